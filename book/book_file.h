@@ -1,0 +1,44 @@
+// The .tlmo book file: fixed 252-byte records in code page 932 (header, accounts from
+// record 11, journal entries from record 1001). File level only; dialogs belong to the window.
+#pragma once
+#include <string>
+
+#include "core/ledger.h"
+
+namespace tallimo {
+
+inline constexpr std::size_t kRecordSize = 252;
+
+enum class SaveResult { Failed = 0, Saved = 1, Cancelled = 2 };
+
+namespace msg {
+inline constexpr const char* kTooManyAccounts = "勘定科目数が多いので削除してから保存してください。";
+inline constexpr const char* kFileMissing = "ファイルが存在しません。ファイル名を確認してください。";
+inline constexpr const char* kCannotOpen = "ファイルを開けませんでした。";
+}  // namespace msg
+
+struct SaveOutcome {
+  SaveResult result = SaveResult::Failed;
+  bool tooManyAccounts = false;  // the caller shows kTooManyAccounts
+  std::string reason;            // why it failed (Japanese, for the user), empty on success
+};
+
+// Writes the whole book to a temporary file beside path, then renames it over path,
+// so a failed save never damages the existing file. Text that code page 932 cannot
+// hold, or that is longer than its field, fails the save with a reason instead of
+// being cut or dropped.
+SaveOutcome WriteBookFile(const Book& book, const std::string& path);
+
+struct OpenOutcome {
+  bool ok = false;
+  bool missing = false;  // no file at path: the caller shows kFileMissing
+  std::string message;   // kCannotOpen or kFileMissing when !ok
+};
+
+// Reads a book into out, which is replaced only on success.
+OpenOutcome ReadBookFile(const std::string& path, Book& out);
+
+// Same, from bytes already in memory (the fuzz target and tests use it).
+OpenOutcome ReadBookBytes(std::string_view bytes, Book& out);
+
+}  // namespace tallimo

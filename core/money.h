@@ -1,0 +1,32 @@
+// Money: signed 64-bit fixed point with four decimals (value x 10,000).
+// Parsing follows the number test users know from their desktop; formatting gives "#,##0" and the book file's plain text.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallimo {
+
+using Money = std::int64_t;
+inline constexpr Money kMoneyScale = 10000;
+
+// The number test: blanks around, optional leading sign, half-width digits with ","
+// only between digits, one optional decimal point. No exponent, currency sign or
+// full-width digits. More than four decimals round half to even. Out of range -> nullopt.
+std::optional<Money> ParseMoney(std::string_view text);
+inline bool IsNumberText(std::string_view text) { return ParseMoney(text).has_value(); }
+
+// Like ParseMoney, but an unreadable text counts as 0 (readers of stored journal texts).
+Money MoneyOrZero(std::string_view text);
+
+// "#,##0": thousands separators, no decimals, halves away from zero, "0" never "-0".
+std::string FormatMoney(Money value);
+
+// Plain decimal for the book file: "-2500.5", "1500000", "0".
+std::string MoneyToPlainText(Money value);
+
+// Amount box reformatting: a number becomes "#,##0"; anything else stays as typed.
+std::string ReformatAmountText(std::string_view text);
+
+}  // namespace tallimo
