@@ -1,0 +1,87 @@
+#include "core/journal_entry.h"
+
+#include "core/date.h"
+#include "core/money.h"
+
+namespace tallimo {
+namespace {
+
+// The first n characters (not bytes) of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, std::size_t n) {
+  std::size_t i = 0, count = 0;
+  while (i < text.size() && count < n) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    ++count;
+  }
+  return text.substr(0, i < text.size() ? i : text.size());
+}
+
+void Fail(EntryCheck& check, std::string message) {
+  check.ok = false;
+  check.messages += message;
+  check.messages += "\r\n";
+}
+
+}  // namespace
+
+EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& t) {
+  EntryCheck check;
+  if (t.date.empty() || t.debitAccount.empty() || t.debitAmount.empty() || t.creditAccount.empty() ||
+      t.creditAmount.empty() || t.description.empty())
+    Fail(check, msg::kFillAll);
+  if (!ParseDate(t.date)) Fail(check, msg::kBadDate);
+  const std::int16_t debit = FindAccountIndex(accounts, t.debitAccount);
+  if (debit >= 0)
+    check.keyCode = accounts[static_cast<std::size_t>(debit)].code;
+  else
+    Fail(check, std::string(msg::kNotInChartPrefix) + t.debitAccount + msg::kNotInChartSuffix);
+  if (FindAccountIndex(accounts, t.creditAccount) < 0)
+    Fail(check, std::string(msg::kNotInChartPrefix) + t.creditAccount + msg::kNotInChartSuffix);
+  if (!IsNumberText(t.debitAmount) || !IsNumberText(t.creditAmount)) Fail(check, msg::kHalfWidthAmount);
+  // Compared as texts on purpose: 1,000 and 1000 differ until the boxes reformat them.
+  if (t.debitAmount != t.creditAmount) Fail(check, msg::kAmountsDiffer);
+  return check;
+}
+
+JournalEntry MakeJournalEntry(const AccountTable& accounts, const EntryTexts& t, const std::string& keyCode) {
+  JournalEntry e;
+  const std::optional<Date> date = ParseDate(t.date);
+  e.date = date ? date->ToSlashText() : t.date;
+  e.debitAccount = t.debitAccount;
+  e.debitAmount = t.debitAmount;
+  e.creditAccount = t.creditAccount;
+  e.creditAmount = t.creditAmount;
+  e.description = t.description;
+  e.orderKey = (date ? date->ToCompactText() : std::string()) + FirstCharacters(keyCode, 3);
+  e.debitNo = FindAccountIndex(accounts, t.debitAccount);
+  e.creditNo = FindAccountIndex(accounts, t.creditAccount);
+  return e;
+}
+
+InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_t replacePosition,
+                                const EntryTexts& texts, const EntryCheck& check) {
+  session.henkou = 1;
+  InsertResult result;
+  if (!check.ok || !ParseDate(texts.date)) return result;
+  if (replacePosition != 0 && !book.journal.RemoveAt(replacePosition)) return result;
+  result.index = book.journal.Insert(MakeJournalEntry(book.accounts, texts, check.keyCode));
+  result.stored = true;
+  return result;
+}
+
+bool DeleteJournalEntry(Book& book, SessionSettings& session, std::size_t position) {
+  session.henkou = 1;
+  return book.journal.RemoveAt(position);
+}
+
+std::string StepDateText(const std::string& text, int days) {
+  const std::optional<Date> date = ParseDate(text);
+  if (!date) return text;
+  const Date stepped = date->AddDays(days);
+  // Stay inside the range the parser accepts, so the box never holds a date it would refuse.
+  if (stepped < OpenStartDate() || stepped > OpenEndDate()) return text;
+  return stepped.ToSlashText();
+}
+
+}  // namespace tallimo

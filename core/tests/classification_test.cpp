@@ -1,0 +1,90 @@
+#include "core/classification.h"
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(ClassificationTableTest, HoldsTheFixedPositions) {
+  const ClassificationTable& t = Classes();
+  EXPECT_EQ(t.At(3, 4, 4), "繰越利益");
+  EXPECT_EQ(t.At(6, 2, 1), "法人税等");
+  EXPECT_EQ(t.At(5, 3, 1), "販売費および一般管理費");
+  EXPECT_EQ(t.At(1, 5, 1), "");
+  EXPECT_EQ(t.At(9, 9, 9), "");
+}
+
+TEST(SignedAmountTest, FollowsTheNormalSide) {
+  struct Case { std::uint8_t side; const char* cls; Money amount; Money expected; };
+  const Case cases[] = {
+      {0, "資産", 1000, 1000}, {1, "資産", 1000, -1000}, {0, "収益", 1000, -1000}, {1, "負債", 500, 500},
+      {0, "費用", 7, 7},       {1, "資本", 7, 7},        {0, "税金", 3, 3},        {0, "法人税等", 1000, 0},
+      {1, "", 1000, 0},        {2, "資産", 1000, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SignedAmount(c.side, c.cls, c.amount), c.expected) << c.cls << int(c.side);
+}
+
+TEST(SnToSmTest, EnteringTheClass1ListResetsEverything) {
+  ClassChoice c;
+  c.list2 = {"x"};
+  c.list3 = {"y"};
+  c.openingText = "500";
+  SnToSm(0, c);
+  EXPECT_EQ(c.list1, (Strings{"資産", "負債", "資本", "収益", "費用"}));
+  EXPECT_EQ(c.Chosen1(), "資産");
+  EXPECT_TRUE(c.list2.empty());
+  EXPECT_TRUE(c.list3.empty());
+  EXPECT_EQ(c.openingText, "0");
+  EXPECT_FALSE(c.openingEnabled);
+}
+
+TEST(SnToSmTest, LeavingClass1FillsClass2AndAppliesTheOpeningRule) {
+  ClassChoice c;
+  SnToSm(0, c);
+  c.chosen1 = 1;  // 負債
+  SnToSm(1, c);
+  EXPECT_EQ(c.list2, (Strings{"流動負債", "固定負債"}));
+  EXPECT_EQ(c.Chosen2(), "流動負債");
+  EXPECT_TRUE(c.list3.empty());
+  EXPECT_TRUE(c.openingEnabled);
+  EXPECT_EQ(c.openingText, "0");
+
+  c.chosen1 = 3;  // 収益
+  c.openingText = "100";
+  SnToSm(1, c);
+  EXPECT_EQ(c.list2, (Strings{"売上高", "営業外収益", "特別利益"}));
+  EXPECT_FALSE(c.openingEnabled);
+  EXPECT_EQ(c.openingText, "0");
+}
+
+TEST(SnToSmTest, LeavingClass2FillsClass3WhereTheTableHasRows) {
+  ClassChoice c;
+  SnToSm(0, c);
+  SnToSm(1, c);  // 資産
+  c.chosen2 = 1;  // 固定資産
+  SnToSm(2, c);
+  EXPECT_EQ(c.list3, (Strings{"有形固定資産", "無形固定資産", "投資等"}));
+  EXPECT_EQ(c.Chosen3(), "有形固定資産");
+  c.chosen2 = 0;  // 流動資産
+  SnToSm(2, c);
+  EXPECT_TRUE(c.list3.empty());
+  EXPECT_EQ(c.chosen3, -1);
+  EXPECT_TRUE(HasClass3Rows("資本", "利益剰余金"));
+  EXPECT_FALSE(HasClass3Rows("資産", "流動資産"));
+}
+
+TEST(SnToSmTest, TheChangeDialogsOwnTextsDriveTheLowerLists) {
+  // The account change dialog starts with the account's own texts only.
+  ClassChoice c;
+  c.list1 = {"負債"};
+  c.chosen1 = 0;
+  c.list2 = {"固定負債"};
+  c.chosen2 = 0;
+  SnToSm(1, c);
+  EXPECT_EQ(c.list2, (Strings{"流動負債", "固定負債"}));
+}
+
+}  // namespace
+}  // namespace tallimo

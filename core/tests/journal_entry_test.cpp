@@ -1,0 +1,147 @@
+#include "core/journal_entry.h"
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+AccountTable Chart() {
+  AccountTable t;
+  t.push_back({"現金", "資産", "流動資産", "", "101", 0, 0});
+  t.push_back({"売上", "収益", "売上高", "", "520", 0, 1});
+  t.push_back({"仕入", "費用", "売上原価", "", "1", 0, 2});
+  t.push_back({"現金", "資産", "流動資産", "", "999", 0, 3});  // duplicate name: first wins
+  return t;
+}
+
+EntryTexts Entry(std::string date, std::string debit, std::string debitAmount, std::string credit,
+                 std::string creditAmount, std::string description) {
+  return {date, debit, debitAmount, credit, creditAmount, description};
+}
+
+struct ValidationCase {
+  const char* name;
+  EntryTexts texts;
+  const char* messages;
+};
+
+TEST(ValidateJournalEntryTest, CollectsEveryMessageInOrder) {
+  const AccountTable chart = Chart();
+  const ValidationCase cases[] = {
+      {"valid", Entry("2004/1/5", "現金", "1,000", "売上", "1,000", "売上計上"), ""},
+      {"zero and negative pass", Entry("2004/1/5", "現金", "-5", "売上", "-5", "x"), ""},
+      {"empty description alone", Entry("2004/1/5", "現金", "1,000", "売上", "1,000", ""),
+       "すべての項目を入力してください。\r\n"},
+      {"bad date", Entry("2004/2/30", "現金", "1", "売上", "1", "x"), "正しい日付が入力されていません。\r\n"},
+      {"empty debit gives two messages", Entry("2004/1/5", "", "1", "売上", "1", "x"),
+       "すべての項目を入力してください。\r\n「」は勘定科目のリストにありません。\r\n"},
+      {"trailing blank is not found", Entry("2004/1/5", "現金 ", "1", "売上", "1", "x"),
+       "「現金 」は勘定科目のリストにありません。\r\n"},
+      {"unknown credit", Entry("2004/1/5", "現金", "1", "雑収入", "1", "x"),
+       "「雑収入」は勘定科目のリストにありません。\r\n"},
+      {"not half-width", Entry("2004/1/5", "現金", "１０", "売上", "１０", "x"), "金額は半角数字で入力してください。\r\n"},
+      {"texts compared, not values", Entry("2004/1/5", "現金", "1,000", "売上", "1000", "x"),
+       "貸借の金額が異なります。\r\n"},
+      {"everything wrong", Entry("", "", "", "他", "a", ""),
+       "すべての項目を入力してください。\r\n正しい日付が入力されていません。\r\n「」は勘定科目のリストにありません。\r\n"
+       "「他」は勘定科目のリストにありません。\r\n金額は半角数字で入力してください。\r\n貸借の金額が異なります。\r\n"},
+  };
+  for (const ValidationCase& c : cases) {
+    const EntryCheck check = ValidateJournalEntry(chart, c.texts);
+    EXPECT_EQ(check.messages, c.messages) << c.name;
+    EXPECT_EQ(check.ok, std::string(c.messages).empty()) << c.name;
+  }
+}
+
+TEST(ValidateJournalEntryTest, EmptyNameMatchesTheEmptyRecordOfABookWithoutAccounts) {
+  AccountTable empty;
+  ResetAccountTable(empty);
+  const EntryCheck check = ValidateJournalEntry(empty, Entry("2004/1/5", "", "1", "", "1", "x"));
+  EXPECT_EQ(check.messages, "すべての項目を入力してください。\r\n");
+}
+
+TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
+  Book book;
+  book.accounts = Chart();
+  SessionSettings session;
+  auto add = [&](EntryTexts t) {
+    const EntryCheck check = ValidateJournalEntry(book.accounts, t);
+    return InsertJournalEntry(book, session, 0, t, check);
+  };
+  ASSERT_TRUE(add(Entry("2004/1/5", "売上", "1", "現金", "1", "code 520")).stored);
+  ASSERT_TRUE(add(Entry("2004/1/5", "現金", "1", "売上", "1", "code 101 first")).stored);
+  ASSERT_TRUE(add(Entry("2004/1/5", "仕入", "1", "現金", "1", "code 1")).stored);
+  ASSERT_TRUE(add(Entry("2004/1/4", "売上", "1", "現金", "1", "earlier day")).stored);
+  ASSERT_TRUE(add(Entry("2004/1/5", "現金", "1", "売上", "1", "code 101 second")).stored);
+
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < book.journal.size(); ++i) order.push_back(book.journal[i].description);
+  EXPECT_EQ(order, (std::vector<std::string>{"earlier day", "code 1", "code 101 first", "code 101 second", "code 520"}));
+  EXPECT_EQ(book.journal[1].orderKey, "200401051");
+  EXPECT_EQ(book.journal[2].orderKey, "20040105101");
+  EXPECT_EQ(book.journal[2].date, "2004/01/05");
+  EXPECT_EQ(book.journal[2].debitNo, 0);
+  EXPECT_EQ(book.journal[2].creditNo, 1);
+  EXPECT_EQ(book.journal[2].Column(8), "0");
+  EXPECT_EQ(session.henkou, 1);
+}
+
+TEST(InsertJournalEntryTest, AFailedCheckChangesNothingButTheModifiedFlag) {
+  Book book;
+  book.accounts = Chart();
+  SessionSettings session;
+  const EntryTexts t = Entry("2004/1/5", "現金", "1,000", "売上", "1000", "x");
+  const InsertResult r = InsertJournalEntry(book, session, 0, t, ValidateJournalEntry(book.accounts, t));
+  EXPECT_FALSE(r.stored);
+  EXPECT_TRUE(book.journal.empty());
+  EXPECT_EQ(session.henkou, 1);
+}
+
+TEST(InsertJournalEntryTest, ReplacingMovesTheRowToItsNewPosition) {
+  Book book;
+  book.accounts = Chart();
+  SessionSettings session;
+  for (auto date : {"2004/1/1", "2004/1/2", "2004/1/3"}) {
+    const EntryTexts t = Entry(date, "現金", "1", "売上", "1", date);
+    InsertJournalEntry(book, session, 0, t, ValidateJournalEntry(book.accounts, t));
+  }
+  const EntryTexts moved = Entry("2004/1/9", "現金", "1", "売上", "1", "moved");
+  const InsertResult r = InsertJournalEntry(book, session, 1, moved, ValidateJournalEntry(book.accounts, moved));
+  ASSERT_TRUE(r.stored);
+  EXPECT_EQ(r.index, 2u);
+  ASSERT_EQ(book.journal.size(), 3u);
+  EXPECT_EQ(book.journal.At(1).description, "2004/1/2");
+  EXPECT_EQ(book.journal.At(3).description, "moved");
+
+  session.henkou = 0;
+  EXPECT_TRUE(DeleteJournalEntry(book, session, 2));
+  EXPECT_EQ(session.henkou, 1);
+  ASSERT_EQ(book.journal.size(), 2u);
+  EXPECT_EQ(book.journal.At(2).description, "moved");
+  EXPECT_FALSE(DeleteJournalEntry(book, session, 9));
+}
+
+TEST(StepDateTextTest, StepsDatesAndLeavesOtherText) {
+  EXPECT_EQ(StepDateText("2004/1/31", 1), "2004/02/01");
+  EXPECT_EQ(StepDateText("2004/03/01", -1), "2004/02/29");
+  EXPECT_EQ(StepDateText("abc", 1), "abc");
+  EXPECT_EQ(StepDateText("", -1), "");
+  EXPECT_EQ(StepDateText("1900/01/01", -1), "1900/01/01");
+}
+
+TEST(FindAccountIndexTest, FirstExactMatchWins) {
+  const AccountTable chart = Chart();
+  EXPECT_EQ(FindAccountIndex(chart, "現金"), 0);
+  EXPECT_EQ(FindAccountIndex(chart, "仕入"), 2);
+  EXPECT_EQ(FindAccountIndex(chart, "仕入 "), -1);
+  EXPECT_EQ(FindAccountIndex(chart, ""), -1);
+  AccountNameIndex index(chart);
+  EXPECT_EQ(index.Find("現金"), 0);
+  EXPECT_EQ(index.Find("なし"), -1);
+  AccountTable empty;
+  ResetAccountTable(empty);
+  EXPECT_EQ(FindAccountIndex(empty, ""), 0);
+}
+
+}  // namespace
+}  // namespace tallimo
