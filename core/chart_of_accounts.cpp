@@ -1,0 +1,123 @@
+#include "core/chart_of_accounts.h"
+
+#include <algorithm>
+
+#include "core/classification.h"
+#include "core/money.h"
+
+namespace tallimo {
+namespace {
+
+bool MissingInput(const AccountInput& in) {
+  if (in.balanceText.empty() || in.code.empty() || in.name.empty() || in.class1.empty() || in.class2.empty())
+    return true;
+  // An account under a class-2 row that has class-3 rows would be listed nowhere on the
+  // balance sheet without its class 3, so the class 3 is required there.
+  return in.class3.empty() && HasClass3Rows(in.class1, in.class2);
+}
+
+AccountRow RowFrom(const AccountInput& in, std::int16_t number) {
+  return {in.code, in.name, in.class1, in.class2, in.class3, in.balanceText, number};
+}
+
+}  // namespace
+
+std::vector<AccountRow> LoadAccountRows(const AccountTable& table) {
+  std::vector<AccountRow> rows;
+  rows.reserve(table.size());
+  for (const AccountRecord& r : table) {
+    if (r.name.empty() || r.code.empty()) continue;
+    rows.push_back({r.code, r.name, r.class1, r.class2, r.class3, FormatMoney(r.openingBalance), r.number});
+  }
+  // Tables written by this program are already in code order; keep the list sorted regardless.
+  std::stable_sort(rows.begin(), rows.end(), [](const AccountRow& a, const AccountRow& b) { return a.code < b.code; });
+  return rows;
+}
+
+std::size_t InsertAccountRowSorted(std::vector<AccountRow>& rows, AccountRow row) {
+  auto pos = std::upper_bound(rows.begin(), rows.end(), row.code,
+                              [](const std::string& code, const AccountRow& r) { return code < r.code; });
+  const auto index = static_cast<std::size_t>(pos - rows.begin());
+  rows.insert(pos, std::move(row));
+  return index;
+}
+
+std::optional<std::string> CheckNewAccount(const std::vector<AccountRow>& rows, const AccountInput& in) {
+  if (MissingInput(in)) return std::string(msg::kMissingInput);
+  if (!IsNumberText(in.code) || !IsNumberText(in.balanceText)) return std::string(msg::kAddNotNumeric);
+  for (const AccountRow& r : rows)
+    if (r.code == in.code || r.name == in.name) return std::string(msg::kAddDuplicate);
+  return std::nullopt;
+}
+
+std::size_t AddAccountRow(std::vector<AccountRow>& rows, const AccountInput& in) {
+  std::int16_t largest = 0;
+  for (const AccountRow& r : rows) largest = std::max(largest, r.number);
+  return InsertAccountRowSorted(rows, RowFrom(in, static_cast<std::int16_t>(largest + 1)));
+}
+
+std::optional<std::string> CheckAccountChange(const std::vector<AccountRow>& rows, std::size_t index,
+                                              const AccountInput& in) {
+  if (MissingInput(in)) return std::string(msg::kMissingInput);
+  if (!IsNumberText(in.code) || !IsNumberText(in.balanceText)) return std::string(msg::kChangeNotNumeric);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (i != index && (rows[i].code == in.code || rows[i].name == in.name)) return std::string(msg::kChangeDuplicate);
+  return std::nullopt;
+}
+
+std::size_t ApplyAccountChange(std::vector<AccountRow>& rows, std::size_t index, const AccountInput& in,
+                               RenameLog& log) {
+  const AccountRow old = rows.at(index);
+  log.push_back({old.number, old.name, old.number, in.name});
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(index));
+  return InsertAccountRowSorted(rows, RowFrom(in, old.number));
+}
+
+std::optional<std::string> CheckAccountDeletion(const JournalList& journal, const AccountRow& row) {
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const JournalEntry& e = journal[i];
+    if (e.debitAccount == row.name || e.creditAccount == row.name || e.debitNo == row.number || e.creditNo == row.number)
+      return row.name + msg::kUsedInJournalSuffix;
+  }
+  return std::nullopt;
+}
+
+Money OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows) {
+  Money sum = 0;
+  for (const AccountRow& r : rows) sum += SignedAmount(0, r.class1, MoneyOrZero(r.balanceText));
+  return sum;
+}
+
+std::optional<std::string> AgreementQuestion(Money sum) {
+  if (sum == 0) return std::nullopt;
+  const std::string d = FormatMoney(sum < 0 ? -sum : sum);
+  if (sum < 0)
+    return "貸方（負債・資本）が借方（資産）より" + d + "円多く貸借が一致していませんが、更新しますか？\r\n" +
+           " （新規作成時は前期利益が反映されていないので繰越利益等を確認してください。）";
+  return "借方（資産）が貸方（負債・資本）より" + d + "円多く貸借が一致していませんが、更新しますか？\r\n" +
+         "（新規作成時は前期利益が反映されていないので繰越利益等を確認してください。）";
+}
+
+void CommitAccountRows(Book& book, const std::vector<AccountRow>& rows, const RenameLog& log) {
+  AccountTable table;
+  table.reserve(rows.size());
+  for (const AccountRow& r : rows)
+    table.push_back({r.name, r.class1, r.class2, r.class3, r.code, MoneyOrZero(r.balanceText), 0});
+  if (table.empty()) table.emplace_back();
+  RenumberAccounts(table);
+  book.accounts = std::move(table);
+
+  // Renames travel by the numbers the journal held before this commit.
+  if (!log.empty()) {
+    for (std::size_t i = 0; i < book.journal.size(); ++i) {
+      JournalEntry& e = book.journal[i];
+      for (const RenameEntry& r : log) {
+        if (e.debitNo == r.number) e.debitAccount = r.newName;
+        if (e.creditNo == r.number) e.creditAccount = r.newName;
+      }
+    }
+  }
+  RecomputeAccountNumbers(book);
+}
+
+}  // namespace tallimo
