@@ -1,0 +1,14 @@
+#include "reports/carry_forward.h"
+
+#include "core/classification.h"
+#include "reports/aggregation.h"
+
+namespace tallimo {
+
+void CarryForwardBalances(Book& book) {
+  const BalanceTotals totals = AggregateBalances(book, OpenStartDate(), OpenEndDate());
+  for (std::size_t i = 0; i < totals.size() && i < book.accounts.size(); ++i)
+    if (IsBalanceSheetClass(book.accounts[i].class1)) book.accounts[i].openingBalance = totals[i].balance;
+}
+
+}  // namespace tallimo
