@@ -9,6 +9,7 @@ PKGS=(
   fonts-ipafont-gothic fontconfig
   xvfb xauth poppler-utils
   cups cups-client cups-filters
+  libreoffice-calc libreoffice-core libreoffice-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
