@@ -2,6 +2,7 @@
 // record 11, journal entries from record 1001). File level only; dialogs belong to the window.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "core/ledger.h"
 
@@ -28,6 +29,10 @@ struct SaveOutcome {
 // hold, or that is longer than its field, fails the save with a reason instead of
 // being cut or dropped.
 SaveOutcome WriteBookFile(const Book& book, const std::string& path);
+
+// The file's bytes for a book, with the same checks as WriteBookFile; bytes is filled only
+// on success. For tests and the fuzz target, which compare bytes without touching a disk.
+SaveOutcome WriteBookBytes(const Book& book, std::string& bytes);
 
 struct OpenOutcome {
   bool ok = false;

@@ -76,7 +76,9 @@ void jZNyuryoku(ClassChoice& choice) {
   if (IsBalanceSheetClass(choice.Chosen1())) {
     choice.openingEnabled = true;
   } else {
-    choice.openingText = "0";
+    // clear + push_back rather than = "0": GCC 12 warns falsely (-Wrestrict) on the latter.
+    choice.openingText.clear();
+    choice.openingText.push_back('0');
     choice.openingEnabled = false;
   }
 }

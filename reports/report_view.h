@@ -1,9 +1,11 @@
 // The report request that carries a run's parameters, and the report view that every
 // builder fills and every reader (screen, printers, spreadsheets, command line) reads.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/date.h"
@@ -24,6 +26,18 @@ struct ReportRequest {
   std::uint8_t carryForward = 0;
   std::uint8_t printEmpty = 0;
   friend bool operator==(const ReportRequest&, const ReportRequest&) = default;
+};
+
+// The two requests that live for the whole run, both all zero at first. The report dialog
+// replaces LastRequest at every run; ShownRequest describes what the view shows, so the
+// print and export buttons under the list act on it. Owned by the window, passed by reference.
+struct ReportRequests {
+  ReportRequest LastRequest;
+  ReportRequest ShownRequest;
+  // After a run: an all-accounts ledger leaves the view empty, so the shown report stays as it was.
+  void RecordRun() {
+    if (LastRequest.kind != ReportKind::AllLedgers) ShownRequest = LastRequest;
+  }
 };
 
 enum class Align : std::uint8_t { Left, Right, Centre };

@@ -15,10 +15,18 @@ struct IniEntry {
   std::string value;
 };
 
-// Section and key names compare case-insensitively. Values longer than 1023 bytes in
-// code page 932 come back cut to 1023 bytes.
+// Section and key names compare case-insensitively (ASCII letters), blanks around names
+// and values are ignored and a value in matching quotes loses them. Values longer than
+// 1023 bytes in code page 932 come back cut to 1023 bytes.
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key);
-void WriteIniValues(const std::string& path, const std::vector<IniEntry>& entries);
+
+// Writes the entries in list order, creating the file, section or key as needed and
+// keeping every other line (comments and blank lines included) as it was. A value that
+// code page 932 cannot hold, or that spans lines, is written empty, so its reader falls
+// back to the default instead of a mangled text. The result, which callers may ignore as
+// the profile functions' result is ignored, is false when the file could not be written or
+// a value had to be written empty.
+bool WriteIniValues(const std::string& path, const std::vector<IniEntry>& entries);
 
 bool IniFileExists(const std::string& path);
 

@@ -1,0 +1,435 @@
+// Reading and writing the .tlmo book file: 252-byte records cut into fields A to H.
+// Opening reads the file in slices; saving builds it whole and replaces the old file only when complete.
+#include "book/book_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "book/field_codec.h"
+#include "core/money.h"
+
+namespace tallimo {
+namespace {
+
+struct Field {
+  std::size_t offset;
+  std::size_t width;
+};
+
+// The same eight fields cut every record, whatever its kind.
+constexpr Field kFieldA{0, 11};
+constexpr Field kFieldB{11, 30};
+constexpr Field kFieldC{41, 20};
+constexpr Field kFieldD{61, 30};
+constexpr Field kFieldE{91, 20};
+constexpr Field kFieldF{111, 30};
+constexpr Field kFieldG{141, 11};
+constexpr Field kFieldH{152, 100};
+
+constexpr std::size_t kFirstAccountRecord = 11;
+constexpr std::size_t kFirstEntryRecord = 1001;
+
+// Large enough for any count a file could hold, small enough never to overflow.
+constexpr std::size_t kCountLimit = 1'000'000'000'000ULL;
+
+std::string_view RecordAt(std::string_view bytes, std::size_t recordNumber) {
+  return bytes.substr((recordNumber - 1) * kRecordSize, kRecordSize);
+}
+
+// The field's bytes without trailing spaces; leading spaces belong to the text.
+std::string_view FieldBytes(std::string_view record, Field field) {
+  std::string_view raw = record.substr(field.offset, field.width);
+  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  return raw;
+}
+
+// A whole number with blanks around it; nothing else counts.
+std::optional<std::size_t> ParseCount(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+    if (value > kCountLimit) return std::nullopt;
+  }
+  return value;
+}
+
+// Builds a book from the file's records, given in order and in pieces: the header and
+// account records first, then the entry records in as many slices as the reader likes, so a
+// large file never has to sit in memory whole next to the book made from it.
+class BookDecoder {
+ public:
+  // Header and accounts from the file's first records; fileSize checks the counts against
+  // what the file can hold. False when the file cannot be a book.
+  bool Begin(std::string_view firstRecords, std::size_t fileSize) {
+    const std::size_t recordCount = fileSize / kRecordSize;
+    if (recordCount < 1 || firstRecords.size() < kRecordSize) return false;
+
+    const std::string_view header = RecordAt(firstRecords, 1);
+    const auto accountCount = ParseCount(FieldBytes(header, kFieldE));
+    const auto entryCount = ParseCount(FieldBytes(header, kFieldG));
+    if (!accountCount || !entryCount || *accountCount > kMaxAccounts) return false;
+    if (*accountCount > 0 && recordCount < kFirstAccountRecord - 1 + *accountCount) return false;
+    if (*entryCount > 0 && recordCount < kFirstEntryRecord - 1 + *entryCount) return false;
+    if (firstRecords.size() < (kFirstAccountRecord - 1 + *accountCount) * kRecordSize) return false;
+    entryCount_ = *entryCount;
+
+    book_.info.companyName = decoder_.Decode(FieldBytes(header, kFieldH));
+    book_.info.fiscalYear = decoder_.Decode(FieldBytes(header, kFieldF));
+    book_.info.fiscalPeriod = decoder_.Decode(FieldBytes(header, kFieldB));
+
+    book_.accounts.clear();
+    book_.accounts.reserve(*accountCount);
+    for (std::size_t i = 0; i < *accountCount; ++i) {
+      const std::string_view record = RecordAt(firstRecords, kFirstAccountRecord + i);
+      const auto balance = ParseMoney(FieldBytes(record, kFieldC));
+      if (!balance) return false;
+      AccountRecord& account = book_.accounts.emplace_back();
+      account.name = decoder_.Decode(FieldBytes(record, kFieldH));
+      account.code = decoder_.Decode(FieldBytes(record, kFieldG));
+      account.class1 = decoder_.Decode(FieldBytes(record, kFieldB));
+      account.class2 = decoder_.Decode(FieldBytes(record, kFieldD));
+      account.class3 = decoder_.Decode(FieldBytes(record, kFieldF));
+      account.openingBalance = *balance;
+      account.number = static_cast<std::int16_t>(i);
+    }
+    // A count of 0 still leaves the one empty record every table holds.
+    if (book_.accounts.empty()) ResetAccountTable(book_.accounts);
+
+    names_.emplace(book_.accounts);  // the table is final from here on
+    book_.journal.reserve(entryCount_);
+    return true;
+  }
+
+  std::size_t EntryCount() const { return entryCount_; }
+  std::size_t EntriesRead() const { return entriesRead_; }
+
+  // Whole entry records, continuing where the previous slice ended.
+  void AddEntries(std::string_view records) {
+    for (std::size_t offset = 0; offset + kRecordSize <= records.size(); offset += kRecordSize) {
+      const std::string_view record = records.substr(offset, kRecordSize);
+      JournalEntry entry;
+      entry.date = decoder_.Decode(FieldBytes(record, kFieldA));
+      entry.debitAccount = decoder_.Decode(FieldBytes(record, kFieldB));
+      entry.debitAmount = decoder_.Decode(FieldBytes(record, kFieldC));
+      entry.creditAccount = decoder_.Decode(FieldBytes(record, kFieldD));
+      entry.creditAmount = decoder_.Decode(FieldBytes(record, kFieldE));
+      entry.description = decoder_.Decode(FieldBytes(record, kFieldF));
+      entry.orderKey = decoder_.Decode(FieldBytes(record, kFieldG));
+      entry.debitNo = names_->Find(entry.debitAccount);
+      entry.creditNo = names_->Find(entry.creditAccount);
+      ++entriesRead_;
+      const JournalList& journal = book_.journal;
+      if (outOfOrder_.empty() && (journal.empty() || !(entry.orderKey < journal[journal.size() - 1].orderKey)))
+        book_.journal.Append(std::move(entry));
+      else
+        outOfOrder_.push_back(std::move(entry));
+    }
+  }
+
+  // The book, its journal in key order. A file written out of order is sorted once here
+  // rather than by inserting row after row, which would take hours for a large reversed file.
+  Book& Finish() {
+    if (!outOfOrder_.empty()) {
+      std::vector<JournalEntry> rows;
+      rows.reserve(book_.journal.size() + outOfOrder_.size());
+      for (std::size_t i = 0; i < book_.journal.size(); ++i) rows.push_back(std::move(book_.journal[i]));
+      for (JournalEntry& entry : outOfOrder_) rows.push_back(std::move(entry));
+      outOfOrder_.clear();
+      // Stable: rows with equal keys keep their file order, as the journal's own insertion does.
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const JournalEntry& a, const JournalEntry& b) { return a.orderKey < b.orderKey; });
+      book_.journal.clear();
+      for (JournalEntry& entry : rows) book_.journal.Append(std::move(entry));
+    }
+    return book_;
+  }
+
+ private:
+  FieldCodec decoder_;
+  Book book_;
+  std::optional<AccountNameIndex> names_;
+  std::size_t entryCount_ = 0;
+  std::size_t entriesRead_ = 0;
+  std::vector<JournalEntry> outOfOrder_;
+};
+
+// Puts texts into a buffer of space-filled records, refusing any text the field cannot
+// hold exactly. The first refusal is kept as the reason shown to the user.
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::string& bytes) : bytes_(bytes) {}
+
+  bool Put(std::size_t recordNumber, Field field, const std::string& text, std::string_view where,
+           std::string_view label) {
+    encoded_.clear();
+    if (!codec_.Encode(text, encoded_))
+      return Refuse(where, label, text, "にはファイルに保存できない文字が含まれています。");
+    if (encoded_.size() > field.width) {
+      return Refuse(where, label, text,
+                    "は長すぎて保存できません（" + std::to_string(field.width) + "バイトまで）。");
+    }
+    encoded_.copy(bytes_.data() + (recordNumber - 1) * kRecordSize + field.offset, encoded_.size());
+    return true;
+  }
+
+  const std::string& reason() const { return reason_; }
+
+ private:
+  bool Refuse(std::string_view where, std::string_view label, const std::string& text,
+              const std::string& problem) {
+    reason_.assign(where).append(label).append("「").append(text).append("」").append(problem);
+    return false;
+  }
+
+  std::string& bytes_;
+  FieldCodec codec_;
+  std::string encoded_;
+  std::string reason_;
+};
+
+SaveOutcome Failed(std::string reason) {
+  SaveOutcome outcome;
+  outcome.result = SaveResult::Failed;
+  outcome.reason = std::move(reason);
+  return outcome;
+}
+
+SaveOutcome EncodeBook(const Book& book, std::string& out) {
+  if (book.accounts.size() > kMaxAccounts) {
+    SaveOutcome outcome = Failed(msg::kTooManyAccounts);
+    outcome.tooManyAccounts = true;
+    return outcome;
+  }
+  // The table is never empty; should it be, the file still gets its one empty record.
+  static const AccountTable kEmptyTable{AccountRecord{}};
+  const AccountTable& accounts = book.accounts.empty() ? kEmptyTable : book.accounts;
+  const std::size_t entryCount = book.journal.size();
+  const std::size_t recordCount =
+      entryCount > 0 ? kFirstEntryRecord - 1 + entryCount : kFirstAccountRecord - 1 + accounts.size();
+
+  std::string bytes(recordCount * kRecordSize, ' ');
+  RecordWriter writer(bytes);
+  const BasicInfo& info = book.info;
+  bool ok = writer.Put(1, kFieldB, info.fiscalPeriod, "", "決算期") &&
+            writer.Put(1, kFieldE, std::to_string(accounts.size()), "", "勘定科目数") &&
+            writer.Put(1, kFieldF, info.fiscalYear, "", "年度") &&
+            writer.Put(1, kFieldG, std::to_string(entryCount), "", "仕訳数") &&
+            writer.Put(1, kFieldH, info.companyName, "", "会社名");
+
+  for (std::size_t i = 0; ok && i < accounts.size(); ++i) {
+    const AccountRecord& account = accounts[i];
+    const std::size_t record = kFirstAccountRecord + i;
+    const std::string where = "勘定科目 " + std::to_string(i + 1) + " 行目の";
+    ok = writer.Put(record, kFieldB, account.class1, where, "所属1") &&
+         writer.Put(record, kFieldC, MoneyToPlainText(account.openingBalance), where, "期首残高") &&
+         writer.Put(record, kFieldD, account.class2, where, "所属2") &&
+         writer.Put(record, kFieldF, account.class3, where, "所属3") &&
+         writer.Put(record, kFieldG, account.code, where, "コード") &&
+         writer.Put(record, kFieldH, account.name, where, "勘定科目名");
+  }
+
+  for (std::size_t n = 0; ok && n < entryCount; ++n) {
+    const JournalEntry& entry = book.journal[n];
+    const std::size_t record = kFirstEntryRecord + n;
+    // Built only when needed: a million entries must not each pay for the message text.
+    auto put = [&](Field field, const std::string& text, std::string_view label) {
+      if (writer.Put(record, field, text, "", "")) return true;
+      std::string where = "仕訳 " + std::to_string(n + 1) + " 行目の";
+      return writer.Put(record, field, text, where, label);
+    };
+    ok = put(kFieldA, entry.date, "日付") && put(kFieldB, entry.debitAccount, "借方") &&
+         put(kFieldC, entry.debitAmount, "借方金額") && put(kFieldD, entry.creditAccount, "貸方") &&
+         put(kFieldE, entry.creditAmount, "貸方金額") && put(kFieldF, entry.description, "適用") &&
+         put(kFieldG, entry.orderKey, "優先番号");
+  }
+  if (!ok) return Failed(writer.reason());
+
+  out = std::move(bytes);
+  SaveOutcome outcome;
+  outcome.result = SaveResult::Saved;
+  return outcome;
+}
+
+std::string SaveErrorReason(const std::string& path, int error) {
+  return "「" + path + "」に保存できませんでした（" + std::strerror(error) + "）。";
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Writes data to a new file beside path and renames it over path, so that the old file
+// stays whole until the new one is complete on disk.
+SaveOutcome ReplaceFile(const std::string& requestedPath, std::string_view data) {
+  // A link keeps pointing at the book: the file it names is replaced, not the link.
+  std::string path = requestedPath;
+  struct stat linkInfo {};
+  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      path = resolved;
+      std::free(resolved);
+    }
+  }
+
+  static std::atomic<unsigned> counter{0};
+  int fd = -1;
+  std::string tempPath;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return Failed(SaveErrorReason(requestedPath, errno));
+
+  // The replaced book keeps the permissions it had.
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+
+  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && written) error = errno;
+  if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (written) error = errno;
+    ::unlink(tempPath.c_str());
+    return Failed(SaveErrorReason(requestedPath, error));
+  }
+
+  // The rename itself is made durable by flushing the directory; a failure here no longer
+  // endangers either book, so it is not reported.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  SaveOutcome outcome;
+  outcome.result = SaveResult::Saved;
+  return outcome;
+}
+
+OpenOutcome CannotOpen() {
+  OpenOutcome outcome;
+  outcome.message = msg::kCannotOpen;
+  return outcome;
+}
+
+// Reads exactly size bytes at offset; false on an error or a file that ended early.
+bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& buffer) {
+  buffer.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd, buffer.data() + done, size - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Entry records are read in slices of this many, small enough to stay in the processor's cache.
+constexpr std::size_t kEntriesPerRead = 2048;
+
+bool DecodeFile(int fd, BookDecoder& decoder) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const auto fileSize = static_cast<std::size_t>(info.st_size);
+  std::string buffer;
+  const std::size_t firstBytes = std::min(fileSize, (kFirstEntryRecord - 1) * kRecordSize);
+  if (!ReadAt(fd, 0, firstBytes, buffer) || !decoder.Begin(buffer, fileSize)) return false;
+  while (decoder.EntriesRead() < decoder.EntryCount()) {
+    const std::size_t read = decoder.EntriesRead();
+    const std::size_t count = std::min(kEntriesPerRead, decoder.EntryCount() - read);
+    if (!ReadAt(fd, (kFirstEntryRecord - 1 + read) * kRecordSize, count * kRecordSize, buffer)) return false;
+    decoder.AddEntries(buffer);
+  }
+  return true;
+}
+
+OpenOutcome Opened(Book& out, Book& book) {
+  out = std::move(book);
+  OpenOutcome outcome;
+  outcome.ok = true;
+  return outcome;
+}
+
+}  // namespace
+
+SaveOutcome WriteBookBytes(const Book& book, std::string& bytes) {
+  try {
+    return EncodeBook(book, bytes);
+  } catch (const std::exception&) {
+    return Failed("ファイルを保存できませんでした（メモリが足りません）。");
+  }
+}
+
+SaveOutcome WriteBookFile(const Book& book, const std::string& path) {
+  try {
+    std::string bytes;
+    SaveOutcome outcome = EncodeBook(book, bytes);
+    if (outcome.result != SaveResult::Saved) return outcome;
+    return ReplaceFile(path, bytes);
+  } catch (const std::exception&) {
+    return Failed("ファイルを保存できませんでした（メモリが足りません）。");
+  }
+}
+
+OpenOutcome ReadBookFile(const std::string& path, Book& out) {
+  struct stat info {};
+  if (path.empty() || (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))) {
+    OpenOutcome outcome;
+    outcome.missing = true;
+    outcome.message = msg::kFileMissing;
+    return outcome;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return CannotOpen();
+  try {
+    BookDecoder decoder;
+    const bool decoded = DecodeFile(fd, decoder);
+    ::close(fd);
+    return decoded ? Opened(out, decoder.Finish()) : CannotOpen();
+  } catch (const std::exception&) {
+    ::close(fd);
+    return CannotOpen();
+  }
+}
+
+OpenOutcome ReadBookBytes(std::string_view bytes, Book& out) {
+  try {
+    BookDecoder decoder;
+    const std::size_t firstBytes = std::min(bytes.size(), (kFirstEntryRecord - 1) * kRecordSize);
+    if (!decoder.Begin(bytes.substr(0, firstBytes), bytes.size())) return CannotOpen();
+    if (decoder.EntryCount() > 0)
+      decoder.AddEntries(bytes.substr((kFirstEntryRecord - 1) * kRecordSize, decoder.EntryCount() * kRecordSize));
+    return Opened(out, decoder.Finish());
+  } catch (const std::exception&) {
+    return CannotOpen();
+  }
+}
+
+}  // namespace tallimo

@@ -1,0 +1,121 @@
+// The per-character tables behind FieldCodec. Each entry is filled from core's converter the
+// first time its character is met, so the tables always agree with that converter.
+#include "book/field_codec.h"
+
+#include "core/cp932.h"
+
+namespace tallimo {
+namespace {
+
+constexpr std::uint32_t kUnknown = 0;
+constexpr std::uint32_t kInvalid = 1;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+std::uint32_t Pack(std::string_view bytes) {
+  std::uint32_t packed = static_cast<std::uint32_t>(bytes.size()) << 24;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  return packed;
+}
+
+void AppendPacked(std::uint32_t packed, std::string& out) {
+  const std::size_t length = packed >> 24;
+  for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<char>((packed >> (8 * i)) & 0xFF));
+}
+
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+}  // namespace
+
+std::uint32_t& FieldCodec::PagedTable::At(std::uint32_t code) {
+  auto& page = pages_[(code >> 8) & 0xFF];
+  if (!page) page = std::make_unique<std::array<std::uint32_t, 256>>();  // zeroed: kUnknown
+  return (*page)[code & 0xFF];
+}
+
+std::uint32_t FieldCodec::LearnDecoding(std::string_view cp932) {
+  const auto utf8 = Cp932ToUtf8(cp932);
+  if (!utf8 || utf8->empty() || utf8->size() > 3) return kInvalid;
+  return Pack(*utf8);
+}
+
+std::uint32_t FieldCodec::LearnEncoding(std::string_view utf8) {
+  const auto cp932 = Utf8ToCp932(utf8);
+  if (!cp932 || cp932->empty() || cp932->size() > 2) return kInvalid;
+  return Pack(*cp932);
+}
+
+std::string FieldCodec::Decode(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
+  // Built in a reused buffer, so the text costs one allocation of its final size.
+  std::string& out = scratch_;
+  out.clear();
+  std::size_t i = 0;
+  while (i < cp932.size()) {
+    const auto c = static_cast<unsigned char>(cp932[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    const std::size_t width = IsCp932LeadByte(c) ? 2 : 1;
+    if (i + width > cp932.size()) {
+      // The lone lead byte at the end goes, and so do the blanks it kept from being trimmed.
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      break;
+    }
+    const std::uint32_t code = width == 2 ? (c << 8 | static_cast<unsigned char>(cp932[i + 1])) : c;
+    std::uint32_t& entry = fromCp932_.At(code);
+    if (entry == kUnknown) entry = LearnDecoding(cp932.substr(i, width));
+    if (entry == kInvalid) {
+      out.append(kReplacement);
+    } else {
+      AppendPacked(entry, out);
+    }
+    i += width;
+  }
+  return std::string(out);
+}
+
+bool FieldCodec::Encode(std::string_view utf8, std::string& out) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    // Two- and three-byte sequences only: every character of the code page lies in the BMP.
+    std::size_t length = 0;
+    std::uint32_t codePoint = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+      codePoint = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      codePoint = c & 0x0F;
+    } else {
+      return false;
+    }
+    if (i + length > utf8.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      codePoint = codePoint << 6 | (next & 0x3F);
+    }
+    if ((length == 3 && codePoint < 0x800) || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+    std::uint32_t& entry = toCp932_.At(codePoint);
+    if (entry == kUnknown) entry = LearnEncoding(utf8.substr(i, length));
+    if (entry == kInvalid) return false;
+    AppendPacked(entry, out);
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace tallimo

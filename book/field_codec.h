@@ -1,0 +1,42 @@
+// Code page 932 for the book file's fields, one character at a time through tables that learn
+// each character from the system converter once: a million fields then cost no converter calls.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tallimo {
+
+// One per read or write of a book; it is not shared between threads.
+class FieldCodec {
+ public:
+  // Field bytes to UTF-8. A lead byte left alone at the end (a field cut in the middle of
+  // a character by an older writer) is dropped with any blanks before it; bytes the code
+  // page does not define become U+FFFD.
+  std::string Decode(std::string_view cp932);
+
+  // UTF-8 to field bytes, appended to out. False when the text is not UTF-8 or holds a
+  // character code page 932 does not have; out is then left partly written.
+  bool Encode(std::string_view utf8, std::string& out);
+
+ private:
+  // Packed entries: 0 not yet learned, 1 not in the code page, else length << 24 | bytes.
+  std::uint32_t LearnDecoding(std::string_view cp932);
+  std::uint32_t LearnEncoding(std::string_view utf8);
+
+  // 16-bit codes in pages of 256 entries, made when first touched: a book uses a few dozen.
+  class PagedTable {
+   public:
+    std::uint32_t& At(std::uint32_t code);
+   private:
+    std::array<std::unique_ptr<std::array<std::uint32_t, 256>>, 256> pages_;
+  };
+
+  PagedTable fromCp932_;  // by single byte or lead << 8 | trail
+  PagedTable toCp932_;    // by code point (code page 932 lies in the BMP)
+  std::string scratch_;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,49 @@
+// What the spreadsheet output tells the user: the progress window's texts and the one message
+// shown when an output fails. Defined here once; the window shows them as they are.
+#pragma once
+#include <string>
+
+namespace tallimo::msg {
+
+// Progress window.
+inline constexpr const char* kProgressCaption = "処理中...";
+inline constexpr const char* kProgressDone = "処理が完了しました。";
+inline constexpr const char* kReadingTemplate = "ひな形読み込み中";
+inline constexpr const char* kStartingExcel = "Excel起動中";
+inline constexpr const char* kWritingExcel = "Excelファイルに書き込み中";
+inline constexpr const char* kRemovingTemplateSheet = "ひな型シートの削除中...";
+inline constexpr const char* kMakingContents = "目次作成中...";
+inline constexpr const char* kPrinting = "印刷中...";
+inline constexpr const char* kFileSaved = "ファイルの保存完了しました。";
+inline constexpr const char* kSentToPrinter = "印刷データをプリンタに送信しました。";
+inline std::string MakingSheet(const std::string& accountName) { return "「" + accountName + "」シート作成中..."; }
+
+// Failures of a spreadsheet output.
+inline std::string OfficeMissing(const std::string& program) {
+  return "表計算ソフト（LibreOffice Calc）が見つかりません。LibreOffice をインストールしてください。\n(" + program + ")";
+}
+inline constexpr const char* kOfficeStartFailed = "表計算ソフト（LibreOffice Calc）を起動できませんでした。";
+inline constexpr const char* kOfficeHung = "表計算ソフトが応答しなくなったため、出力を中止しました。";
+inline std::string TemplateMissing(const std::string& path) {
+  return "ひな形ファイルが見つかりません。\n" + path;
+}
+inline std::string TemplateUnreadable(const std::string& path) {
+  return "ひな形ファイルを開けませんでした。\n" + path;
+}
+inline std::string TemplateLacksSheet(const std::string& path, int sheet) {
+  return "ひな形ファイルにワークシート" + std::to_string(sheet) + "がありません。\n" + path;
+}
+inline constexpr const char* kWriteFailed = "表計算ソフトへの書き込みに失敗しました。";
+inline std::string SheetNameRefused(const std::string& name) {
+  return "シート名「" + name + "」は表計算ソフトで使えないため、出力を中止しました。";
+}
+inline std::string PrintFailed(const std::string& printer) {
+  return printer.empty() ? std::string("印刷できませんでした。")
+                         : "プリンタ「" + printer + "」で印刷できませんでした。";
+}
+inline std::string SaveFailed(const std::string& path) { return "ファイルを保存できませんでした。\n" + path; }
+inline std::string DateUnreadable(const std::string& text) {
+  return "日付「" + text + "」を読み取れないため、出力を中止しました。";
+}
+
+}  // namespace tallimo::msg

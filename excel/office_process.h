@@ -1,0 +1,75 @@
+// The office as an operating-system process: started in a process group of its own with a
+// private profile and pipe, watched while a call is running, and always ended with its group.
+#pragma once
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "excel/office_session.h"
+
+namespace tallimo {
+
+class OfficeProcess {
+ public:
+  explicit OfficeProcess(OfficeOptions options);
+  ~OfficeProcess();
+  OfficeProcess(const OfficeProcess&) = delete;
+  OfficeProcess& operator=(const OfficeProcess&) = delete;
+
+  // Makes the profile and starts the office; on failure returns false with a message for the user.
+  bool Start(std::string& failure);
+  const std::string& PipeName() const { return pipeName_; }
+  const std::string& ProfileDir() const { return profileDir_; }
+  const OfficeOptions& Options() const { return options_; }
+  pid_t GroupId() const { return pid_; }
+
+  // True while the started program has not exited.
+  bool Running();
+  // Waits up to grace for the office to end by itself, then kills its whole group, reaps
+  // the program and removes the profile. Safe to repeat.
+  void Stop(std::chrono::milliseconds grace);
+  // Kills the whole group at once; callable from the watchdog thread.
+  void Kill();
+
+ private:
+  bool MakeProfile(std::string& failure);
+
+  OfficeOptions options_;
+  std::string profileDir_;
+  std::string pipeName_;
+  std::atomic<pid_t> pid_{-1};
+  bool reaped_ = true;
+};
+
+// Calls onExpiry from its own thread when an armed call outlives its time limit.
+class Watchdog {
+ public:
+  explicit Watchdog(std::function<void()> onExpiry);
+  ~Watchdog();
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  void Arm(std::chrono::milliseconds limit);
+  void Disarm();
+  bool Fired() const { return fired_; }
+
+ private:
+  void Run();
+
+  std::function<void()> onExpiry_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool armed_ = false;
+  bool stopping_ = false;
+  std::chrono::steady_clock::time_point deadline_;
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
+};
+
+}  // namespace tallimo

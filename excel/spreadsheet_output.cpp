@@ -1,0 +1,114 @@
+#include "excel/spreadsheet_output.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "excel/excel_messages.h"
+#include "reports/report_runner.h"
+
+namespace tallimo {
+namespace {
+
+OutputResult Write(ExcelSession& session, const Book& book, const ReportRequest& request, const ReportView& view,
+                   ProgressSink& progress) {
+  switch (request.kind) {
+    case ReportKind::AccountLedger: return WriteLedgerSheet(session, book, view, request.item, false, progress);
+    case ReportKind::IncomeStatement: return WriteIncomeStatementSheet(session, book, view, progress);
+    case ReportKind::BalanceSheet: return WriteBalanceSheetSheet(session, book, view, progress);
+    case ReportKind::Journal: return WriteJournalSheet(session, book, view, progress);
+    case ReportKind::AllLedgers: return WriteAllLedgerSheets(session, book, request, progress);
+  }
+  return OutputResult::Failed(msg::kWriteFailed);
+}
+
+// Everything between opening the template and the finished print or save; the caller
+// closes the application whatever this returns.
+OutputResult FillAndOutput(ExcelSession& session, const Book& book, const ReportRequest& request, OutputMode mode,
+                           const std::string& fileName, const std::string& templatePath,
+                           const std::string& printerName, ProgressSink& progress, const ReportView& view) {
+  const TemplateChoice choice = TemplateFor(request.kind);
+  if (!session.OpenTemplate(templatePath)) return OutputResult::Failed(session.Failure());
+  const int sheets = session.SheetCount();
+  if (!session.Ok()) return OutputResult::Failed(session.Failure());
+  if (sheets < choice.sheet) return OutputResult::Failed(msg::TemplateLacksSheet(templatePath, choice.sheet));
+  session.SelectSheet(choice.sheet);
+
+  const OutputResult written = Write(session, book, request, view, progress);
+  if (!written.ok) return written;
+
+  if (mode == OutputMode::ExcelPrint) {
+    if (request.kind == ReportKind::AllLedgers) {
+      PrintLedgerSheets(session, printerName, progress);
+    } else if (session.PrintSheet(session.CurrentSheet(), printerName)) {
+      progress.SetDetail(msg::kSentToPrinter);
+    }
+  } else {
+    if (fileName.empty()) return OutputResult::Failed(msg::SaveFailed(fileName));
+    if (session.SaveAs(fileName)) progress.SetDetail(msg::kFileSaved);
+  }
+  if (!session.Ok()) return OutputResult::Failed(session.Failure());
+  return {};
+}
+
+}  // namespace
+
+TemplateChoice TemplateFor(ReportKind kind) {
+  switch (kind) {
+    case ReportKind::IncomeStatement: return {kIncomeStatementTemplate, 1};
+    case ReportKind::BalanceSheet: return {kBalanceSheetTemplate, 1};
+    case ReportKind::Journal: return {kJournalTemplate, 1};
+    case ReportKind::AccountLedger:
+    case ReportKind::AllLedgers: break;
+  }
+  return {kLedgerTemplate, 2};
+}
+
+int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressSink& progress) {
+  progress.SetDetail(msg::kPrinting);
+  int printed = 0;
+  const int sheets = session.SheetCount();
+  for (int n = 2; n <= sheets && session.Ok(); ++n) {
+    if (!session.SelectSheet(n)) break;
+    // The first row's balance: a sheet without one is not worth paper.
+    const std::optional<bool> empty = session.IsEmpty(kFirstReportRow, 7);
+    if (empty.has_value() && !*empty && session.PrintSheet(n, printerName)) ++printed;
+  }
+  return printed;
+}
+
+OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
+                                       const std::string& fileName, const std::string& programDir,
+                                       const std::string& printerName, ProgressSink& progress,
+                                       const ExcelSessionFactory& makeSession, ReportView& view,
+                                       const ReportWarning& warn) {
+  if (request.kind != ReportKind::AllLedgers) BuildReport(book, request, view, warn);
+  if (mode != OutputMode::ExcelPrint && mode != OutputMode::ExcelSave) return {};
+
+  progress.SetOkEnabled(false);
+  progress.SetPercentText("");
+  progress.SetCaption(msg::kProgressCaption);
+  progress.SetDetail(msg::kReadingTemplate);
+
+  const TemplateChoice choice = TemplateFor(request.kind);
+  const std::string templatePath = (std::filesystem::path(programDir) / choice.fileName).string();
+  std::error_code error;
+  // Checked before the application starts, so that a missing file costs no start-up.
+  if (!std::filesystem::is_regular_file(templatePath, error)) return OutputResult::Failed(msg::TemplateMissing(templatePath));
+
+  progress.SetDetail(msg::kStartingExcel);
+  std::unique_ptr<ExcelSession> session = makeSession ? makeSession() : nullptr;
+  if (!session) return OutputResult::Failed(msg::kOfficeStartFailed);
+  OutputResult result = session->Ok()
+                            ? FillAndOutput(*session, book, request, mode, fileName, templatePath, printerName,
+                                            progress, view)
+                            : OutputResult::Failed(session->Failure());
+  session->Quit();
+  if (request.kind == ReportKind::AllLedgers) view.Clear();
+  if (result.ok) {
+    progress.SetOkEnabled(true);
+    progress.SetHeadline(msg::kProgressDone);
+  }
+  return result;
+}
+
+}  // namespace tallimo

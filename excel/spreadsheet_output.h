@@ -1,0 +1,44 @@
+// The Excel印刷 and Excel保存 outputs of a report: build it, fill a template workbook in the
+// spreadsheet application, print or save it, and always close the application afterwards.
+#pragma once
+#include <string>
+
+#include "core/ledger.h"
+#include "core/progress.h"
+#include "excel/excel_session.h"
+#include "excel/office_session.h"
+#include "excel/worksheet_writers.h"
+#include "reports/balance_sheet.h"
+#include "reports/report_view.h"
+
+namespace tallimo {
+
+// The template workbook of a report kind and the worksheet its writer fills (for all
+// ledgers: the ledger sheet that is copied; sheet 1 is the contents).
+struct TemplateChoice {
+  const char* fileName;
+  int sheet;
+};
+TemplateChoice TemplateFor(ReportKind kind);
+
+inline constexpr const char* kLedgerTemplate = "tlmoprintfile.xls";
+inline constexpr const char* kIncomeStatementTemplate = "plfile.xls";
+inline constexpr const char* kBalanceSheetTemplate = "bsfile.xls";
+inline constexpr const char* kJournalTemplate = "siwake.xls";
+
+// Builds the request's report into view (empty on entry; kinds 0-3; it stays filled afterwards,
+// and is empty after all ledgers) and, for ExcelPrint and ExcelSave, writes it into a copy of
+// the template in programDir and prints it on printerName (the default printer when empty) or
+// saves it as fileName. Other modes only build. Any failure ends the output at that point
+// with a message; the application is closed in every case and no file is left half-written.
+OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
+                                       const std::string& fileName, const std::string& programDir,
+                                       const std::string& printerName, ProgressSink& progress,
+                                       const ExcelSessionFactory& makeSession, ReportView& view,
+                                       const ReportWarning& warn = {});
+
+// Prints every ledger sheet (2 onwards) whose first row shows a balance (G6 not empty).
+// Returns how many sheets were printed; check the session for failures.
+int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressSink& progress);
+
+}  // namespace tallimo

@@ -1,0 +1,65 @@
+// Helpers shared by the spreadsheet tests: a progress window that remembers what it was told,
+// small books and views made in code, and reading a written sheet back as text.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ledger.h"
+#include "core/progress.h"
+#include "excel/excel_session.h"
+#include "reports/report_view.h"
+
+namespace tallimo::testing {
+
+class RecordingProgress final : public ProgressSink {
+ public:
+  std::string caption;
+  std::string headline;
+  std::vector<std::string> details;
+  std::vector<std::string> percents;
+  std::vector<int> maxima;
+  std::vector<int> values;
+  bool okEnabled = true;
+
+  void SetCaption(const std::string& text) override { caption = text; }
+  void SetHeadline(const std::string& text) override { headline = text; }
+  void SetDetail(const std::string& text) override { details.push_back(text); }
+  void SetPercentText(const std::string& text) override { percents.push_back(text); }
+  void SetMaximum(int maximum) override { maxima.push_back(maximum); }
+  void SetValue(int value) override { values.push_back(value); }
+  void SetOkEnabled(bool enabled) override { okEnabled = enabled; }
+};
+
+struct TestAccount {
+  std::string name;
+  std::string class1;
+  std::string class2;
+  std::string code;
+  long long openingYen = 0;
+};
+struct TestEntry {
+  std::string date;  // yyyy/mm/dd
+  std::string debit;
+  std::string credit;
+  std::string amount;  // as typed, both sides
+  std::string description;
+};
+Book MakeTestBook(const std::vector<TestAccount>& accounts, const std::vector<TestEntry>& entries);
+
+// The sample company year: examples/sample.tlmo when it is there, else the same book made in code.
+Book SampleBook();
+
+// A view with the given columns count and rows (first text is Text, then SubItems).
+ReportView MakeView(std::size_t columns, const std::vector<std::vector<std::string>>& rows,
+                    const std::string& caption = "");
+
+// A cell as text: numbers as their shortest decimal ("4", "12"), texts as they are.
+std::string Text(const std::optional<CellValue>& value);
+std::string CellText(ExcelSession& session, int row, int column);
+bool IsNumber(const std::optional<CellValue>& value);
+
+// The sheet a link leads to, from "#'Name'.A1", "#Name.A1" or "#Name!A1"; empty when not a sheet link.
+std::string LinkedSheet(const CellLink& link);
+
+}  // namespace tallimo::testing

@@ -1,0 +1,351 @@
+// The whole road through a real headless LibreOffice: each report of the sample book saved
+// as .xls from the committed templates and read back through the same layer, and the ways an
+// output can fail, each ending with a message and no office process left behind.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "excel/excel_messages.h"
+#include "excel/office_session.h"
+#include "excel/spreadsheet_output.h"
+#include "excel/tests/excel_test_support.h"
+#include "reports/ledger_report.h"
+#include "reports/report_runner.h"
+
+namespace tallimo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Processes whose command line mentions text (the office's private profile lies under it).
+std::vector<pid_t> ProcessesMentioning(const std::string& text) {
+  std::vector<pid_t> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string commandLine = FileBytes(entry.path() / "cmdline");
+    std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
+    if (commandLine.find(text) != std::string::npos) found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
+class OfficeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    workDir = fs::path(::testing::TempDir()) / ("tallimo-office-test-" + testName);
+    fs::remove_all(workDir);
+    fs::create_directories(workDir);
+    options.workDir = workDir.string();
+    saved = workDir / "出力.xls";
+    for (const char* name : {kLedgerTemplate, kIncomeStatementTemplate, kBalanceSheetTemplate, kJournalTemplate}) {
+      templateBytes.push_back(FileBytes(fs::path(TALLIMO_TEMPLATE_DIR) / name));
+      ASSERT_FALSE(templateBytes.back().empty()) << name;
+    }
+    request.periodKind = PeriodKind::AllDates;
+    request.fromDate = OpenStartDate();
+    request.toDate = OpenEndDate();
+  }
+
+  void TearDown() override {
+    std::size_t i = 0;
+    for (const char* name : {kLedgerTemplate, kIncomeStatementTemplate, kBalanceSheetTemplate, kJournalTemplate}) {
+      EXPECT_EQ(FileBytes(fs::path(TALLIMO_TEMPLATE_DIR) / name), templateBytes[i++]) << name << " was changed";
+    }
+    EXPECT_TRUE(ProcessesMentioning(workDir.string()).empty()) << "an office process was left behind";
+    fs::remove_all(workDir);
+  }
+
+  OutputResult Output(const Book& book, ReportKind kind, const std::string& item, OutputMode mode = OutputMode::ExcelSave) {
+    request.kind = kind;
+    request.item = item;
+    request.outputMode = mode;
+    view.Clear();
+    const OfficeOptions office = options;
+    return OutputReportToSpreadsheet(book, request, mode, saved.string(), TALLIMO_TEMPLATE_DIR, "", progress,
+                                     [office] { return StartOfficeSession(office); }, view);
+  }
+
+  // The saved workbook, opened again for reading.
+  std::unique_ptr<ExcelSession> Reopen() {
+    std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+    EXPECT_TRUE(session->OpenTemplate(saved.string())) << session->Failure();
+    return session;
+  }
+
+  // Every report row as the sheet shows it, columns A..lastColumn; values from `first` on.
+  static void ExpectRows(ExcelSession& sheet, const std::vector<std::vector<std::string>>& rows) {
+    ASSERT_FALSE(rows.empty());
+    const int width = static_cast<int>(rows.front().size());
+    const std::optional<std::vector<CellRow>> written =
+        sheet.ValuesIn({kFirstReportRow, 1, kFirstReportRow + static_cast<int>(rows.size()) - 1, width});
+    ASSERT_TRUE(written) << sheet.Failure();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        EXPECT_EQ(Text((*written)[r][c]), rows[r][c]) << "row " << r + kFirstReportRow << " column " << c + 1;
+      }
+    }
+    EXPECT_TRUE(*sheet.IsEmpty(static_cast<int>(rows.size()) + kFirstReportRow, 1)) << "nothing after the last row";
+  }
+
+  static std::string MonthText(const std::string& date) {
+    return date.empty() ? "" : std::to_string(ParseStoredDate(date)->Month());
+  }
+  static std::string DayText(const std::string& date) {
+    return date.empty() ? "" : std::to_string(ParseStoredDate(date)->Day());
+  }
+
+  fs::path workDir;
+  fs::path saved;
+  OfficeOptions options;
+  std::vector<std::string> templateBytes;
+  ReportRequest request;
+  ReportView view;
+  RecordingProgress progress;
+  const Book sample = SampleBook();
+};
+
+TEST_F(OfficeTest, JournalSavedAsXlsHoldsMonthAndDayNumbersAndTheEntries) {
+  const OutputResult result = Output(sample, ReportKind::Journal, "仕訳帳");
+  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_GT(view.RowCount(), 100u);
+  EXPECT_EQ(progress.details.back(), msg::kFileSaved);
+
+  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  EXPECT_EQ(CellText(*sheet, 4, 1), sample.info.companyName);
+  EXPECT_TRUE(sheet->LookAt(4, 1)->shrinkToFit);
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t row = 1; row <= view.RowCount(); ++row) {
+    const std::string& date = view.Cell(row, 0);
+    rows.push_back({MonthText(date), DayText(date), view.Cell(row, 1), view.Cell(row, 2), view.Cell(row, 3),
+                    view.Cell(row, 4), view.Cell(row, 5)});
+  }
+  ExpectRows(*sheet, rows);
+  EXPECT_TRUE(IsNumber(sheet->ValueAt(6, 1)));
+  EXPECT_TRUE(IsNumber(sheet->ValueAt(6, 2)));
+  const CellLook look = *sheet->LookAt(7, 3);
+  EXPECT_EQ(look.top, LineKind::Hairline);
+  EXPECT_EQ(look.bottom, LineKind::Hairline);
+  EXPECT_EQ(look.left, LineKind::Hairline);
+  EXPECT_EQ(look.right, LineKind::Hairline);
+  EXPECT_TRUE(sheet->Ok()) << sheet->Failure();
+}
+
+TEST_F(OfficeTest, IncomeStatementSavedAsXlsHoldsThePeriodAndEveryRow) {
+  const OutputResult result = Output(sample, ReportKind::IncomeStatement, "損益計算書");
+  ASSERT_TRUE(result.ok) << result.message;
+
+  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  EXPECT_EQ(CellText(*sheet, 4, 1), sample.info.companyName);
+  EXPECT_EQ(CellText(*sheet, 4, 3), view.Caption());
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t row = 1; row <= view.RowCount(); ++row) rows.push_back(view.Row(row));
+  ExpectRows(*sheet, rows);
+  EXPECT_TRUE(sheet->Ok()) << sheet->Failure();
+}
+
+TEST_F(OfficeTest, BalanceSheetSavedAsXlsHasMergedCentredSectionHeadings) {
+  const OutputResult result = Output(sample, ReportKind::BalanceSheet, "貸借対照表");
+  ASSERT_TRUE(result.ok) << result.message;
+
+  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  EXPECT_EQ(CellText(*sheet, 4, 4), view.Caption());
+  std::vector<std::vector<std::string>> rows;
+  int headings = 0;
+  for (std::size_t row = 1; row <= view.RowCount(); ++row) {
+    const int sheetRow = static_cast<int>(row) + kFirstReportRow - 1;
+    if (!view.Cell(row, 0).empty()) {
+      ++headings;
+      rows.push_back({view.Cell(row, 0), "", "", "", ""});
+      EXPECT_EQ(*sheet->MergedArea(sheetRow, 1), RowSpan(sheetRow, 1, 5)) << view.Cell(row, 0);
+      EXPECT_EQ(sheet->LookAt(sheetRow, 1)->horizontal, HorizontalAlign::Centre);
+    } else {
+      rows.push_back({view.Cell(row, 1), view.Cell(row, 2), view.Cell(row, 3), view.Cell(row, 4), view.Cell(row, 5)});
+      EXPECT_EQ(*sheet->MergedArea(sheetRow, 1), CellAt(sheetRow, 1));
+    }
+  }
+  EXPECT_EQ(headings, 3);
+  ExpectRows(*sheet, rows);
+  EXPECT_TRUE(sheet->Ok()) << sheet->Failure();
+}
+
+TEST_F(OfficeTest, OneLedgerSavedAsXlsKeepsTheContentsSheetAndRulesItsTotals) {
+  request.carryForward = 1;
+  const OutputResult result = Output(sample, ReportKind::AccountLedger, "現金");
+  ASSERT_TRUE(result.ok) << result.message;
+
+  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  ASSERT_EQ(sheet->SheetCount(), 2) << "the whole template workbook is saved";
+  ASSERT_TRUE(sheet->SelectSheet(2));
+  EXPECT_EQ(CellText(*sheet, 4, 1), sample.info.companyName);
+  EXPECT_EQ(CellText(*sheet, 4, 4), sample.accounts[0].code);
+  EXPECT_EQ(CellText(*sheet, 4, 5), "現金");
+  EXPECT_EQ(CellText(*sheet, 5, 1), sample.info.fiscalYear);
+  EXPECT_EQ(sheet->LookAt(4, 5)->horizontal, HorizontalAlign::Distributed);
+  EXPECT_TRUE(sheet->LookAt(4, 5)->verticalCentre);
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> totalRows;
+  for (std::size_t row = 1; row <= view.RowCount(); ++row) {
+    const std::vector<std::string>& cells = view.Row(row);
+    rows.push_back({MonthText(cells[0]), DayText(cells[0]), cells[1], cells[2], cells[3], cells[4], cells[5]});
+    if (cells[0].empty() && cells[1].empty() && cells[2].empty()) totalRows.push_back(static_cast<int>(row) + 5);
+  }
+  ExpectRows(*sheet, rows);
+  ASSERT_GE(totalRows.size(), 2u) << "month totals and the closing total";
+  for (const int row : totalRows) {
+    SCOPED_TRACE("total row " + std::to_string(row));
+    EXPECT_EQ(sheet->LookAt(row, 5)->top, LineKind::Thin);
+    EXPECT_EQ(sheet->LookAt(row, 6)->top, LineKind::Thin);
+    EXPECT_EQ(sheet->LookAt(row, 7)->top, LineKind::Hairline);
+    for (const int column : {1, 2, 5, 6, 7}) EXPECT_EQ(sheet->LookAt(row, column)->bottom, LineKind::Double) << column;
+    EXPECT_EQ(sheet->LookAt(row, 3)->bottom, LineKind::Hairline);
+  }
+  EXPECT_EQ(sheet->LookAt(7, 3)->horizontal, HorizontalAlign::Distributed);
+  ASSERT_TRUE(sheet->SelectSheet(1));
+  EXPECT_TRUE(*sheet->IsEmpty(1, 1)) << "the contents sheet stays unfilled";
+  EXPECT_TRUE(sheet->Ok()) << sheet->Failure();
+}
+
+TEST_F(OfficeTest, AllLedgersSavedAsXlsHaveOneNamedSheetPerAccountAndContentsLinks) {
+  const OutputResult result = Output(sample, ReportKind::AllLedgers, "全勘定科目");
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(view.ColumnCount(), 0u);
+
+  std::vector<std::string> expected;
+  std::vector<std::size_t> rowCounts;
+  ForEachOutputLedger(sample, request, [&](const AccountRecord& account, const ReportView& ledger) {
+    expected.push_back(account.name);
+    rowCounts.push_back(ledger.RowCount());
+    return true;
+  });
+  ASSERT_GT(expected.size(), 10u);
+
+  const std::unique_ptr<ExcelSession> book = Reopen();
+  ASSERT_EQ(book->SheetCount(), static_cast<int>(expected.size()) + 1);
+  EXPECT_EQ(CellText(*book, 1, 1), sample.info.companyName);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const int sheet = static_cast<int>(i) + 2;
+    EXPECT_EQ(book->SheetName(sheet), expected[i]);
+    ASSERT_TRUE(book->SelectSheet(1));
+    const std::vector<CellLink> links = book->LinksAt(sheet + 2, 1);
+    ASSERT_EQ(links.size(), 1u) << expected[i];
+    EXPECT_EQ(links[0].text, expected[i]);
+    EXPECT_EQ(LinkedSheet(links[0]), expected[i]) << links[0].target;
+    ASSERT_TRUE(book->SelectSheet(sheet));
+    EXPECT_EQ(CellText(*book, 4, 5), expected[i]);
+    EXPECT_FALSE(*book->IsEmpty(static_cast<int>(rowCounts[i]) + 5, 3 + 4)) << "last row's balance of " << expected[i];
+    EXPECT_TRUE(*book->IsEmpty(static_cast<int>(rowCounts[i]) + 6, 5)) << "nothing after the ledger of " << expected[i];
+  }
+  EXPECT_TRUE(book->Ok()) << book->Failure();
+}
+
+TEST_F(OfficeTest, ARefusedSheetNameEndsTheOutputWithItsNameAndNoFile) {
+  const Book book = MakeTestBook({{"現金", "資産", "流動資産", "100", 1000}, {"売上/返品", "収益", "売上高", "500", 0}},
+                                 {{"2024/04/01", "現金", "売上/返品", "1,000", ""}});
+  fs::remove(saved);
+  const OutputResult result = Output(book, ReportKind::AllLedgers, "全勘定科目");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, msg::SheetNameRefused("売上/返品"));
+  EXPECT_FALSE(fs::exists(saved));
+}
+
+TEST_F(OfficeTest, AMissingTemplateEndsTheOutputWithoutStartingTheOffice) {
+  request.kind = ReportKind::Journal;
+  int starts = 0;
+  const OfficeOptions office = options;
+  const OutputResult result = OutputReportToSpreadsheet(
+      sample, request, OutputMode::ExcelSave, saved.string(), workDir.string(), "", progress,
+      [&] {
+        ++starts;
+        return StartOfficeSession(office);
+      },
+      view);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, msg::TemplateMissing((workDir / kJournalTemplate).string()));
+  EXPECT_EQ(starts, 0);
+}
+
+TEST_F(OfficeTest, ASessionRefusesAMissingOrForeignTemplateAndStaysFailed) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> makeFile;
+    std::function<std::string(const std::string&)> message;
+  };
+  const Case cases[] = {
+      {"missing file", [&] { return (workDir / "nothing.xls").string(); }, msg::TemplateMissing},
+      {"not a workbook",
+       [&] {
+         const fs::path path = workDir / "broken.xls";
+         std::ofstream(path, std::ios::binary) << std::string("\xD0\xCF\x11\xE0 not really", 15);
+         return path.string();
+       },
+       msg::TemplateUnreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+    ASSERT_TRUE(session->Ok()) << session->Failure();
+    const std::string path = c.makeFile();
+    EXPECT_FALSE(session->OpenTemplate(path));
+    EXPECT_EQ(session->Failure().substr(0, c.message(path).size()), c.message(path));
+    EXPECT_EQ(session->SheetCount(), 0) << "later calls do nothing";
+    session->Quit();
+  }
+}
+
+TEST_F(OfficeTest, ASaveThatCannotBeWrittenLeavesNoFileBehind) {
+  saved = workDir / "no such directory" / "出力.xls";
+  const OutputResult result = Output(sample, ReportKind::IncomeStatement, "損益計算書");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message.substr(0, msg::SaveFailed(saved.string()).size()), msg::SaveFailed(saved.string()));
+  EXPECT_FALSE(fs::exists(saved.parent_path())) << "no folder is made on the way";
+}
+
+TEST_F(OfficeTest, SavingOverAnExistingFileReplacesItWhole) {
+  std::ofstream(saved) << "an older file";
+  ASSERT_TRUE(Output(sample, ReportKind::IncomeStatement, "損益計算書").ok);
+  EXPECT_NE(FileBytes(saved), "an older file");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(workDir)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"出力.xls"}) << "no temporary file is left beside it";
+}
+
+TEST_F(OfficeTest, AHungOfficeIsKilledByTheWatchdogAndTheSessionFails) {
+  options.callTimeout = std::chrono::milliseconds(1500);
+  const std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+  ASSERT_TRUE(session->Ok()) << session->Failure();
+  ASSERT_TRUE(session->OpenTemplate((fs::path(TALLIMO_TEMPLATE_DIR) / kJournalTemplate).string()));
+  const std::vector<pid_t> office = ProcessesMentioning(workDir.string());
+  ASSERT_FALSE(office.empty());
+  for (const pid_t pid : office) ::kill(pid, SIGSTOP);
+
+  EXPECT_FALSE(session->SetValue(6, 1, std::string("止まった表計算ソフト")));
+  EXPECT_EQ(session->Failure(), msg::kOfficeHung);
+  session->Quit();
+}
+
+TEST_F(OfficeTest, AnOfficeThatIsNotInstalledGivesAClearMessage) {
+  options.program = (workDir / "no-office" / "soffice").string();
+  const std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+  EXPECT_FALSE(session->Ok());
+  EXPECT_EQ(session->Failure(), msg::OfficeMissing(options.program));
+}
+
+}  // namespace
+}  // namespace tallimo::testing

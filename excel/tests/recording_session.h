@@ -1,0 +1,103 @@
+// An ExcelSession that keeps the workbook in memory and logs every call, so the writers and
+// the driver are checked in microseconds; it refuses sheet names the way the office does.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "excel/excel_session.h"
+
+namespace tallimo::testing {
+
+// The world the fake works in, shared with the test so that it outlives the session.
+struct FakeOffice {
+  struct Sheet {
+    std::string name;
+    std::map<std::pair<int, int>, CellValue> values;
+    std::map<std::pair<int, int>, CellLook> looks;
+    std::vector<CellRange> merges;
+    std::map<std::pair<int, int>, std::vector<CellLink>> links;
+  };
+  struct Print {
+    std::string sheet;
+    std::string printer;
+  };
+
+  // What the fake can open: template file name (without directory) -> its sheet names.
+  std::map<std::string, std::vector<std::string>> templates;
+  // The name of an operation that is to fail (as logged, e.g. "SaveAs"), empty for none.
+  std::string failOn;
+
+  // What happened.
+  int sessions = 0;
+  std::vector<std::string> calls;
+  std::vector<Sheet> sheets;
+  std::vector<Print> printed;
+  std::string openedPath;
+  std::string savedAs;
+  bool quit = false;
+
+  // Forgets what happened, keeping the templates; the next failure is failOn.
+  void Restart(std::string nextFailOn = "") {
+    FakeOffice fresh;
+    fresh.templates = std::move(templates);
+    fresh.failOn = std::move(nextFailOn);
+    *this = std::move(fresh);
+  }
+
+  int Calls(const std::string& operation) const;
+  const Sheet& SheetNamed(const std::string& name) const;
+  std::vector<std::string> SheetNames() const;
+};
+
+class RecordingSession final : public ExcelSession {
+ public:
+  explicit RecordingSession(std::shared_ptr<FakeOffice> office = std::make_shared<FakeOffice>())
+      : office_(std::move(office)) {
+    ++office_->sessions;
+  }
+  FakeOffice& Office() { return *office_; }
+
+  bool OpenTemplate(const std::string& path) override;
+  int SheetCount() override;
+  bool SelectSheet(int index) override;
+  int CurrentSheet() const override { return current_; }
+  bool SetValue(int row, int column, const CellValue& value) override;
+  bool SetValues(int top, int left, const std::vector<CellRow>& rows) override;
+  bool SetAlignment(const CellRange& range, HorizontalAlign horizontal, bool verticalCentre, bool indent) override;
+  bool SetShrinkToFit(const std::vector<CellRange>& ranges) override;
+  bool Merge(const CellRange& range) override;
+  bool SetBorders(const std::vector<CellRange>& ranges, BorderRule rule) override;
+  bool CopySheetAfter(int source, int after) override;
+  bool SetSheetName(int index, const std::string& name) override;
+  std::string SheetName(int index) override;
+  bool RemoveSheet(int index) override;
+  bool AddSheetLink(int row, int column, const std::string& sheetName) override;
+  bool PrintSheet(int index, const std::string& printerName) override;
+  bool SaveAs(const std::string& path) override;
+  void Quit() override;
+
+  std::optional<CellValue> ValueAt(int row, int column) override;
+  std::optional<std::vector<CellRow>> ValuesIn(const CellRange& range) override;
+  std::optional<bool> IsEmpty(int row, int column) override;
+  std::optional<CellLook> LookAt(int row, int column) override;
+  std::optional<CellRange> MergedArea(int row, int column) override;
+  std::vector<CellLink> LinksAt(int row, int column) override;
+
+ private:
+  // Logs the call and answers whether it may go ahead.
+  bool Enter(const std::string& operation);
+  bool ValidSheet(int index) const { return index >= 1 && index <= static_cast<int>(office_->sheets.size()); }
+  FakeOffice::Sheet& Current() { return office_->sheets[static_cast<std::size_t>(current_ - 1)]; }
+  template <typename Change>
+  void ForEachCell(const CellRange& range, Change&& change);
+
+  std::shared_ptr<FakeOffice> office_;
+  int current_ = 0;
+  int copies_ = 0;
+};
+
+}  // namespace tallimo::testing

@@ -1,0 +1,250 @@
+#include "excel/worksheet_writers.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "core/date.h"
+#include "excel/excel_messages.h"
+#include "reports/report_runner.h"
+
+namespace tallimo {
+namespace {
+
+OutputResult SessionResult(const ExcelSession& session) {
+  return session.Ok() ? OutputResult{} : OutputResult::Failed(session.Failure());
+}
+
+int SheetRow(std::size_t reportRow) { return static_cast<int>(reportRow) + kFirstReportRow - 1; }
+
+// The whole written width of every report row, in one rectangle.
+CellRange DataRange(std::size_t rowCount, int lastColumn) {
+  return {kFirstReportRow, 1, SheetRow(rowCount), lastColumn};
+}
+
+// Fills rows 1..rowCount through makeRow, block by block; after each block, blockDone gets
+// the last report row written. Stops at the first failure.
+OutputResult WriteRows(ExcelSession& session, std::size_t rowCount,
+                       const std::function<bool(std::size_t row, CellRow& cells, std::string& failure)>& makeRow,
+                       const std::function<void(std::size_t lastRow)>& blockDone) {
+  std::vector<CellRow> block;
+  for (std::size_t first = 1; first <= rowCount; first += kRowsPerBlock) {
+    const std::size_t last = std::min(rowCount, first + kRowsPerBlock - 1);
+    block.assign(last - first + 1, CellRow{});
+    for (std::size_t row = first; row <= last; ++row) {
+      std::string failure;
+      if (!makeRow(row, block[row - first], failure)) return OutputResult::Failed(failure);
+    }
+    if (!session.SetValues(SheetRow(first), 1, block)) return SessionResult(session);
+    blockDone(last);
+  }
+  return {};
+}
+
+// Month and day of a report date as the numbers the sheet shows.
+bool MonthAndDay(const std::string& text, CellRow& cells, std::string& failure) {
+  const std::optional<Date> date = ParseStoredDate(text);
+  if (!date) {
+    failure = msg::DateUnreadable(text);
+    return false;
+  }
+  cells.emplace_back(std::in_place_type<double>, date->Month());
+  cells.emplace_back(std::in_place_type<double>, date->Day());
+  return true;
+}
+
+// Bar maximum by the row count; an empty list shows a full bar.
+void StartBar(ProgressSink& progress, std::size_t rowCount) {
+  if (rowCount == 0) {
+    progress.SetMaximum(1);
+    progress.SetValue(1);
+  } else {
+    progress.SetMaximum(static_cast<int>(rowCount));
+  }
+}
+
+bool IsLedgerTotalRow(const ReportView& view, std::size_t row) {
+  return view.Cell(row, 0).empty() && view.Cell(row, 1).empty() && view.Cell(row, 2).empty();
+}
+
+std::string PercentText(std::size_t step, std::size_t steps) {
+  const std::size_t percent = 100 * step / steps;
+  return std::to_string(percent) + "％進行(" + std::to_string(step) + "/" + std::to_string(steps) + ")";
+}
+
+}  // namespace
+
+OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                       ProgressSink& progress) {
+  session.SetValue(4, 1, book.info.companyName);
+  session.SetShrinkToFit({CellAt(4, 1)});
+  session.SetValue(4, 3, view.Caption());
+  if (!session.Ok()) return SessionResult(session);
+
+  const std::size_t rows = view.RowCount();
+  StartBar(progress, rows);
+  progress.SetDetail(msg::kWritingExcel);
+  const OutputResult written = WriteRows(
+      session, rows,
+      [&](std::size_t row, CellRow& cells, std::string&) {
+        for (std::size_t column = 0; column < 4; ++column) cells.emplace_back(view.Cell(row, column));
+        return true;
+      },
+      [&](std::size_t last) { progress.SetValue(static_cast<int>(last)); });
+  if (!written.ok) return written;
+  if (rows > 0) session.SetBorders({DataRange(rows, 4)}, BorderRule::HairlineFrame);
+  return SessionResult(session);
+}
+
+OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                    ProgressSink& progress) {
+  session.SetValue(4, 1, book.info.companyName);
+  session.SetShrinkToFit({CellAt(4, 1)});
+  session.SetValue(4, 4, view.Caption());
+  if (!session.Ok()) return SessionResult(session);
+
+  const std::size_t rows = view.RowCount();
+  StartBar(progress, rows);
+  progress.SetDetail(msg::kWritingExcel);
+  std::vector<std::size_t> headings;
+  const OutputResult written = WriteRows(
+      session, rows,
+      [&](std::size_t row, CellRow& cells, std::string&) {
+        if (!view.Cell(row, 0).empty()) {
+          // A section heading: its own text across the row, the rest of the row empty.
+          headings.push_back(row);
+          cells.assign(5, std::string());
+          cells[0] = view.Cell(row, 0);
+        } else {
+          for (std::size_t column = 1; column <= 5; ++column) cells.emplace_back(view.Cell(row, column));
+        }
+        return true;
+      },
+      [&](std::size_t last) { progress.SetValue(static_cast<int>(last)); });
+  if (!written.ok) return written;
+  for (const std::size_t row : headings) {
+    const CellRange heading = RowSpan(SheetRow(row), 1, 5);
+    session.Merge(heading);
+    session.SetAlignment(heading, HorizontalAlign::Centre, false, false);
+  }
+  if (rows > 0) session.SetBorders({DataRange(rows, 5)}, BorderRule::HairlineFrame);
+  return SessionResult(session);
+}
+
+OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressSink& progress) {
+  session.SetValue(4, 1, book.info.companyName);
+  session.SetShrinkToFit({CellAt(4, 1)});
+  if (!session.Ok()) return SessionResult(session);
+
+  const std::size_t rows = view.RowCount();
+  StartBar(progress, rows);
+  if (rows > 0) progress.SetDetail(msg::kWritingExcel);
+  const OutputResult written = WriteRows(
+      session, rows,
+      [&](std::size_t row, CellRow& cells, std::string& failure) {
+        if (!MonthAndDay(view.Cell(row, 0), cells, failure)) return false;
+        for (std::size_t column = 1; column <= 5; ++column) cells.emplace_back(view.Cell(row, column));
+        return true;
+      },
+      [&](std::size_t last) { progress.SetValue(static_cast<int>(last) - 1); });
+  if (!written.ok) return written;
+  if (rows > 0) session.SetBorders({DataRange(rows, 7)}, BorderRule::HairlineFrame);
+  return SessionResult(session);
+}
+
+OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                              const std::string& accountName, bool insideAllLedgers, ProgressSink& progress) {
+  const std::int16_t index = FindAccountIndex(book.accounts, accountName);
+  const std::string code = index >= 0 ? book.accounts[static_cast<std::size_t>(index)].code : std::string();
+  session.SetValue(4, 1, book.info.companyName);
+  session.SetValue(4, 4, code);
+  session.SetValue(4, 5, accountName);
+  session.SetValue(5, 1, book.info.fiscalYear);
+  session.SetShrinkToFit({CellAt(4, 1), CellAt(4, 4), CellAt(5, 1)});
+  session.SetAlignment(CellAt(4, 5), HorizontalAlign::Distributed, true, true);
+  if (!session.Ok()) return SessionResult(session);
+
+  const std::size_t rows = view.RowCount();
+  if (!insideAllLedgers) {
+    StartBar(progress, rows);
+    if (rows > 0) progress.SetDetail(msg::kWritingExcel);
+  }
+  std::vector<CellRange> totalMiddles, totalRights, totalDates;
+  const OutputResult written = WriteRows(
+      session, rows,
+      [&](std::size_t row, CellRow& cells, std::string& failure) {
+        const std::string& date = view.Cell(row, 0);
+        if (date.empty()) {
+          cells.assign(2, std::string());
+        } else if (!MonthAndDay(date, cells, failure)) {
+          return false;
+        }
+        for (std::size_t column = 1; column <= 5; ++column) cells.emplace_back(view.Cell(row, column));
+        if (IsLedgerTotalRow(view, row)) {
+          totalMiddles.push_back(RowSpan(SheetRow(row), 5, 6));
+          totalRights.push_back(RowSpan(SheetRow(row), 5, 7));
+          totalDates.push_back(RowSpan(SheetRow(row), 1, 2));
+        }
+        return true;
+      },
+      [&](std::size_t last) {
+        if (!insideAllLedgers) progress.SetValue(static_cast<int>(last));
+      });
+  if (!written.ok) return written;
+  if (rows > 0) {
+    session.SetAlignment({kFirstReportRow, 3, SheetRow(rows), 3}, HorizontalAlign::Distributed, true, true);
+    session.SetBorders({DataRange(rows, 7)}, BorderRule::HairlineFrame);
+    // The closing rules of total rows go over the hairline frame.
+    session.SetBorders(totalMiddles, BorderRule::TopThin);
+    session.SetBorders(totalRights, BorderRule::BottomDouble);
+    session.SetBorders(totalDates, BorderRule::BottomDouble);
+  }
+  return SessionResult(session);
+}
+
+OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,
+                                  ProgressSink& progress) {
+  const std::size_t highest = book.accounts.empty() ? 0 : book.accounts.size() - 1;
+  if (highest > 0) {
+    progress.SetMaximum(static_cast<int>(highest));
+  } else {
+    progress.SetMaximum(1);
+    progress.SetValue(1);
+  }
+
+  // Sheet made + 2 is always the unfilled ledger sheet; it moves right as ledgers are added.
+  int made = 0;
+  OutputResult result;
+  WalkAllLedgers(book, request, [&](const LedgerVisit& visit) {
+    if (visit.toOutput) {
+      const std::string& name = visit.account->name;
+      progress.SetDetail(msg::MakingSheet(name));
+      session.CopySheetAfter(made + 2, session.CurrentSheet());
+      session.SelectSheet(made + 2);
+      result = WriteLedgerSheet(session, book, *visit.view, name, true, progress);
+      if (!result.ok) return false;
+      if (!session.SetSheetName(made + 2, name)) {
+        result = SessionResult(session);
+        return false;
+      }
+      ++made;
+    }
+    progress.SetValue(static_cast<int>(visit.accountIndex));
+    progress.SetPercentText(PercentText(visit.accountIndex + 1, highest + 1));
+    return true;
+  });
+  if (!result.ok) return result;
+
+  progress.SetDetail(msg::kRemovingTemplateSheet);
+  session.RemoveSheet(made + 2);
+  progress.SetDetail(msg::kMakingContents);
+  session.SelectSheet(1);
+  const int sheets = session.SheetCount();
+  for (int n = 2; n <= sheets && session.Ok(); ++n) {
+    session.AddSheetLink(n + 2, 1, session.SheetName(n));
+  }
+  session.SetValue(1, 1, book.info.companyName);
+  return SessionResult(session);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,43 @@
+// The worksheet writers: each copies one report view into the current sheet of the open
+// template workbook (header cells in rows 4 and 5, report rows from row 6), plus all ledgers.
+#pragma once
+#include <string>
+
+#include "core/ledger.h"
+#include "core/progress.h"
+#include "excel/excel_session.h"
+#include "reports/report_view.h"
+
+namespace tallimo {
+
+// How a spreadsheet step ended; message is for the user when !ok.
+struct OutputResult {
+  bool ok = true;
+  std::string message;
+  static OutputResult Failed(std::string why) { return {false, std::move(why)}; }
+};
+
+inline constexpr int kFirstReportRow = 6;  // report row i goes to sheet row i + 5
+
+// Values go in blocks of this many rows, so a long report costs a few calls, not one per cell.
+inline constexpr int kRowsPerBlock = 500;
+
+// A4 company name, C4 the view's caption (the period); columns A to D.
+OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                       ProgressSink& progress);
+// A4 company name, D4 the period; section headings merged and centred across A to E, other
+// rows shifted one column to the left.
+OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                    ProgressSink& progress);
+// A4 company name; month and day as numbers in A and B, the rest in C to G.
+OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressSink& progress);
+// A4 company name, D4 account code, E4 account name, A5 fiscal year; month and day as numbers,
+// the closing rules under total rows. Inside the all-ledgers run it leaves the progress alone.
+OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                              const std::string& accountName, bool insideAllLedgers, ProgressSink& progress);
+// One ledger sheet per account to output, copied from sheet 2 (the current sheet) and named
+// after the account, then the contents on sheet 1 with a link to every ledger sheet.
+OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,
+                                  ProgressSink& progress);
+
+}  // namespace tallimo

@@ -1,0 +1,194 @@
+// The page engine: settings conversion, the cell routine with its shrink loop, and the page frame.
+#include "print/page_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "core/date.h"
+#include "core/money.h"
+
+namespace tallimo {
+
+namespace {
+
+std::optional<double> ReadNumber(std::string_view text) {
+  const std::optional<Money> value = ParseMoney(text);
+  if (!value) return std::nullopt;
+  return static_cast<double>(*value) / static_cast<double>(kMoneyScale);
+}
+
+double NumberOr(std::string_view text, double fallback) { return ReadNumber(text).value_or(fallback); }
+
+// Splits a UTF-8 text into its characters.
+std::vector<std::string_view> Characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    length = std::min(length, text.size() - i);
+    out.push_back(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+}  // namespace
+
+double RoundHalfEven(double value) {
+  const double down = std::floor(value);
+  const double diff = value - down;
+  if (diff > 0.5) return down + 1;
+  if (diff < 0.5) return down;
+  return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+int LineWidthDots(std::string_view millimetres, int fallbackDots) {
+  const std::optional<Money> value = ParseMoney(millimetres);
+  if (!value) return std::max(1, fallbackDots);
+  // mm × 10 = dots; Money holds mm × 10,000, so dots = value / 1,000, halves to even.
+  const Money scaled = *value;
+  Money quotient = scaled / 1000;
+  const Money remainder = scaled % 1000;
+  if (remainder > 500 || (remainder == 500 && quotient % 2 != 0)) ++quotient;
+  if (remainder < -500 || (remainder == -500 && quotient % 2 != 0)) --quotient;
+  return static_cast<int>(std::max<Money>(1, std::min<Money>(quotient, 100000)));
+}
+
+PrintSettings ReadPrintSettings(const PrintOptions& options) {
+  const PrintSettings defaults;
+  PrintSettings s;
+  s.solidDots = LineWidthDots(options[1], defaults.solidDots);
+  s.totalDots = LineWidthDots(options[2], defaults.totalDots);
+  s.closingDots = LineWidthDots(options[3], defaults.closingDots);
+  s.topMargin = NumberOr(options[4], defaults.topMargin);
+  s.leftMargin = NumberOr(options[5], defaults.leftMargin);
+  s.bottomMargin = NumberOr(options[6], defaults.bottomMargin);
+  // A size the device cannot print at falls back to the smallest one.
+  s.fontSize = std::max(kSmallestFontSize, NumberOr(options[7], defaults.fontSize));
+  s.fontName = options[8];
+  return s;
+}
+
+std::string MonthText(std::string_view dateText) {
+  const std::optional<Date> date = ParseStoredDate(dateText);
+  return date ? std::to_string(date->Month()) : std::string();
+}
+
+std::string DayText(std::string_view dateText) {
+  const std::optional<Date> date = ParseStoredDate(dateText);
+  return date ? std::to_string(date->Day()) : std::string();
+}
+
+PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings)
+    : surface_(surface), settings_(settings) {
+  PrinterSetup(settings_.fontSize, settings_.solidDots);
+  w5_ = TextWidth("5");
+  wk_ = TextWidth("あ");
+  cellPad_ = w5_ / 2;
+  rowHeight_ = RoundHalfEven(TextHeight("あ")) + 0.5;
+}
+
+void PageEngine::PrinterSetup(double fontSize, int lineDots) {
+  // Millimetres and A4 are what every surface works in; the rest is set in the given order.
+  surface_.SetFontSize(fontSize);
+  surface_.SetDrawStyle(kDrawDashDot);
+  surface_.SetDrawWidth(lineDots);
+  surface_.SetFontName(settings_.fontName);
+  widths_.clear();
+  heights_.clear();
+}
+
+double PageEngine::TextWidth(std::string_view text) {
+  const double size = surface_.FontSize();
+  auto bySize = std::find_if(widths_.begin(), widths_.end(), [&](const auto& entry) { return entry.first == size; });
+  if (bySize == widths_.end()) {
+    widths_.emplace_back(size, WidthCache{});
+    bySize = std::prev(widths_.end());
+  }
+  auto& cache = bySize->second;
+  const auto found = cache.find(text);
+  if (found != cache.end()) return found->second;
+  const double width = surface_.TextWidth(text);
+  cache.emplace(std::string(text), width);
+  return width;
+}
+
+double PageEngine::TextHeight(std::string_view text) {
+  // Every text of one size has the same line height on our surfaces, so one measure per size.
+  const double size = surface_.FontSize();
+  for (const auto& [s, h] : heights_) {
+    if (s == size) return h;
+  }
+  const double height = surface_.TextHeight(text.empty() ? std::string_view("あ") : text);
+  heights_.emplace_back(size, height);
+  return height;
+}
+
+void PageEngine::DrawCellText(double x, double y, double w, double h, std::string_view text, double size,
+                              CellAlign align, double pad) {
+  surface_.SetFontSize(size);
+  double width = TextWidth(text);
+  for (int step = 1; width + pad > w; ++step) {
+    if (step > size || size - step < kSmallestFontSize) break;
+    surface_.SetFontSize(size - step);
+    width = TextWidth(text);
+  }
+  const double ty = y + (h - TextHeight(text)) / 2;
+  if (align == CellAlign::Spread) {
+    const std::vector<std::string_view> chars = Characters(text);
+    if (chars.empty()) return;
+    const double gap = (w - width) / static_cast<double>(chars.size() + 1);
+    double cx = x;
+    for (const std::string_view ch : chars) {
+      cx += gap;
+      surface_.PrintText(cx, ty, ch);
+      cx += TextWidth(ch);
+    }
+    return;
+  }
+  double left = x;
+  switch (align) {
+    case CellAlign::Left: left = x + pad; break;
+    case CellAlign::Right: left = x + w - width - pad; break;
+    case CellAlign::Centre: left = x + w / 2 - width / 2 + pad; break;
+    default: break;
+  }
+  if (!text.empty()) surface_.PrintText(left, ty, text);
+}
+
+void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& frame) {
+  if (view.RowCount() == 0 || frame.edges.empty()) return;
+  PrinterSurface& surface = engine.Surface();
+  const PrintSettings& settings = engine.Settings();
+  const double rowHeight = engine.RowHeight();
+  const double x0 = frame.edges.front();
+  const double width = frame.edges.back() - x0;
+  const double scaleHeight = surface.ScaleHeight();
+  double y = settings.topMargin;
+  int page = 0;
+  for (std::size_t i = 0; i < view.RowCount(); ++i) {
+    if (i == 0 || y + frame.k * rowHeight + 1 + settings.bottomMargin > scaleHeight) {
+      if (i > 0) {
+        // A device that failed or a declined file name takes nothing more; stop drawing for it.
+        if (surface.Cancelled() || !surface.Error().empty()) return;
+        frame.pageEnd(y);
+        y = settings.topMargin;
+        surface.NewPage();
+      }
+      y += rowHeight;
+      engine.DrawCellText(x0, y, width, rowHeight, frame.title, kTitleFontSize, CellAlign::Spread, 0);
+      ++page;
+      engine.DrawCellText(x0, y, width, rowHeight, std::to_string(page) + "頁", settings.fontSize, CellAlign::Right,
+                          engine.CellPad());
+      y += frame.headerStep();
+      frame.headerLines(y);
+    }
+    frame.drawRow(i + 1, y);
+    y += rowHeight;
+  }
+  frame.pageEnd(y);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,54 @@
+// The progress window Form16 that long runs show, and the ProgressReporter that drives it and
+// repaints it between steps so it visibly advances while the run holds the only thread.
+#pragma once
+#include <QDialog>
+#include <QPointer>
+
+#include "print/progress_reporter.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tallimo {
+
+class Form16 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Form16(QWidget* owner = nullptr);
+
+  QLabel* Label1 = nullptr;              // headline
+  QLabel* Label3 = nullptr;              // percent text
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* Label2 = nullptr;              // detail text
+  QPushButton* Command1 = nullptr;       // OK: closes and unloads the window
+};
+
+class ProgressWindow : public ProgressReporter {
+ public:
+  // owner: the report dialog for the Excel outputs, none for the direct all-accounts print.
+  explicit ProgressWindow(QWidget* owner = nullptr) : owner_(owner) {}
+
+  void Open() override;
+  void SetCaption(const std::string& text) override;
+  void SetHeadline(const std::string& text) override;
+  void SetPercentText(const std::string& text) override;
+  void SetDetailText(const std::string& text) override;
+  void SetMaximum(double maximum) override;
+  void SetValue(double value) override;
+  void SetOkEnabled(bool enabled) override;
+
+  // The window while it is open; null once OK has closed it.
+  Form16* Window() const { return form_; }
+
+ private:
+  Form16* Ensure();
+  void Repaint();
+
+  QWidget* owner_;
+  QPointer<Form16> form_;
+  double maximum_ = 100;
+  double value_ = 0;
+};
+
+}  // namespace tallimo

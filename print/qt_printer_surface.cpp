@@ -1,0 +1,240 @@
+// The real print device. The painter stays unscaled in device pixels (1200 dpi) and every mm is
+// converted here: scaling the painter would make point-sized fonts come out at the wrong size.
+#include "print/qt_printer_surface.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+#include <QStringList>
+
+namespace tallimo {
+
+namespace {
+
+constexpr int kResolution = 1200;
+constexpr double kPixelsPerMm = kResolution / kMmPerInch;
+constexpr double kPixelsPerDot = kResolution / kDotsPerInch;
+// The dash-dot pattern in mm, so it looks the same whatever the pen width.
+constexpr double kDashMm = 1.6;
+constexpr double kDashGapMm = 0.6;
+constexpr double kDotMm = 0.3;
+
+QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string PrinterNotFound(const std::string& name) {
+  return "プリンタ「" + name + "」が見つからないため印刷できませんでした。印刷設定でプリンタを確かめてください。";
+}
+std::string PrinterFailed(const std::string& name) {
+  return "プリンタ「" + name + "」に印刷データを送れませんでした。";
+}
+std::string PdfNotWritable(const std::string& path) {
+  return "PDFファイル「" + path + "」に書き込めませんでした。保存先を確かめてください。";
+}
+
+}  // namespace
+
+PrintTarget PrintTarget::Printer(std::string name) {
+  PrintTarget t;
+  t.kind = Kind::Printer;
+  t.printerName = std::move(name);
+  return t;
+}
+
+PrintTarget PrintTarget::PdfFile(std::string path) {
+  PrintTarget t;
+  t.kind = Kind::PdfFile;
+  t.pdfPath = std::move(path);
+  return t;
+}
+
+PrintTarget PrintTarget::AskForPdf(SaveFileAsker ask, std::string presetName) {
+  PrintTarget t;
+  t.kind = Kind::PdfAsk;
+  t.askPdfPath = std::move(ask);
+  t.presetName = std::move(presetName);
+  return t;
+}
+
+QtPrinterSurface::QtPrinterSurface(PrintTarget target)
+    : target_(std::move(target)), painter_(std::make_unique<QPainter>()), font_(std::make_unique<QFont>()) {
+  if (target_.kind == PrintTarget::Kind::Printer) {
+    printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(ToQ(target_.printerName)), QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::NativeFormat);
+    printer_->setPrinterName(ToQ(target_.printerName));
+    outputName_ = target_.printerName;
+  } else {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+  }
+  printer_->setResolution(kResolution);
+  printer_->setDocName(QStringLiteral("Tallimo"));
+  printer_->setCreator(QStringLiteral("Tallimo"));
+  printer_->setFullPage(false);
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(QPageLayout::Portrait);
+  // The origin is the printable area's corner: as close to the paper's as the device allows.
+  if (!printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter))
+    printer_->setPageMargins(printer_->pageLayout().minimumMargins(), printer_->pageLayout().units());
+  SetFontName(std::string());
+}
+
+QtPrinterSurface::~QtPrinterSurface() {
+  if (open_) painter_->end();
+}
+
+void QtPrinterSurface::SetFontName(const std::string& face) {
+  QStringList families;
+  if (!face.empty()) families << ToQ(face);
+  families << QString::fromLatin1(kDefaultFontFace) << QStringLiteral("IPAPGothic");
+  font_->setFamilies(families);
+  font_->setStyleHint(QFont::SansSerif);
+  font_->setHintingPreference(QFont::PreferNoHinting);
+  font_->setPointSizeF(size_);
+  fontDirty_ = true;
+  metrics_.reset();
+}
+
+void QtPrinterSurface::SetFontSize(double points) {
+  if (points == size_) return;
+  size_ = points;
+  font_->setPointSizeF(points > 0 ? points : 1);
+  fontDirty_ = true;
+  metrics_.reset();
+}
+
+const QFontMetricsF& QtPrinterSurface::Metrics() {
+  if (!metrics_) metrics_ = std::make_unique<QFontMetricsF>(*font_, printer_.get());
+  return *metrics_;
+}
+
+double QtPrinterSurface::TextWidth(std::string_view text) {
+  return Metrics().horizontalAdvance(ToQ(text)) / kPixelsPerMm;
+}
+
+double QtPrinterSurface::TextHeight(std::string_view) { return Metrics().lineSpacing() / kPixelsPerMm; }
+
+double QtPrinterSurface::ScaleHeight() {
+  return printer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
+}
+
+void QtPrinterSurface::SetDrawWidth(int dots) {
+  dots_ = dots < 1 ? 1 : dots;
+  penDirty_ = true;
+}
+
+void QtPrinterSurface::SetDrawStyle(int style) {
+  style_ = style;
+  penDirty_ = true;
+}
+
+bool QtPrinterSurface::Begin() {
+  if (target_.kind == PrintTarget::Kind::Printer) {
+    if (QPrinterInfo::printerInfo(ToQ(target_.printerName)).isNull()) {
+      error_ = PrinterNotFound(target_.printerName);
+      return false;
+    }
+  } else {
+    std::string path = target_.pdfPath;
+    if (target_.kind == PrintTarget::Kind::PdfAsk) {
+      const std::optional<std::string> chosen =
+          target_.askPdfPath ? target_.askPdfPath(kPdfFileFilter, target_.presetName) : std::nullopt;
+      if (!chosen || chosen->empty()) {
+        cancelled_ = true;
+        return false;
+      }
+      path = *chosen;
+    }
+    outputName_ = path;
+    printer_->setOutputFileName(QString::fromStdString(path));
+  }
+  if (!painter_->begin(printer_.get())) {
+    error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+    return false;
+  }
+  fontDirty_ = true;
+  penDirty_ = true;
+  return true;
+}
+
+bool QtPrinterSurface::Touch() {
+  if (cancelled_ || !error_.empty()) return false;
+  if (!open_) {
+    if (!Begin()) return false;
+    open_ = true;
+    pageEnded_ = false;
+    pages_ = 1;
+  } else if (pageEnded_) {
+    if (!printer_->newPage()) {
+      error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+      return false;
+    }
+    pageEnded_ = false;
+    ++pages_;
+  }
+  return true;
+}
+
+void QtPrinterSurface::ApplyFont() {
+  if (!fontDirty_) return;
+  painter_->setFont(*font_);
+  fontDirty_ = false;
+}
+
+void QtPrinterSurface::ApplyPen() {
+  if (!penDirty_) return;
+  QPen pen(Qt::black);
+  const double widthPx = dots_ * kPixelsPerDot;
+  pen.setWidthF(widthPx);
+  pen.setJoinStyle(Qt::MiterJoin);
+  if (style_ == kDrawDashDot && dots_ <= 1) {
+    // Qt counts dash lengths in pen widths; convert the mm pattern for this width.
+    const double unitMm = widthPx / kPixelsPerMm;
+    pen.setDashPattern({kDashMm / unitMm, kDashGapMm / unitMm, kDotMm / unitMm, kDashGapMm / unitMm});
+    pen.setCapStyle(Qt::FlatCap);
+  } else {
+    // Square caps close the corners where a row's rule meets a column's rule.
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::SquareCap);
+  }
+  painter_->setPen(pen);
+  penDirty_ = false;
+}
+
+void QtPrinterSurface::PrintText(double x, double y, std::string_view text) {
+  if (!Touch()) return;
+  ApplyFont();
+  painter_->drawText(QPointF(x * kPixelsPerMm, y * kPixelsPerMm + Metrics().ascent()), ToQ(text));
+}
+
+void QtPrinterSurface::Line(double x1, double y1, double x2, double y2) {
+  if (!Touch()) return;
+  ApplyPen();
+  painter_->drawLine(QPointF(x1 * kPixelsPerMm, y1 * kPixelsPerMm), QPointF(x2 * kPixelsPerMm, y2 * kPixelsPerMm));
+}
+
+void QtPrinterSurface::NewPage() {
+  if (open_) pageEnded_ = true;
+}
+
+void QtPrinterSurface::EndDoc() {
+  if (!open_) return;
+  open_ = false;
+  pageEnded_ = false;
+  const bool ended = painter_->end();
+  if (!ended || printer_->printerState() == QPrinter::Error) {
+    if (error_.empty())
+      error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+    return;
+  }
+  if (error_.empty()) pagesSent_ += pages_;
+  pages_ = 0;
+}
+
+}  // namespace tallimo

@@ -1,0 +1,92 @@
+// The printer surface on a real device: QPainter on a 1200-dpi A4 QPrinter, either a system
+// printer (through CUPS) or a PDF file, with the document begun at the first thing drawn.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "print/printer_surface.h"
+
+class QPrinter;
+class QPainter;
+class QFont;
+class QFontMetricsF;
+
+namespace tallimo {
+
+// The save dialog's filter for the PDF device, in the common dialog's "description|pattern" form.
+inline constexpr const char* kPdfFileFilter = "PDFファイル(*.pdf)|*.pdf";
+
+// Asks the user for a file to save to, with an overwrite prompt; nullopt when cancelled.
+using SaveFileAsker = std::function<std::optional<std::string>(const std::string& filter, const std::string& preset)>;
+
+// Where a document goes.
+struct PrintTarget {
+  enum class Kind { Printer, PdfFile, PdfAsk };
+  Kind kind = Kind::PdfFile;
+  std::string printerName;  // Kind::Printer
+  std::string pdfPath;      // Kind::PdfFile
+  SaveFileAsker askPdfPath; // Kind::PdfAsk: asked when the first thing is drawn
+  std::string presetName;   // Kind::PdfAsk: the file name the dialog opens with
+
+  static PrintTarget Printer(std::string name);
+  static PrintTarget PdfFile(std::string path);
+  static PrintTarget AskForPdf(SaveFileAsker ask, std::string presetName = {});
+};
+
+// The face an empty font setting stands for: the Japanese gothic installed with the program.
+inline constexpr const char* kDefaultFontFace = "IPAGothic";
+
+// Needs a QGuiApplication.
+class QtPrinterSurface : public PrinterSurface {
+ public:
+  explicit QtPrinterSurface(PrintTarget target);
+  ~QtPrinterSurface() override;
+  QtPrinterSurface(const QtPrinterSurface&) = delete;
+  QtPrinterSurface& operator=(const QtPrinterSurface&) = delete;
+
+  void SetFontName(const std::string& face) override;
+  void SetFontSize(double points) override;
+  double FontSize() const override { return size_; }
+  double TextWidth(std::string_view text) override;
+  double TextHeight(std::string_view text) override;
+  void PrintText(double x, double y, std::string_view text) override;
+  double ScaleHeight() override;
+  void SetDrawWidth(int dots) override;
+  void SetDrawStyle(int style) override;
+  void Line(double x1, double y1, double x2, double y2) override;
+  void NewPage() override;
+  void EndDoc() override;
+  int PagesSent() const override { return pagesSent_; }
+  std::string Error() const override { return error_; }
+  bool Cancelled() const override { return cancelled_; }
+
+ private:
+  bool Touch();  // begins the document or the pending page; false when nothing can be drawn
+  bool Begin();
+  const QFontMetricsF& Metrics();
+  void ApplyFont();
+  void ApplyPen();
+
+  PrintTarget target_;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<QFont> font_;
+  std::unique_ptr<QFontMetricsF> metrics_;
+  double size_ = 10;
+  int dots_ = 1;
+  int style_ = kDrawSolid;
+  bool fontDirty_ = true;
+  bool penDirty_ = true;
+  bool open_ = false;
+  bool pageEnded_ = false;
+  int pages_ = 0;
+  int pagesSent_ = 0;
+  bool cancelled_ = false;
+  std::string error_;
+  std::string outputName_;  // the printer or file, for messages
+};
+
+}  // namespace tallimo

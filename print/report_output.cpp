@@ -1,0 +1,62 @@
+// The builders meet the printers here; the printers themselves never build a report, except
+// the all-accounts ledger, which builds account by account as it prints.
+#include "print/report_output.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "print/qt_printer_surface.h"
+#include "reports/report_runner.h"
+
+namespace tallimo {
+
+namespace {
+
+// The command-line tool has no application object; fonts and the print system need one.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "tallimo";
+  static char* argv[] = {name, nullptr};
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The report's title as the file name the PDF dialog suggests.
+std::string PdfPresetName(const ReportRequest& request) {
+  switch (request.kind) {
+    case ReportKind::IncomeStatement: return std::string(kIncomeStatementTitle) + ".pdf";
+    case ReportKind::BalanceSheet: return std::string(kBalanceSheetTitle) + ".pdf";
+    case ReportKind::Journal: return std::string(kJournalTitle) + ".pdf";
+    case ReportKind::AllLedgers: return std::string(kLedgerTitle) + ".pdf";
+    default: return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
+  }
+}
+
+}  // namespace
+
+PrintResult OutputReport(const Book& book, const RunState& run, const ReportRequest& request, OutputMode mode,
+                         ReportView& view, const PrintDevices& devices, ProgressReporter* progress,
+                         const ReportWarning& warn) {
+  BuildReport(book, request, view, warn);
+  if (mode != OutputMode::DirectPrint) return PrintResult{};
+  const std::unique_ptr<PrinterSurface> surface = devices.OpenCurrent(PdfPresetName(request));
+  const PrintJob job{*surface, book, run.printOptions};
+  return PrintReport(job, request, view, progress);
+}
+
+PrintResult PrintReportToPdf(const Book& book, const PrintOptions& printOptions, const ReportRequest& request,
+                             const std::string& pdfPath, const ReportWarning& warn) {
+  EnsureGuiApplication();
+  ReportView view;
+  BuildReport(book, request, view, warn);
+  QtPrinterSurface surface(PrintTarget::PdfFile(pdfPath));
+  const PrintJob job{surface, book, printOptions};
+  return PrintReport(job, request, view, nullptr);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,314 @@
+// The five report printers on the page frame: each sets its column edges from W5 and Wk, its
+// header lines, body cells and rules; every text and amount comes from the ReportView as it is.
+#include "print/report_printers.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "print/page_engine.h"
+#include "reports/report_runner.h"
+
+namespace tallimo {
+
+namespace {
+
+// x0 at the left margin, then each edge the previous one plus the width given.
+std::vector<double> Edges(double left, std::initializer_list<double> widths) {
+  std::vector<double> edges{left};
+  for (const double w : widths) edges.push_back(edges.back() + w);
+  return edges;
+}
+
+PrintResult ResultOf(const PrinterSurface& surface, int pagesBefore) {
+  PrintResult result;
+  result.pages = surface.PagesSent() - pagesBefore;
+  if (surface.Cancelled()) {
+    result.status = PrintStatus::Cancelled;
+  } else if (!surface.Error().empty()) {
+    result.status = PrintStatus::Failed;
+    result.message = surface.Error();
+  } else {
+    result.status = result.pages > 0 ? PrintStatus::Printed : PrintStatus::NothingPrinted;
+  }
+  return result;
+}
+
+// The header step of the journal and the statements: one line of the report font, rounded, plus a row.
+double LineAndRow(PageEngine& engine) { return RoundHalfEven(engine.TextHeight("あ")) + engine.RowHeight(); }
+
+}  // namespace
+
+PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
+  PrinterSurface& s = job.surface;
+  const int pagesBefore = s.PagesSent();
+  PageEngine e(s, ReadPrintSettings(job.options));
+  const double size = e.Settings().fontSize;
+  const double rh = e.RowHeight();
+  const double pad = e.CellPad();
+  const double w5 = e.W5();
+  const double wk = e.Wk();
+  const std::vector<double> x =
+      Edges(e.Settings().leftMargin, {4 * w5, 4 * w5, 8 * wk, 15 * w5, 8 * wk, 15 * w5, 16 * wk});
+  double bodyTop = 0;
+
+  PageFrame frame;
+  frame.title = kJournalTitle;
+  frame.edges = x;
+  frame.k = 1;
+  frame.headerStep = [&] { return LineAndRow(e); };
+  frame.headerLines = [&](double& y) {
+    e.DrawCellText(x[0], y, x[7] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);
+    y += rh;
+    e.DrawCellText(x[0], y, x[2] - x[0], rh, job.book.info.fiscalYear, size, CellAlign::Spread, 0);
+    e.DrawCellText(x[2], y, x[3] - x[2], rh, "借方", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[3], y, x[4] - x[3], rh, "借方金額", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[4], y, x[5] - x[4], rh, "貸方", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[5], y, x[6] - x[5], rh, "貸方金額", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[6], y, x[7] - x[6], rh, "適用", size, CellAlign::Spread, 0);
+    s.Line(x[0], y, x[7], y);
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      if (j != 1) s.Line(x[j], y, x[j], y + rh);
+    }
+    y += rh;
+    bodyTop = y;
+  };
+  frame.drawRow = [&](std::size_t row, double y) {
+    const std::string& date = view.Cell(row, 0);
+    e.DrawCellText(x[0], y, x[1] - x[0], rh, MonthText(date), size, CellAlign::Right, pad);
+    e.DrawCellText(x[1], y, x[2] - x[1], rh, DayText(date), size, CellAlign::Right, pad);
+    e.DrawCellText(x[2], y, x[3] - x[2], rh, view.Cell(row, 1), size, CellAlign::Spread, pad);
+    e.DrawCellText(x[3], y, x[4] - x[3], rh, view.Cell(row, 2), size, CellAlign::Right, pad);
+    e.DrawCellText(x[4], y, x[5] - x[4], rh, view.Cell(row, 3), size, CellAlign::Spread, pad);
+    e.DrawCellText(x[5], y, x[6] - x[5], rh, view.Cell(row, 4), size, CellAlign::Right, pad);
+    e.DrawCellText(x[6], y, x[7] - x[6], rh, view.Cell(row, 5), size, CellAlign::Left, pad);
+    s.Line(x[0], y, x[7], y);
+  };
+  frame.pageEnd = [&](double y) {
+    s.Line(x[0], y, x[7], y);
+    for (const double edge : x) s.Line(edge, bodyTop, edge, y);
+  };
+  RunPageFrame(e, view, frame);
+  s.EndDoc();
+  return ResultOf(s, pagesBefore);
+}
+
+PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std::string_view accountName,
+                               bool insideAllLedgers) {
+  PrinterSurface& s = job.surface;
+  const int pagesBefore = s.PagesSent();
+  const std::int16_t index = FindAccountIndex(job.book.accounts, accountName);
+  if (index < 0) {
+    PrintResult result;
+    result.message = msg::kNoSuchAccount;
+    return result;
+  }
+  const AccountRecord& account = job.book.accounts[static_cast<std::size_t>(index)];
+
+  PageEngine e(s, ReadPrintSettings(job.options));
+  const PrintSettings& settings = e.Settings();
+  const double size = settings.fontSize;
+  const double rh = e.RowHeight();
+  const double pad = e.CellPad();
+  const double w5 = e.W5();
+  const double wk = e.Wk();
+  const std::vector<double> x =
+      Edges(settings.leftMargin, {4 * w5, 4 * w5, 8 * wk, 16 * wk, 12 * w5, 12 * w5, 12 * w5});
+  double bodyTop = 0;
+
+  PageFrame frame;
+  frame.title = kLedgerTitle;
+  frame.edges = x;
+  frame.k = 1;
+  frame.headerStep = [&] { return 2 * rh; };
+  frame.headerLines = [&](double& y) {
+    e.DrawCellText(x[0], y, x[3] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);
+    e.DrawCellText(x[3], y, x[4] - x[3], rh, account.code, size, CellAlign::Right, pad);
+    e.DrawCellText(x[4], y, x[6] - x[4], rh, account.name, size, CellAlign::Spread, pad);
+    y += rh;
+    e.DrawCellText(x[0], y, x[2] - x[0], rh, job.book.info.fiscalYear, size, CellAlign::Spread, 0);
+    e.DrawCellText(x[2], y, x[3] - x[2], rh, "相手科目", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[3], y, x[4] - x[3], rh, "適用", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[4], y, x[5] - x[4], rh, "借方", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[5], y, x[6] - x[5], rh, "貸方", size, CellAlign::Spread, 0);
+    e.DrawCellText(x[6], y, x[7] - x[6], rh, "残高", size, CellAlign::Spread, 0);
+    s.Line(x[0], y, x[7], y);
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      if (j != 1) s.Line(x[j], y, x[j], y + rh);
+    }
+    y += rh;
+    s.Line(x[0], y, x[7], y);
+    bodyTop = y;
+  };
+  frame.drawRow = [&](std::size_t row, double y) {
+    const std::string& date = view.Cell(row, 0);
+    if (!date.empty()) {
+      e.DrawCellText(x[0], y, x[1] - x[0], rh, MonthText(date), size, CellAlign::Right, pad);
+      e.DrawCellText(x[1], y, x[2] - x[1], rh, DayText(date), size, CellAlign::Right, pad);
+    }
+    e.DrawCellText(x[2], y, x[3] - x[2], rh, view.Cell(row, 1), size, CellAlign::Spread, pad);
+    e.DrawCellText(x[3], y, x[4] - x[3], rh, view.Cell(row, 2), size, CellAlign::Left, pad);
+    e.DrawCellText(x[4], y, x[5] - x[4], rh, view.Cell(row, 3), size, CellAlign::Right, pad);
+    e.DrawCellText(x[5], y, x[6] - x[5], rh, view.Cell(row, 4), size, CellAlign::Right, pad);
+    e.DrawCellText(x[6], y, x[7] - x[6], rh, view.Cell(row, 5), size, CellAlign::Right, pad);
+    s.Line(x[0], y + rh, x[7], y + rh);
+    // A total row (no date, counter account or label) after the first row closes a month or
+    // the period: the total line over debit and credit, the closing line just above the row's rule.
+    const bool totalRow = row > 1 && date.empty() && view.Cell(row, 1).empty() && view.Cell(row, 2).empty();
+    if (totalRow) {
+      s.SetDrawStyle(kDrawSolid);
+      s.SetDrawWidth(settings.totalDots);
+      s.Line(x[4], y, x[6], y);
+      s.SetDrawStyle(kDrawDashDot);
+      s.SetDrawWidth(settings.closingDots);
+      const double closeY = y + rh - 0.5;
+      s.Line(x[4], closeY, x[7], closeY);
+      s.Line(x[0], closeY, x[2], closeY);
+      s.SetDrawStyle(kDrawDashDot);
+      s.SetDrawWidth(settings.solidDots);
+    }
+  };
+  frame.pageEnd = [&](double y) {
+    for (const double edge : x) s.Line(edge, bodyTop, edge, y);
+  };
+  RunPageFrame(e, view, frame);
+  if (!insideAllLedgers) s.EndDoc();
+  return ResultOf(s, pagesBefore);
+}
+
+PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, ReportView& view,
+                            ProgressReporter* progress) {
+  PrinterSurface& s = job.surface;
+  const int pagesBefore = s.PagesSent();
+  const int n = static_cast<int>(job.book.accounts.size()) - 1;
+  if (progress) {
+    progress->Open();
+    if (n <= 0) {
+      progress->SetMaximum(1);
+      progress->SetValue(1);
+    } else {
+      progress->SetMaximum(n);
+    }
+  }
+  int printed = 0;
+  WalkAllLedgers(job.book, request, [&](const LedgerVisit& visit) {
+    const int i = static_cast<int>(visit.accountIndex);
+    if (visit.toOutput) {
+      const std::string& name = visit.account->name;
+      if (progress) progress->SetDetailText(msg::kSheetDetailPrefix + name + msg::kSheetDetailSuffix);
+      PrintAccountLedger(job, *visit.view, name, true);
+      s.NewPage();
+      ++printed;
+    }
+    if (progress) {
+      progress->SetValue(i);
+      progress->SetPercentText(std::to_string(100 * (i + 1) / (n + 1)) + "％進行(" + std::to_string(i + 1) + "/" +
+                               std::to_string(n + 1) + ")");
+    }
+    // A device that failed or a file name the user declined ends the walk: nothing more can print.
+    return !s.Cancelled() && s.Error().empty();
+  });
+  view.Clear();
+  if (progress) progress->SetDetailText(msg::kTallyDone);
+  if (printed > 0) s.EndDoc();
+  const PrintResult result = ResultOf(s, pagesBefore);
+  if (progress) {
+    if (result.status == PrintStatus::Printed) progress->SetDetailText(msg::kSentToPrinter);
+    FinishProgress(*progress);
+  }
+  return result;
+}
+
+PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
+  PrinterSurface& s = job.surface;
+  const int pagesBefore = s.PagesSent();
+  PageEngine e(s, ReadPrintSettings(job.options));
+  const double size = e.Settings().fontSize;
+  const double rh = e.RowHeight();
+  const double pad = e.CellPad();
+  const double w5 = e.W5();
+  const double wk = e.Wk();
+  const std::vector<double> x = Edges(e.Settings().leftMargin, {10 * wk, 10 * wk, 10 * wk, 18 * w5, 18 * w5});
+
+  PageFrame frame;
+  frame.title = kBalanceSheetTitle;
+  frame.edges = x;
+  frame.k = 2;
+  frame.headerStep = [&] { return LineAndRow(e); };
+  frame.headerLines = [&](double& y) {
+    e.DrawCellText(x[0], y, x[3] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);
+    e.DrawCellText(x[3], y, x[5] - x[3], rh, view.Caption(), size, CellAlign::Centre, 0);
+    y += 2 * rh;
+  };
+  frame.drawRow = [&](std::size_t row, double y) {
+    const std::string& heading = view.Cell(row, 0);
+    if (!heading.empty()) {
+      e.DrawCellText(x[0], y, x[5] - x[0], rh, heading, size, CellAlign::Centre, 0);
+      s.Line(x[0], y, x[0], y + rh);
+      s.Line(x[5], y, x[5], y + rh);
+    } else {
+      e.DrawCellText(x[0], y, x[1] - x[0], rh, view.Cell(row, 1), size, CellAlign::Left, pad);
+      e.DrawCellText(x[1], y, x[2] - x[1], rh, view.Cell(row, 2), size, CellAlign::Left, pad);
+      e.DrawCellText(x[2], y, x[3] - x[2], rh, view.Cell(row, 3), size, CellAlign::Left, pad);
+      e.DrawCellText(x[3], y, x[4] - x[3], rh, view.Cell(row, 4), size, CellAlign::Right, pad);
+      e.DrawCellText(x[4], y, x[5] - x[4], rh, view.Cell(row, 5), size, CellAlign::Right, pad);
+      for (const double edge : x) s.Line(edge, y, edge, y + rh);
+    }
+    s.Line(x[0], y, x[5], y);
+  };
+  frame.pageEnd = [&](double y) { s.Line(x[0], y, x[5], y); };
+  RunPageFrame(e, view, frame);
+  s.EndDoc();
+  return ResultOf(s, pagesBefore);
+}
+
+PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
+  PrinterSurface& s = job.surface;
+  const int pagesBefore = s.PagesSent();
+  PageEngine e(s, ReadPrintSettings(job.options));
+  const double size = e.Settings().fontSize;
+  const double rh = e.RowHeight();
+  const double pad = e.CellPad();
+  const double w5 = e.W5();
+  const double wk = e.Wk();
+  const std::vector<double> x = Edges(e.Settings().leftMargin, {12 * wk, 11 * wk, 21 * w5, 21 * w5});
+  double bodyTop = 0;
+
+  PageFrame frame;
+  frame.title = kIncomeStatementTitle;
+  frame.edges = x;
+  frame.k = 1;
+  frame.headerStep = [&] { return LineAndRow(e); };
+  frame.headerLines = [&](double& y) {
+    e.DrawCellText(x[0], y, x[2] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);
+    e.DrawCellText(x[2], y, x[4] - x[2], rh, view.Caption(), size, CellAlign::Centre, 0);
+    y += 2 * rh;
+    bodyTop = y;
+  };
+  frame.drawRow = [&](std::size_t row, double y) {
+    e.DrawCellText(x[0], y, x[1] - x[0], rh, view.Cell(row, 0), size, CellAlign::Left, pad);
+    e.DrawCellText(x[1], y, x[2] - x[1], rh, view.Cell(row, 1), size, CellAlign::Left, pad);
+    e.DrawCellText(x[2], y, x[3] - x[2], rh, view.Cell(row, 2), size, CellAlign::Right, pad);
+    e.DrawCellText(x[3], y, x[4] - x[3], rh, view.Cell(row, 3), size, CellAlign::Right, pad);
+    s.Line(x[0], y, x[4], y);
+  };
+  frame.pageEnd = [&](double y) {
+    s.Line(x[0], y, x[4], y);
+    for (const double edge : x) s.Line(edge, bodyTop, edge, y);
+  };
+  RunPageFrame(e, view, frame);
+  s.EndDoc();
+  return ResultOf(s, pagesBefore);
+}
+
+PrintResult PrintReport(const PrintJob& job, const ReportRequest& request, ReportView& view,
+                        ProgressReporter* progress) {
+  switch (request.kind) {
+    case ReportKind::IncomeStatement: return PrintIncomeStatement(job, view);
+    case ReportKind::BalanceSheet: return PrintBalanceSheet(job, view);
+    case ReportKind::Journal: return PrintJournal(job, view);
+    case ReportKind::AllLedgers: return PrintAllLedgers(job, request, view, progress);
+    default: return PrintAccountLedger(job, view, request.item, false);
+  }
+}
+
+}  // namespace tallimo

@@ -1,0 +1,61 @@
+// The report printers: the journal, one account's ledger, all ledgers, the balance sheet and the
+// income statement drawn from the ReportView on the page engine, and PrintReport that picks one.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/ledger.h"
+#include "core/session.h"
+#include "print/printer_surface.h"
+#include "print/progress_reporter.h"
+#include "reports/report_view.h"
+
+namespace tallimo {
+
+namespace msg {
+inline constexpr const char* kNoSuchAccount = "勘定科目がありませんでした。";
+}  // namespace msg
+
+inline constexpr const char* kJournalTitle = "仕訳帳";
+inline constexpr const char* kLedgerTitle = "総勘定元帳";
+inline constexpr const char* kBalanceSheetTitle = "貸借対照表";
+inline constexpr const char* kIncomeStatementTitle = "損益計算書";
+
+// What every printer draws with: the device, the book's company details and accounts, and the
+// print settings, read afresh by every run.
+struct PrintJob {
+  PrinterSurface& surface;
+  const Book& book;
+  const PrintOptions& options;
+};
+
+enum class PrintStatus { Printed, NothingPrinted, Cancelled, Failed };
+
+struct PrintResult {
+  PrintStatus status = PrintStatus::NothingPrinted;
+  int pages = 0;
+  // When not empty the caller shows it in an OK box: a missing account or a device failure.
+  std::string message;
+};
+
+PrintResult PrintJournal(const PrintJob& job, const ReportView& view);
+
+// One account's ledger from the view. Inside PrintAllLedgers the document stays open.
+PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std::string_view accountName,
+                               bool insideAllLedgers = false);
+
+// Builds and prints the ledger of every account to be output for the request's period and
+// options, each from a fresh page, counting the accounts in the progress window (may be null).
+// Leaves view empty, without columns.
+PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, ReportView& view,
+                            ProgressReporter* progress);
+
+PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view);
+PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view);
+
+// By request.kind: 1 income statement, 2 balance sheet, 3 journal, 4 all ledgers with the same
+// request, any other the ledger of request.item as a run of its own.
+PrintResult PrintReport(const PrintJob& job, const ReportRequest& request, ReportView& view,
+                        ProgressReporter* progress);
+
+}  // namespace tallimo

@@ -1,0 +1,32 @@
+// The balance sheet (貸借対照表): 資産, 負債 and 資本 grouped by the classification table with
+// group subtotals and class totals, the period's net profit under 利益剰余金, and the profit check.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/date.h"
+#include "core/ledger.h"
+#include "reports/aggregation.h"
+#include "reports/report_view.h"
+
+namespace tallimo {
+
+namespace msg {
+inline constexpr const char* kProfitMismatch =
+    "エラー：利益額がPLとBS異なりました。期首残高が間違っている可能性があります。";
+}  // namespace msg
+
+// Receives a warning that does not stop the report; the window shows it in a box,
+// the command-line tool writes it to stderr. May be empty.
+using ReportWarning = std::function<void(const std::string& message)>;
+
+// Net profit by the income statement (収益 − 費用 − 法人税等, the last always 0 here).
+// When it differs from 資産 − 負債 − 資本, warn gets kProfitMismatch once.
+Money ProfitCheck(const BalanceTotals& totals, const ReportWarning& warn);
+
+// Fills an empty view with the balance sheet for fromDate..toDate and sets its caption
+// (toDate or, for AllDates, the latest journal date, followed by "現在").
+void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, Date toDate, ReportView& view,
+                       const ReportWarning& warn);
+
+}  // namespace tallimo

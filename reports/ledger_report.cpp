@@ -1,0 +1,207 @@
+// The general ledger builder. Rows follow the hand-kept ledger: carried amounts go on the
+// account's own side, each month closes on the smaller side so both sides add up to the larger.
+#include "reports/ledger_report.h"
+
+#include <string>
+#include <vector>
+
+#include "core/classification.h"
+#include "core/money.h"
+#include "reports/aggregation.h"
+
+namespace tallimo {
+
+namespace {
+
+// Cells of a ledger row: Text, then SubItems 1 to 5.
+constexpr std::size_t kCounterAccount = 1;
+constexpr std::size_t kDescription = 2;
+constexpr std::size_t kDebit = 3;
+constexpr std::size_t kCredit = 4;
+constexpr std::size_t kBalance = 5;
+
+constexpr std::size_t kPrefetchAhead = 8;
+
+// Carried amounts go in the 借方 column for 資産, 費用 and 法人税等 accounts, else in 貸方.
+bool IsDebitSide(std::string_view class1) {
+  const ClassificationTable& t = Classes();
+  return class1 == t.At(1, 1, 1) || class1 == t.At(5, 1, 1) || class1 == t.At(6, 1, 1);
+}
+
+struct MonthSection {
+  Money debit = 0;
+  Money credit = 0;
+};
+
+void AddLedgerColumns(ReportView& view) {
+  view.AddColumn("日付", Align::Left);
+  view.AddColumn("相手科目", Align::Centre);
+  view.AddColumn("適用", Align::Left);
+  view.AddColumn("借方", Align::Right);
+  view.AddColumn("貸方", Align::Right);
+  view.AddColumn("残高", Align::Right);
+}
+
+}  // namespace
+
+int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
+                       std::span<const LedgerPosting> postings, PeriodKind periodKind,
+                       std::uint8_t carryForward, std::uint8_t printEmpty, ReportView& view) {
+  AddLedgerColumns(view);
+
+  const bool debitSide = IsDebitSide(account.class1);
+  const std::uint8_t side = debitSide ? 0 : 1;
+  const std::size_t ownColumn = debitSide ? kDebit : kCredit;
+  const std::size_t otherColumn = debitSide ? kCredit : kDebit;
+  const int debitSign = SideSign(0, account.class1);
+  const int creditSign = SideSign(1, account.class1);
+  const int ownSign = side == 0 ? debitSign : creditSign;
+
+  Money running = 0;
+  std::vector<MonthSection> sections(1);
+  std::size_t section = 0;
+
+  // Opening line: the opening balance at the fiscal start, or what was carried into a period.
+  const bool fromStart = periodKind == PeriodKind::FromFiscalStart || periodKind == PeriodKind::AllDates;
+  const char* openingLabel = nullptr;
+  Money carried = 0;
+  if (fromStart && account.openingBalance != 0) {
+    openingLabel = "期首繰越";
+    carried = account.openingBalance;
+  } else if (periodKind == PeriodKind::AnyPeriod && (carriedCount >= 1 || carriedBalance != 0)) {
+    openingLabel = "繰越";
+    carried = carriedBalance;
+  }
+  if (openingLabel != nullptr) {
+    const std::size_t row = view.AddRow("");
+    view.SetCell(row, kDescription, openingLabel);
+    view.SetCell(row, ownColumn, FormatMoney(carried));
+    running = ApplySign(ownSign, carried);
+    (debitSide ? sections[0].debit : sections[0].credit) = running;
+    view.SetCell(row, kBalance, FormatMoney(running));
+  }
+
+  const std::string& name = account.name;
+  int posted = 0;
+  Date previous;
+  for (std::size_t p = 0; p < postings.size(); ++p) {
+    // An account's entries lie scattered over the journal; ask for the next ones early.
+    if (p + kPrefetchAhead < postings.size()) __builtin_prefetch(postings[p + kPrefetchAhead].entry);
+    const LedgerPosting& posting = postings[p];
+    const JournalEntry& entry = *posting.entry;
+    const bool debited = entry.debitAccount == name;
+    const bool credited = entry.creditAccount == name;
+    if (!debited && !credited) continue;
+
+    // Month break: months compare by number only, so March of one year runs on into March of the next.
+    if (posted > 0 && posting.date.Month() != previous.Month()) {
+      const MonthSection closed = sections[section];
+      std::size_t row = view.AddRow(previous.LastOfMonth().ToSlashText());
+      view.SetCell(row, kDescription, "次月繰越");
+      Money total = closed.debit;
+      if (closed.debit > closed.credit) {
+        view.SetCell(row, kCredit, FormatMoney(running));
+      } else if (closed.credit > closed.debit) {
+        view.SetCell(row, kDebit, FormatMoney(running));
+        total = closed.credit;
+      } else {
+        view.SetCell(row, otherColumn, "0");
+      }
+      row = view.AddRow("");
+      view.SetCell(row, kDebit, FormatMoney(total));
+      view.SetCell(row, kCredit, FormatMoney(total));
+
+      sections.emplace_back();
+      ++section;
+      row = view.AddRow(posting.date.FirstOfMonth().ToSlashText());
+      view.SetCell(row, kDescription, "前月繰越");
+      if (closed.debit == closed.credit) {
+        view.SetCell(row, ownColumn, "0");
+        view.SetCell(row, kBalance, "0");
+      } else if (closed.debit > closed.credit) {
+        view.SetCell(row, kDebit, FormatMoney(running));
+        const Money v = ApplySign(debitSign, running);
+        view.SetCell(row, kBalance, FormatMoney(v));
+        sections[section].debit = v;
+      } else {
+        view.SetCell(row, kCredit, FormatMoney(running));
+        const Money v = ApplySign(creditSign, running);
+        view.SetCell(row, kBalance, FormatMoney(v));
+        sections[section].credit = v;
+      }
+    }
+
+    if (debited) {
+      const Money amount = MoneyOrZero(entry.debitAmount);
+      const std::size_t row = view.AddRow(entry.date);
+      view.SetCell(row, kCounterAccount, entry.creditAccount);
+      view.SetCell(row, kDescription, entry.description);
+      view.SetCell(row, kDebit, FormatMoney(amount));
+      running = AddAmounts(running, ApplySign(debitSign, amount));
+      view.SetCell(row, kBalance, FormatMoney(running));
+      sections[section].debit = AddAmounts(sections[section].debit, amount);
+    }
+    if (credited) {
+      const Money amount = MoneyOrZero(entry.creditAmount);
+      const std::size_t row = view.AddRow(entry.date);
+      view.SetCell(row, kCounterAccount, entry.debitAccount);
+      view.SetCell(row, kDescription, entry.description);
+      view.SetCell(row, kCredit, FormatMoney(amount));
+      running = AddAmounts(running, ApplySign(creditSign, amount));
+      view.SetCell(row, kBalance, FormatMoney(running));
+      sections[section].credit = AddAmounts(sections[section].credit, amount);
+    }
+    previous = posting.date;
+    ++posted;
+  }
+
+  if (carryForward == 1 && (running != 0 || posted > 0)) {
+    const MonthSection last = sections[section];
+    Money total = last.credit;
+    if (last.debit > last.credit) {
+      const std::size_t row = view.AddRow("");
+      view.SetCell(row, kDescription, "次期繰越");
+      view.SetCell(row, kCredit, FormatMoney(running));
+      total = last.debit;
+    } else if (last.credit > last.debit) {
+      const std::size_t row = view.AddRow("");
+      view.SetCell(row, kDescription, "次期繰越");
+      view.SetCell(row, kDebit, FormatMoney(running));
+    }
+    const std::size_t row = view.AddRow("");
+    view.SetCell(row, kDebit, FormatMoney(total));
+    view.SetCell(row, kCredit, FormatMoney(total));
+  }
+
+  return (posted > 0 || printEmpty == 1 || carriedBalance != 0) ? 1 : 0;
+}
+
+int BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
+                       PeriodKind periodKind, std::uint8_t carryForward, std::uint8_t printEmpty,
+                       ReportView& view) {
+  const std::int16_t index = FindAccountIndex(book.accounts, accountName);
+  if (index < 0) {
+    AddLedgerColumns(view);
+    return 0;
+  }
+  const auto at = static_cast<std::size_t>(index);
+
+  // Balance carried into the period: the opening balance plus every posting from the open start
+  // to the day before fromDate (for periods from the open start, just the opening balance).
+  const BalanceTotals before = AggregateBalances(book, OpenStartDate(), fromDate.AddDays(-1));
+
+  std::vector<LedgerPosting> postings;
+  StoredDateReader dates;
+  const JournalList& journal = book.journal;
+  for (std::size_t e = 0; e < journal.size(); ++e) {
+    const JournalEntry& entry = journal[e];
+    if (entry.debitAccount != accountName && entry.creditAccount != accountName) continue;
+    const std::optional<Date> date = dates.Read(entry.date);
+    if (!date || *date < fromDate || *date > toDate) continue;
+    postings.push_back(LedgerPosting{&entry, *date});
+  }
+  return WriteAccountLedger(book.accounts[at], before[at].balance, before[at].postingCount, postings,
+                            periodKind, carryForward, printEmpty, view);
+}
+
+}  // namespace tallimo

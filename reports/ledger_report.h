@@ -1,0 +1,35 @@
+// The general ledger (総勘定元帳) of one account: opening line, postings with a running balance,
+// month breaks (次月繰越 / 前月繰越) and the optional period close (次期繰越).
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/date.h"
+#include "core/ledger.h"
+#include "reports/report_view.h"
+
+namespace tallimo {
+
+// Fills an empty view with the ledger of the first account named accountName for
+// fromDate..toDate. Returns 1 when the account is to be output (it has postings in the
+// period, printEmpty is 1, or its balance before the period is not 0), else 0.
+// A name that is in no account gives the columns, no rows and 0.
+int BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
+                       PeriodKind periodKind, std::uint8_t carryForward, std::uint8_t printEmpty,
+                       ReportView& view);
+
+// One journal entry inside the period that names the account, with its converted date.
+struct LedgerPosting {
+  const JournalEntry* entry = nullptr;
+  Date date;
+};
+
+// What BuildAccountLedger does once the carried balance (opening balance plus postings
+// before the period) and the period's postings (journal order) are known. The all-accounts
+// walk gathers those for every account in one pass and calls this, so both give the same rows.
+int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
+                       std::span<const LedgerPosting> postings, PeriodKind periodKind,
+                       std::uint8_t carryForward, std::uint8_t printEmpty, ReportView& view);
+
+}  // namespace tallimo

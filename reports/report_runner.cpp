@@ -1,0 +1,77 @@
+// Report dispatch and the all-accounts ledger walk. The walk buckets the period's postings
+// by account in one journal pass, so it costs one pass instead of one per account.
+#include "reports/report_runner.h"
+
+#include <vector>
+
+#include "reports/aggregation.h"
+#include "reports/income_statement.h"
+#include "reports/journal_report.h"
+#include "reports/ledger_report.h"
+
+namespace tallimo {
+
+bool BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn) {
+  switch (request.kind) {
+    case ReportKind::AccountLedger:
+      BuildAccountLedger(book, request.item, request.fromDate, request.toDate, request.periodKind,
+                         request.carryForward, request.printEmpty, view);
+      return true;
+    case ReportKind::IncomeStatement:
+      BuildIncomeStatement(book, request.periodKind, request.fromDate, request.toDate, view);
+      return true;
+    case ReportKind::BalanceSheet:
+      BuildBalanceSheet(book, request.periodKind, request.fromDate, request.toDate, view, warn);
+      return true;
+    case ReportKind::Journal:
+      BuildJournalReport(book, request.fromDate, request.toDate, view);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WalkAllLedgers(const Book& book, const ReportRequest& request,
+                    const std::function<bool(const LedgerVisit& visit)>& visit) {
+  const AccountTable& accounts = book.accounts;
+  const BalanceTotals before = AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1));
+
+  // Postings of the period by account, in journal order. A posting belongs to the first record
+  // of its name, the one BuildAccountLedger would use; an entry naming one account on both
+  // sides is listed once, and the ledger writes its two rows.
+  const EntryAccountFinder finder(accounts);
+  const AccountNameIndex index(accounts);
+  std::vector<std::vector<LedgerPosting>> byAccount(accounts.size());
+  StoredDateReader dates;
+  const JournalList& journal = book.journal;
+  for (std::size_t e = 0; e < journal.size(); ++e) {
+    const JournalEntry& entry = journal[e];
+    const std::optional<Date> date = dates.Read(entry.date);
+    if (!date || *date < request.fromDate || *date > request.toDate) continue;
+    const std::int16_t d = finder.Debit(entry);
+    const std::int16_t c = finder.Credit(entry);
+    if (d >= 0) byAccount[static_cast<std::size_t>(d)].push_back(LedgerPosting{&entry, *date});
+    if (c >= 0 && c != d) byAccount[static_cast<std::size_t>(c)].push_back(LedgerPosting{&entry, *date});
+  }
+
+  ReportView view;
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    const std::int16_t first = index.Find(accounts[i].name);
+    const std::size_t owner = first >= 0 ? static_cast<std::size_t>(first) : i;
+    view.Clear();
+    const int result = WriteAccountLedger(accounts[owner], before[owner].balance, before[owner].postingCount,
+                                          byAccount[owner], request.periodKind, request.carryForward,
+                                          request.printEmpty, view);
+    const LedgerVisit v{i, accounts.size(), &accounts[i], result == 1, &view};
+    if (!visit(v)) return;
+  }
+}
+
+void ForEachOutputLedger(const Book& book, const ReportRequest& request,
+                         const std::function<bool(const AccountRecord& account, const ReportView& view)>& output) {
+  WalkAllLedgers(book, request, [&](const LedgerVisit& v) {
+    return !v.toOutput || output(*v.account, *v.view);
+  });
+}
+
+}  // namespace tallimo

@@ -1,0 +1,37 @@
+// Runs a report request through its builder, and walks the ledgers of all accounts.
+// The one place the report kinds meet their builders; screen, printers, spreadsheets and the CLI call it.
+#pragma once
+#include <cstddef>
+#include <functional>
+
+#include "core/ledger.h"
+#include "reports/balance_sheet.h"
+#include "reports/report_view.h"
+
+namespace tallimo {
+
+// Builds the report of request.kind 0-3 (ledger of request.item, income statement, balance
+// sheet, journal) into an empty view. Kind 4 and unknown kinds build nothing and return false:
+// the all-accounts ledger goes account by account through WalkAllLedgers.
+bool BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn);
+
+// One account of the all-accounts ledger.
+struct LedgerVisit {
+  std::size_t accountIndex = 0;  // position in the AccountTable
+  std::size_t accountCount = 0;  // size of the AccountTable
+  const AccountRecord* account = nullptr;
+  bool toOutput = false;          // what BuildAccountLedger answers for this account's name
+  const ReportView* view = nullptr;  // that account's ledger, exactly BuildAccountLedger's rows
+};
+
+// Visits every account in AccountTable order with its ledger for the request's period and
+// options (carryForward, printEmpty). The journal is read once for all accounts. Return false
+// from visit to stop early.
+void WalkAllLedgers(const Book& book, const ReportRequest& request,
+                    const std::function<bool(const LedgerVisit& visit)>& visit);
+
+// The same, calling back only for the accounts to be output.
+void ForEachOutputLedger(const Book& book, const ReportRequest& request,
+                         const std::function<bool(const AccountRecord& account, const ReportView& view)>& output);
+
+}  // namespace tallimo

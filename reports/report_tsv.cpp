@@ -1,0 +1,45 @@
+// TSV writing. A tab or line break inside a text (a description read from a foreign book)
+// becomes a blank, so every line keeps its cell count.
+#include "reports/report_tsv.h"
+
+namespace tallimo {
+
+namespace {
+
+void AppendCell(std::string& out, const std::string& text) {
+  for (const char c : text) out.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+}
+
+void AppendBody(std::string& out, const ReportView& view) {
+  const std::size_t columns = view.ColumnCount();
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (c > 0) out.push_back('\t');
+    AppendCell(out, view.Column(c).header);
+  }
+  out.push_back('\n');
+  for (std::size_t r = 1; r <= view.RowCount(); ++r) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (c > 0) out.push_back('\t');
+      AppendCell(out, view.Cell(r, c));
+    }
+    out.push_back('\n');
+  }
+}
+
+}  // namespace
+
+std::string ReportToTsv(const ReportView& view) {
+  std::string out;
+  AppendCell(out, view.Caption());
+  out.push_back('\n');
+  AppendBody(out, view);
+  return out;
+}
+
+std::string ReportBodyToTsv(const ReportView& view) {
+  std::string out;
+  AppendBody(out, view);
+  return out;
+}
+
+}  // namespace tallimo

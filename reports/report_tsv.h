@@ -1,0 +1,16 @@
+// A report view as tab-separated text, the form the command-line tool prints and the goldens hold.
+// One line per caption, header and row, each ending in "\n", with exactly as many cells as columns.
+#pragma once
+#include <string>
+
+#include "reports/report_view.h"
+
+namespace tallimo {
+
+// Caption line (empty when none), header line, then the rows.
+std::string ReportToTsv(const ReportView& view);
+
+// Header line and rows, without the caption: one account's block of the all-ledgers output.
+std::string ReportBodyToTsv(const ReportView& view);
+
+}  // namespace tallimo

@@ -1,0 +1,21 @@
+// Books made by the program's own code: the sample company year shipped in examples/, and
+// large books of any size for the benchmarks. Both are deterministic, so tests can rebuild them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/ledger.h"
+
+namespace tallimo {
+
+// A small trading company's fiscal year 2024/04/01 to 2025/03/31: a full chart of
+// accounts with agreeing opening balances and a few hundred entries, each added through
+// ValidateJournalEntry and InsertJournalEntry exactly as the entry window adds it.
+Book MakeSampleBook();
+
+// accounts accounts (at most 990) over every class, and entries entries spread evenly over
+// the same fiscal year, in journal order. Rows are built directly rather than validated one
+// by one, so a million entries take seconds, not minutes.
+Book MakeLargeBook(std::size_t accounts, std::size_t entries, std::uint64_t seed);
+
+}  // namespace tallimo

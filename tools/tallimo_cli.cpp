@@ -1,0 +1,257 @@
+// tallimo-cli: the four reports and the balance inquiry of a book file, as tab-separated text
+// on stdout, for scripts and for checking the report engine from outside the window.
+//
+//   tallimo-cli report BOOK REPORT [--account NAME] [--period all|to:DATE|range:FROM:TO]
+//                                  [--carry-forward] [--print-empty]
+//   tallimo-cli balance BOOK --account NAME --date DATE
+//
+// Warnings go to stderr and the report still prints; every error is one line on stderr
+// with a non-zero exit status (1 for a book or data problem, 2 for a command-line mistake).
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "book/book_file.h"
+#include "core/date.h"
+#include "core/ledger.h"
+#include "core/money.h"
+#include "reports/aggregation.h"
+#include "reports/report_runner.h"
+#include "reports/report_tsv.h"
+
+namespace tallimo {
+namespace {
+
+constexpr int kDataError = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "使い方: tallimo-cli report BOOK {journal|ledger|income-statement|balance-sheet|all-ledgers} "
+    "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty]"
+    " | tallimo-cli balance BOOK --account NAME --date DATE";
+
+// The balance inquiry's own messages.
+constexpr const char* kBadDate = "正しい日付を入力してください。";
+constexpr const char* kAccountNotFound = "指定勘定科目が見つかりませんでした。";
+
+struct Failure {
+  int status;
+  std::string message;
+};
+
+// Messages stay on one line even when they quote a name with a line break in it.
+void PrintLine(std::FILE* stream, std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fputs(text.c_str(), stream);
+  std::fputc('\n', stream);
+}
+
+struct Options {
+  std::optional<std::string> account;
+  std::optional<std::string> period;
+  std::optional<std::string> date;
+  bool carryForward = false;
+  bool printEmpty = false;
+};
+
+// Reads the options after the positional arguments; "--name value" and "--name=value" both work.
+std::optional<Failure> ParseOptions(const std::vector<std::string>& args, std::size_t first, bool forReport,
+                                    Options& out) {
+  for (std::size_t i = first; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    auto takeValue = [&](std::optional<std::string>& target) -> bool {
+      if (!value) {
+        if (i + 1 >= args.size()) return false;
+        value = args[++i];
+      }
+      target = *value;
+      return true;
+    };
+    bool ok = true;
+    if (name == "--account") {
+      ok = takeValue(out.account);
+    } else if (forReport && name == "--period") {
+      ok = takeValue(out.period);
+    } else if (forReport && name == "--carry-forward" && !value) {
+      out.carryForward = true;
+    } else if (forReport && name == "--print-empty" && !value) {
+      out.printEmpty = true;
+    } else if (!forReport && name == "--date") {
+      ok = takeValue(out.date);
+    } else {
+      return Failure{kUsageError, "不明な引数です: " + args[i]};
+    }
+    if (!ok) return Failure{kUsageError, name + " の値がありません。"};
+  }
+  return std::nullopt;
+}
+
+// The book lives until the process ends: freeing a large journal row by row would only
+// delay the exit, so it is left to the operating system.
+std::optional<Failure> OpenBook(const std::string& path, const Book*& book) {
+  Book* opened = new Book;
+  const OpenOutcome outcome = ReadBookFile(path, *opened);
+  if (outcome.ok) {
+    book = opened;
+    return std::nullopt;
+  }
+  delete opened;
+  return Failure{kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message};
+}
+
+// "all", "to:DATE" or "range:FROM:TO" into the request's period kind and dates.
+bool ParsePeriod(const std::string& text, ReportRequest& request) {
+  auto date = [](std::string_view t) { return t.empty() ? std::nullopt : ParseDate(t); };
+  if (text == "all") {
+    request.periodKind = PeriodKind::AllDates;
+    request.fromDate = OpenStartDate();
+    request.toDate = OpenEndDate();
+    return true;
+  }
+  if (text.rfind("to:", 0) == 0) {
+    const auto to = date(std::string_view(text).substr(3));
+    if (!to) return false;
+    request.periodKind = PeriodKind::FromFiscalStart;
+    request.fromDate = OpenStartDate();
+    request.toDate = *to;
+    return true;
+  }
+  if (text.rfind("range:", 0) == 0) {
+    const std::string_view rest = std::string_view(text).substr(6);
+    const auto colon = rest.find(':');
+    if (colon == std::string_view::npos) return false;
+    const auto from = date(rest.substr(0, colon));
+    const auto to = date(rest.substr(colon + 1));
+    if (!from || !to) return false;
+    request.periodKind = PeriodKind::AnyPeriod;
+    request.fromDate = *from;
+    request.toDate = *to;
+    return true;
+  }
+  return false;
+}
+
+std::optional<ReportKind> ReportKindByName(std::string_view name) {
+  if (name == "journal") return ReportKind::Journal;
+  if (name == "ledger") return ReportKind::AccountLedger;
+  if (name == "income-statement") return ReportKind::IncomeStatement;
+  if (name == "balance-sheet") return ReportKind::BalanceSheet;
+  if (name == "all-ledgers") return ReportKind::AllLedgers;
+  return std::nullopt;
+}
+
+std::optional<Failure> WriteOut(const std::string& text) {
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    return Failure{kDataError, "出力を書き込めませんでした。"};
+  }
+  return std::nullopt;
+}
+
+std::optional<Failure> RunReport(const std::vector<std::string>& args) {
+  if (args.size() < 4) return Failure{kUsageError, kUsage};
+  const std::string& path = args[2];
+  const std::string& reportName = args[3];
+  const std::optional<ReportKind> kind = ReportKindByName(reportName);
+  if (!kind) {
+    return Failure{kUsageError,
+                   "不明なレポートです: " + reportName + "（journal, ledger, income-statement, balance-sheet, all-ledgers）"};
+  }
+  Options options;
+  if (auto failure = ParseOptions(args, 4, true, options)) return failure;
+
+  ReportRequest request;
+  request.kind = *kind;
+  request.outputMode = OutputMode::Display;
+  request.carryForward = options.carryForward ? 1 : 0;
+  request.printEmpty = options.printEmpty ? 1 : 0;
+  const std::string period = options.period.value_or("all");
+  if (!ParsePeriod(period, request)) return Failure{kUsageError, "期間の指定が正しくありません: " + period};
+  if (*kind == ReportKind::AccountLedger) {
+    if (!options.account) return Failure{kUsageError, "ledger には --account で勘定科目を指定してください。"};
+    request.item = *options.account;
+  }
+
+  const Book* opened = nullptr;
+  if (auto failure = OpenBook(path, opened)) return failure;
+  const Book& book = *opened;
+
+  if (*kind == ReportKind::AccountLedger && FindAccountIndex(book.accounts, request.item) < 0) {
+    return Failure{kDataError, "「" + request.item + "」は登録勘定科目ではありません。"};
+  }
+
+  if (*kind == ReportKind::AllLedgers) {
+    std::optional<Failure> failure;
+    ForEachOutputLedger(book, request, [&](const AccountRecord& account, const ReportView& view) {
+      failure = WriteOut("[" + account.name + "]\n" + ReportBodyToTsv(view));
+      return !failure;
+    });
+    return failure;
+  }
+
+  ReportView view;
+  BuildReport(book, request, view, [](const std::string& warning) { PrintLine(stderr, warning); });
+  return WriteOut(ReportToTsv(view));
+}
+
+std::optional<Failure> RunBalance(const std::vector<std::string>& args) {
+  if (args.size() < 3) return Failure{kUsageError, kUsage};
+  Options options;
+  if (auto failure = ParseOptions(args, 3, false, options)) return failure;
+  if (!options.account || !options.date) return Failure{kUsageError, kUsage};
+
+  const Book* opened = nullptr;
+  if (auto failure = OpenBook(args[2], opened)) return failure;
+  const Book& book = *opened;
+
+  const std::optional<Date> date = ParseDate(*options.date);
+  if (!date) return Failure{kDataError, kBadDate};
+  const BalanceTotals totals = AggregateBalances(book, OpenStartDate(), *date);
+  for (const BalanceTotal& t : totals) {
+    if (t.accountName == *options.account) return WriteOut(FormatMoney(t.balance) + "\n");
+  }
+  return Failure{kDataError, kAccountNotFound};
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::optional<Failure> failure;
+  if (args.size() >= 2 && args[1] == "report") {
+    failure = RunReport(args);
+  } else if (args.size() >= 2 && args[1] == "balance") {
+    failure = RunBalance(args);
+  } else {
+    failure = Failure{kUsageError, kUsage};
+  }
+  if (!failure && std::fflush(stdout) != 0) failure = Failure{kDataError, "出力を書き込めませんでした。"};
+  if (failure) {
+    PrintLine(stderr, failure->message);
+    return failure->status;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tallimo
+
+int main(int argc, char** argv) {
+  // A reader that closes the pipe early ends the output with an error status, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return tallimo::Run(std::vector<std::string>(argv, argv + argc));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "内部エラー: %s\n", e.what());
+  } catch (...) {
+    std::fputs("内部エラー\n", stderr);
+  }
+  return 1;
+}

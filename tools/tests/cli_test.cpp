@@ -1,0 +1,239 @@
+// tallimo-cli from outside: exit status, stdout and stderr for every report, the balance
+// inquiry and each kind of bad input, on fixture books written to a scratch directory.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "book/book_file.h"
+#include "reports/report_runner.h"
+#include "reports/report_tsv.h"
+#include "reports/tests/fixture_books.h"
+
+extern char** environ;
+
+namespace tallimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(fs::temp_directory_path() / ("tallimo_cli_test_" + std::to_string(::getpid())));
+    fs::create_directories(*dir_);
+    ASSERT_EQ(WriteBookFile(testing::LedgerBook(), Path("ledger.tlmo")).result, SaveResult::Saved);
+    ASSERT_EQ(WriteBookFile(testing::CashSaleBook(1000000), Path("cash.tlmo")).result, SaveResult::Saved);
+    ASSERT_EQ(WriteBookFile(testing::CashSaleBook(900000), Path("mismatch.tlmo")).result, SaveResult::Saved);
+    std::ofstream(Path("garbage.tlmo"), std::ios::binary) << "this is not a book";
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    fs::remove_all(*dir_, ignored);
+    delete dir_;
+  }
+  static std::string Path(const std::string& name) { return (*dir_ / name).string(); }
+
+  // Runs the tool with stdin from /dev/null, capturing stdout and stderr in files.
+  static CliResult Run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{TALLIMO_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    const std::string outPath = Path("stdout.txt"), errPath = Path("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    CliResult result;
+    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadAll(outPath);
+    result.err = ReadAll(errPath);
+    return result;
+  }
+
+  // The report as the library builds it from the same file, for comparison with the tool.
+  static std::string Expected(const std::string& book, ReportKind kind, const std::string& item, PeriodKind periodKind,
+                              const char* from, const char* to, std::uint8_t carryForward, std::uint8_t printEmpty) {
+    Book read;
+    EXPECT_TRUE(ReadBookFile(Path(book), read).ok);
+    ReportRequest request;
+    request.kind = kind;
+    request.item = item;
+    request.periodKind = periodKind;
+    request.fromDate = testing::D(from);
+    request.toDate = testing::D(to);
+    request.carryForward = carryForward;
+    request.printEmpty = printEmpty;
+    if (kind == ReportKind::AllLedgers) {
+      std::string text;
+      ForEachOutputLedger(read, request, [&](const AccountRecord& a, const ReportView& view) {
+        text += "[" + a.name + "]\n" + ReportBodyToTsv(view);
+        return true;
+      });
+      return text;
+    }
+    ReportView view;
+    BuildReport(read, request, view, {});
+    return ReportToTsv(view);
+  }
+
+  static fs::path* dir_;
+};
+
+fs::path* Cli::dir_ = nullptr;
+
+TEST_F(Cli, EveryReportPrintsWhatTheLibraryBuilds) {
+  struct Case {
+    const char* book;
+    std::vector<std::string> args;
+    ReportKind kind;
+    std::string item;
+    PeriodKind period;
+    const char* from;
+    const char* to;
+    std::uint8_t carryForward;
+    std::uint8_t printEmpty;
+  };
+  const std::vector<Case> cases = {
+      {"ledger.tlmo", {"journal"}, ReportKind::Journal, "", PeriodKind::AllDates, "1900/01/01", "9999/12/31", 0, 0},
+      {"ledger.tlmo", {"journal", "--period", "range:2004/12/10:2005/01/15"}, ReportKind::Journal, "", PeriodKind::AnyPeriod,
+       "2004/12/10", "2005/01/15", 0, 0},
+      {"ledger.tlmo", {"ledger", "--account", "現金", "--period", "range:2004/11/01:2005/04/30", "--carry-forward"},
+       ReportKind::AccountLedger, "現金", PeriodKind::AnyPeriod, "2004/11/01", "2005/04/30", 1, 0},
+      {"ledger.tlmo", {"ledger", "--account=預金", "--period=to:2004/06/30"}, ReportKind::AccountLedger, "預金",
+       PeriodKind::FromFiscalStart, "1900/01/01", "2004/06/30", 0, 0},
+      {"ledger.tlmo", {"income-statement", "--period", "to:2004/12/31"}, ReportKind::IncomeStatement, "",
+       PeriodKind::FromFiscalStart, "1900/01/01", "2004/12/31", 0, 0},
+      {"cash.tlmo", {"balance-sheet"}, ReportKind::BalanceSheet, "", PeriodKind::AllDates, "1900/01/01", "9999/12/31", 0, 0},
+      {"ledger.tlmo", {"all-ledgers", "--carry-forward"}, ReportKind::AllLedgers, "", PeriodKind::AllDates, "1900/01/01",
+       "9999/12/31", 1, 0},
+      {"ledger.tlmo", {"all-ledgers", "--print-empty", "--period", "range:2005/01/01:2005/01/31"}, ReportKind::AllLedgers, "",
+       PeriodKind::AnyPeriod, "2005/01/01", "2005/01/31", 0, 1},
+      // A period that ends before it starts is no error: the reports find nothing in it.
+      {"ledger.tlmo", {"journal", "--period", "range:2005/01/01:2004/01/01"}, ReportKind::Journal, "", PeriodKind::AnyPeriod,
+       "2005/01/01", "2004/01/01", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"report", Path(c.book)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = Run(args);
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Expected(c.book, c.kind, c.item, c.period, c.from, c.to, c.carryForward, c.printEmpty));
+  }
+}
+
+TEST_F(Cli, AllLedgersPrintsABlockPerOutputAccount) {
+  const CliResult r = Run({"report", Path("cash.tlmo"), "all-ledgers"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "[現金]\n日付\t相手科目\t適用\t借方\t貸方\t残高\n"
+            "\t\t期首繰越\t1,000,000\t\t1,000,000\n"
+            "2004/04/10\t売上\t現金売上\t300,000\t\t1,300,000\n"
+            "[資本金]\n日付\t相手科目\t適用\t借方\t貸方\t残高\n"
+            "\t\t期首繰越\t\t1,000,000\t1,000,000\n"
+            "[売上]\n日付\t相手科目\t適用\t借方\t貸方\t残高\n"
+            "2004/04/10\t現金\t現金売上\t\t300,000\t300,000\n");
+}
+
+TEST_F(Cli, ProfitMismatchWarnsOnStderrAndStillPrints) {
+  const CliResult r = Run({"report", Path("mismatch.tlmo"), "balance-sheet"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "エラー：利益額がPLとBS異なりました。期首残高が間違っている可能性があります。\n");
+  EXPECT_EQ(r.out, Expected("mismatch.tlmo", ReportKind::BalanceSheet, "", PeriodKind::AllDates, "1900/01/01",
+                            "9999/12/31", 0, 0));
+}
+
+TEST_F(Cli, BalanceInquiry) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const std::vector<Case> cases = {
+      {"after_the_sale", {"--account", "現金", "--date", "2004/04/10"}, 0, "1,300,000\n", ""},
+      {"day_before_the_sale", {"--date", "2004/04/09", "--account", "現金"}, 0, "1,000,000\n", ""},
+      {"date_in_another_form", {"--account", "売上", "--date", "2004/4/10"}, 0, "300,000\n", ""},
+      {"unknown_account", {"--account", "小切手", "--date", "2004/04/10"}, 1, "", "指定勘定科目が見つかりませんでした。\n"},
+      {"bad_date", {"--account", "現金", "--date", "2004/02/30"}, 1, "", "正しい日付を入力してください。\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"balance", Path("cash.tlmo")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // exact, or empty to check only that it is one line
+  };
+  const std::string cash = Path("cash.tlmo");
+  const std::vector<Case> cases = {
+      {"no_arguments", {}, 2, ""},
+      {"unknown_command", {"print", cash}, 2, ""},
+      {"unknown_report", {"report", cash, "trial-balance"}, 2, ""},
+      {"missing_file", {"report", Path("nothing.tlmo"), "journal"}, 1, "ファイルが存在しません。ファイル名を確認してください。\n"},
+      {"unreadable_book", {"report", Path("garbage.tlmo"), "journal"}, 1, "ファイルを開けませんでした。\n"},
+      {"unknown_account", {"report", cash, "ledger", "--account", "小切手"}, 1, "「小切手」は登録勘定科目ではありません。\n"},
+      {"ledger_without_account", {"report", cash, "ledger"}, 2, ""},
+      {"unknown_period_word", {"report", cash, "journal", "--period", "weekly"}, 2, ""},
+      {"period_date_not_a_date", {"report", cash, "journal", "--period", "to:2004/13/01"}, 2, ""},
+      {"range_missing_its_end", {"report", cash, "journal", "--period", "range:2004/01/01"}, 2, ""},
+      {"option_without_value", {"report", cash, "journal", "--period"}, 2, ""},
+      {"unknown_option", {"report", cash, "journal", "--verbose"}, 2, ""},
+      {"balance_without_date", {"balance", cash, "--account", "現金"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    ASSERT_FALSE(r.err.empty()) << c.name;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": " << r.err;
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err, c.err) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -1,0 +1,76 @@
+#include "ui/account_fields.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/class_combos.h"
+#include "ui/key_filters.h"
+#include "ui/text_guard.h"
+#include "ui/ui_fonts.h"
+
+namespace tallimo {
+
+AccountInput AccountFields::Input() const {
+  return {text3->text().toStdString(),  text4->text().toStdString(),  combo1->currentText().toStdString(),
+          combo2->currentText().toStdString(), combo3->currentText().toStdString(), text1->text().toStdString()};
+}
+
+AccountFields BuildAccountFields(QWidget* parent, std::function<void(const QString&)> refuse) {
+  AccountFields f;
+  f.frame = new QGroupBox(QStringLiteral("勘定科目追加・変更"), parent);
+  f.frame->setObjectName(QStringLiteral("Frame1"));
+  auto* grid = new QGridLayout(f.frame);
+
+  auto label = [&](const char* text, int row) {
+    auto* l = new QLabel(QString::fromUtf8(text), f.frame);
+    grid->addWidget(l, row, 0);
+  };
+  auto box = [&](const char* name, int maxLength, bool right) {
+    auto* e = new QLineEdit(f.frame);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setMaxLength(maxLength);
+    e->setFont(InputFont());
+    if (right) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+  };
+  auto combo = [&](const char* name) {
+    auto* c = new QComboBox(f.frame);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setEditable(false);
+    c->setFont(InputFont());
+    c->setMinimumWidth(160);
+    return c;
+  };
+
+  label("コード（4桁まで、英字不可）", 0);
+  f.text3 = box("Text3", 4, true);
+  grid->addWidget(f.text3, 0, 1);
+  label("勘定科目", 1);
+  f.text4 = box("Text4", 15, false);
+  grid->addWidget(f.text4, 1, 1);
+  label("所属1", 2);
+  f.combo1 = combo("Combo1");
+  grid->addWidget(f.combo1, 2, 1);
+  label("所属2", 3);
+  f.combo2 = combo("Combo2");
+  grid->addWidget(f.combo2, 3, 1);
+  label("所属３", 4);
+  f.combo3 = combo("Combo3");
+  grid->addWidget(f.combo3, 4, 1);
+  label("期首残高", 5);
+  f.text1 = box("Text1", 20, true);
+  f.text1->setText(QStringLiteral("0"));
+  grid->addWidget(f.text1, 5, 1);
+
+  // The name ends up in the book file: only characters code page 932 can hold.
+  new TextGuard(f.text4, 0, refuse);
+  new TextGuard(f.text3, 0, refuse);
+  f.text1->installEventFilter(new AmountFormatFilter(f.frame));
+  f.classes = new ClassCombos(f.combo1, f.combo2, f.combo3, f.text1, f.frame);
+  return f;
+}
+
+}  // namespace tallimo

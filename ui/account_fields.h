@@ -1,0 +1,35 @@
+// The frame "勘定科目追加・変更" that the chart-of-accounts editor and the account change
+// dialog share: code, name, the three class lists and the opening balance, with their rules.
+#pragma once
+#include <functional>
+
+#include <QString>
+
+#include "core/chart_of_accounts.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QWidget;
+
+namespace tallimo {
+
+class ClassCombos;
+
+struct AccountFields {
+  QGroupBox* frame = nullptr;
+  QLineEdit* text3 = nullptr;  // code
+  QLineEdit* text4 = nullptr;  // name
+  QComboBox* combo1 = nullptr;
+  QComboBox* combo2 = nullptr;
+  QComboBox* combo3 = nullptr;
+  QLineEdit* text1 = nullptr;  // opening balance
+  ClassCombos* classes = nullptr;
+
+  AccountInput Input() const;
+};
+
+// refuse: shows why a typed character was taken back (one that the book file cannot hold).
+AccountFields BuildAccountFields(QWidget* parent, std::function<void(const QString&)> refuse);
+
+}  // namespace tallimo

@@ -1,0 +1,19 @@
+// Everything one run of the program owns: the book and the run state, plus the clock.
+// Created once by main (or a test) and handed to the windows by reference.
+#pragma once
+#include <functional>
+
+#include "core/date.h"
+#include "core/ledger.h"
+#include "core/session.h"
+
+namespace tallimo {
+
+struct AppState {
+  Book book;
+  RunState run;
+  // "Today" is a platform edge: tests fix it, the program asks the clock.
+  std::function<Date()> today = [] { return Today(); };
+};
+
+}  // namespace tallimo

@@ -1,0 +1,122 @@
+// How fast the main window is with a large book: opening a 100,000-entry book and showing the
+// journal, adding one entry through the entry panel, and paging through the list.
+// A measuring program, not a test: run it by hand or through `make bench`.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "book/book_file.h"
+#include "settings/ini_file.h"
+#include "tools/book_generator.h"
+#include "ui/form1.h"
+#include "ui/tests/scripted_prompter.h"
+#include "ui/ui_fonts.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Settle(QWidget* widget) {
+  widget->repaint();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tallimo::InstallFontSubstitutions();
+  QApplication::setFont(tallimo::LabelFont());
+
+  constexpr std::size_t kEntries = 100'000;
+  QTemporaryDir dir;
+  const std::string bookPath = dir.filePath(QStringLiteral("large.tlmo")).toStdString();
+  {
+    const tallimo::Book large = tallimo::MakeLargeBook(300, kEntries, 20240401);
+    if (tallimo::WriteBookFile(large, bookPath).result != tallimo::SaveResult::Saved) {
+      std::fprintf(stderr, "could not write the large book\n");
+      return 1;
+    }
+  }
+
+  tallimo::AppState state;
+  tallimo::ScriptedPrompter prompter;
+  tallimo::Form1 form(state, prompter);
+  form.RunStartup({dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), {}});
+  form.show();
+  Settle(&form);
+  auto* list = form.findChild<QTableView*>(QStringLiteral("ListView1"));
+
+  // Open and show: read the file, swap the book in, reset the model, paint the first page.
+  const Clock::time_point openStart = Clock::now();
+  const bool opened = form.OpenBook(bookPath);
+  Settle(list->viewport());
+  const double openMs = MillisecondsSince(openStart);
+  if (!opened || list->model()->rowCount() != static_cast<int>(kEntries)) {
+    std::fprintf(stderr, "the large book did not open\n");
+    return 1;
+  }
+
+  // Add entries through the panel: validation, one row inserted, inputs cleared, repaint.
+  const tallimo::AccountRecord& debit = state.book.accounts.front();
+  const tallimo::AccountRecord& credit = state.book.accounts.back();
+  auto* text1 = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  auto* combo1 = form.findChild<QComboBox*>(QStringLiteral("Combo1"));
+  auto* text2 = form.findChild<QLineEdit*>(QStringLiteral("Text2"));
+  auto* combo2 = form.findChild<QComboBox*>(QStringLiteral("Combo2"));
+  auto* text3 = form.findChild<QLineEdit*>(QStringLiteral("Text3"));
+  auto* text4 = form.findChild<QLineEdit*>(QStringLiteral("Text4"));
+  auto* add = form.findChild<QPushButton*>(QStringLiteral("Command5"));
+  std::vector<double> addMs;
+  for (int i = 0; i < 50; ++i) {
+    text1->setText(QStringLiteral("2024/%1/15").arg(4 + i % 9));
+    combo1->setEditText(QString::fromStdString(debit.name));
+    text2->setText(QStringLiteral("12,000"));
+    combo2->setEditText(QString::fromStdString(credit.name));
+    text3->setText(QStringLiteral("12,000"));
+    text4->setText(QStringLiteral("ベンチマーク"));
+    const Clock::time_point start = Clock::now();
+    add->click();
+    Settle(list->viewport());
+    addMs.push_back(MillisecondsSince(start));
+  }
+  std::sort(addMs.begin(), addMs.end());
+
+  // Paging: one page down at a time from the top, each painted.
+  QScrollBar* bar = list->verticalScrollBar();
+  bar->setValue(0);
+  Settle(list->viewport());
+  std::vector<double> pageMs;
+  for (int i = 0; i < 200; ++i) {
+    const Clock::time_point start = Clock::now();
+    bar->setValue(bar->value() + bar->pageStep());
+    Settle(list->viewport());
+    pageMs.push_back(MillisecondsSince(start));
+  }
+  std::sort(pageMs.begin(), pageMs.end());
+
+  std::printf("ui_bench: %zu entries\n", kEntries);
+  std::printf("  open and show journal: %8.1f ms   (limit 500 ms)\n", openMs);
+  std::printf("  add one entry:         %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 20 ms)\n",
+              addMs[addMs.size() / 2], addMs[addMs.size() * 9 / 10], addMs.back(), addMs.size());
+  std::printf("  page down and repaint: %8.2f ms median, %.2f ms worst of %zu\n", pageMs[pageMs.size() / 2],
+              pageMs.back(), pageMs.size());
+  // Judged on the median: a shared machine's scheduler adds stray spikes to single runs.
+  const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20;
+  std::printf("  %s\n", withinLimits ? "within limits" : "OVER A LIMIT");
+  return 0;
+}

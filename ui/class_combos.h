@@ -1,0 +1,36 @@
+// The four controls the classification rules act on (所属1-3 and the opening balance box),
+// wired to the engine's cascading lists: entering a list refills it, leaving one fills the next.
+#pragma once
+#include <cstdint>
+
+#include <QObject>
+
+#include "core/classification.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace tallimo {
+
+class ClassCombos : public QObject {
+ public:
+  ClassCombos(QComboBox* combo1, QComboBox* combo2, QComboBox* combo3, QLineEdit* text1, QObject* parent);
+
+  // Runs the refill of one level, as the focus events do.
+  void Refill(std::uint8_t syori);
+  // Puts given texts in as the only entries of each list (the change dialog's start).
+  void ShowOnly(const std::string& class1, const std::string& class2, const std::string& class3);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  ClassChoice Read() const;
+  void Write(const ClassChoice& choice);
+
+  QComboBox* combo1_;
+  QComboBox* combo2_;
+  QComboBox* combo3_;
+  QLineEdit* text1_;
+};
+
+}  // namespace tallimo

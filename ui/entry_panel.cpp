@@ -1,0 +1,130 @@
+#include "ui/entry_panel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "ui/key_filters.h"
+#include "ui/text_guard.h"
+#include "ui/twips.h"
+#include "ui/ui_fonts.h"
+#include "ui/up_down.h"
+
+namespace tallimo {
+
+namespace {
+
+// The description field of the book file holds 30 bytes of code page 932.
+constexpr std::size_t kDescriptionBytes = 30;
+
+QLineEdit* MakeBox(QWidget* parent, const QString& name, int maxLength, Qt::Alignment alignment) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setFont(InputFont());
+  box->setMaxLength(maxLength);
+  box->setAlignment(alignment | Qt::AlignVCenter);
+  return box;
+}
+
+}  // namespace
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                  int height) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  PlaceTwips(label, left, top, width, height);
+  return label;
+}
+
+QComboBox* MakeAccountSelector(QWidget* parent, const QString& name) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  // The typed text is compared exactly, so nothing completes or recases it.
+  combo->setCompleter(nullptr);
+  combo->setFont(InputFont());
+  return combo;
+}
+
+QString CheckMessagesText(const std::string& messages) {
+  QString text = QString::fromStdString(messages);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  while (text.endsWith(u'\n')) text.chop(1);
+  return text;
+}
+
+void StepDateOnClicks(UpDown* spinner, QLineEdit* box, int upDays) {
+  auto step = [box](int days) {
+    const QString stepped = QString::fromStdString(StepDateText(box->text().toStdString(), days));
+    if (stepped != box->text()) box->setText(stepped);
+  };
+  QObject::connect(spinner, &UpDown::upClicked, box, [step, upDays] { step(upDays); });
+  QObject::connect(spinner, &UpDown::downClicked, box, [step, upDays] { step(-upDays); });
+}
+
+EntryTexts EntryPanel::Texts() const {
+  return EntryTexts{text1->text().toStdString(),         combo1->currentText().toStdString(),
+                    text2->text().toStdString(),         combo2->currentText().toStdString(),
+                    text3->text().toStdString(),         text4->text().toStdString()};
+}
+
+EntryPanel BuildEntryPanel(QWidget* frame, const std::function<void(const QString&)>& refuse) {
+  EntryPanel panel;
+  constexpr int kLabelLeft = 240;
+  constexpr int kLabelWidth = 900;
+  constexpr int kInputLeft = 1200;
+  constexpr int kRowStep = 450;
+  constexpr int kFirstRow = 330;
+  constexpr int kBoxHeight = 360;
+  auto rowTop = [&](int row) { return kFirstRow + row * kRowStep; };
+  auto label = [&](const char* name, const char* caption, int row) {
+    MakeLabel(frame, QString::fromUtf8(name), QString::fromUtf8(caption), kLabelLeft, rowTop(row) + 60, kLabelWidth);
+  };
+
+  label("Label1", "日付", 0);
+  panel.text1 = MakeBox(frame, QStringLiteral("Text1"), 10, Qt::AlignLeft);
+  PlaceTwips(panel.text1, kInputLeft, rowTop(0), 1455, kBoxHeight);
+  panel.upDown1 = new UpDown(frame);
+  panel.upDown1->setObjectName(QStringLiteral("UpDown1"));
+  PlaceTwips(panel.upDown1, kInputLeft + 1455, rowTop(0), 255, kBoxHeight);
+  MakeLabel(frame, QStringLiteral("Label2"), QStringLiteral("例：2004/01/10"), 3030, rowTop(0) + 60, 1785);
+
+  label("Label3", "借方", 1);
+  panel.combo1 = MakeAccountSelector(frame, QStringLiteral("Combo1"));
+  PlaceTwips(panel.combo1, kInputLeft, rowTop(1), 3495, kBoxHeight);
+
+  label("Label4", "借方金額", 2);
+  panel.text2 = MakeBox(frame, QStringLiteral("Text2"), 20, Qt::AlignRight);
+  PlaceTwips(panel.text2, kInputLeft, rowTop(2), 2055, kBoxHeight);
+
+  label("Label5", "貸方", 3);
+  panel.combo2 = MakeAccountSelector(frame, QStringLiteral("Combo2"));
+  PlaceTwips(panel.combo2, kInputLeft, rowTop(3), 3495, kBoxHeight);
+
+  label("Label6", "貸方金額", 4);
+  panel.text3 = MakeBox(frame, QStringLiteral("Text3"), 20, Qt::AlignRight);
+  PlaceTwips(panel.text3, kInputLeft, rowTop(4), 2055, kBoxHeight);
+
+  label("Label7", "適用", 5);
+  panel.text4 = MakeBox(frame, QStringLiteral("Text4"), 30, Qt::AlignLeft);
+  PlaceTwips(panel.text4, kInputLeft, rowTop(5), 3495, kBoxHeight);
+
+  StepDateOnClicks(panel.upDown1, panel.text1, +1);
+
+  auto* amounts = new AmountFormatFilter(frame);
+  panel.text2->installEventFilter(amounts);
+  panel.text3->installEventFilter(amounts);
+
+  // Every box whose text can end up in the book refuses what the book file cannot hold.
+  new TextGuard(panel.text1, 0, refuse);
+  new TextGuard(panel.combo1->lineEdit(), 0, refuse);
+  new TextGuard(panel.text2, 0, refuse);
+  new TextGuard(panel.combo2->lineEdit(), 0, refuse);
+  new TextGuard(panel.text3, 0, refuse);
+  new TextGuard(panel.text4, kDescriptionBytes, refuse);
+  return panel;
+}
+
+}  // namespace tallimo

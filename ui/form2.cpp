@@ -1,0 +1,212 @@
+#include "ui/form2.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "ui/account_rows_model.h"
+#include "ui/class_combos.h"
+#include "ui/form1.h"
+#include "ui/journal_model.h"
+#include "ui/ui_messages.h"
+
+namespace tallimo {
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr Qt::WindowFlags kToolWindow = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(U(caption), parent);
+  b->setObjectName(U(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+Form2::Form2(Form1& main, EditorMode mode, QWidget* owner)
+    : QDialog(owner, kToolWindow), main_(main), model_(new AccountRowsModel(this)) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("勘定科目追加"));
+
+  list_ = new QTableView(this);
+  list_->setObjectName(QStringLiteral("ListView1"));
+  list_->setModel(model_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->verticalHeader()->hide();
+  list_->horizontalHeader()->setStretchLastSection(false);
+  list_->setColumnWidth(1, 140);
+  list_->setColumnWidth(3, 150);
+  list_->setColumnHidden(6, true);  // No.
+  list_->setMinimumSize(640, 300);
+  connect(list_, &QTableView::doubleClicked, this, [this] { ChangeSelected(); });
+
+  fields_ = BuildAccountFields(this, [this](const QString& why) { main_.Prompts().Message(why, MessageIcon::None); });
+
+  QPushButton* add = Button(this, "Command4", "追加(&A)");
+  QPushButton* change = Button(this, "Command3", "変更(&H)");
+  QPushButton* remove = Button(this, "Command6", "削除(&D)");
+  QPushButton* commit = Button(this, "Command1", "編集完了(&S)");
+  QPushButton* finish = Button(this, "Command5", "完了(&E)");
+  QPushButton* back = Button(this, "Command7", "戻る(&B)");
+  QPushButton* cancel = Button(this, "Command2", "キャンセル(&C)");
+  add->setDefault(true);
+  connect(add, &QPushButton::clicked, this, &Form2::Add);
+  connect(change, &QPushButton::clicked, this, &Form2::ChangeSelected);
+  connect(remove, &QPushButton::clicked, this, &Form2::DeleteSelected);
+  connect(commit, &QPushButton::clicked, this, &Form2::Commit);
+  connect(finish, &QPushButton::clicked, this, &Form2::Commit);
+  connect(back, &QPushButton::clicked, this, &Form2::Back);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  commit->setVisible(mode == EditorMode::Menu);
+  finish->setVisible(mode == EditorMode::Wizard);
+  back->setVisible(mode == EditorMode::Wizard);
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(fields_.frame);
+  auto* rowButtons = new QHBoxLayout;
+  rowButtons->addWidget(add);
+  rowButtons->addWidget(change);
+  rowButtons->addWidget(remove);
+  side->addLayout(rowButtons);
+  side->addStretch();
+  auto* closing = new QHBoxLayout;
+  closing->addWidget(back);
+  closing->addWidget(commit);
+  closing->addWidget(finish);
+  closing->addWidget(cancel);
+  side->addLayout(closing);
+
+  auto* top = new QHBoxLayout(this);
+  top->addWidget(list_, 1);
+  top->addLayout(side);
+  Load();
+}
+
+void Form2::Load() {
+  log_.clear();
+  fields_.classes->Refill(0);
+  const AccountTable& table = main_.State().book.accounts;
+  model_->Change([&](std::vector<AccountRow>& rows) { rows = LoadAccountRows(table); });
+}
+
+void Form2::Refuse(const char* text) { main_.Prompts().Message(U(text), MessageIcon::None); }
+
+std::optional<std::size_t> Form2::SelectedRow() const {
+  const QModelIndexList rows = list_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return std::nullopt;
+  return static_cast<std::size_t>(rows.first().row());
+}
+
+void Form2::Add() {
+  const AccountInput input = fields_.Input();
+  if (auto refusal = CheckNewAccount(model_->Rows(), input)) {
+    main_.Prompts().Message(Q(*refusal), MessageIcon::None);
+    return;
+  }
+  std::size_t at = 0;
+  model_->Change([&](std::vector<AccountRow>& rows) { at = AddAccountRow(rows, input); });
+  list_->selectRow(static_cast<int>(at));
+  fields_.text1->setText(QStringLiteral("0"));
+  fields_.text3->clear();
+  fields_.text4->clear();
+  fields_.text3->setFocus();
+}
+
+void Form2::ChangeSelected() {
+  const std::optional<std::size_t> row = SelectedRow();
+  if (model_->Rows().empty() || !row) {
+    Refuse(msg::kSelectItemToEdit);
+    return;
+  }
+  Form8 dialog(*this, *row, this);
+  dialog.exec();
+}
+
+void Form2::DeleteSelected() {
+  const std::optional<std::size_t> row = SelectedRow();
+  if (!row) {
+    Refuse(msg::kSelectToDelete);
+    return;
+  }
+  const AccountRow chosen = model_->Rows()[*row];
+  if (main_.Prompts().Question(Q(chosen.name + msg::kDeleteQuestionSuffix), QuestionButtons::YesNo, Answer::Yes) !=
+      Answer::Yes)
+    return;
+  if (auto refusal = CheckAccountDeletion(main_.State().book.journal, chosen)) {
+    main_.Prompts().Message(Q(*refusal), MessageIcon::Error);
+    return;
+  }
+  model_->Change([&](std::vector<AccountRow>& rows) { rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*row)); });
+}
+
+bool Form2::Commit() {
+  if (auto question = AgreementQuestion(OpeningBalanceAgreementSum(model_->Rows()))) {
+    if (main_.Prompts().Question(Q(*question), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return false;
+  }
+  AppState& state = main_.State();
+  main_.Journal().ResetAround([&] { CommitAccountRows(state.book, model_->Rows(), log_); });
+  std::vector<std::string> names;
+  for (const AccountRecord& r : state.book.accounts) names.push_back(r.name);
+  main_.RefillAccountSelectors(names);
+  state.run.session.henkou = 1;
+  accept();
+  return true;
+}
+
+void Form2::Back() {
+  if (onBack) onBack();
+  hide();
+}
+
+Form8::Form8(Form2& editor, std::size_t row, QWidget* owner)
+    : QDialog(owner, kToolWindow), editor_(editor), row_(row) {
+  setObjectName(QStringLiteral("Form8"));
+  setWindowTitle(QStringLiteral("勘定科目変更"));
+  fields_ = BuildAccountFields(this, [this](const QString& why) { editor_.Main().Prompts().Message(why, MessageIcon::None); });
+  QPushButton* change = Button(this, "Command1", "変更(&H)");
+  QPushButton* cancel = Button(this, "Command2", "キャンセル(&C)");
+  change->setDefault(true);
+  connect(change, &QPushButton::clicked, this, &Form8::Change);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(change);
+  buttons->addWidget(cancel);
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(fields_.frame);
+  top->addLayout(buttons);
+
+  const AccountRow& r = editor_.Model().Rows().at(row_);
+  fields_.text3->setText(Q(r.code));
+  fields_.text4->setText(Q(r.name));
+  fields_.classes->ShowOnly(r.class1, r.class2, r.class3);
+  fields_.text1->setText(Q(r.balanceText));
+  fields_.text1->setEnabled(true);
+  if (r.class1 == "収益" || r.class1 == "費用" || r.class1 == "税金") {
+    fields_.text1->setText(QStringLiteral("0"));
+    fields_.text1->setEnabled(false);
+  }
+}
+
+void Form8::Change() {
+  const AccountInput input = fields_.Input();
+  if (auto refusal = CheckAccountChange(editor_.Model().Rows(), row_, input)) {
+    editor_.Main().Prompts().Message(Q(*refusal), MessageIcon::None);
+    return;
+  }
+  editor_.Model().Change([&](std::vector<AccountRow>& rows) { ApplyAccountChange(rows, row_, input, editor_.Log()); });
+  accept();
+}
+
+}  // namespace tallimo

@@ -1,0 +1,117 @@
+#include "ui/form5.h"
+
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "settings/ini_file.h"
+#include "ui/twips.h"
+#include "ui/ui_fonts.h"
+
+namespace tallimo {
+
+namespace {
+
+struct CheckSpec {
+  const char* caption;
+  const char* tag;  // carried by the control, read by nothing
+  int frame;        // index into the frames below
+  int left;
+  int top;
+};
+
+struct FrameSpec {
+  const char* name;
+  const char* caption;
+  int top;
+  int height;
+};
+
+constexpr FrameSpec kFrames[] = {
+    {"Frame1", "仕訳入力後値を残す項目", 600, 1500},
+    {"Frame2", "起動", 2220, 660},
+    {"Frame3", "終了", 3000, 660},
+    {"Frame4", "画面", 3780, 1020},
+};
+
+constexpr CheckSpec kChecks[10] = {
+    {"日付", "szHiduke", 0, 240, 300},      {"借方勘定", "szKari", 0, 240, 690},
+    {"借方金額", "szKarikin", 0, 2880, 690}, {"貸方勘定", "szKasi", 0, 240, 1080},
+    {"貸方金額", "szKarikin", 0, 2880, 1080}, {"適用", "szTekiyou", 0, 2880, 300},
+    {"前回のファイルを読み込む", "stLoad", 1, 240, 270},
+    {"終了する時警告する（推奨）", "edCoution", 2, 240, 270},
+    {"メイン画面の位置と大きさを保存する", "wdLAS", 3, 240, 270},
+    {"仕訳帳の各列幅を自動調整", "", 3, 240, 630},
+};
+
+constexpr int kFrameLeft = 240;
+constexpr int kFrameWidth = 5520;
+
+}  // namespace
+
+Form5::Form5(RunState& run, QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      run_(run) {
+  setObjectName(QStringLiteral("Form5"));
+  setWindowTitle(QStringLiteral("動作設定"));
+
+  auto* label1 = new QLabel(QStringLiteral("プログラムの動作を設定できます"), this);
+  label1->setObjectName(QStringLiteral("Label1"));
+  QFont big = label1->font();
+  big.setPointSizeF(11.25);
+  label1->setFont(big);
+  PlaceTwips(label1, 240, 180, 5520, 330);
+
+  std::vector<QGroupBox*> frames;
+  for (const FrameSpec& spec : kFrames) {
+    auto* frame = new QGroupBox(QString::fromUtf8(spec.caption), this);
+    frame->setObjectName(QString::fromUtf8(spec.name));
+    PlaceTwips(frame, kFrameLeft, spec.top, kFrameWidth, spec.height);
+    frames.push_back(frame);
+  }
+  for (int i = 0; i < 10; ++i) {
+    const CheckSpec& spec = kChecks[i];
+    auto* box = new QCheckBox(QString::fromUtf8(spec.caption), frames[spec.frame]);
+    box->setObjectName(QStringLiteral("Check(%1)").arg(i));
+    box->setProperty("tag", QString::fromUtf8(spec.tag));
+    PlaceTwips(box, spec.left, spec.top, i >= 6 ? 5040 : 2400, 330);
+    box->setChecked(run_.options[i] == 1);
+    check_[i] = box;
+  }
+
+  auto* confirm = new QPushButton(QStringLiteral("設定"), this);
+  confirm->setObjectName(QStringLiteral("Command1"));
+  PlaceTwips(confirm, 2760, 4980, 1440, 450);
+  confirm->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
+  cancel->setObjectName(QStringLiteral("Command2"));
+  PlaceTwips(cancel, 4320, 4980, 1440, 450);
+  connect(confirm, &QPushButton::clicked, this, &Form5::Confirm);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(TwipsToPixels(6000), TwipsToPixels(5640));
+}
+
+void Form5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the main window.
+  if (QWidget* owner = parentWidget()) {
+    const QRect area = owner->frameGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+void Form5::Confirm() {
+  std::vector<IniEntry> entries;
+  for (int i = 0; i < 10; ++i) {
+    run_.options[i] = check_[i]->isChecked() ? 1 : 0;
+    entries.push_back({kIniSectionOption, std::to_string(i), check_[i]->isChecked() ? "1" : "0"});
+  }
+  WriteIniValues(run_.session.iniFile, entries);
+  accept();
+}
+
+}  // namespace tallimo

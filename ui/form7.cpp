@@ -1,0 +1,83 @@
+#include "ui/form7.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/journal_model.h"
+#include "ui/twips.h"
+#include "ui/ui_messages.h"
+
+namespace tallimo {
+
+namespace {
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+void FillSelector(QComboBox* combo, const std::string& own, const AccountTable& accounts) {
+  // The entry's own account first, then the whole chart: its name shows twice.
+  QStringList names{Q(own)};
+  for (const AccountRecord& account : accounts) names << Q(account.name);
+  combo->addItems(names);
+  combo->setCurrentIndex(0);
+}
+
+}  // namespace
+
+Form7::Form7(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      state_(state), journal_(journal), prompter_(prompter), position_(position) {
+  setObjectName(QStringLiteral("Form7"));
+  setWindowTitle(QStringLiteral("仕訳訂正"));
+
+  auto* frame = new QGroupBox(QStringLiteral("仕訳訂正"), this);
+  frame->setObjectName(QStringLiteral("Frame2"));
+  PlaceTwips(frame, 120, 120, 4935, 3180);
+  entry_ = BuildEntryPanel(frame, [this](const QString& why) { prompter_.Message(why, MessageIcon::None); });
+
+  auto button = [this](const char* name, const char* caption, int left) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setAutoDefault(false);
+    PlaceTwips(b, left, 3420, 1575, 450);
+    return b;
+  };
+  QPushButton* change = button("Command1", "変更(&H)", 120);
+  QPushButton* remove = button("Command2", "削除(&D)", 1800);
+  QPushButton* cancel = button("Command3", "キャンセル(&C)", 3480);
+  change->setDefault(true);
+  connect(change, &QPushButton::clicked, this, &Form7::Change);
+  connect(remove, &QPushButton::clicked, this, &Form7::Delete);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(TwipsToPixels(5175), TwipsToPixels(4020));
+
+  const JournalEntry& entry = state_.book.journal.At(position_);
+  entry_.text1->setText(Q(entry.date));
+  entry_.text2->setText(Q(entry.debitAmount));
+  entry_.text3->setText(Q(entry.creditAmount));
+  entry_.text4->setText(Q(entry.description));
+  FillSelector(entry_.combo1, entry.debitAccount, state_.book.accounts);
+  FillSelector(entry_.combo2, entry.creditAccount, state_.book.accounts);
+}
+
+void Form7::Change() {
+  const EntryTexts texts = entry_.Texts();
+  const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
+  if (journal_.AddEntry(state_.run.session, position_, texts, check).stored) {
+    accept();
+    return;
+  }
+  prompter_.Message(CheckMessagesText(check.messages), MessageIcon::None);
+}
+
+void Form7::Delete() {
+  if (prompter_.Question(QString::fromUtf8(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) !=
+      Answer::Yes) {
+    return;
+  }
+  journal_.DeleteEntry(state_.run.session, position_);
+  accept();
+}
+
+}  // namespace tallimo

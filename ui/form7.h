@@ -1,0 +1,36 @@
+// The correction dialog "仕訳訂正": changes or deletes one journal entry, by its position,
+// through the same validation and placement as a new entry.
+#pragma once
+#include <cstddef>
+
+#include <QDialog>
+
+#include "ui/app_state.h"
+#include "ui/entry_panel.h"
+#include "ui/prompter.h"
+
+class QPushButton;
+
+namespace tallimo {
+
+class JournalModel;
+
+class Form7 : public QDialog {
+  Q_OBJECT
+ public:
+  // position: the 1-based journal position of the entry to correct; it stays valid
+  // because the dialog is modal.
+  Form7(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner);
+
+  void Change();
+  void Delete();
+
+ private:
+  AppState& state_;
+  JournalModel& journal_;
+  Prompter& prompter_;
+  std::size_t position_;
+  EntryPanel entry_;
+};
+
+}  // namespace tallimo

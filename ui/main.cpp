@@ -1,0 +1,47 @@
+// The desktop program: one main window over one book, started on the book named on the
+// command line or the one used last.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "settings/ini_file.h"
+#include "ui/app_state.h"
+#include "ui/form1.h"
+#include "ui/qt_prompter.h"
+#include "ui/ui_fonts.h"
+#include "ui/ui_resources.h"
+#include "ui/window_settings.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tallimo"));
+  QApplication::setDesktopFileName(QStringLiteral("tallimo"));
+  tallimo::InitUiResources();
+  QApplication::setWindowIcon(tallimo::ProgramIcon());
+  tallimo::InstallFontSubstitutions();
+  QApplication::setFont(tallimo::LabelFont());
+
+  // Qt's own dialogs speak Japanese like the rest of the program when the translations are installed.
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTranslator);
+  }
+
+  std::vector<std::string> arguments;
+  const QStringList all = QApplication::arguments();
+  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+
+  tallimo::AppState state;
+  tallimo::QtPrompter prompter;
+  tallimo::Form1 form(state, prompter);
+  prompter.SetOwner(&form);
+  form.RunStartup({tallimo::SettingsFilePath(QApplication::applicationDirPath().toStdString()),
+                   tallimo::CommandLineText(arguments)});
+  form.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,32 @@
+// The one door to the user for questions, refusals and file choices: message boxes and file dialogs.
+// Windows talk only to this interface so tests can answer in place of the user.
+#pragma once
+#include <optional>
+#include <QString>
+
+namespace tallimo {
+
+enum class MessageIcon { None, Information, Question, Error };
+enum class Answer { Ok, Yes, No, Cancel };
+enum class QuestionButtons { YesNo, YesNoCancel };
+
+// The book files' filter as the common dialog takes it ("description|pattern").
+inline constexpr const char* kBookFileFilter = "Tallimoファイル(*.tlmo)|*.tlmo";
+
+// "description|pattern|..." into Qt's "description (pattern);;..." form.
+QString ToQtFileFilter(const QString& commonDialogFilter);
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  // A box with an OK button and the application title as caption.
+  virtual void Message(const QString& text, MessageIcon icon) = 0;
+  // A box with the question icon; returns the button pressed.
+  virtual Answer Question(const QString& text, QuestionButtons buttons, Answer defaultButton) = 0;
+  // File choosers with the book filter; nullopt when cancelled. The save chooser asks
+  // before overwriting an existing file.
+  virtual std::optional<QString> OpenFileName(const QString& preset) = 0;
+  virtual std::optional<QString> SaveFileName(const QString& preset) = 0;
+};
+
+}  // namespace tallimo

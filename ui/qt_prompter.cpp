@@ -1,0 +1,112 @@
+#include "ui/qt_prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "core/session.h"
+
+namespace tallimo {
+
+QString ToQtFileFilter(const QString& commonDialogFilter) {
+  const QStringList parts = commonDialogFilter.split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+    // Qt reads the last "(...)" of a filter as its patterns; a description that already
+    // ends with them is taken as it stands so the pattern is not shown twice.
+    if (description.endsWith(u'(' + patterns + u')')) {
+      filters << description;
+    } else {
+      filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+  }
+  return filters.join(u";;");
+}
+
+QWidget* QtPrompter::Parent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return owner_.data();
+}
+
+namespace {
+
+QString Caption() { return QString::fromUtf8(kAppTitle); }
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton ToQtButton(Answer answer) {
+  switch (answer) {
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Ok: break;
+  }
+  return QMessageBox::Ok;
+}
+
+void JapaneseButtonTexts(QMessageBox& box) {
+  if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
+  if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("はい(&Y)"));
+  if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("いいえ(&N)"));
+  if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("キャンセル"));
+}
+
+}  // namespace
+
+void QtPrompter::Message(const QString& text, MessageIcon icon) {
+  QMessageBox box(ToQtIcon(icon), Caption(), text, QMessageBox::Ok, Parent());
+  box.setTextFormat(Qt::PlainText);
+  JapaneseButtonTexts(box);
+  box.exec();
+}
+
+Answer QtPrompter::Question(const QString& text, QuestionButtons buttons, Answer defaultButton) {
+  QMessageBox::StandardButtons qtButtons = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == QuestionButtons::YesNoCancel) qtButtons |= QMessageBox::Cancel;
+  QMessageBox box(QMessageBox::Question, Caption(), text, qtButtons, Parent());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(ToQtButton(defaultButton));
+  // Esc answers Cancel when there is one, otherwise No, as a Yes/No box does on Windows.
+  box.setEscapeButton(buttons == QuestionButtons::YesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
+  JapaneseButtonTexts(box);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+  }
+}
+
+std::optional<QString> QtPrompter::OpenFileName(const QString& preset) {
+  const QString name = QFileDialog::getOpenFileName(Parent(), QString(), preset,
+                                                    ToQtFileFilter(QString::fromUtf8(kBookFileFilter)));
+  if (name.isEmpty()) return std::nullopt;
+  return name;
+}
+
+std::optional<QString> QtPrompter::SaveFileName(const QString& preset) {
+  QFileDialog dialog(Parent(), QString(), preset, ToQtFileFilter(QString::fromUtf8(kBookFileFilter)));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // Qt's own dialog asks before replacing an existing file; "tlmo" is added to a bare
+  // name so the book can be found again through the open dialog's filter.
+  dialog.setDefaultSuffix(QStringLiteral("tlmo"));
+  if (!preset.isEmpty()) dialog.selectFile(preset);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+  return files.front();
+}
+
+}  // namespace tallimo

@@ -1,0 +1,27 @@
+// The prompter the program runs with: QMessageBox and QFileDialog, captioned with the application title.
+// Button texts are Japanese whatever the system's language, like the rest of the program.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/prompter.h"
+
+namespace tallimo {
+
+class QtPrompter : public Prompter {
+ public:
+  // owner: the main window; boxes open over the active modal dialog when there is one.
+  explicit QtPrompter(QWidget* owner = nullptr) : owner_(owner) {}
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  void Message(const QString& text, MessageIcon icon) override;
+  Answer Question(const QString& text, QuestionButtons buttons, Answer defaultButton) override;
+  std::optional<QString> OpenFileName(const QString& preset) override;
+  std::optional<QString> SaveFileName(const QString& preset) override;
+
+ private:
+  QWidget* Parent() const;
+  QPointer<QWidget> owner_;
+};
+
+}  // namespace tallimo

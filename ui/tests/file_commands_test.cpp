@@ -1,0 +1,333 @@
+// New, Open, Save, Save as and the exit handling, with every answer the user can give.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+
+#include "book/book_file.h"
+#include "settings/ini_file.h"
+#include "ui/tests/window_driver.h"
+
+namespace tallimo::testing {
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ini = dir.filePath(QStringLiteral("iniFile.ini")).toStdString();
+    bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
+    ASSERT_FALSE(bookPath.empty());
+  }
+  void Start(const std::string& commandLine) {
+    driver = std::make_unique<WindowDriver>(ini, commandLine);
+    driver->ShowAndActivate();
+    driver->prompter.Forget();
+  }
+  QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+  void AddOneEntry() {
+    FillEntry(driver->form.get(), QStringLiteral("2004/01/09"), U("現金"), QStringLiteral("800"), U("売上高"),
+              QStringLiteral("800"), U("追加分"));
+    driver->Click(QStringLiteral("Command5"));
+  }
+  std::size_t EntriesInFile(const std::string& path) const {
+    Book book;
+    return ReadBookFile(path, book).ok ? book.journal.size() : 0;
+  }
+
+  QTemporaryDir dir;
+  std::string ini;
+  std::string bookPath;
+  std::unique_ptr<WindowDriver> driver;
+};
+
+TEST_F(FileCommandsTest, NewAsksWithNoAsDefaultAndEmptiesTheBookOnYes) {
+  Start(bookPath);
+  int dialogsShown = 0;
+  driver->form->hooks.newBook = [&dialogsShown](Form1&) { ++dialogsShown; };
+
+  driver->prompter.answers = {Answer::No};
+  driver->Trigger(QStringLiteral("new"));
+  ASSERT_EQ(driver->prompter.shown.size(), 1u);
+  EXPECT_EQ(driver->prompter.shown[0].text, U("編集中のデータが破棄されますが新規作成しますか？"));
+  EXPECT_EQ(driver->prompter.shown[0].buttons, QuestionButtons::YesNo);
+  EXPECT_EQ(driver->prompter.shown[0].defaultButton, Answer::No);
+  EXPECT_EQ(driver->Rows(), 4);
+  EXPECT_EQ(dialogsShown, 0);
+
+  driver->prompter.answers = {Answer::Yes};
+  driver->Trigger(QStringLiteral("new"));
+  EXPECT_EQ(driver->Rows(), 0);
+  EXPECT_EQ(driver->state.book.accounts.size(), 1u);
+  EXPECT_EQ(driver->state.book.accounts[0], AccountRecord{});
+  for (const char* name : {"Combo1", "Combo2", "Combo3"}) {
+    EXPECT_EQ(driver->Combo(QString::fromUtf8(name))->count(), 0) << name;
+  }
+  for (const char* name : {"Label14", "Label16", "Label18", "Label12", "Label9"}) {
+    EXPECT_EQ(driver->Get<QLabel>(QString::fromUtf8(name))->text(), QString()) << name;
+  }
+  EXPECT_EQ(driver->form->StatusText(), QString());
+  // New leaves the file path for the new-book dialog and never touches the modified flag.
+  EXPECT_EQ(driver->state.run.session.filePath, bookPath);
+  EXPECT_EQ(driver->state.run.session.henkou, 0);
+  EXPECT_EQ(dialogsShown, 1);
+}
+
+TEST_F(FileCommandsTest, OpenAsksBeforeDiscardingALoadedBook) {
+  Book other = SmallBook();
+  other.info.companyName = "別会社";
+  const std::string otherPath = WriteBook(dir, QStringLiteral("other.tlmo"), other);
+  Start(bookPath);
+
+  driver->prompter.files = {std::nullopt};
+  driver->Trigger(QStringLiteral("open"));
+  EXPECT_EQ(driver->prompter.shown.size(), 1u);  // the dialog only: a cancel says nothing
+  EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::OpenFile);
+
+  driver->prompter.Forget();
+  driver->prompter.files = {QString::fromStdString(otherPath)};
+  driver->prompter.answers = {Answer::No};
+  driver->Trigger(QStringLiteral("open"));
+  ASSERT_EQ(driver->prompter.shown.size(), 2u);
+  EXPECT_EQ(driver->prompter.shown[1].text, U("編集中のファイルの内容が破棄されますがよろしいでしょうか？"));
+  EXPECT_EQ(driver->prompter.shown[1].defaultButton, Answer::No);
+  EXPECT_EQ(driver->Get<QLabel>(QStringLiteral("Label14"))->text(), U("株式会社テスト"));
+  EXPECT_EQ(driver->form->StatusText(), QString::fromStdString(bookPath));
+
+  driver->prompter.files = {QString::fromStdString(otherPath)};
+  driver->prompter.answers = {Answer::Yes};
+  driver->Trigger(QStringLiteral("open"));
+  EXPECT_EQ(driver->Get<QLabel>(QStringLiteral("Label14"))->text(), U("別会社"));
+  EXPECT_EQ(driver->Rows(), 0);
+  EXPECT_EQ(driver->form->StatusText(), QString::fromStdString(otherPath));
+  EXPECT_EQ(driver->state.run.session.filePath, otherPath);
+}
+
+TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIcon) {
+  QFile junk(Path("junk.tlmo"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(300, 'x'));
+  junk.close();
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no such file", "missing.tlmo", "ファイルが存在しません。ファイル名を確認してください。"},
+      {"not a book", "junk.tlmo", "ファイルを開けませんでした。"},
+  };
+  Start({});
+  for (const Case& c : cases) {
+    driver->prompter.Forget();
+    driver->prompter.files = {Path(c.file)};
+    driver->Trigger(QStringLiteral("open"));
+    ASSERT_EQ(driver->prompter.Texts(), QStringList{U(c.message)}) << c.name;
+    EXPECT_EQ(driver->prompter.shown.back().icon, MessageIcon::Error) << c.name;
+    EXPECT_EQ(driver->form->StatusText(), QString()) << c.name;
+  }
+}
+
+TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheOpenedFileWithoutADialog) {
+  Start(bookPath);
+  AddOneEntry();
+  const std::string before = FileBytes(bookPath);
+
+  driver->prompter.answers = {Answer::No};
+  driver->Trigger(QStringLiteral("uwagaki"));
+  ASSERT_EQ(driver->prompter.shown.size(), 1u);
+  EXPECT_EQ(driver->prompter.shown[0].text, U("上書き保存しますよろしいでしょうか？"));
+  EXPECT_EQ(driver->prompter.shown[0].defaultButton, Answer::Yes);
+  EXPECT_EQ(FileBytes(bookPath), before);
+
+  driver->prompter.Forget();
+  driver->prompter.answers = {Answer::Yes};
+  driver->Trigger(QStringLiteral("uwagaki"));
+  ASSERT_EQ(driver->prompter.shown.size(), 2u);
+  EXPECT_EQ(driver->prompter.shown[1].text, U("保存に成功しました。"));
+  EXPECT_EQ(driver->prompter.shown[1].icon, MessageIcon::Information);
+  EXPECT_EQ(EntriesInFile(bookPath), 5u);
+  EXPECT_EQ(driver->state.run.session.henkou, 1);
+}
+
+TEST_F(FileCommandsTest, SaveWithoutAPathAsksForANameAndACancelSaysNothing) {
+  Start({});
+  driver->prompter.files = {std::nullopt};
+  driver->Trigger(QStringLiteral("uwagaki"));
+  ASSERT_EQ(driver->prompter.shown.size(), 1u);
+  EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::SaveFile);
+
+  driver->prompter.Forget();
+  driver->prompter.files = {Path("new.tlmo")};
+  driver->Trigger(QStringLiteral("uwagaki"));
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("保存に成功しました。")});
+  EXPECT_EQ(driver->form->StatusText(), Path("new.tlmo"));
+  EXPECT_EQ(driver->state.run.session.filePath, Path("new.tlmo").toStdString());
+  // An empty book is the header and one empty account record.
+  EXPECT_EQ(FileBytes(Path("new.tlmo").toStdString()).size(), 11 * kRecordSize);
+}
+
+TEST_F(FileCommandsTest, SaveAsAlwaysShowsTheDialogAndReportsFailures) {
+  Start(bookPath);
+  driver->prompter.files = {Path("copy.tlmo")};
+  driver->Trigger(QStringLiteral("namehozon"));
+  ASSERT_EQ(driver->prompter.shown.size(), 2u);
+  EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::SaveFile);
+  // The dialog remembers only names chosen in it; the command-line book was not.
+  EXPECT_EQ(driver->prompter.shown[0].text, QString());
+  EXPECT_EQ(driver->prompter.shown[1].text, U("保存に成功しました。"));
+  EXPECT_EQ(EntriesInFile(Path("copy.tlmo").toStdString()), 4u);
+  EXPECT_EQ(driver->form->StatusText(), Path("copy.tlmo"));
+
+  driver->prompter.Forget();
+  driver->prompter.files = {std::nullopt};
+  driver->Trigger(QStringLiteral("namehozon"));
+  ASSERT_EQ(driver->prompter.shown.size(), 1u);
+  EXPECT_EQ(driver->prompter.shown[0].text, Path("copy.tlmo"));
+
+  driver->prompter.Forget();
+  driver->prompter.files = {Path("no-such-folder/copy.tlmo")};
+  driver->Trigger(QStringLiteral("namehozon"));
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("申し訳ありません。エラーが発生し、保存にできませんでした。")});
+  EXPECT_EQ(driver->prompter.shown.back().icon, MessageIcon::Error);
+  EXPECT_EQ(driver->form->StatusText(), Path("copy.tlmo"));
+}
+
+TEST_F(FileCommandsTest, TooManyAccountsGivesBothMessages) {
+  Start(bookPath);
+  driver->state.book.accounts.resize(kMaxAccounts + 1);
+  driver->prompter.files = {Path("big.tlmo")};
+  driver->Trigger(QStringLiteral("namehozon"));
+  EXPECT_EQ(driver->prompter.Texts(), (QStringList{U("勘定科目数が多いので削除してから保存してください。"),
+                                                   U("申し訳ありません。エラーが発生し、保存にできませんでした。")}));
+  EXPECT_EQ(driver->prompter.shown[1].icon, MessageIcon::None);
+  EXPECT_FALSE(QFile::exists(Path("big.tlmo")));
+}
+
+TEST_F(FileCommandsTest, ToolbarButtonsRunTheCommandsOfTheirKeys) {
+  Start(bookPath);
+  auto* toolbar = driver->Get<QWidget>(QStringLiteral("Toolbar1"));
+  ASSERT_NE(toolbar, nullptr);
+  QStringList tooltips;
+  for (QAction* action : toolbar->actions()) tooltips << action->toolTip();
+  EXPECT_EQ(tooltips, (QStringList{U("上書き保存"), U("ファイルを開く"), U("表示･印刷・保存")}));
+  int reports = 0;
+  driver->form->hooks.reports = [&reports](Form1&) { ++reports; };
+  driver->prompter.answers = {Answer::No};
+  toolbar->actions()[0]->trigger();
+  toolbar->actions()[1]->trigger();
+  toolbar->actions()[2]->trigger();
+  ASSERT_EQ(driver->prompter.shown.size(), 2u);
+  EXPECT_EQ(driver->prompter.shown[0].text, U("上書き保存しますよろしいでしょうか？"));
+  EXPECT_EQ(driver->prompter.shown[1].kind, PromptRecord::Kind::OpenFile);
+  EXPECT_EQ(reports, 1);
+}
+
+// ---- exit ----
+
+struct ExitCase {
+  const char* name;
+  bool askAtExit;        // OptionFlags[7]
+  bool modified;         // an entry added before closing
+  bool fromFile;         // started on the book file, so "FilePath" is set
+  std::vector<Answer> answers;
+  std::vector<std::optional<QString>> files;
+  bool closes;
+  QStringList messages;  // boxes after the exit question
+  std::size_t entriesInFile;
+};
+
+TEST_F(FileCommandsTest, ExitHandlingFollowsTheAnswer) {
+  const ExitCase cases[] = {
+      {"not asked when the option is off", false, true, true, {}, {}, true, {}, 4},
+      {"not asked when nothing changed", true, false, true, {}, {}, true, {}, 4},
+      {"Cancel keeps the window", true, true, true, {Answer::Cancel}, {}, false, {}, 4},
+      {"No closes without saving", true, true, true, {Answer::No}, {}, true, {}, 4},
+      {"Yes saves to the opened file and closes", true, true, true, {Answer::Yes}, {}, true, {}, 5},
+      {"Yes on a never saved book: cancelled dialog keeps the window", true, true, false, {Answer::Yes},
+       {std::nullopt}, false, {}, 4},
+      {"Yes and a failed save keeps the window", true, true, false, {Answer::Yes},
+       {QStringLiteral("/nonexistent-folder/x.tlmo")}, false, {U("申し訳ありません。ファイルが保存できませんでした。")}, 4},
+  };
+  for (const ExitCase& c : cases) {
+    SetUp();
+    QFile::remove(QString::fromStdString(ini));
+    Start(c.fromFile ? bookPath : std::string());
+    if (!c.fromFile) {
+      driver->prompter.answers = {};
+      ASSERT_TRUE(driver->form->OpenBook(bookPath));
+      driver->state.run.session.filePath.clear();
+    }
+    driver->state.run.options[7] = c.askAtExit ? 1 : 0;
+    if (c.modified) AddOneEntry();
+    driver->prompter.Forget();
+    driver->prompter.answers = {c.answers.begin(), c.answers.end()};
+    driver->prompter.files = {c.files.begin(), c.files.end()};
+
+    const bool closed = driver->form->close();
+
+    EXPECT_EQ(closed, c.closes) << c.name;
+    const bool asked = c.askAtExit && c.modified;
+    QStringList expected;
+    if (asked) expected << U("ファイルを上書き保存して終了しますか？");
+    expected << c.messages;
+    EXPECT_EQ(driver->prompter.Texts(), expected) << c.name;
+    if (asked) {
+      EXPECT_EQ(driver->prompter.shown[0].buttons, QuestionButtons::YesNoCancel) << c.name;
+    }
+    EXPECT_EQ(EntriesInFile(bookPath), c.entriesInFile) << c.name;
+    // The settings are written exactly when the window goes.
+    EXPECT_EQ(IniFileExists(ini), c.closes) << c.name;
+  }
+}
+
+TEST_F(FileCommandsTest, ExitAfterASaveStillAsks) {
+  Start(bookPath);
+  AddOneEntry();
+  driver->prompter.answers = {Answer::Yes};
+  driver->Trigger(QStringLiteral("uwagaki"));
+  driver->prompter.Forget();
+  driver->prompter.answers = {Answer::No};
+  EXPECT_TRUE(driver->form->close());
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("ファイルを上書き保存して終了しますか？")});
+}
+
+TEST_F(FileCommandsTest, ExitWritesGeometryWidthsAndTheStatusBarPath) {
+  Start(bookPath);
+  driver->form->setGeometry(30, 40, 1000, 700);
+  ASSERT_TRUE(driver->form->close());
+  auto read = [this](const char* section, const char* key) { return ReadIniValue(ini, section, key); };
+  EXPECT_EQ(read("AutoLoad", "Path"), bookPath);
+  const QRect outer = driver->form->frameGeometry();
+  EXPECT_EQ(read("FormSize", "Height"), std::to_string(outer.height() * 15));
+  EXPECT_EQ(read("FormSize", "Width"), std::to_string(outer.width() * 15));
+  EXPECT_EQ(read("FormSize", "Top"), std::to_string(outer.y() * 15));
+  EXPECT_EQ(read("FormSize", "Left"), std::to_string(outer.x() * 15));
+  EXPECT_EQ(read("FormSize", "WindowState"), "0");
+  EXPECT_EQ(read("SWSize", "Width"), "1400,1300,1200,1300,1200,3000,0,0,0");
+  // Only the dialogs write the flags and print settings.
+  EXPECT_EQ(read("Option", "0"), "");
+  EXPECT_EQ(read("POption", "0"), "");
+}
+
+TEST_F(FileCommandsTest, AfterNewAnEmptyPathIsRemembered) {
+  Start(bookPath);
+  driver->prompter.answers = {Answer::Yes};
+  driver->Trigger(QStringLiteral("new"));
+  ASSERT_TRUE(driver->form->close());
+  EXPECT_EQ(ReadIniValue(ini, "AutoLoad", "Path"), "");
+}
+
+}  // namespace
+}  // namespace tallimo::testing

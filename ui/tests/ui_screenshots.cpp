@@ -1,0 +1,90 @@
+// Pictures of the windows for a person to look at: the main window on a book, the entry
+// error box, the correction dialog, the options dialog and the version box.
+// Usage: ui_screenshots OUTPUT_DIR BOOK.tlmo   (run under a display, e.g. xvfb-run)
+#include <cstdio>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ui/form1.h"
+#include "ui/qt_prompter.h"
+#include "ui/tests/window_driver.h"
+#include "ui/ui_fonts.h"
+
+namespace {
+
+QString outputDir;
+
+void Save(QWidget* widget, const char* name) {
+  const QString path = QDir(outputDir).filePath(QString::fromUtf8(name));
+  widget->grab().save(path);
+  // The whole screen as well, to see the dialog over its owner.
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    screen->grabWindow(0).save(QDir(outputDir).filePath(QStringLiteral("screen_") + QString::fromUtf8(name)));
+  }
+  std::printf("%s\n", path.toLocal8Bit().constData());
+}
+
+// Photographs the next modal dialog, then closes it.
+void ShootModal(const char* name) {
+  tallimo::testing::WhenModalOpens([name](QWidget* modal) {
+    QTimer::singleShot(300, modal, [modal, name] {
+      Save(modal, name);
+      modal->close();
+    });
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: ui_screenshots OUTPUT_DIR BOOK.tlmo\n");
+    return 1;
+  }
+  outputDir = QString::fromLocal8Bit(argv[1]);
+  tallimo::InstallFontSubstitutions();
+  QApplication::setFont(tallimo::LabelFont());
+
+  QTemporaryDir settings;
+  tallimo::AppState state;
+  tallimo::QtPrompter prompter;
+  tallimo::Form1 form(state, prompter);
+  prompter.SetOwner(&form);
+  form.RunStartup({settings.filePath(QStringLiteral("iniFile.ini")).toStdString(), argv[2]});
+  form.show();
+  form.activateWindow();
+  QTimer::singleShot(500, &form, [&] {
+    // A balance in the result frame, so its labels are seen filled.
+    if (auto* account = form.findChild<QComboBox*>(QStringLiteral("Combo3")); account && account->count() > 0) {
+      account->setCurrentIndex(0);
+      form.ShowBalance();
+    }
+    Save(&form, "main.png");
+
+    tallimo::testing::FillEntry(&form, QStringLiteral("2004/13/45"), QStringLiteral("現金 "), QStringLiteral("1,000"),
+                                QString(), QStringLiteral("1000"), QString());
+    ShootModal("entry_error.png");
+    form.AddEntry();
+
+    form.findChild<QTableView*>(QStringLiteral("ListView1"))->selectRow(2);
+    ShootModal("form7.png");
+    form.EditSelectedEntry();
+
+    ShootModal("form5.png");
+    form.ShowOptions();
+
+    ShootModal("about.png");
+    form.ShowAbout();
+    app.exit(0);
+  });
+  return QApplication::exec();
+}
