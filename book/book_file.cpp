@@ -138,7 +138,7 @@ class BookDecoder {
       if (outOfOrder_.empty() && (journal.empty() || !(entry.orderKey < journal[journal.size() - 1].orderKey)))
         book_.journal.Append(std::move(entry));
       else
-        outOfOrder_.push_back(std::move(entry));
+        KeepOutOfOrder(std::move(entry));
     }
   }
 
@@ -152,15 +152,23 @@ class BookDecoder {
       for (JournalEntry& entry : outOfOrder_) rows.push_back(std::move(entry));
       outOfOrder_.clear();
       // Stable: rows with equal keys keep their file order, as the journal's own insertion does.
-      std::stable_sort(rows.begin(), rows.end(),
-                       [](const JournalEntry& a, const JournalEntry& b) { return a.orderKey < b.orderKey; });
+      // Positions are sorted rather than the rows, which are large to move.
+      std::vector<std::size_t> order(rows.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::stable_sort(order.begin(), order.end(),
+                       [&rows](std::size_t a, std::size_t b) { return rows[a].orderKey < rows[b].orderKey; });
       book_.journal.clear();
-      for (JournalEntry& entry : rows) book_.journal.Append(std::move(entry));
+      for (std::size_t i : order) book_.journal.Append(std::move(rows[i]));
     }
     return book_;
   }
 
  private:
+  void KeepOutOfOrder(JournalEntry entry) {
+    if (outOfOrder_.empty()) outOfOrder_.reserve(entryCount_ - entriesRead_ + 1);
+    outOfOrder_.push_back(std::move(entry));
+  }
+
   FieldCodec decoder_;
   Book book_;
   std::optional<AccountNameIndex> names_;

@@ -71,6 +71,8 @@ std::string FileUrl(const std::string& path) {
 
 }  // namespace
 
+std::string OfficeProcess::ProfileUrl() const { return FileUrl(profileDir_); }
+
 OfficeProcess::OfficeProcess(OfficeOptions options) : options_(std::move(options)) {}
 
 OfficeProcess::~OfficeProcess() { Stop(std::chrono::milliseconds(0)); }
@@ -125,7 +127,7 @@ bool OfficeProcess::Start(std::string& failure) {
       "--norestore",
       "--nodefault",
       "--nolockcheck",
-      "-env:UserInstallation=" + FileUrl(profileDir_),
+      "-env:UserInstallation=" + ProfileUrl(),
       "--accept=pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext",
   };
   std::vector<char*> argv;
@@ -205,6 +207,15 @@ void OfficeProcess::Stop(std::chrono::milliseconds grace) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     pid_ = -1;
+    // A killed office leaves the socket files of its pipes behind.
+    extraPipes_.push_back(pipeName_);
+    for (const std::string& pipe : extraPipes_) {
+      for (const char* directory : {"/tmp", "/var/tmp"}) {
+        std::error_code error;
+        fs::remove(fs::path(directory) / ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe), error);
+      }
+    }
+    extraPipes_.clear();
   }
   if (!profileDir_.empty()) {
     std::error_code error;

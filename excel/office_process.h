@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "excel/office_session.h"
 
@@ -26,6 +27,10 @@ class OfficeProcess {
   bool Start(std::string& failure);
   const std::string& PipeName() const { return pipeName_; }
   const std::string& ProfileDir() const { return profileDir_; }
+  // The profile as the office names it, a file URL.
+  std::string ProfileUrl() const;
+  // Another pipe the office makes (by a name derived from the profile), removed with the rest.
+  void AddPipe(std::string name) { extraPipes_.push_back(std::move(name)); }
   const OfficeOptions& Options() const { return options_; }
   pid_t GroupId() const { return pid_; }
 
@@ -43,6 +48,7 @@ class OfficeProcess {
   OfficeOptions options_;
   std::string profileDir_;
   std::string pipeName_;
+  std::vector<std::string> extraPipes_;
   std::atomic<pid_t> pid_{-1};
   bool reaped_ = true;
 };

@@ -17,7 +17,7 @@ struct OfficeOptions {
   // Longest wait for the office to accept the connection after its start.
   std::chrono::milliseconds startTimeout{60000};
   // A single call that takes longer counts as a hung office, which is then killed.
-  std::chrono::milliseconds callTimeout{180000};
+  std::chrono::milliseconds callTimeout{120000};
 };
 
 // Starts a private office and connects to it. Never null: when the start fails the session

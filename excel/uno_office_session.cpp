@@ -68,6 +68,7 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <osl/file.hxx>
 #include <rtl/bootstrap.hxx>
+#include <rtl/digest.h>
 #include <rtl/ustring.hxx>
 
 #include "excel/excel_messages.h"
@@ -186,6 +187,24 @@ LineKind KindOf(const css::table::BorderLine2& line) {
   if (width <= 10) return LineKind::Hairline;
   if (width <= 40) return LineKind::Thin;
   return LineKind::Other;
+}
+
+// The pipe by which an office finds another one on the same profile: "SingleOfficeIPC_" and
+// the MD5 of the profile URL's UTF-16 text, each byte in hex without leading zero.
+std::string SingleInstancePipe(const std::string& profileUrl) {
+  const OUString url = U(profileUrl);
+  sal_uInt8 digest[RTL_DIGEST_LENGTH_MD5];
+  if (rtl_digest_MD5(url.getStr(), static_cast<sal_uInt32>(url.getLength()) * sizeof(sal_Unicode), digest,
+                     sizeof digest) != rtl_Digest_E_None) {
+    return {};
+  }
+  std::string name = "SingleOfficeIPC_";
+  static const char* hex = "0123456789abcdef";
+  for (const sal_uInt8 byte : digest) {
+    if (byte >= 16) name += hex[byte >> 4];
+    name += hex[byte & 15];
+  }
+  return name;
 }
 
 // Whether the office read the document with a workbook filter (Excel or Calc), not as text.
@@ -347,6 +366,7 @@ void UnoOfficeSession::Connect() {
     Fail(failure);
     return;
   }
+  process_.AddPipe(SingleInstancePipe(process_.ProfileUrl()));
   const OfficeOptions& options = process_.Options();
   const OUString url = "uno:pipe,name=" + U(process_.PipeName()) + ";urp;StarOffice.ComponentContext";
   const auto deadline = std::chrono::steady_clock::now() + options.startTimeout;

@@ -169,7 +169,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
     StartBar(progress, rows);
     if (rows > 0) progress.SetDetail(msg::kWritingExcel);
   }
-  std::vector<CellRange> totalMiddles, totalRights, totalDates;
+  std::vector<CellRange> totalMiddles, totalBottoms;
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string& failure) {
@@ -182,8 +182,8 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
         for (std::size_t column = 1; column <= 5; ++column) cells.emplace_back(view.Cell(row, column));
         if (IsLedgerTotalRow(view, row)) {
           totalMiddles.push_back(RowSpan(SheetRow(row), 5, 6));
-          totalRights.push_back(RowSpan(SheetRow(row), 5, 7));
-          totalDates.push_back(RowSpan(SheetRow(row), 1, 2));
+          totalBottoms.push_back(RowSpan(SheetRow(row), 5, 7));
+          totalBottoms.push_back(RowSpan(SheetRow(row), 1, 2));
         }
         return true;
       },
@@ -196,8 +196,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
     session.SetBorders({DataRange(rows, 7)}, BorderRule::HairlineFrame);
     // The closing rules of total rows go over the hairline frame.
     session.SetBorders(totalMiddles, BorderRule::TopThin);
-    session.SetBorders(totalRights, BorderRule::BottomDouble);
-    session.SetBorders(totalDates, BorderRule::BottomDouble);
+    session.SetBorders(totalBottoms, BorderRule::BottomDouble);
   }
   return SessionResult(session);
 }

@@ -9,6 +9,7 @@ PKGS=(
   fonts-ipafont-gothic fontconfig
   xvfb xauth poppler-utils
   cups cups-client cups-filters
+  qt6-translations-l10n
   libreoffice-calc libreoffice-core libreoffice-dev
 )
 missing=()

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ui/form2.h"
+
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -14,7 +16,6 @@ class QRadioButton;
 namespace tallimo {
 
 class Form1;
-class Form2;
 
 namespace msg {
 inline constexpr const char* kCompanyTextUnsupported =

@@ -118,7 +118,6 @@ Form1::Form1(AppState& state, Prompter& prompter, QWidget* parent)
 
   InstallKeyFilters();
   SetOuterGeometryTwips(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
-  wantedOuterGeometry_ = QRect();
 }
 
 Form1::~Form1() = default;

@@ -10,6 +10,7 @@
 
 #include "settings/ini_file.h"
 #include "ui/app_state.h"
+#include "ui/book_wizard.h"
 #include "ui/form1.h"
 #include "ui/qt_prompter.h"
 #include "ui/ui_fonts.h"
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
   tallimo::QtPrompter prompter;
   tallimo::Form1 form(state, prompter);
   prompter.SetOwner(&form);
+  tallimo::BookWizard wizard(form);
+  wizard.Install();
   form.RunStartup({tallimo::SettingsFilePath(QApplication::applicationDirPath().toStdString()),
                    tallimo::CommandLineText(arguments)});
   form.show();

@@ -3,6 +3,7 @@
 // output can fail, each ending with a message and no office process left behind.
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,10 @@ class OfficeTest : public ::testing::Test {
       EXPECT_EQ(FileBytes(fs::path(TALLIMO_TEMPLATE_DIR) / name), templateBytes[i++]) << name << " was changed";
     }
     EXPECT_TRUE(ProcessesMentioning(workDir.string()).empty()) << "an office process was left behind";
+    const std::string pipePrefix = "OSL_PIPE_" + std::to_string(::getuid()) + "_tallimo-" + std::to_string(::getpid()) + "-";
+    for (const fs::directory_entry& entry : fs::directory_iterator("/tmp")) {
+      EXPECT_NE(entry.path().filename().string().rfind(pipePrefix, 0), 0u) << "pipe left behind: " << entry.path();
+    }
     fs::remove_all(workDir);
   }
 

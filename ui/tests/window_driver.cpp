@@ -109,7 +109,9 @@ void TypeInto(QWidget* box, const QString& text) {
 
 void MoveFocusTo(QWidget* widget) {
   QWidget* target = widget;
-  if (auto* combo = qobject_cast<QComboBox*>(widget)) target = combo->lineEdit();
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combo->lineEdit() != nullptr) {
+    target = combo->lineEdit();
+  }
   target->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
 }
