@@ -28,6 +28,7 @@ test: build
 
 fuzz: setup
 	@CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) -DTALLIMO_WITH_QT=OFF -DTALLIMO_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $$(cmake --build $(FUZZ_BUILD) --target help | sed -n 's/^\.\.\. \(.*_fuzz\)$$/\1/p')
 	@cd $(FUZZ_BUILD) && ctest --output-on-failure -R '_fuzz$$' -j$(JOBS)

@@ -1,31 +1,52 @@
-// What long outputs tell the progress window, so that engines report progress without
-// knowing the window; tests pass a recording fake, the command line passes nothing.
+// What long outputs (printing every ledger, spreadsheet output) tell the progress window
+// "Form16": texts, bar and OK button. The window implements it; tests pass a fake.
 #pragma once
 #include <string>
 
 namespace tallimo {
 
-class ProgressSink {
+namespace msg {
+inline constexpr const char* kProgressCaption = "処理中...";
+inline constexpr const char* kProgressHeadline = "処理中につきしばらくお待ちください。";
+inline constexpr const char* kProgressPercent = "0％進行";
+inline constexpr const char* kProgressDetail = "処理詳細：";
+inline constexpr const char* kProgressDone = "処理が完了しました。";
+inline constexpr const char* kSheetDetailPrefix = "「";
+inline constexpr const char* kSheetDetailSuffix = "」シート作成中...";
+inline constexpr const char* kTallyDone = "集計処理が終了しました。";
+inline constexpr const char* kSentToPrinter = "印刷データをプリンタに送信しました。";
+}  // namespace msg
+
+class ProgressReporter {
  public:
-  virtual ~ProgressSink() = default;
-  virtual void SetCaption(const std::string& text) = 0;     // window caption
-  virtual void SetHeadline(const std::string& text) = 0;    // the top line, e.g. "処理が完了しました。"
-  virtual void SetDetail(const std::string& text) = 0;      // detail text
-  virtual void SetPercentText(const std::string& text) = 0;
-  virtual void SetMaximum(int maximum) = 0;
-  virtual void SetValue(int value) = 0;
-  virtual void SetOkEnabled(bool enabled) = 0;
+  virtual ~ProgressReporter() = default;
+  // Shows the window; one still open from an earlier run is reused with the texts it has.
+  virtual void Open() = 0;
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual void SetHeadline(const std::string& text) = 0;     // Label1
+  virtual void SetPercentText(const std::string& text) = 0;  // Label3
+  virtual void SetDetailText(const std::string& text) = 0;   // Label2
+  virtual void SetMaximum(double maximum) = 0;               // never 0: callers with no steps set 1
+  virtual void SetValue(double value) = 0;
+  virtual void SetOkEnabled(bool enabled) = 0;               // Command1
 };
 
-// A sink that ignores everything.
-class NullProgress final : public ProgressSink {
+// The end of a run: OK enabled and the headline "処理が完了しました。".
+inline void FinishProgress(ProgressReporter& progress) {
+  progress.SetOkEnabled(true);
+  progress.SetHeadline(msg::kProgressDone);
+}
+
+// For runs without a window (the command line).
+class NullProgress final : public ProgressReporter {
  public:
+  void Open() override {}
   void SetCaption(const std::string&) override {}
   void SetHeadline(const std::string&) override {}
-  void SetDetail(const std::string&) override {}
   void SetPercentText(const std::string&) override {}
-  void SetMaximum(int) override {}
-  void SetValue(int) override {}
+  void SetDetailText(const std::string&) override {}
+  void SetMaximum(double) override {}
+  void SetValue(double) override {}
   void SetOkEnabled(bool) override {}
 };
 

@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
+#include "core/progress.h"
+
 namespace tallimo::msg {
 
 // Progress window.
-inline constexpr const char* kProgressCaption = "処理中...";
-inline constexpr const char* kProgressDone = "処理が完了しました。";
 inline constexpr const char* kReadingTemplate = "ひな形読み込み中";
 inline constexpr const char* kStartingExcel = "Excel起動中";
 inline constexpr const char* kWritingExcel = "Excelファイルに書き込み中";
@@ -15,8 +15,7 @@ inline constexpr const char* kRemovingTemplateSheet = "ひな型シートの削�
 inline constexpr const char* kMakingContents = "目次作成中...";
 inline constexpr const char* kPrinting = "印刷中...";
 inline constexpr const char* kFileSaved = "ファイルの保存完了しました。";
-inline constexpr const char* kSentToPrinter = "印刷データをプリンタに送信しました。";
-inline std::string MakingSheet(const std::string& accountName) { return "「" + accountName + "」シート作成中..."; }
+inline std::string MakingSheet(const std::string& accountName) { return kSheetDetailPrefix + accountName + kSheetDetailSuffix; }
 
 // Failures of a spreadsheet output.
 inline std::string OfficeMissing(const std::string& program) {

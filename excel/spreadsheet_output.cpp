@@ -10,7 +10,7 @@ namespace tallimo {
 namespace {
 
 OutputResult Write(ExcelSession& session, const Book& book, const ReportRequest& request, const ReportView& view,
-                   ProgressSink& progress) {
+                   ProgressReporter& progress) {
   switch (request.kind) {
     case ReportKind::AccountLedger: return WriteLedgerSheet(session, book, view, request.item, false, progress);
     case ReportKind::IncomeStatement: return WriteIncomeStatementSheet(session, book, view, progress);
@@ -25,7 +25,7 @@ OutputResult Write(ExcelSession& session, const Book& book, const ReportRequest&
 // closes the application whatever this returns.
 OutputResult FillAndOutput(ExcelSession& session, const Book& book, const ReportRequest& request, OutputMode mode,
                            const std::string& fileName, const std::string& templatePath,
-                           const std::string& printerName, ProgressSink& progress, const ReportView& view) {
+                           const std::string& printerName, ProgressReporter& progress, const ReportView& view) {
   const TemplateChoice choice = TemplateFor(request.kind);
   if (!session.OpenTemplate(templatePath)) return OutputResult::Failed(session.Failure());
   const int sheets = session.SheetCount();
@@ -40,11 +40,11 @@ OutputResult FillAndOutput(ExcelSession& session, const Book& book, const Report
     if (request.kind == ReportKind::AllLedgers) {
       PrintLedgerSheets(session, printerName, progress);
     } else if (session.PrintSheet(session.CurrentSheet(), printerName)) {
-      progress.SetDetail(msg::kSentToPrinter);
+      progress.SetDetailText(msg::kSentToPrinter);
     }
   } else {
     if (fileName.empty()) return OutputResult::Failed(msg::SaveFailed(fileName));
-    if (session.SaveAs(fileName)) progress.SetDetail(msg::kFileSaved);
+    if (session.SaveAs(fileName)) progress.SetDetailText(msg::kFileSaved);
   }
   if (!session.Ok()) return OutputResult::Failed(session.Failure());
   return {};
@@ -63,8 +63,8 @@ TemplateChoice TemplateFor(ReportKind kind) {
   return {kLedgerTemplate, 2};
 }
 
-int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressSink& progress) {
-  progress.SetDetail(msg::kPrinting);
+int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressReporter& progress) {
+  progress.SetDetailText(msg::kPrinting);
   int printed = 0;
   const int sheets = session.SheetCount();
   for (int n = 2; n <= sheets && session.Ok(); ++n) {
@@ -78,7 +78,7 @@ int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, Pro
 
 OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
                                        const std::string& fileName, const std::string& programDir,
-                                       const std::string& printerName, ProgressSink& progress,
+                                       const std::string& printerName, ProgressReporter& progress,
                                        const ExcelSessionFactory& makeSession, ReportView& view,
                                        const ReportWarning& warn) {
   if (request.kind != ReportKind::AllLedgers) BuildReport(book, request, view, warn);
@@ -87,7 +87,8 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
   progress.SetOkEnabled(false);
   progress.SetPercentText("");
   progress.SetCaption(msg::kProgressCaption);
-  progress.SetDetail(msg::kReadingTemplate);
+  progress.SetDetailText(msg::kReadingTemplate);
+  progress.Open();
 
   const TemplateChoice choice = TemplateFor(request.kind);
   const std::string templatePath = (std::filesystem::path(programDir) / choice.fileName).string();
@@ -95,7 +96,7 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
   // Checked before the application starts, so that a missing file costs no start-up.
   if (!std::filesystem::is_regular_file(templatePath, error)) return OutputResult::Failed(msg::TemplateMissing(templatePath));
 
-  progress.SetDetail(msg::kStartingExcel);
+  progress.SetDetailText(msg::kStartingExcel);
   std::unique_ptr<ExcelSession> session = makeSession ? makeSession() : nullptr;
   if (!session) return OutputResult::Failed(msg::kOfficeStartFailed);
   OutputResult result = session->Ok()

@@ -33,12 +33,12 @@ inline constexpr const char* kJournalTemplate = "siwake.xls";
 // with a message; the application is closed in every case and no file is left half-written.
 OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
                                        const std::string& fileName, const std::string& programDir,
-                                       const std::string& printerName, ProgressSink& progress,
+                                       const std::string& printerName, ProgressReporter& progress,
                                        const ExcelSessionFactory& makeSession, ReportView& view,
                                        const ReportWarning& warn = {});
 
 // Prints every ledger sheet (2 onwards) whose first row shows a balance (G6 not empty).
 // Returns how many sheets were printed; check the session for failures.
-int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressSink& progress);
+int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressReporter& progress);
 
 }  // namespace tallimo

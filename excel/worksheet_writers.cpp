@@ -54,7 +54,7 @@ bool MonthAndDay(const std::string& text, CellRow& cells, std::string& failure) 
 }
 
 // Bar maximum by the row count; an empty list shows a full bar.
-void StartBar(ProgressSink& progress, std::size_t rowCount) {
+void StartBar(ProgressReporter& progress, std::size_t rowCount) {
   if (rowCount == 0) {
     progress.SetMaximum(1);
     progress.SetValue(1);
@@ -75,7 +75,7 @@ std::string PercentText(std::size_t step, std::size_t steps) {
 }  // namespace
 
 OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, const ReportView& view,
-                                       ProgressSink& progress) {
+                                       ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
   session.SetValue(4, 3, view.Caption());
@@ -83,7 +83,7 @@ OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, 
 
   const std::size_t rows = view.RowCount();
   StartBar(progress, rows);
-  progress.SetDetail(msg::kWritingExcel);
+  progress.SetDetailText(msg::kWritingExcel);
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string&) {
@@ -97,7 +97,7 @@ OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, 
 }
 
 OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, const ReportView& view,
-                                    ProgressSink& progress) {
+                                    ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
   session.SetValue(4, 4, view.Caption());
@@ -105,7 +105,7 @@ OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, con
 
   const std::size_t rows = view.RowCount();
   StartBar(progress, rows);
-  progress.SetDetail(msg::kWritingExcel);
+  progress.SetDetailText(msg::kWritingExcel);
   std::vector<std::size_t> headings;
   const OutputResult written = WriteRows(
       session, rows,
@@ -131,14 +131,14 @@ OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, con
   return SessionResult(session);
 }
 
-OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressSink& progress) {
+OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
   if (!session.Ok()) return SessionResult(session);
 
   const std::size_t rows = view.RowCount();
   StartBar(progress, rows);
-  if (rows > 0) progress.SetDetail(msg::kWritingExcel);
+  if (rows > 0) progress.SetDetailText(msg::kWritingExcel);
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string& failure) {
@@ -153,7 +153,7 @@ OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const Re
 }
 
 OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const ReportView& view,
-                              const std::string& accountName, bool insideAllLedgers, ProgressSink& progress) {
+                              const std::string& accountName, bool insideAllLedgers, ProgressReporter& progress) {
   const std::int16_t index = FindAccountIndex(book.accounts, accountName);
   const std::string code = index >= 0 ? book.accounts[static_cast<std::size_t>(index)].code : std::string();
   session.SetValue(4, 1, book.info.companyName);
@@ -167,7 +167,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
   const std::size_t rows = view.RowCount();
   if (!insideAllLedgers) {
     StartBar(progress, rows);
-    if (rows > 0) progress.SetDetail(msg::kWritingExcel);
+    if (rows > 0) progress.SetDetailText(msg::kWritingExcel);
   }
   std::vector<CellRange> totalMiddles, totalBottoms;
   const OutputResult written = WriteRows(
@@ -202,7 +202,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
 }
 
 OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,
-                                  ProgressSink& progress) {
+                                  ProgressReporter& progress) {
   const std::size_t highest = book.accounts.empty() ? 0 : book.accounts.size() - 1;
   if (highest > 0) {
     progress.SetMaximum(static_cast<int>(highest));
@@ -217,7 +217,7 @@ OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const
   WalkAllLedgers(book, request, [&](const LedgerVisit& visit) {
     if (visit.toOutput) {
       const std::string& name = visit.account->name;
-      progress.SetDetail(msg::MakingSheet(name));
+      progress.SetDetailText(msg::MakingSheet(name));
       session.CopySheetAfter(made + 2, session.CurrentSheet());
       session.SelectSheet(made + 2);
       result = WriteLedgerSheet(session, book, *visit.view, name, true, progress);
@@ -234,9 +234,9 @@ OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const
   });
   if (!result.ok) return result;
 
-  progress.SetDetail(msg::kRemovingTemplateSheet);
+  progress.SetDetailText(msg::kRemovingTemplateSheet);
   session.RemoveSheet(made + 2);
-  progress.SetDetail(msg::kMakingContents);
+  progress.SetDetailText(msg::kMakingContents);
   session.SelectSheet(1);
   const int sheets = session.SheetCount();
   for (int n = 2; n <= sheets && session.Ok(); ++n) {

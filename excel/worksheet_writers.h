@@ -24,20 +24,20 @@ inline constexpr int kRowsPerBlock = 500;
 
 // A4 company name, C4 the view's caption (the period); columns A to D.
 OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, const ReportView& view,
-                                       ProgressSink& progress);
+                                       ProgressReporter& progress);
 // A4 company name, D4 the period; section headings merged and centred across A to E, other
 // rows shifted one column to the left.
 OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, const ReportView& view,
-                                    ProgressSink& progress);
+                                    ProgressReporter& progress);
 // A4 company name; month and day as numbers in A and B, the rest in C to G.
-OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressSink& progress);
+OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressReporter& progress);
 // A4 company name, D4 account code, E4 account name, A5 fiscal year; month and day as numbers,
 // the closing rules under total rows. Inside the all-ledgers run it leaves the progress alone.
 OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const ReportView& view,
-                              const std::string& accountName, bool insideAllLedgers, ProgressSink& progress);
+                              const std::string& accountName, bool insideAllLedgers, ProgressReporter& progress);
 // One ledger sheet per account to output, copied from sheet 2 (the current sheet) and named
 // after the account, then the contents on sheet 1 with a link to every ledger sheet.
 OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,
-                                  ProgressSink& progress);
+                                  ProgressReporter& progress);
 
 }  // namespace tallimo

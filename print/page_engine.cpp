@@ -83,6 +83,20 @@ std::string DayText(std::string_view dateText) {
 
 PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings)
     : surface_(surface), settings_(settings) {
+  Measure();
+}
+
+PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings, double w5Units, double wkUnits)
+    : surface_(surface), settings_(settings) {
+  Measure();
+  const double available = surface_.ScaleWidth() - settings_.leftMargin;
+  while (w5Units * w5_ + wkUnits * wk_ > available + 1e-9 && settings_.fontSize > kSmallestFontSize) {
+    settings_.fontSize = std::max(kSmallestFontSize, settings_.fontSize - 0.5);
+    Measure();
+  }
+}
+
+void PageEngine::Measure() {
   PrinterSetup(settings_.fontSize, settings_.solidDots);
   w5_ = TextWidth("5");
   wk_ = TextWidth("あ");

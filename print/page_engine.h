@@ -51,6 +51,10 @@ class PageEngine {
   // Sets the page up with the settings' font size and solid width and measures W5, Wk, CellPad
   // and RowHeight in the report font.
   PageEngine(PrinterSurface& surface, const PrintSettings& settings);
+  // The same for a table w5Units × W5 + wkUnits × Wk wide: when that would run past the printable
+  // width, the report font is made smaller half a point at a time until the table fits, so no
+  // column is cut off at the paper's edge.
+  PageEngine(PrinterSurface& surface, const PrintSettings& settings, double w5Units, double wkUnits);
 
   // Font size, A4 millimetres, dash-dot style, line width and the font face, in that order.
   void PrinterSetup(double fontSize, int lineDots);
@@ -72,6 +76,8 @@ class PageEngine {
   double RowHeight() const { return rowHeight_; }
 
  private:
+  void Measure();
+
   PrinterSurface& surface_;
   PrintSettings settings_;
   double w5_ = 0;

@@ -34,6 +34,8 @@ class PrinterSurface {
 
   // Printable height of the page, in mm.
   virtual double ScaleHeight() = 0;
+  // Printable width of the page, mm.
+  virtual double ScaleWidth() = 0;
 
   // Width of the lines that follow, in whole device dots.
   virtual void SetDrawWidth(int dots) = 0;

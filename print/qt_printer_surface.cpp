@@ -124,6 +124,10 @@ double QtPrinterSurface::ScaleHeight() {
   return printer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
 }
 
+double QtPrinterSurface::ScaleWidth() {
+  return printer_->pageLayout().paintRect(QPageLayout::Millimeter).width();
+}
+
 void QtPrinterSurface::SetDrawWidth(int dots) {
   dots_ = dots < 1 ? 1 : dots;
   penDirty_ = true;

@@ -54,6 +54,7 @@ class QtPrinterSurface : public PrinterSurface {
   double TextHeight(std::string_view text) override;
   void PrintText(double x, double y, std::string_view text) override;
   double ScaleHeight() override;
+  double ScaleWidth() override;
   void SetDrawWidth(int dots) override;
   void SetDrawStyle(int style) override;
   void Line(double x1, double y1, double x2, double y2) override;

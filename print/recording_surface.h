@@ -40,6 +40,8 @@ class RecordingSurface : public PrinterSurface {
   double TextHeight(std::string_view text) override;
   void PrintText(double x, double y, std::string_view text) override;
   double ScaleHeight() override { return scaleHeight_; }
+  double ScaleWidth() override { return scaleWidth_; }
+  void SetScaleWidth(double mm) { scaleWidth_ = mm; }
   void SetDrawWidth(int dots) override { dots_ = dots; }
   void SetDrawStyle(int style) override { style_ = style; }
   void Line(double x1, double y1, double x2, double y2) override;
@@ -61,6 +63,8 @@ class RecordingSurface : public PrinterSurface {
   int Touch();  // opens the document or the pending page; returns the current page
 
   double scaleHeight_;
+  double scaleWidth_ = 1000;  // wide enough for any table unless a test narrows it
+
   std::string font_;
   double size_ = 10;
   int dots_ = 1;

@@ -41,7 +41,7 @@ double LineAndRow(PageEngine& engine) { return RoundHalfEven(engine.TextHeight("
 PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
-  PageEngine e(s, ReadPrintSettings(job.options));
+  PageEngine e(s, ReadPrintSettings(job.options), 38, 32);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
   const double pad = e.CellPad();
@@ -104,7 +104,7 @@ PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std:
   }
   const AccountRecord& account = job.book.accounts[static_cast<std::size_t>(index)];
 
-  PageEngine e(s, ReadPrintSettings(job.options));
+  PageEngine e(s, ReadPrintSettings(job.options), 44, 24);
   const PrintSettings& settings = e.Settings();
   const double size = settings.fontSize;
   const double rh = e.RowHeight();
@@ -221,7 +221,7 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
 PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
-  PageEngine e(s, ReadPrintSettings(job.options));
+  PageEngine e(s, ReadPrintSettings(job.options), 36, 30);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
   const double pad = e.CellPad();
@@ -264,7 +264,7 @@ PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
 PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
-  PageEngine e(s, ReadPrintSettings(job.options));
+  PageEngine e(s, ReadPrintSettings(job.options), 42, 23);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
   const double pad = e.CellPad();

@@ -2,7 +2,7 @@
 // on stdout, for scripts and for checking the report engine from outside the window.
 //
 //   tallimo-cli report BOOK REPORT [--account NAME] [--period all|to:DATE|range:FROM:TO]
-//                                  [--carry-forward] [--print-empty]
+//                                  [--carry-forward] [--print-empty] [--format tsv|pdf|xls -o FILE]
 //   tallimo-cli balance BOOK --account NAME --date DATE
 //
 // Warnings go to stderr and the report still prints; every error is one line on stderr
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,16 @@
 #include "reports/aggregation.h"
 #include "reports/report_runner.h"
 #include "reports/report_tsv.h"
+#include "core/progress.h"
+#include "core/session.h"
+#ifdef TALLIMO_CLI_PDF
+#include "print/report_output.h"
+#include "print/report_printers.h"
+#endif
+#ifdef TALLIMO_CLI_XLS
+#include "excel/office_session.h"
+#include "excel/spreadsheet_output.h"
+#endif
 
 namespace tallimo {
 namespace {
@@ -31,7 +42,8 @@ constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
     "使い方: tallimo-cli report BOOK {journal|ledger|income-statement|balance-sheet|all-ledgers} "
-    "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty]"
+    "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty] "
+    "[--format tsv|pdf|xls -o FILE]"
     " | tallimo-cli balance BOOK --account NAME --date DATE";
 
 // The balance inquiry's own messages.
@@ -56,6 +68,8 @@ struct Options {
   std::optional<std::string> account;
   std::optional<std::string> period;
   std::optional<std::string> date;
+  std::optional<std::string> format;  // tsv (default), pdf, xls
+  std::optional<std::string> output;  // file for pdf and xls
   bool carryForward = false;
   bool printEmpty = false;
 };
@@ -87,6 +101,10 @@ std::optional<Failure> ParseOptions(const std::vector<std::string>& args, std::s
       out.carryForward = true;
     } else if (forReport && name == "--print-empty" && !value) {
       out.printEmpty = true;
+    } else if (forReport && name == "--format") {
+      ok = takeValue(out.format);
+    } else if (forReport && (name == "-o" || name == "--output")) {
+      ok = takeValue(out.output);
     } else if (!forReport && name == "--date") {
       ok = takeValue(out.date);
     } else {
@@ -158,6 +176,41 @@ std::optional<Failure> WriteOut(const std::string& text) {
   return std::nullopt;
 }
 
+// The page engine's A4 pages, as the program prints them.
+std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, const std::string& file,
+                                const ReportWarning& warn) {
+#ifdef TALLIMO_CLI_PDF
+  const PrintResult result = PrintReportToPdf(book, DefaultPrintOptions(""), request, file, warn);
+  if (result.status == PrintStatus::Failed) {
+    return Failure{kDataError, result.message.empty() ? "PDFを書き出せませんでした: " + file : result.message};
+  }
+  if (!result.message.empty()) PrintLine(stderr, result.message);
+  return std::nullopt;
+#else
+  (void)book, (void)request, (void)file, (void)warn;
+  return Failure{kUsageError, "このビルドではPDF出力を使えません。"};
+#endif
+}
+
+// The spreadsheet templates beside the program, filled and saved as an Excel 97 workbook.
+std::optional<Failure> WriteXls(const Book& book, const ReportRequest& request, const std::string& file,
+                                const ReportWarning& warn) {
+#ifdef TALLIMO_CLI_XLS
+  std::error_code error;
+  const std::string programDir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+  NullProgress progress;
+  ReportView view;
+  const OutputResult result = OutputReportToSpreadsheet(
+      book, request, OutputMode::ExcelSave, std::filesystem::absolute(file, error).string(), programDir, "", progress,
+      [] { return StartOfficeSession(); }, view, warn);
+  if (!result.ok) return Failure{kDataError, result.message};
+  return std::nullopt;
+#else
+  (void)book, (void)request, (void)file, (void)warn;
+  return Failure{kUsageError, "このビルドではxls出力を使えません。"};
+#endif
+}
+
 std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (args.size() < 4) return Failure{kUsageError, kUsage};
   const std::string& path = args[2];
@@ -182,6 +235,14 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
     request.item = *options.account;
   }
 
+  const std::string format = options.format.value_or("tsv");
+  if (format != "tsv" && format != "pdf" && format != "xls") {
+    return Failure{kUsageError, "不明な出力形式です: " + format + "（tsv, pdf, xls）"};
+  }
+  if (format != "tsv" && (!options.output || options.output->empty())) {
+    return Failure{kUsageError, format + " には -o で出力ファイルを指定してください。"};
+  }
+
   const Book* opened = nullptr;
   if (auto failure = OpenBook(path, opened)) return failure;
   const Book& book = *opened;
@@ -189,6 +250,9 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (*kind == ReportKind::AccountLedger && FindAccountIndex(book.accounts, request.item) < 0) {
     return Failure{kDataError, "「" + request.item + "」は登録勘定科目ではありません。"};
   }
+  const ReportWarning warn = [](const std::string& warning) { PrintLine(stderr, warning); };
+  if (format == "pdf") return WritePdf(book, request, *options.output, warn);
+  if (format == "xls") return WriteXls(book, request, *options.output, warn);
 
   if (*kind == ReportKind::AllLedgers) {
     std::optional<Failure> failure;
@@ -200,7 +264,7 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   }
 
   ReportView view;
-  BuildReport(book, request, view, [](const std::string& warning) { PrintLine(stderr, warning); });
+  BuildReport(book, request, view, warn);
   return WriteOut(ReportToTsv(view));
 }
 

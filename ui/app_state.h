@@ -6,12 +6,15 @@
 #include "core/date.h"
 #include "core/ledger.h"
 #include "core/session.h"
+#include "reports/report_view.h"
 
 namespace tallimo {
 
 struct AppState {
   Book book;
   RunState run;
+  // LastRequest and ShownRequest: they outlive the report dialog for the whole run.
+  ReportRequests reports;
   // "Today" is a platform edge: tests fix it, the program asks the clock.
   std::function<Date()> today = [] { return Today(); };
 };

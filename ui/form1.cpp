@@ -65,9 +65,12 @@ constexpr const char* kKeySave = "上書き保存";
 constexpr const char* kKeyOpen = "ファイルを開く";
 constexpr const char* kKeyReports = "表示・印刷・保存";
 
-// The printer side is not built yet: no default printer, and none is ever found.
-PrinterLookup NoPrinters() {
-  return PrinterLookup{[] { return std::string(); }, [](const std::string&) { return false; }};
+// The stored font size as the chooser takes it; a size that is not a number opens on the default.
+double FontChooserPoints(const std::string& text) {
+  bool ok = false;
+  const double points = QString::fromStdString(text).trimmed().toDouble(&ok);
+  if (!ok || points <= 0) return QString::fromStdString(DefaultPrintOptions({})[7]).toDouble();
+  return points;
 }
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
@@ -95,6 +98,13 @@ Form1::Form1(AppState& state, Prompter& prompter, QWidget* parent)
   setWindowIcon(ProgramIcon());
   setWindowTitle(Q(state_.run.session.appName));
   for (int column = 0; column < kJournalColumnCount; ++column) columnTwips_[column] = kJournalColumns[column].widthTwips;
+
+  // The PDF device asks for its file through the prompter, so tests answer as for any save dialog.
+  devices_.SetPdfFileAsker([this](const std::string& filter, const std::string& preset) -> std::optional<std::string> {
+    const std::optional<QString> chosen = prompter_.ChooseSaveFile(Q(filter), Q(preset));
+    if (!chosen) return std::nullopt;
+    return chosen->toStdString();
+  });
 
   model_ = new JournalModel(state_.book, this);
   state_.book.journal.reserve(1024);
@@ -524,13 +534,14 @@ void Form1::RunStartup(const StartupInput& input) {
   const std::string iniFile = input.iniFile;
   state_.run = InitSession(
       iniFile, [&iniFile](std::string_view section, std::string_view key) { return ReadIniValue(iniFile, section, key); },
-      NoPrinters());
+      MakePrinterLookup(devices_));
   std::string commandLine = input.commandLine;
   std::erase(commandLine, '"');
   const QString today = Q(state_.today().ToSlashText());
   entry_.text1->setText(today);
   text5_->setText(today);
   // The save dialog always asks before replacing a file (the prompter's contract).
+  fontChooser_ = FontChoice{Q(state_.run.printOptions[8]), FontChooserPoints(state_.run.printOptions[7])};
   setWindowTitle(Q(state_.run.session.appName));
   (void)Classes();
   if (IniFileExists(state_.run.session.iniFile)) {

@@ -11,6 +11,7 @@
 
 #include "book/book_file.h"
 #include "core/journal_entry.h"
+#include "print/print_devices.h"
 #include "ui/app_state.h"
 #include "ui/entry_panel.h"
 #include "ui/prompter.h"
@@ -74,6 +75,11 @@ class Form1 : public QMainWindow {
   AppState& State() { return state_; }
   Prompter& Prompts() { return prompter_; }
   JournalModel& Journal() { return *model_; }
+  // The current print device, which every print run uses; checked against the stored one at start-up.
+  PrintDevices& Devices() { return devices_; }
+  // The common dialog's font chooser: the face and size it opens on, preset at start-up from
+  // the print settings and kept from one choice to the next.
+  FontChoice& FontChooser() { return fontChooser_; }
   QString StatusText() const;
   void SetStatusText(const QString& text);
   void ShowBasicInfo();
@@ -133,6 +139,8 @@ class Form1 : public QMainWindow {
   std::array<double, kJournalColumnCount> columnTwips_{};
   bool settingColumnWidths_ = false;
   std::string dialogFileName_;  // the file name the file dialogs open on
+  PrintDevices devices_;
+  FontChoice fontChooser_;
   QRect wantedOuterGeometry_;   // a restored size still to be corrected for the frame once shown
   bool exiting_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -29,6 +30,7 @@ QString ToQtFileFilter(const QString& commonDialogFilter) {
 
 QWidget* QtPrompter::Parent() const {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible()) return active;
   return owner_.data();
 }
 
@@ -72,10 +74,10 @@ void QtPrompter::Message(const QString& text, MessageIcon icon) {
   box.exec();
 }
 
-Answer QtPrompter::Question(const QString& text, QuestionButtons buttons, Answer defaultButton) {
+Answer QtPrompter::Question(const QString& text, QuestionButtons buttons, Answer defaultButton, MessageIcon icon) {
   QMessageBox::StandardButtons qtButtons = QMessageBox::Yes | QMessageBox::No;
   if (buttons == QuestionButtons::YesNoCancel) qtButtons |= QMessageBox::Cancel;
-  QMessageBox box(QMessageBox::Question, Caption(), text, qtButtons, Parent());
+  QMessageBox box(ToQtIcon(icon), Caption(), text, qtButtons, Parent());
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(ToQtButton(defaultButton));
   // Esc answers Cancel when there is one, otherwise No, as a Yes/No box does on Windows.
@@ -96,17 +98,36 @@ std::optional<QString> QtPrompter::OpenFileName(const QString& preset) {
 }
 
 std::optional<QString> QtPrompter::SaveFileName(const QString& preset) {
-  QFileDialog dialog(Parent(), QString(), preset, ToQtFileFilter(QString::fromUtf8(kBookFileFilter)));
+  return ChooseSaveFile(QString::fromUtf8(kBookFileFilter), preset);
+}
+
+std::optional<QString> QtPrompter::ChooseSaveFile(const QString& filter, const QString& preset) {
+  QFileDialog dialog(Parent(), QString(), preset, ToQtFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // Qt's own dialog asks before replacing an existing file; "tlmo" is added to a bare
-  // name so the book can be found again through the open dialog's filter.
-  dialog.setDefaultSuffix(QStringLiteral("tlmo"));
+  // Qt's own dialog asks before replacing an existing file; a bare name gets the first
+  // pattern's extension so the file is found again through the same filter.
+  const QStringList parts = filter.split(u'|');
+  if (parts.size() >= 2 && parts[1].startsWith(QStringLiteral("*.")) && !parts[1].contains(u'*', 1) &&
+      !parts[1].contains(u';')) {
+    dialog.setDefaultSuffix(parts[1].mid(2));
+  }
   if (!preset.isEmpty()) dialog.selectFile(preset);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
   return files.front();
+}
+
+std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& preset) {
+  QFont initial;
+  if (!preset.face.isEmpty()) initial.setFamily(preset.face);
+  if (preset.points > 0) initial.setPointSizeF(preset.points);
+  bool chosen = false;
+  // Qt's own chooser lists the fonts fontconfig knows, the same ones the printer gets.
+  const QFont font = QFontDialog::getFont(&chosen, initial, Parent(), QString(), QFontDialog::DontUseNativeDialog);
+  if (!chosen) return std::nullopt;
+  return FontChoice{font.family(), font.pointSizeF()};
 }
 
 }  // namespace tallimo

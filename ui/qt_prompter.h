@@ -10,14 +10,18 @@ namespace tallimo {
 
 class QtPrompter : public Prompter {
  public:
-  // owner: the main window; boxes open over the active modal dialog when there is one.
+  // owner: the main window; boxes open over the active modal dialog when there is one,
+  // else over the window the user works in (a modeless dialog such as the report dialog).
   explicit QtPrompter(QWidget* owner = nullptr) : owner_(owner) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
 
   void Message(const QString& text, MessageIcon icon) override;
-  Answer Question(const QString& text, QuestionButtons buttons, Answer defaultButton) override;
+  Answer Question(const QString& text, QuestionButtons buttons, Answer defaultButton,
+                  MessageIcon icon = MessageIcon::Question) override;
   std::optional<QString> OpenFileName(const QString& preset) override;
   std::optional<QString> SaveFileName(const QString& preset) override;
+  std::optional<QString> ChooseSaveFile(const QString& filter, const QString& preset) override;
+  std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
 
  private:
   QWidget* Parent() const;

@@ -12,7 +12,7 @@
 
 namespace tallimo::testing {
 
-class RecordingProgress final : public ProgressSink {
+class RecordingProgress final : public ProgressReporter {
  public:
   std::string caption;
   std::string headline;
@@ -21,13 +21,16 @@ class RecordingProgress final : public ProgressSink {
   std::vector<int> maxima;
   std::vector<int> values;
   bool okEnabled = true;
+  int opened = 0;
+
+  void Open() override { ++opened; }
 
   void SetCaption(const std::string& text) override { caption = text; }
   void SetHeadline(const std::string& text) override { headline = text; }
-  void SetDetail(const std::string& text) override { details.push_back(text); }
+  void SetDetailText(const std::string& text) override { details.push_back(text); }
   void SetPercentText(const std::string& text) override { percents.push_back(text); }
-  void SetMaximum(int maximum) override { maxima.push_back(maximum); }
-  void SetValue(int value) override { values.push_back(value); }
+  void SetMaximum(double maximum) override { maxima.push_back(static_cast<int>(maximum)); }
+  void SetValue(double value) override { values.push_back(static_cast<int>(value)); }
   void SetOkEnabled(bool enabled) override { okEnabled = enabled; }
 };
 

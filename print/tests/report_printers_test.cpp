@@ -314,3 +314,27 @@ TEST(PrintReport, SendsEachKindToItsPrinter) {
 
 }  // namespace
 }  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+// At the default settings the journal is wider than the printable width of A4 (16 Wk of 適用
+// alone are 62 mm at 11 points); the printer takes the font down until the table fits.
+TEST(PrintJournal, ATableWiderThanThePaperIsPrintedSmallerInsteadOfCutOff) {
+  const Book book = testing::SmallBook();
+  ReportView view;
+  BuildJournalReport(book, OpenStartDate(), OpenEndDate(), view);
+  RecordingSurface surface;
+  surface.SetScaleWidth(190);  // 175 mm beside the 15 mm margin: 20.4 mm per point of font size
+  PrintJournal(PrintJob{surface, book, TenPointOptions()}, view);
+  double right = 0;
+  for (const RecordedLine& l : surface.Lines()) right = std::max({right, l.x1, l.x2});
+  EXPECT_LE(right, 190.0);
+  EXPECT_GT(right, 180.0);  // no smaller than it must be: 8.5 points
+  const std::vector<RecordedText> dates = TextsOf(surface, "1");
+  ASSERT_FALSE(dates.empty());
+  EXPECT_DOUBLE_EQ(dates.front().size, 8.5);
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -200,6 +200,27 @@ TEST_F(Cli, BalanceInquiry) {
   }
 }
 
+// PDF through the page engine and .xls through the spreadsheet templates, when those are built.
+TEST_F(Cli, WritesPdfAndSpreadsheetFiles) {
+  struct Case {
+    const char* format;
+    const char* report;
+    std::string magic;
+  };
+  const Case cases[] = {
+      {"pdf", "journal", "%PDF"},
+      {"pdf", "all-ledgers", "%PDF"},
+      {"xls", "balance-sheet", std::string("\xD0\xCF\x11\xE0", 4)},  // the compound-file header of Excel 97
+  };
+  for (const Case& c : cases) {
+    const std::string out = Path(std::string("out_") + c.report + "." + c.format);
+    const CliResult r = Run({"report", Path("cash.tlmo"), c.report, "--format", c.format, "-o", out});
+    ASSERT_EQ(r.status, 0) << c.format << " " << c.report << ": " << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadAll(out).substr(0, c.magic.size()), c.magic) << c.format << " " << c.report;
+  }
+}
+
 TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
   struct Case {
     const char* name;
@@ -222,6 +243,8 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
       {"option_without_value", {"report", cash, "journal", "--period"}, 2, ""},
       {"unknown_option", {"report", cash, "journal", "--verbose"}, 2, ""},
       {"balance_without_date", {"balance", cash, "--account", "現金"}, 2, ""},
+      {"unknown_format", {"report", cash, "journal", "--format", "html", "-o", Path("x.html")}, 2, ""},
+      {"pdf_without_file", {"report", cash, "journal", "--format", "pdf"}, 2, ""},
   };
   for (const Case& c : cases) {
     const CliResult r = Run(c.args);

@@ -3,11 +3,18 @@
 namespace tallimo {
 
 void ScriptedPrompter::Message(const QString& text, MessageIcon icon) {
-  shown.push_back({PromptRecord::Kind::Message, text, icon, QuestionButtons::YesNo, Answer::Ok});
+  PromptRecord record{PromptRecord::Kind::Message, text};
+  record.icon = icon;
+  shown.push_back(record);
 }
 
-Answer ScriptedPrompter::Question(const QString& text, QuestionButtons buttons, Answer defaultButton) {
-  shown.push_back({PromptRecord::Kind::Question, text, MessageIcon::Question, buttons, defaultButton});
+Answer ScriptedPrompter::Question(const QString& text, QuestionButtons buttons, Answer defaultButton,
+                                  MessageIcon icon) {
+  PromptRecord record{PromptRecord::Kind::Question, text};
+  record.icon = icon;
+  record.buttons = buttons;
+  record.defaultButton = defaultButton;
+  shown.push_back(record);
   if (answers.empty()) return defaultButton;
   const Answer answer = answers.front();
   answers.pop_front();
@@ -20,8 +27,24 @@ std::optional<QString> ScriptedPrompter::OpenFileName(const QString& preset) {
 }
 
 std::optional<QString> ScriptedPrompter::SaveFileName(const QString& preset) {
-  shown.push_back({PromptRecord::Kind::SaveFile, preset});
+  return ChooseSaveFile(QString::fromUtf8(kBookFileFilter), preset);
+}
+
+std::optional<QString> ScriptedPrompter::ChooseSaveFile(const QString& filter, const QString& preset) {
+  PromptRecord record{PromptRecord::Kind::SaveFile, preset};
+  record.filter = filter;
+  shown.push_back(record);
   return NextFile();
+}
+
+std::optional<FontChoice> ScriptedPrompter::ChooseFont(const FontChoice& preset) {
+  PromptRecord record{PromptRecord::Kind::Font, preset.face};
+  record.font = preset;
+  shown.push_back(record);
+  if (fonts.empty()) return std::nullopt;
+  const std::optional<FontChoice> chosen = fonts.front();
+  fonts.pop_front();
+  return chosen;
 }
 
 std::optional<QString> ScriptedPrompter::NextFile() {

@@ -13,9 +13,11 @@
 namespace tallimo {
 
 struct PromptRecord {
-  enum class Kind { Message, Question, OpenFile, SaveFile };
+  enum class Kind { Message, Question, OpenFile, SaveFile, Font };
   Kind kind = Kind::Message;
-  QString text;  // message text, or the file dialog's preset
+  QString text;    // message text, or the file dialog's preset
+  QString filter;  // the save dialog's filter
+  FontChoice font;  // what the font chooser opened on
   MessageIcon icon = MessageIcon::None;
   QuestionButtons buttons = QuestionButtons::YesNo;
   Answer defaultButton = Answer::Ok;
@@ -27,12 +29,17 @@ class ScriptedPrompter : public Prompter {
   std::deque<Answer> answers;
   // Names for the file dialogs, in order; nullopt or an empty script is a cancel.
   std::deque<std::optional<QString>> files;
+  // Fonts for the font chooser, in order; nullopt or an empty script is a cancel.
+  std::deque<std::optional<FontChoice>> fonts;
   std::vector<PromptRecord> shown;
 
   void Message(const QString& text, MessageIcon icon) override;
-  Answer Question(const QString& text, QuestionButtons buttons, Answer defaultButton) override;
+  Answer Question(const QString& text, QuestionButtons buttons, Answer defaultButton,
+                  MessageIcon icon = MessageIcon::Question) override;
   std::optional<QString> OpenFileName(const QString& preset) override;
   std::optional<QString> SaveFileName(const QString& preset) override;
+  std::optional<QString> ChooseSaveFile(const QString& filter, const QString& preset) override;
+  std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
 
   // The texts of the message and question boxes, in order.
   QStringList Texts() const;
