@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "book/field_codec.h"
+#include "core/file_replace.h"
 #include "core/money.h"
 
 namespace tallimo {
@@ -278,63 +279,9 @@ std::string SaveErrorReason(const std::string& path, int error) {
   return "「" + path + "」に保存できませんでした（" + std::strerror(error) + "）。";
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Writes data to a new file beside path and renames it over path, so that the old file
-// stays whole until the new one is complete on disk.
-SaveOutcome ReplaceFile(const std::string& requestedPath, std::string_view data) {
-  // A link keeps pointing at the book: the file it names is replaced, not the link.
-  std::string path = requestedPath;
-  struct stat linkInfo {};
-  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-      path = resolved;
-      std::free(resolved);
-    }
-  }
-
-  static std::atomic<unsigned> counter{0};
-  int fd = -1;
-  std::string tempPath;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return Failed(SaveErrorReason(requestedPath, errno));
-
-  // The replaced book keeps the permissions it had.
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-
-  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  int error = errno;
-  if (::close(fd) != 0 && written) error = errno;
-  if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
-    if (written) error = errno;
-    ::unlink(tempPath.c_str());
-    return Failed(SaveErrorReason(requestedPath, error));
-  }
-
-  // The rename itself is made durable by flushing the directory; a failure here no longer
-  // endangers either book, so it is not reported.
-  const std::size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+// The old book stays whole until the new one is complete on disk.
+SaveOutcome ReplaceFile(const std::string& path, std::string_view data) {
+  if (const int error = ReplaceFileContents(path, data); error != 0) return Failed(SaveErrorReason(path, error));
   SaveOutcome outcome;
   outcome.result = SaveResult::Saved;
   return outcome;

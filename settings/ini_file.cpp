@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/cp932.h"
+#include "core/file_replace.h"
 
 namespace tallimo {
 namespace {
@@ -201,38 +202,8 @@ std::optional<std::string> EncodeValue(std::string_view value) {
   return Utf8ToCp932(value);
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The new file is written beside the old one and renamed over it, so an interrupted write
-// never leaves half a settings file.
-bool ReplaceFile(const std::string& path, std::string_view data) {
-  static unsigned counter = 0;
-  int fd = -1;
-  std::string tempPath;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (written && closed && ::rename(tempPath.c_str(), path.c_str()) == 0) return true;
-  ::unlink(tempPath.c_str());
-  return false;
-}
+// An interrupted write never leaves half a settings file.
+bool ReplaceFile(const std::string& path, std::string_view data) { return ReplaceFileContents(path, data) == 0; }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;

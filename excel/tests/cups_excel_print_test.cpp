@@ -1,0 +1,375 @@
+// Excel印刷 through the system's print path: a private cupsd on a Unix socket in a temporary
+// directory, a real headless office pointed at it by CUPS_SERVER, and the jobs it lands counted.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "excel/excel_messages.h"
+#include "excel/office_session.h"
+#include "excel/spreadsheet_output.h"
+#include "excel/tests/excel_test_support.h"
+#include "reports/report_runner.h"
+
+namespace tallimo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQueue = "tallimo_excel";
+// The scheduler's default printer, so a job that ignores the chosen printer lands there instead.
+constexpr const char* kOtherQueue = "tallimo_other";
+constexpr const char* kGenericPdfPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+// Every wait of these tests ends after this long, so a stuck office or scheduler fails the test.
+constexpr std::chrono::seconds kLongestWait{30};
+
+std::string RunCommand(const std::string& command, int* exitCode = nullptr) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    if (exitCode) *exitCode = -1;
+    return out;
+  }
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = pclose(pipe);
+  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+bool HaveProgram(const std::string& name) {
+  int code = 0;
+  RunCommand("command -v " + name + " >/dev/null 2>&1", &code);
+  return code == 0;
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The PDF inside what the queue's device got: the Generic PDF driver frames the document in a
+// PJL job header (its JCL), which must end with the switch to PDF; empty when it is no PDF.
+std::string PdfInsideJobFrame(const std::string& deviceBytes) {
+  if (deviceBytes.rfind("%PDF-", 0) == 0) return deviceBytes;
+  constexpr std::string_view kUniversalExit = "\x1B%-12345X@PJL";
+  constexpr std::string_view kEnterPdf = "@PJL ENTER LANGUAGE = PDF\n";
+  if (deviceBytes.rfind(kUniversalExit, 0) != 0) return {};
+  const std::size_t enter = deviceBytes.find(kEnterPdf);
+  if (enter == std::string::npos) return {};
+  const std::string document = deviceBytes.substr(enter + kEnterPdf.size());
+  return document.rfind("%PDF-", 0) == 0 ? document : std::string();
+}
+
+// pdftotext -layout of a file, blanks and line breaks removed: a spread-out name reads as one word.
+std::string PdfWords(const std::string& pdfPath) {
+  std::string text = RunCommand("pdftotext -layout -enc UTF-8 '" + pdfPath + "' - 2>/dev/null");
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+  return text;
+}
+
+// Processes whose command line mentions text (the office's private profile lies under it).
+std::vector<pid_t> ProcessesMentioning(const std::string& text) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string commandLine = FileBytes(entry.path() / "cmdline");
+    std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
+    if (commandLine.find(text) != std::string::npos) found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
+// One cupsd of our own: its configuration, spool, logs and socket all under one directory.
+// Job files are kept after printing, so each job's document can be read afterwards.
+class PrivateCups {
+ public:
+  explicit PrivateCups(std::string root) : root_(std::move(root)), socket_(root_ + "/cups.sock") {}
+  ~PrivateCups() { Stop(); }
+
+  const std::string& Socket() const { return socket_; }
+  // What a queue's file: device received.
+  std::string Output(const std::string& queue = kQueue) const { return root_ + "/out/" + queue + ".prn"; }
+  std::string ErrorLog() const { return root_ + "/log/error_log"; }
+  std::string LogTail() const { return RunCommand("tail -n 40 '" + ErrorLog() + "' 2>/dev/null"); }
+
+  // Empty when the scheduler runs and takes requests; otherwise why not.
+  std::string Start() {
+    for (const char* dir : {"conf", "spool", "tmp", "cache", "state", "log", "out"}) {
+      fs::create_directories(root_ + "/" + dir);
+    }
+    for (const char* dir : {"", "/conf", "/log", "/out"}) chmod((root_ + dir).c_str(), 0755);
+    chmod((root_ + "/tmp").c_str(), 01777);
+    std::ofstream(root_ + "/conf/cupsd.conf") << "Listen " << socket_ << "\n"
+                                              << "LogLevel info\nWebInterface No\nBrowsing No\n"
+                                                 "DefaultAuthType None\nPreserveJobFiles Yes\n"
+                                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                                 "    Allow all\n  </Limit>\n</Policy>\n";
+    std::ofstream(root_ + "/conf/cups-files.conf")
+        << "FileDevice Yes\n"
+        << "ServerRoot " << root_ << "/conf\n"
+        << "RequestRoot " << root_ << "/spool\n"
+        << "TempDir " << root_ << "/tmp\n"
+        << "CacheDir " << root_ << "/cache\n"
+        << "StateDir " << root_ << "/state\n"
+        << "ErrorLog " << root_ << "/log/error_log\n"
+        << "AccessLog " << root_ << "/log/access_log\n"
+        << "PageLog " << root_ << "/log/page_log\n"
+        << "Printcap " << root_ << "/printcap\n";
+
+    const std::string conf = root_ + "/conf/cupsd.conf";
+    const std::string files = root_ + "/conf/cups-files.conf";
+    char* argv[] = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
+                    const_cast<char*>(conf.c_str()), const_cast<char*>("-s"), const_cast<char*>(files.c_str()),
+                    nullptr};
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Should the test process die without its clean-up (a killed test run), cupsd goes too.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      execvp("cupsd", argv);
+      _exit(127);
+    }
+    if (pid_ < 0) return "cupsd could not be started";
+    for (int i = 0; i < 100; ++i) {
+      int code = 0;
+      const std::string status = RunCommand("lpstat -h '" + socket_ + "' -r 2>&1", &code);
+      if (code == 0 && status.find("is running") != std::string::npos) return {};
+      int exitStatus = 0;
+      if (waitpid(pid_, &exitStatus, WNOHANG) == pid_) {
+        pid_ = -1;
+        return "cupsd stopped at start: " + LogTail();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "cupsd did not answer on " + socket_;
+  }
+
+  std::string AddQueues() {
+    for (const std::string& queue : {std::string(kQueue), std::string(kOtherQueue)}) {
+      int code = 0;
+      const std::string out = RunCommand("lpadmin -h '" + socket_ + "' -p " + queue + " -v 'file://" + Output(queue) +
+                                             "' -P '" + kGenericPdfPpd + "' -E 2>&1",
+                                         &code);
+      if (code != 0) return "lpadmin failed: " + out;
+    }
+    int code = 0;
+    const std::string out = RunCommand("lpadmin -h '" + socket_ + "' -d " + kOtherQueue + " 2>&1", &code);
+    return code == 0 ? std::string() : "lpadmin -d failed: " + out;
+  }
+
+  // The ids of a queue's finished jobs once none is pending on any queue, in the order they
+  // were sent; nullopt when jobs are still pending after the longest wait.
+  std::optional<std::vector<int>> FinishedJobs(const std::string& queue = kQueue) {
+    const auto end = std::chrono::steady_clock::now() + kLongestWait;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string pending = RunCommand("lpstat -h '" + socket_ + "' -W not-completed -o 2>/dev/null");
+      if (pending.empty()) return JobIds(queue, RunCommand("lpstat -h '" + socket_ + "' -W completed -o 2>/dev/null"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return std::nullopt;
+  }
+
+  // True when the scheduler logged the job as completed, not stopped, cancelled or aborted.
+  bool Completed(int job) const {
+    return FileBytes(ErrorLog()).find("[Job " + std::to_string(job) + "] Job completed.") != std::string::npos;
+  }
+
+  // The document the office sent as the job, kept in the spool.
+  std::string JobDocument(int job) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "/spool/d%05d-001", job);
+    return root_ + name;
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 50 && waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+  }
+
+ private:
+  static std::vector<int> JobIds(const std::string& queue, const std::string& listing) {
+    std::vector<int> ids;
+    std::istringstream lines(listing);
+    const std::string prefix = queue + "-";
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(prefix, 0) == 0) ids.push_back(std::atoi(line.c_str() + prefix.size()));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  std::string root_;
+  std::string socket_;
+  pid_t pid_ = -1;
+};
+
+// A private scheduler with our queue and a default one, set up before the office starts:
+// the office reads CUPS_SERVER from the environment it inherits.
+class ExcelPrintToCups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"cupsd", "lpadmin", "lpstat", "pdftotext"}) {
+      if (!HaveProgram(program))
+        GTEST_SKIP() << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
+    }
+    if (!fs::exists(kGenericPdfPpd)) GTEST_SKIP() << kGenericPdfPpd << " is missing; cups-filters provides it";
+    if (!fs::exists(options.program)) GTEST_SKIP() << options.program << " is missing; scripts/setup.sh installs it";
+
+    char pattern[] = "/tmp/tallimo-excel-cups-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    // Filters run as the scheduler's unprivileged user when we are root: they must reach the spool.
+    chmod(root.c_str(), 0755);
+    options.workDir = root + "/office";
+    fs::create_directories(options.workDir);
+    options.startTimeout = kLongestWait;
+    options.callTimeout = kLongestWait;
+
+    cups = std::make_unique<PrivateCups>(root + "/cups");
+    setenv("CUPS_SERVER", cups->Socket().c_str(), 1);
+    const std::string started = cups->Start();
+    ASSERT_TRUE(started.empty()) << started;
+    const std::string added = cups->AddQueues();
+    ASSERT_TRUE(added.empty()) << added;
+
+    request.periodKind = PeriodKind::AllDates;
+    request.fromDate = OpenStartDate();
+    request.toDate = OpenEndDate();
+  }
+
+  void TearDown() override {
+    if (!root.empty()) {
+      // The output ends its office in every case; one still running here is a fault, ended by us.
+      const std::vector<pid_t> left = ProcessesMentioning(options.workDir);
+      EXPECT_TRUE(left.empty()) << "an office process was left behind";
+      for (const pid_t pid : left) kill(pid, SIGKILL);
+    }
+    if (cups) cups->Stop();
+    if (!root.empty()) fs::remove_all(root);
+  }
+
+  OutputResult Print(const Book& book, ReportKind kind, const std::string& item) {
+    request.kind = kind;
+    request.item = item;
+    request.outputMode = OutputMode::ExcelPrint;
+    const OfficeOptions office = options;
+    return OutputReportToSpreadsheet(book, request, OutputMode::ExcelPrint, "", TALLIMO_TEMPLATE_DIR, kQueue,
+                                     progress, [office] { return StartOfficeSession(office); }, view);
+  }
+
+  std::string root;
+  OfficeOptions options;
+  std::unique_ptr<PrivateCups> cups;
+  ReportRequest request;
+  ReportView view;
+  RecordingProgress progress;
+};
+
+TEST_F(ExcelPrintToCups, JournalLandsAsOneCompletedJobPrintedAsPdf) {
+  const Book book = MakeTestBook({{"現金", "資産", "流動資産", "100", 50000},
+                                  {"売上", "収益", "売上高", "500", 0},
+                                  {"消耗品費", "費用", "販売費および一般管理費", "700", 0}},
+                                 {{"2024/04/01", "現金", "売上", "12,000", "店頭売上"},
+                                  {"2024/04/15", "消耗品費", "現金", "3,300", "文具購入"}});
+  const OutputResult result = Print(book, ReportKind::Journal, "仕訳帳");
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(progress.details.back(), msg::kSentToPrinter);
+
+  const std::optional<std::vector<int>> jobs = cups->FinishedJobs();
+  ASSERT_TRUE(jobs) << "jobs still pending\n" << cups->LogTail();
+  ASSERT_EQ(jobs->size(), 1u) << cups->LogTail();
+  EXPECT_TRUE(cups->Completed(jobs->front())) << cups->LogTail();
+  EXPECT_EQ(cups->FinishedJobs(kOtherQueue), std::vector<int>{}) << "the default printer got a job";
+
+  const std::string sent = FileBytes(cups->JobDocument(jobs->front()));
+  EXPECT_EQ(sent.substr(0, 5), "%PDF-") << "the office hands the queue a PDF";
+  const std::string printed = PdfInsideJobFrame(FileBytes(cups->Output()));
+  ASSERT_EQ(printed.substr(0, 5), "%PDF-") << "the queue's device got no PDF";
+  const std::string pdf = root + "/printed.pdf";
+  std::ofstream(pdf, std::ios::binary) << printed;
+  // The page is the filled journal sheet, not a blank one.
+  const std::string words = PdfWords(pdf);
+  for (const char* expected :
+       {"仕訳帳", "テスト商店株式会社", "店頭売上", "12,000", "文具購入", "消耗品費", "3,300"}) {
+    EXPECT_NE(words.find(expected), std::string::npos) << expected << " is not on the printed page:\n" << words;
+  }
+}
+
+TEST_F(ExcelPrintToCups, AllLedgersPrintOnlyTheSheetsWhoseFirstRowShowsABalance) {
+  // With printEmpty every account gets a sheet; 雑費, with no opening balance and no posting,
+  // gets one without rows, so nothing in G6. It sits between printed sheets on purpose.
+  const Book book = MakeTestBook({{"現金", "資産", "流動資産", "100", 50000},
+                                  {"雑費", "費用", "販売費および一般管理費", "790", 0},
+                                  {"売上", "収益", "売上高", "500", 0},
+                                  {"資本金", "資本", "資本金", "300", 50000}},
+                                 {{"2024/04/01", "現金", "売上", "12,000", "店頭売上"},
+                                  {"2024/05/10", "現金", "売上", "8,000", "店頭売上"}});
+  request.printEmpty = 1;
+
+  std::vector<std::string> sheets;
+  std::vector<std::string> withBalance;
+  ForEachOutputLedger(book, request, [&](const AccountRecord& account, const ReportView& ledger) {
+    sheets.push_back(account.name);
+    // Report row 1 lands in sheet row 6; its balance (column 5 of the view) in column G.
+    if (ledger.RowCount() > 0 && !ledger.Cell(1, 5).empty()) withBalance.push_back(account.name);
+    return true;
+  });
+  ASSERT_EQ(sheets, (std::vector<std::string>{"現金", "雑費", "売上", "資本金"}));
+  ASSERT_EQ(withBalance, (std::vector<std::string>{"現金", "売上", "資本金"}));
+
+  const OutputResult result = Print(book, ReportKind::AllLedgers, "全勘定科目");
+  ASSERT_TRUE(result.ok) << result.message;
+
+  const std::optional<std::vector<int>> jobs = cups->FinishedJobs();
+  ASSERT_TRUE(jobs) << "jobs still pending\n" << cups->LogTail();
+  ASSERT_EQ(jobs->size(), withBalance.size()) << cups->LogTail();
+  EXPECT_EQ(cups->FinishedJobs(kOtherQueue), std::vector<int>{}) << "the default printer got a job";
+  // Each job is one ledger sheet, in sheet order: its header shows the account's code and name.
+  for (std::size_t i = 0; i < jobs->size(); ++i) {
+    const int job = (*jobs)[i];
+    SCOPED_TRACE("job " + std::to_string(job) + ", " + withBalance[i]);
+    EXPECT_TRUE(cups->Completed(job)) << cups->LogTail();
+    const std::string words = PdfWords(cups->JobDocument(job));
+    const auto at = static_cast<std::size_t>(FindAccountIndex(book.accounts, withBalance[i]));
+    const AccountRecord& account = book.accounts[at];
+    EXPECT_NE(words.find(account.code + account.name), std::string::npos) << words;
+    EXPECT_EQ(words.find("790雑費"), std::string::npos) << words;
+  }
+}
+
+}  // namespace
+}  // namespace tallimo::testing
