@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "reports/carry_forward.h"
+#include "ui/dialog_parts.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/journal_model.h"
@@ -17,21 +18,10 @@
 #include "ui/ui_fonts.h"
 
 namespace tallimo {
-namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-constexpr Qt::WindowFlags kToolWindow = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(U(caption), parent);
-  b->setObjectName(U(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
+using dialog::Button;
+using dialog::kToolWindow;
+using dialog::Q;
+using dialog::U;
 
 Form3::Form3(Form1& main, DetailsMode mode, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
   setObjectName(QStringLiteral("Form3"));

@@ -12,26 +12,16 @@
 
 #include "ui/account_rows_model.h"
 #include "ui/class_combos.h"
+#include "ui/dialog_parts.h"
 #include "ui/form1.h"
 #include "ui/journal_model.h"
 #include "ui/ui_messages.h"
 
 namespace tallimo {
-namespace {
-
-QString U(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-constexpr Qt::WindowFlags kToolWindow = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(U(caption), parent);
-  b->setObjectName(U(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
+using dialog::Button;
+using dialog::kToolWindow;
+using dialog::Q;
+using dialog::U;
 
 Form2::Form2(Form1& main, EditorMode mode, QWidget* owner)
     : QDialog(owner, kToolWindow), main_(main), model_(new AccountRowsModel(this)) {

@@ -13,6 +13,7 @@
 #include "ui/book_wizard.h"
 #include "ui/form1.h"
 #include "ui/qt_prompter.h"
+#include "ui/report_windows.h"
 #include "ui/ui_fonts.h"
 #include "ui/ui_resources.h"
 #include "ui/window_settings.h"
@@ -43,7 +44,10 @@ int main(int argc, char* argv[]) {
   prompter.SetOwner(&form);
   tallimo::BookWizard wizard(form);
   wizard.Install();
-  form.RunStartup({tallimo::SettingsFilePath(QApplication::applicationDirPath().toStdString()),
+  const std::string programDir = QApplication::applicationDirPath().toStdString();
+  tallimo::ReportWindows reports(form, tallimo::ProgramSpreadsheetSetup(programDir));
+  reports.Install();
+  form.RunStartup({tallimo::SettingsFilePath(programDir),
                    tallimo::CommandLineText(arguments)});
   form.show();
   return QApplication::exec();

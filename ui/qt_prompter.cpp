@@ -108,7 +108,7 @@ std::optional<QString> QtPrompter::ChooseSaveFile(const QString& filter, const Q
   // Qt's own dialog asks before replacing an existing file; a bare name gets the first
   // pattern's extension so the file is found again through the same filter.
   const QStringList parts = filter.split(u'|');
-  if (parts.size() >= 2 && parts[1].startsWith(QStringLiteral("*.")) && !parts[1].contains(u'*', 1) &&
+  if (parts.size() >= 2 && parts[1].startsWith(QStringLiteral("*.")) && parts[1].count(u'*') == 1 &&
       !parts[1].contains(u';')) {
     dialog.setDefaultSuffix(parts[1].mid(2));
   }

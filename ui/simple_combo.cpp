@@ -1,5 +1,7 @@
 #include "ui/simple_combo.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -27,23 +29,28 @@ SimpleCombo::SimpleCombo(QWidget* parent)
     const QSignalBlocker block(edit_);
     edit_->setText(list_->item(row)->text());
   });
-  connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QSignalBlocker block(list_);
-    const QList<QListWidgetItem*> matches = list_->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (matches.isEmpty()) {
-      list_->setCurrentRow(-1);
-      list_->clearSelection();
-    } else {
-      list_->setCurrentItem(matches.front());
-      list_->scrollToItem(matches.front());
-    }
-  });
+  connect(edit_, &QLineEdit::textEdited, this, &SimpleCombo::MarkMatchingEntry);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { emit itemDoubleClicked(); });
 }
 
 QString SimpleCombo::Text() const { return edit_->text(); }
 
-void SimpleCombo::SetText(const QString& text) { edit_->setText(text); }
+void SimpleCombo::SetText(const QString& text) {
+  edit_->setText(text);
+  MarkMatchingEntry(text);
+}
+
+void SimpleCombo::MarkMatchingEntry(const QString& text) {
+  const QSignalBlocker block(list_);
+  const QList<QListWidgetItem*> matches = list_->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (matches.isEmpty()) {
+    list_->setCurrentRow(-1);
+    list_->clearSelection();
+  } else {
+    list_->setCurrentItem(matches.front());
+    list_->scrollToItem(matches.front());
+  }
+}
 
 void SimpleCombo::Clear() {
   list_->clear();

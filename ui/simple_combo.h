@@ -37,6 +37,8 @@ class SimpleCombo : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void MarkMatchingEntry(const QString& text);
+
   QLineEdit* edit_;
   QListWidget* list_;
 };

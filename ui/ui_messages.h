@@ -17,4 +17,14 @@ inline constexpr const char* kExitSaveFailed = "申し訳ありません。フ�
 inline constexpr const char* kExitFailed = "申し訳ありません。エラーが発生しました。";
 inline constexpr const char* kConfirmDelete = "選択項目を削除してもよろしいでしょうか";
 
+// The report dialog.
+inline constexpr const char* kEnterProperDate = "適切な日付を入力してください。";
+inline constexpr const char* kSetPeriod = "期間を設定してください。";
+inline constexpr const char* kNotRegisteredPrefix = "「";
+inline constexpr const char* kNotRegisteredSuffix = "」は登録勘定科目ではありません。";
+inline constexpr const char* kConfirmMassPrint = "大量に上を印刷しますが実行しますか？";
+
+// The print settings dialog.
+inline constexpr const char* kHalfWidthNumbers = "入力値は半角数字で入力してください。";
+
 }  // namespace tallimo::msg

@@ -2,15 +2,26 @@
 
 namespace tallimo {
 
+namespace {
+
+PromptRecord Record(PromptRecord::Kind kind, const QString& text) {
+  PromptRecord record;
+  record.kind = kind;
+  record.text = text;
+  return record;
+}
+
+}  // namespace
+
 void ScriptedPrompter::Message(const QString& text, MessageIcon icon) {
-  PromptRecord record{PromptRecord::Kind::Message, text};
+  PromptRecord record = Record(PromptRecord::Kind::Message, text);
   record.icon = icon;
   shown.push_back(record);
 }
 
 Answer ScriptedPrompter::Question(const QString& text, QuestionButtons buttons, Answer defaultButton,
                                   MessageIcon icon) {
-  PromptRecord record{PromptRecord::Kind::Question, text};
+  PromptRecord record = Record(PromptRecord::Kind::Question, text);
   record.icon = icon;
   record.buttons = buttons;
   record.defaultButton = defaultButton;
@@ -22,7 +33,7 @@ Answer ScriptedPrompter::Question(const QString& text, QuestionButtons buttons, 
 }
 
 std::optional<QString> ScriptedPrompter::OpenFileName(const QString& preset) {
-  shown.push_back({PromptRecord::Kind::OpenFile, preset});
+  shown.push_back(Record(PromptRecord::Kind::OpenFile, preset));
   return NextFile();
 }
 
@@ -31,14 +42,14 @@ std::optional<QString> ScriptedPrompter::SaveFileName(const QString& preset) {
 }
 
 std::optional<QString> ScriptedPrompter::ChooseSaveFile(const QString& filter, const QString& preset) {
-  PromptRecord record{PromptRecord::Kind::SaveFile, preset};
+  PromptRecord record = Record(PromptRecord::Kind::SaveFile, preset);
   record.filter = filter;
   shown.push_back(record);
   return NextFile();
 }
 
 std::optional<FontChoice> ScriptedPrompter::ChooseFont(const FontChoice& preset) {
-  PromptRecord record{PromptRecord::Kind::Font, preset.face};
+  PromptRecord record = Record(PromptRecord::Kind::Font, preset.face);
   record.font = preset;
   shown.push_back(record);
   if (fonts.empty()) return std::nullopt;

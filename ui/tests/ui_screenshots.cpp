@@ -1,5 +1,6 @@
 // Pictures of the windows for a person to look at: the main window on a book, the entry
-// error box, the correction dialog, the options dialog and the version box.
+// error box, the correction dialog, the options dialog, the version box, the report dialog
+// with each report shown, and the print settings dialog.
 // Usage: ui_screenshots OUTPUT_DIR BOOK.tlmo   (run under a display, e.g. xvfb-run)
 #include <cstdio>
 
@@ -11,10 +12,14 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "ui/form1.h"
+#include "ui/form12.h"
 #include "ui/qt_prompter.h"
+#include "ui/report_windows.h"
+#include "ui/simple_combo.h"
 #include "ui/tests/window_driver.h"
 #include "ui/ui_fonts.h"
 
@@ -84,6 +89,27 @@ int main(int argc, char** argv) {
 
     ShootModal("about.png");
     form.ShowAbout();
+
+    tallimo::ReportWindows reports(form, tallimo::SpreadsheetSetup{});
+    reports.Install();
+    reports.ShowReportDialog();
+    tallimo::Form12* dialog = reports.ReportDialog();
+    QTest::qWait(300);
+    Save(dialog, "form12_open.png");
+    struct Shot {
+      const char* item;
+      const char* file;
+    };
+    const Shot shots[] = {{"現金", "form12_ledger.png"}, {"損益計算書", "form12_income.png"},
+                          {"貸借対照表", "form12_balance.png"}, {"仕訳帳", "form12_journal.png"}};
+    for (const Shot& shot : shots) {
+      dialog->findChild<tallimo::SimpleCombo*>(QStringLiteral("Combo4"))->SetText(QString::fromUtf8(shot.item));
+      dialog->RunReport();
+      QTest::qWait(300);
+      Save(dialog, shot.file);
+    }
+    ShootModal("form6.png");
+    dialog->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
     app.exit(0);
   });
   return QApplication::exec();

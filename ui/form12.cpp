@@ -1,0 +1,547 @@
+// The report dialog as drawn in twips (15 to a pixel). The right-hand list, its frame and the
+// buttons under it follow the dialog's size; the left column keeps its place.
+#include "ui/form12.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "core/date.h"
+#include "excel/spreadsheet_output.h"
+#include "print/report_output.h"
+#include "ui/dialog_parts.h"
+#include "ui/entry_panel.h"
+#include "ui/report_view_model.h"
+#include "ui/simple_combo.h"
+#include "ui/twips.h"
+#include "ui/ui_fonts.h"
+#include "ui/ui_messages.h"
+#include "ui/up_down.h"
+#include "ui/wrapping_check_box.h"
+
+namespace tallimo {
+
+using dialog::kToolWindow;
+using dialog::Q;
+using dialog::U;
+
+namespace {
+
+// The design size, outer, in twips.
+constexpr int kDesignWidth = 14355;
+constexpr int kDesignHeight = 8805;
+
+// The resize rule: the list and its frame take what the left column leaves, the buttons
+// keep to the bottom right.
+constexpr int kFrameHeightMargin = 1065;
+constexpr int kFrameWidthMargin = 4770;
+constexpr int kListHeightMargin = 1425;
+constexpr int kListWidthMargin = 5010;
+constexpr int kButtonRowMargin = 840;
+constexpr int kCommand1Margin = 1305;
+constexpr int kCommand4Margin = 2505;
+constexpr int kCommand3Margin = 3705;
+constexpr int kCommand6Margin = 4905;
+constexpr int kButtonWidth = 1095;
+constexpr int kButtonHeight = 375;
+
+constexpr const char* kItemBalanceSheet = "貸借対照表";
+constexpr const char* kItemIncomeStatement = "損益計算書";
+constexpr const char* kItemJournal = "仕訳帳";
+constexpr const char* kItemAllLedgers = "全勘定科目";
+constexpr const char* kCarryForwardCaption = "次期繰越処理を行う（勘定科目・総勘定元帳）";
+constexpr const char* kPrintEmptyCaption = "期間中に繰越と仕訳がない科目も印刷する（総勘定元帳）";
+constexpr const char* kListCaption = "表示内容";
+constexpr const char* kPrintFailed = "印刷できませんでした。";
+
+// A target option: the item box is refilled when the mouse button comes up over it, and
+// only then, so choosing a target from the keyboard leaves the list as it is.
+class TargetOption : public QRadioButton {
+ public:
+  TargetOption(const QString& caption, QWidget* parent, std::function<void()> onMouseUp)
+      : QRadioButton(caption, parent), onMouseUp_(std::move(onMouseUp)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QRadioButton::mouseReleaseEvent(event);
+    if (onMouseUp_) onMouseUp_();
+  }
+
+ private:
+  std::function<void()> onMouseUp_;
+};
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                     int height) {
+  auto* frame = new QGroupBox(U(caption), parent);
+  frame->setObjectName(U(name));
+  PlaceTwips(frame, left, top, width, height);
+  return frame;
+}
+
+template <class Button>
+Button* Place(Button* button, const char* name, int left, int top, int width, int height) {
+  button->setObjectName(U(name));
+  PlaceTwips(button, left, top, width, height);
+  return button;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, int left, int top, int width) {
+  return Place(new QRadioButton(U(caption), parent), name, left, top, width, 300);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                        int height) {
+  return Place(new QPushButton(U(caption), parent), name, left, top, width, height);
+}
+
+QLineEdit* MakeDateBox(QWidget* parent, const char* name, int left, int top) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(U(name));
+  box->setFont(InputFont());
+  PlaceTwips(box, left, top, 1440, 330);
+  return box;
+}
+
+// The file name the PDF device's save dialog suggests: the report's title.
+std::string PdfFileName(const ReportRequest& request) {
+  switch (request.kind) {
+    case ReportKind::IncomeStatement: return std::string(kIncomeStatementTitle) + ".pdf";
+    case ReportKind::BalanceSheet: return std::string(kBalanceSheetTitle) + ".pdf";
+    case ReportKind::Journal: return std::string(kJournalTitle) + ".pdf";
+    case ReportKind::AllLedgers: return std::string(kLedgerTitle) + ".pdf";
+    case ReportKind::AccountLedger: break;
+  }
+  return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
+}
+
+ReportKind KindOfItem(const std::string& item) {
+  if (item == kItemIncomeStatement) return ReportKind::IncomeStatement;
+  if (item == kItemBalanceSheet) return ReportKind::BalanceSheet;
+  if (item == kItemJournal) return ReportKind::Journal;
+  if (item == kItemAllLedgers) return ReportKind::AllLedgers;
+  return ReportKind::AccountLedger;
+}
+
+}  // namespace
+
+Form12::Form12(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
+               QWidget* owner)
+    : QDialog(owner, kToolWindow),
+      state_(state),
+      prompter_(prompter),
+      devices_(devices),
+      spreadsheet_(std::move(spreadsheet)),
+      excelProgress_(this),
+      printProgress_(nullptr) {
+  setObjectName(QStringLiteral("Form12"));
+  setWindowTitle(QStringLiteral("表示・印刷設定"));
+  setModal(false);
+  view_.SetCaption(kListCaption);
+  BuildControls();
+  FillOpeningItems();
+  resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
+}
+
+Form12::~Form12() {
+  // Tearing the children down moves the focus among them; nothing of this dialog may answer.
+  text1_->removeEventFilter(this);
+  text2_->removeEventFilter(this);
+  disconnect(combo4_, nullptr, this, nullptr);
+  // The list and its model read the view, which goes before the children do.
+  delete listView1_;
+  delete model_;
+}
+
+void Form12::BuildControls() {
+  // 表示・印刷対象
+  QGroupBox* target = MakeFrame(this, "Frame1", "表示・印刷対象", 120, 60, 4320, 2880);
+  auto fill = [this] { FillItemList(); };
+  option1_ = Place(new TargetOption(U("勘定科目(&K)"), target, fill), "Option1", 240, 270, 1500, 300);
+  option2_ = Place(new TargetOption(U("財務諸表(&Z)"), target, fill), "Option2", 1980, 270, 1800, 300);
+  option6_ = Place(new TargetOption(U("仕訳帳(&B)"), target, fill), "Option6", 240, 570, 1500, 300);
+  option10_ = Place(new TargetOption(U("総勘定元帳"), target, fill), "Option10", 1980, 570, 1500, 300);
+  option1_->setChecked(true);
+  MakeLabel(target, QStringLiteral("Label4"), U("（印刷・保存のみ）"), 2220, 850, 1980);
+  MakeLabel(target, QStringLiteral("Label1"), U("項目選択"), 240, 1110, 1500);
+  combo4_ = new SimpleCombo(target);
+  combo4_->setObjectName(QStringLiteral("Combo4"));
+  combo4_->Edit()->setFont(InputFont());
+  PlaceTwips(combo4_, 240, 1350, 3840, 1410);
+  connect(combo4_, &SimpleCombo::focusLost, this, &Form12::ItemBoxLostFocus);
+  connect(combo4_, &SimpleCombo::itemDoubleClicked, this, &Form12::RunReport);
+
+  // 期間設定
+  QGroupBox* period = MakeFrame(this, "Frame3", "期間設定", 120, 3000, 4320, 1380);
+  option8_ = MakeOption(period, "Option8", "すべて(&A)", 240, 270, 1260);
+  option7_ = MakeOption(period, "Option7", "任意の期間(&N)", 1620, 270, 2400);
+  option9_ = MakeOption(period, "Option9", "期首から任意の日まで", 240, 570, 3600);
+  option8_->setChecked(true);
+  text2_ = MakeDateBox(period, "Text2", 180, 900);
+  upDown2_ = new UpDown(period);
+  upDown2_->setObjectName(QStringLiteral("UpDown2"));
+  PlaceTwips(upDown2_, 1620, 900, 210, 330);
+  MakeLabel(period, QStringLiteral("Label2"), U("から"), 1845, 945, 360);
+  text1_ = MakeDateBox(period, "Text1", 2220, 900);
+  upDown1_ = new UpDown(period);
+  upDown1_->setObjectName(QStringLiteral("UpDown1"));
+  PlaceTwips(upDown1_, 3660, 900, 210, 330);
+  MakeLabel(period, QStringLiteral("Label3"), U("まで"), 3885, 945, 360);
+  StepDateOnClicks(upDown1_, text1_, +1);
+  StepDateOnClicks(upDown2_, text2_, +1);
+  for (QRadioButton* option : {option8_, option7_, option9_}) {
+    connect(option, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) UpdateDateBoxes();
+    });
+  }
+  text1_->installEventFilter(this);
+  text2_->installEventFilter(this);
+
+  // 表示・印刷設定
+  QGroupBox* mode = MakeFrame(this, "Frame4", "表示・印刷設定", 120, 4440, 4320, 900);
+  option3_ = MakeOption(mode, "Option3", "表示(&H)", 240, 270, 1740);
+  option11_ = MakeOption(mode, "Option11", "印刷(Bata版)", 1980, 270, 2160);
+  option4_ = MakeOption(mode, "Option4", "Excel印刷(&P)", 240, 570, 1740);
+  option5_ = MakeOption(mode, "Option5", "Excel保存(&S)", 1980, 570, 2160);
+  option3_->setChecked(true);
+
+  // オプション
+  QGroupBox* options = MakeFrame(this, "Frame5", "オプション", 120, 5400, 4320, 1200);
+  check1_ = Place(new WrappingCheckBox(U(kCarryForwardCaption), options), "Check1", 240, 240, 3960, 450);
+  check2_ = Place(new WrappingCheckBox(U(kPrintEmptyCaption), options), "Check2", 240, 690, 3960, 450);
+
+  // プリンタ設定 and 実行
+  QGroupBox* printer = MakeFrame(this, "Frame6", "プリンタ設定", 120, 6660, 2400, 720);
+  command5_ = MakeButton(printer, "Command5", "印刷設定を確認・変更", 120, 240, 2160, 375);
+  connect(command5_, &QPushButton::clicked, this, [this] {
+    if (onPrintSettings) onPrintSettings(this);
+  });
+  command2_ = MakeButton(this, "Command2", "実行(&E)", 2640, 6840, 1800, 495);
+  command2_->setDefault(true);
+  connect(command2_, &QPushButton::clicked, this, &Form12::RunReport);
+  QLabel* note1 = MakeLabel(this, QStringLiteral("Label5"), U("注意：この財務諸表では経過勘定の計算は一切行いません！"),
+                            120, 7440, 4320, 480);
+  QLabel* note2 =
+      MakeLabel(this, QStringLiteral("Label6"), U("厳密に計算を行いたい場合は仕訳を起こしてください。"), 120, 7920, 4320, 480);
+  for (QLabel* note : {note1, note2}) {
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+
+  // 表示内容: the list lies over its frame, as drawn.
+  frame2_ = MakeFrame(this, "Frame2", kListCaption, 4560, 60, 9585, 7740);
+  listView1_ = new QTableView(this);
+  listView1_->setObjectName(QStringLiteral("ListView1"));
+  PlaceTwips(listView1_, 4680, 300, 9345, 7380);
+  model_ = new ReportViewModel(view_, this);
+  listView1_->setModel(model_);
+  listView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  listView1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  listView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listView1_->setShowGrid(false);
+  listView1_->setWordWrap(false);
+  listView1_->setSortingEnabled(false);
+  listView1_->verticalHeader()->hide();
+  listView1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  listView1_->verticalHeader()->setDefaultSectionSize(listView1_->fontMetrics().height() + 4);
+  listView1_->horizontalHeader()->setStretchLastSection(false);
+  listView1_->horizontalHeader()->setHighlightSections(false);
+  listView1_->raise();
+
+  // Under the list.
+  command6_ = MakeButton(this, "Command6", "印刷", 9450, 7965, kButtonWidth, kButtonHeight);
+  command3_ = MakeButton(this, "Command3", "Excel保存", 10650, 7965, kButtonWidth, kButtonHeight);
+  command4_ = MakeButton(this, "Command4", "Excel印刷", 11850, 7965, kButtonWidth, kButtonHeight);
+  command1_ = MakeButton(this, "Command1", "閉じる(&C)", 13050, 7965, kButtonWidth, kButtonHeight);
+  connect(command6_, &QPushButton::clicked, this, &Form12::PrintShown);
+  connect(command3_, &QPushButton::clicked, this, &Form12::ExcelSaveShown);
+  connect(command4_, &QPushButton::clicked, this, &Form12::ExcelPrintShown);
+  connect(command1_, &QPushButton::clicked, this, &Form12::reject);
+
+  const QList<QWidget*> tabOrder{option1_, option2_, option6_, option10_, combo4_->Edit(), combo4_->List(),
+                                 option8_,  option7_,  option9_,  text2_,    text1_,           option3_,
+                                 option11_, option4_,  option5_,  check1_,   check2_,          command5_,
+                                 command2_, listView1_, command6_, command3_, command4_,       command1_};
+  for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+// ---- opening ----
+
+void Form12::FillOpeningItems() {
+  combo4_->Clear();
+  for (const AccountRecord& account : state_.book.accounts) {
+    if (!account.name.empty() && !account.code.empty()) combo4_->AddItem(Q(account.name));
+  }
+  const QString today = Q(state_.today().ToSlashText());
+  text1_->setText(today);
+  text2_->setText(today);
+  text1_->setEnabled(false);
+  text2_->setEnabled(false);
+  if (combo4_->Count() > 0) combo4_->Select(0);
+}
+
+void Form12::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (sized_) return;
+  sized_ = true;
+  // The design size is the outer size; once the window manager has framed the window its
+  // frame is known and taken off.
+  QTimer::singleShot(0, this, [this] {
+    const int extraWidth = frameGeometry().width() - geometry().width();
+    const int extraHeight = frameGeometry().height() - geometry().height();
+    if (extraWidth > 0 || extraHeight > 0) {
+      resize(TwipsToPixels(kDesignWidth) - extraWidth, TwipsToPixels(kDesignHeight) - extraHeight);
+    }
+  });
+}
+
+void Form12::reject() { close(); }
+
+// A plain close: the dialog's own close handling would route back through reject().
+void Form12::closeEvent(QCloseEvent* event) { event->accept(); }
+
+// ---- choices ----
+
+void Form12::FillItemList() {
+  combo4_->Clear();
+  option3_->setEnabled(true);
+  option7_->setEnabled(true);
+  option9_->setEnabled(true);
+  if (option1_->isChecked()) {
+    for (const AccountRecord& account : state_.book.accounts) combo4_->AddItem(Q(account.name));
+    if (combo4_->Count() == 0) return;
+  } else if (option2_->isChecked()) {
+    combo4_->AddItem(U(kItemIncomeStatement));
+    combo4_->AddItem(U(kItemBalanceSheet));
+  } else if (option6_->isChecked()) {
+    combo4_->AddItem(U(kItemJournal));
+  } else if (option10_->isChecked()) {
+    combo4_->AddItem(U(kItemAllLedgers));
+    const bool wasDisplay = option3_->isChecked();
+    option3_->setEnabled(false);
+    if (wasDisplay) option5_->setChecked(true);
+  }
+  combo4_->Select(0);
+}
+
+void Form12::UpdateDateBoxes() {
+  if (option8_->isChecked()) {
+    text2_->setEnabled(false);
+    text1_->setEnabled(false);
+  } else if (option7_->isChecked()) {
+    text2_->setEnabled(true);
+    text1_->setEnabled(true);
+  } else if (option9_->isChecked()) {
+    text2_->setEnabled(false);
+    text1_->setEnabled(true);
+  }
+}
+
+void Form12::ItemBoxLostFocus() {
+  if (combo4_->Text() == U(kItemBalanceSheet)) {
+    const bool wasAnyPeriod = option7_->isChecked();
+    option7_->setEnabled(false);
+    if (wasAnyPeriod) option8_->setChecked(true);
+  } else {
+    option7_->setEnabled(true);
+  }
+}
+
+bool Form12::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && (watched == text1_ || watched == text2_)) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // A move the user made: tabbing or clicking away, not a box or window taking over, and not
+    // the focus this dialog puts back itself.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+      DateBoxLostFocus(static_cast<QLineEdit*>(watched));
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Form12::DateBoxLostFocus(QLineEdit* box) {
+  if (checkingDate_) return;
+  if (ParseDate(box->text().toStdString(), state_.today())) return;
+  checkingDate_ = true;
+  prompter_.Message(U(msg::kEnterValidDate), MessageIcon::None);
+  box->setFocus(Qt::OtherFocusReason);
+  checkingDate_ = false;
+}
+
+// ---- 実行 ----
+
+void Form12::RunReport() {
+  ReportRequest request;
+  request.periodKind = option9_->isChecked()   ? PeriodKind::FromFiscalStart
+                       : option7_->isChecked() ? PeriodKind::AnyPeriod
+                                               : PeriodKind::AllDates;
+  const Date today = state_.today();
+  if (option8_->isChecked()) {
+    request.fromDate = OpenStartDate();
+    request.toDate = OpenEndDate();
+  } else if (option7_->isChecked()) {
+    const std::optional<Date> from = ParseDate(text2_->text().toStdString(), today);
+    const std::optional<Date> to = ParseDate(text1_->text().toStdString(), today);
+    if (!from || !to) {
+      prompter_.Message(U(msg::kEnterProperDate), MessageIcon::None);
+      return;
+    }
+    request.fromDate = *from;
+    request.toDate = *to;
+  } else if (option9_->isChecked()) {
+    const std::optional<Date> to = ParseDate(text1_->text().toStdString(), today);
+    if (!to) {
+      prompter_.Message(U(msg::kEnterProperDate), MessageIcon::None);
+      return;
+    }
+    request.fromDate = OpenStartDate();
+    request.toDate = *to;
+  } else {
+    prompter_.Message(U(msg::kSetPeriod), MessageIcon::None);
+    return;
+  }
+
+  request.item = combo4_->Text().toStdString();
+  request.kind = KindOfItem(request.item);
+  if (request.kind == ReportKind::AccountLedger && FindAccountIndex(state_.book.accounts, request.item) < 0) {
+    prompter_.Message(U(msg::kNotRegisteredPrefix) + combo4_->Text() + U(msg::kNotRegisteredSuffix),
+                      MessageIcon::Error);
+    return;
+  }
+
+  auto confirmMassPrint = [&] {
+    return request.kind != ReportKind::AllLedgers ||
+           prompter_.Question(U(msg::kConfirmMassPrint), QuestionButtons::YesNo, Answer::Yes,
+                              MessageIcon::Information) == Answer::Yes;
+  };
+  std::string fileName;
+  if (option4_->isChecked()) {
+    if (!confirmMassPrint()) return;
+    request.outputMode = OutputMode::ExcelPrint;
+  } else if (option5_->isChecked()) {
+    request.outputMode = OutputMode::ExcelSave;
+    // A cancelled save dialog ends the command before anything runs.
+    const std::optional<QString> chosen = prompter_.ChooseSaveFile(U(kExcelFileFilter), combo4_->Text());
+    if (!chosen) return;
+    fileName = chosen->toStdString();
+  } else if (option11_->isChecked()) {
+    if (!confirmMassPrint()) return;
+    request.outputMode = OutputMode::DirectPrint;
+  } else {
+    request.outputMode = OutputMode::Display;
+  }
+  request.carryForward = check1_->isChecked() ? 1 : 0;
+  request.printEmpty = check2_->isChecked() ? 1 : 0;
+
+  state_.reports.LastRequest = request;
+  Output(request, request.outputMode, fileName);
+  // The list holds the request's report whether or not its output then failed, so the
+  // buttons under the list keep acting on what it shows.
+  state_.reports.RecordRun();
+}
+
+// ---- output ----
+
+std::string Form12::ExcelPrinterName() const {
+  // The spreadsheet application prints on real printers only; with the PDF device chosen it
+  // takes its own default printer.
+  return devices_.CurrentName() == kPdfDeviceName ? std::string() : devices_.CurrentName();
+}
+
+void Form12::Output(const ReportRequest& request, OutputMode mode, const std::string& fileName) {
+  const ReportWarning warn = [this](const std::string& text) { prompter_.Message(Q(text), MessageIcon::None); };
+  model_->BeginChange();
+  view_.Clear();
+  if (mode == OutputMode::ExcelPrint || mode == OutputMode::ExcelSave) {
+    const OutputResult result =
+        OutputReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir, ExcelPrinterName(),
+                                  excelProgress_, spreadsheet_.makeSession, view_, warn);
+    ListChanged();
+    if (!result.ok) {
+      delete excelProgress_.Window();
+      prompter_.Message(Q(result.message), MessageIcon::Error);
+    }
+    activateWindow();
+    return;
+  }
+  const PrintResult result =
+      OutputReport(state_.book, state_.run, request, mode, view_, devices_, &printProgress_, warn);
+  ListChanged();
+  ShowPrintResult(result);
+}
+
+void Form12::ShowPrintResult(const PrintResult& result) {
+  if (result.status == PrintStatus::Failed) {
+    delete printProgress_.Window();
+    prompter_.Message(result.message.empty() ? U(kPrintFailed) : Q(result.message), MessageIcon::Error);
+  } else if (!result.message.empty()) {
+    prompter_.Message(Q(result.message), MessageIcon::None);
+  }
+}
+
+void Form12::ListChanged() {
+  model_->EndChange();
+  model_->ApplyColumnWidths(listView1_);
+  frame2_->setTitle(Q(view_.Caption()));
+}
+
+void Form12::PrintShown() {
+  const ReportRequest shown = state_.reports.ShownRequest;
+  const std::unique_ptr<PrinterSurface> surface = devices_.OpenCurrent(PdfFileName(shown));
+  const PrintJob job{*surface, state_.book, state_.run.printOptions};
+  model_->BeginChange();
+  const PrintResult result = PrintReport(job, shown, view_, &printProgress_);
+  ListChanged();
+  ShowPrintResult(result);
+}
+
+void Form12::ExportShownReport(OutputMode mode, const std::string& fileName) {
+  const ReportRequest shown = state_.reports.ShownRequest;
+  Output(shown, mode, fileName);
+}
+
+void Form12::ExcelPrintShown() { ExportShownReport(OutputMode::ExcelPrint, {}); }
+
+void Form12::ExcelSaveShown() {
+  const std::optional<QString> chosen =
+      prompter_.ChooseSaveFile(U(kExcelFileFilter), Q(state_.reports.ShownRequest.item));
+  if (!chosen) return;
+  ExportShownReport(OutputMode::ExcelSave, chosen->toStdString());
+}
+
+// ---- resize rule ----
+
+void Form12::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const QRect outer = frameGeometry();
+  const int h = outer.height() * kTwipsPerPixel;
+  const int w = outer.width() * kTwipsPerPixel;
+  if (h > kListHeightMargin && w > kListWidthMargin) {
+    frame2_->resize(TwipsToPixels(w - kFrameWidthMargin), TwipsToPixels(h - kFrameHeightMargin));
+    listView1_->resize(TwipsToPixels(w - kListWidthMargin), TwipsToPixels(h - kListHeightMargin));
+  }
+  if (h > kButtonRowMargin && w > kCommand6Margin) {
+    const int top = TwipsToPixels(h - kButtonRowMargin);
+    command1_->move(TwipsToPixels(w - kCommand1Margin), top);
+    command4_->move(TwipsToPixels(w - kCommand4Margin), top);
+    command3_->move(TwipsToPixels(w - kCommand3Margin), top);
+    command6_->move(TwipsToPixels(w - kCommand6Margin), top);
+  }
+}
+
+}  // namespace tallimo

@@ -1,0 +1,37 @@
+// Wires the main window's 表示・印刷・Excel保存 and 印刷設定 to the report dialog and the print
+// settings dialog, and keeps the one report dialog there is while it is open.
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include "ui/form12.h"
+
+namespace tallimo {
+
+class Form1;
+
+class ReportWindows : public QObject {
+  Q_OBJECT
+ public:
+  ReportWindows(Form1& main, SpreadsheetSetup spreadsheet);
+  ~ReportWindows() override;
+  void Install();
+
+  // Modeless and without owner; a second call brings the open one forward.
+  void ShowReportDialog();
+  // Modal, owned by the window that asks.
+  void ShowPrintSettings(QWidget* owner);
+
+  Form12* ReportDialog() const { return form12_; }
+
+ private:
+  Form1& main_;
+  SpreadsheetSetup spreadsheet_;
+  QPointer<Form12> form12_;
+};
+
+// The spreadsheet set-up the program runs with: a headless LibreOffice per output and the
+// templates beside the program.
+SpreadsheetSetup ProgramSpreadsheetSetup(const std::string& programDir);
+
+}  // namespace tallimo

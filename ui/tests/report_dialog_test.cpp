@@ -1,0 +1,914 @@
+// The report dialog Form12: its opening state, the enabling rules of its options, its messages,
+// the requests it records, and its outputs (list, printer, spreadsheet) with their failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include "print/progress_window.h"
+#include "reports/balance_sheet.h"
+#include "ui/form12.h"
+#include "ui/report_view_model.h"
+#include "ui/report_windows.h"
+#include "ui/simple_combo.h"
+#include "ui/tests/window_driver.h"
+#include "ui/twips.h"
+#include "ui/up_down.h"
+
+namespace tallimo::testing {
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+// What the spreadsheet application was asked to do, kept by the test beyond the session.
+struct OfficeLog {
+  int sessions = 0;
+  std::string opened;
+  std::string savedAs;
+  std::vector<std::string> printedSheets;
+  std::vector<std::string> printers;
+  bool quit = false;
+  std::string failOn;  // "OpenTemplate", "SaveAs" or "PrintSheet" fails when named
+};
+
+// A workbook in memory: enough of the application for the writers and the driver to run.
+class FakeSession final : public ExcelSession {
+ public:
+  explicit FakeSession(std::shared_ptr<OfficeLog> log) : log_(std::move(log)) { ++log_->sessions; }
+
+  bool OpenTemplate(const std::string& path) override {
+    if (log_->failOn == "OpenTemplate") return Fail("ひな形ファイルを開けませんでした。");
+    log_->opened = path;
+    const bool ledger = std::filesystem::path(path).filename() == "tlmoprintfile.xls";
+    sheets_ = ledger ? std::vector<Sheet>{{"目次", {}}, {"元帳", {}}} : std::vector<Sheet>{{"Sheet1", {}}};
+    current_ = 1;
+    return true;
+  }
+  int SheetCount() override { return Ok() ? static_cast<int>(sheets_.size()) : 0; }
+  bool SelectSheet(int index) override {
+    if (index < 1 || index > static_cast<int>(sheets_.size())) return Fail("no such sheet");
+    current_ = index;
+    return Ok();
+  }
+  int CurrentSheet() const override { return current_; }
+  bool SetValue(int row, int column, const CellValue& value) override {
+    sheets_[current_ - 1].values[{row, column}] = value;
+    return Ok();
+  }
+  bool SetValues(int top, int left, const std::vector<CellRow>& rows) override {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        SetValue(top + static_cast<int>(r), left + static_cast<int>(c), rows[r][c]);
+      }
+    }
+    return Ok();
+  }
+  bool SetAlignment(const CellRange&, HorizontalAlign, bool, bool) override { return Ok(); }
+  bool SetShrinkToFit(const std::vector<CellRange>&) override { return Ok(); }
+  bool Merge(const CellRange&) override { return Ok(); }
+  bool SetBorders(const std::vector<CellRange>&, BorderRule) override { return Ok(); }
+  bool CopySheetAfter(int source, int after) override {
+    Sheet copy = sheets_[source - 1];
+    copy.name += "(2)";
+    sheets_.insert(sheets_.begin() + after, copy);
+    return Ok();
+  }
+  bool SetSheetName(int index, const std::string& name) override {
+    sheets_[index - 1].name = name;
+    return Ok();
+  }
+  std::string SheetName(int index) override { return sheets_[index - 1].name; }
+  bool RemoveSheet(int index) override {
+    sheets_.erase(sheets_.begin() + index - 1);
+    current_ = std::min(current_, static_cast<int>(sheets_.size()));
+    return Ok();
+  }
+  bool AddSheetLink(int, int, const std::string&) override { return Ok(); }
+  bool PrintSheet(int index, const std::string& printerName) override {
+    if (log_->failOn == "PrintSheet") return Fail("印刷できませんでした。");
+    log_->printedSheets.push_back(sheets_[index - 1].name);
+    log_->printers.push_back(printerName);
+    return true;
+  }
+  bool SaveAs(const std::string& path) override {
+    if (log_->failOn == "SaveAs") return Fail("ファイルを保存できませんでした。\n" + path);
+    log_->savedAs = path;
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) || Fail("cannot write");
+  }
+  void Quit() override { log_->quit = true; }
+  std::optional<CellValue> ValueAt(int row, int column) override {
+    const auto& values = sheets_[current_ - 1].values;
+    const auto found = values.find({row, column});
+    if (found == values.end()) return CellValue{std::string()};
+    return found->second;
+  }
+  std::optional<std::vector<CellRow>> ValuesIn(const CellRange&) override { return std::nullopt; }
+  std::optional<bool> IsEmpty(int row, int column) override {
+    const std::optional<CellValue> value = ValueAt(row, column);
+    const auto* text = std::get_if<std::string>(&*value);
+    return text != nullptr && text->empty();
+  }
+  std::optional<CellLook> LookAt(int, int) override { return std::nullopt; }
+  std::optional<CellRange> MergedArea(int row, int column) override { return CellAt(row, column); }
+  std::vector<CellLink> LinksAt(int, int) override { return {}; }
+
+ private:
+  struct Sheet {
+    std::string name;
+    std::map<std::pair<int, int>, CellValue> values;
+  };
+  std::shared_ptr<OfficeLog> log_;
+  std::vector<Sheet> sheets_;
+  int current_ = 1;
+};
+
+ExcelSessionFactory FakeFactory(const std::shared_ptr<OfficeLog>& log) {
+  return [log]() -> std::unique_ptr<ExcelSession> { return std::make_unique<FakeSession>(log); };
+}
+
+std::string TemplateDir() { return TALLIMO_TEMPLATE_DIR; }
+
+class ReportDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ini = dir.filePath(QStringLiteral("iniFile.ini")).toStdString();
+    const std::string bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
+    driver = std::make_unique<WindowDriver>(ini, bookPath);
+    ASSERT_EQ(driver->Rows(), 4);
+    windows = std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{FakeFactory(office), TemplateDir()});
+    windows->Install();
+    driver->ShowAndActivate();
+    Open();
+  }
+  void TearDown() override {
+    windows.reset();
+    driver.reset();
+  }
+
+  // 表示・印刷・Excel保存 from the menu.
+  void Open() {
+    driver->Trigger(QStringLiteral("hyouji"));
+    dialog = windows->ReportDialog();
+    ASSERT_NE(dialog, nullptr);
+    (void)QTest::qWaitForWindowActive(dialog);
+  }
+  void Reopen() {
+    dialog->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Open();
+  }
+
+  template <class T>
+  T* Get(const char* name) const {
+    return dialog->findChild<T*>(U(name));
+  }
+  QRadioButton* Option(int number) const { return Get<QRadioButton>(("Option" + std::to_string(number)).c_str()); }
+  QLineEdit* Text(int number) const { return Get<QLineEdit>(("Text" + std::to_string(number)).c_str()); }
+  SimpleCombo* ItemBox() const { return Get<SimpleCombo>("Combo4"); }
+  QStringList Items() const {
+    QStringList items;
+    for (int row = 0; row < ItemBox()->Count(); ++row) items << ItemBox()->List()->item(row)->text();
+    return items;
+  }
+  void ClickTarget(int number) { QTest::mouseClick(Option(number), Qt::LeftButton); }
+  void SetItem(const char* text) { TypeInto(ItemBox()->Edit(), U(text)); }
+  void Click(const char* name) { QTest::mouseClick(Get<QPushButton>(name), Qt::LeftButton); }
+  void Run() { Click("Command2"); }
+  // Runs the item in a mode with every date.
+  void RunItem(const char* item, int modeOption) {
+    SetItem(item);
+    Option(modeOption)->setChecked(true);
+    Run();
+  }
+  const ReportView& View() const { return dialog->View(); }
+  QString Header(int column) const {
+    auto* list = Get<QTableView>("ListView1");
+    return list->model()->headerData(column, Qt::Horizontal).toString();
+  }
+  const ReportRequest& Last() const { return driver->state.reports.LastRequest; }
+  const ReportRequest& Shown() const { return driver->state.reports.ShownRequest; }
+  QString TempFile(const char* name) const { return dir.filePath(U(name)); }
+  ScriptedPrompter& Prompts() { return driver->prompter; }
+
+  QTemporaryDir dir;
+  std::string ini;
+  std::shared_ptr<OfficeLog> office = std::make_shared<OfficeLog>();
+  std::unique_ptr<WindowDriver> driver;
+  std::unique_ptr<ReportWindows> windows;
+  Form12* dialog = nullptr;
+};
+
+// ---- opening ----
+
+TEST_F(ReportDialogTest, OpensWithTheDesignedControlsAndChoices) {
+  EXPECT_EQ(dialog->windowTitle(), U("表示・印刷設定"));
+  EXPECT_TRUE(dialog->windowFlags() & Qt::Tool);
+  EXPECT_EQ(dialog->parentWidget(), nullptr);
+  struct Control {
+    const char* name;
+    const char* caption;
+    bool checked;
+  };
+  const Control options[] = {
+      {"Option1", "勘定科目(&K)", true}, {"Option2", "財務諸表(&Z)", false}, {"Option6", "仕訳帳(&B)", false},
+      {"Option10", "総勘定元帳", false}, {"Option8", "すべて(&A)", true},  {"Option7", "任意の期間(&N)", false},
+      {"Option9", "期首から任意の日まで", false}, {"Option3", "表示(&H)", true}, {"Option11", "印刷(Bata版)", false},
+      {"Option4", "Excel印刷(&P)", false}, {"Option5", "Excel保存(&S)", false},
+  };
+  for (const Control& c : options) {
+    auto* option = Get<QRadioButton>(c.name);
+    ASSERT_NE(option, nullptr) << c.name;
+    EXPECT_EQ(option->text(), U(c.caption)) << c.name;
+    EXPECT_EQ(option->isChecked(), c.checked) << c.name;
+    EXPECT_TRUE(option->isEnabled()) << c.name;
+  }
+  const Control buttons[] = {
+      {"Command5", "印刷設定を確認・変更", false}, {"Command2", "実行(&E)", false}, {"Command6", "印刷", false},
+      {"Command3", "Excel保存", false},           {"Command4", "Excel印刷", false}, {"Command1", "閉じる(&C)", false},
+  };
+  for (const Control& c : buttons) {
+    auto* button = Get<QPushButton>(c.name);
+    ASSERT_NE(button, nullptr) << c.name;
+    EXPECT_EQ(button->text(), U(c.caption)) << c.name;
+  }
+  EXPECT_TRUE(Get<QPushButton>("Command2")->isDefault());
+  EXPECT_EQ(Get<QCheckBox>("Check1")->text(), U("次期繰越処理を行う（勘定科目・総勘定元帳）"));
+  EXPECT_EQ(Get<QCheckBox>("Check2")->text(), U("期間中に繰越と仕訳がない科目も印刷する（総勘定元帳）"));
+  EXPECT_FALSE(Get<QCheckBox>("Check1")->isChecked());
+  EXPECT_FALSE(Get<QCheckBox>("Check2")->isChecked());
+  QStringList frames;
+  for (const char* name : {"Frame1", "Frame3", "Frame4", "Frame5", "Frame6", "Frame2"}) {
+    frames << Get<QGroupBox>(name)->title();
+  }
+  EXPECT_EQ(frames, (QStringList{U("表示・印刷対象"), U("期間設定"), U("表示・印刷設定"), U("オプション"),
+                                 U("プリンタ設定"), U("表示内容")}));
+  QStringList labels;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
+  for (const char* text : {"項目選択", "から", "まで", "（印刷・保存のみ）",
+                           "注意：この財務諸表では経過勘定の計算は一切行いません！",
+                           "厳密に計算を行いたい場合は仕訳を起こしてください。"}) {
+    EXPECT_TRUE(labels.contains(U(text))) << text;
+  }
+  // Today in both date boxes, both disabled; the step buttons are not.
+  EXPECT_EQ(Text(1)->text(), QStringLiteral("2004/01/10"));
+  EXPECT_EQ(Text(2)->text(), QStringLiteral("2004/01/10"));
+  EXPECT_FALSE(Text(1)->isEnabled());
+  EXPECT_FALSE(Text(2)->isEnabled());
+  EXPECT_TRUE(Get<UpDown>("UpDown1")->isEnabled());
+  EXPECT_TRUE(Get<UpDown>("UpDown2")->isEnabled());
+  EXPECT_EQ(Items(), (QStringList{U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}));
+  EXPECT_EQ(ItemBox()->Text(), U("現金"));
+}
+
+TEST_F(ReportDialogTest, ThereIsOnlyOneDialogAndClosingUnloadsIt) {
+  Form12* first = dialog;
+  Open();
+  EXPECT_EQ(dialog, first);
+
+  ClickTarget(6);
+  Option(7)->setChecked(true);
+  RunItem("仕訳帳", 3);
+  const ReportRequest shown = Shown();
+  // Esc closes; the next showing is a fresh dialog while the requests stay.
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(windows->ReportDialog(), nullptr);
+  Open();
+  EXPECT_TRUE(Option(1)->isChecked());
+  EXPECT_TRUE(Option(8)->isChecked());
+  EXPECT_EQ(ItemBox()->Text(), U("現金"));
+  EXPECT_EQ(View().RowCount(), 0u);
+  EXPECT_EQ(Get<QGroupBox>("Frame2")->title(), U("表示内容"));
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(Last(), shown);
+}
+
+TEST_F(ReportDialogTest, OpeningListsOnlyNamedAccountsWithCodesButTheTargetListsEvery) {
+  driver->state.book.accounts.push_back(AccountRecord{"雑収入", "収益", "営業外収益", "", "", 0, 0});
+  driver->state.book.accounts.push_back(AccountRecord{"", "費用", "販売費及び一般管理費", "", "799", 0, 0});
+  Reopen();
+  EXPECT_EQ(Items().size(), 6);
+  ClickTarget(1);
+  EXPECT_EQ(Items(), (QStringList{U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高"),
+                                  U("雑収入"), QString()}));
+}
+
+// ---- the target options and the item box ----
+
+TEST_F(ReportDialogTest, MouseOnATargetFillsTheItemBox) {
+  struct Case {
+    const char* name;
+    int option;
+    QStringList items;
+    bool displayEnabled;
+  };
+  const Case cases[] = {
+      {"statements", 2, {U("損益計算書"), U("貸借対照表")}, true},
+      {"journal", 6, {U("仕訳帳")}, true},
+      {"all ledgers: display disabled", 10, {U("全勘定科目")}, false},
+      {"accounts", 1, {U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}, true},
+  };
+  for (const Case& c : cases) {
+    ClickTarget(c.option);
+    EXPECT_TRUE(Option(c.option)->isChecked()) << c.name;
+    EXPECT_EQ(Items(), c.items) << c.name;
+    EXPECT_EQ(ItemBox()->Text(), c.items.front()) << c.name;
+    EXPECT_EQ(Option(3)->isEnabled(), c.displayEnabled) << c.name;
+  }
+}
+
+TEST_F(ReportDialogTest, AllLedgersMovesDisplayToExcelSaveAndAnotherTargetLeavesTheMode) {
+  ClickTarget(10);
+  EXPECT_FALSE(Option(3)->isEnabled());
+  EXPECT_TRUE(Option(5)->isChecked());
+  ClickTarget(6);
+  EXPECT_TRUE(Option(3)->isEnabled());
+  EXPECT_TRUE(Option(5)->isChecked());
+
+  // With a mode other than 表示 the mode stays.
+  Option(11)->setChecked(true);
+  ClickTarget(10);
+  EXPECT_TRUE(Option(11)->isChecked());
+}
+
+TEST_F(ReportDialogTest, ChoosingATargetFromTheKeyboardLeavesTheItemBox) {
+  Option(1)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Option(1), Qt::Key_Right);  // walks the group: 財務諸表 becomes the target
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(Option(1)->isChecked());
+  EXPECT_EQ(Items().size(), 6);
+  EXPECT_EQ(ItemBox()->Text(), U("現金"));
+}
+
+TEST_F(ReportDialogTest, PeriodOptionsEnableTheirDateBoxes) {
+  struct Case {
+    int option;
+    bool text2;
+    bool text1;
+  };
+  for (const Case& c : {Case{7, true, true}, Case{9, false, true}, Case{8, false, false}, Case{7, true, true}}) {
+    Option(c.option)->click();
+    EXPECT_EQ(Text(2)->isEnabled(), c.text2) << c.option;
+    EXPECT_EQ(Text(1)->isEnabled(), c.text1) << c.option;
+  }
+}
+
+TEST_F(ReportDialogTest, StepButtonsMoveTheDateEvenWhileTheBoxIsDisabled) {
+  auto* upDown1 = Get<UpDown>("UpDown1");
+  auto* upDown2 = Get<UpDown>("UpDown2");
+  upDown1->stepUp();
+  EXPECT_EQ(Text(1)->text(), QStringLiteral("2004/01/11"));
+  upDown2->stepDown();
+  upDown2->stepDown();
+  EXPECT_EQ(Text(2)->text(), QStringLiteral("2004/01/08"));
+  Text(1)->setText(QStringLiteral("いつか"));
+  upDown1->stepUp();
+  EXPECT_EQ(Text(1)->text(), U("いつか"));
+}
+
+TEST_F(ReportDialogTest, ADateBoxLeftWithoutADateSaysSoAndTakesTheFocusBack) {
+  Option(7)->click();
+  TypeInto(Text(2), QStringLiteral("2004/02/30"));
+  MoveFocusTo(Text(1));
+  EXPECT_EQ(Prompts().Texts(), QStringList{U("正しい日付を入力してください。")});
+  EXPECT_EQ(QApplication::focusWidget(), Text(2));
+
+  Prompts().Forget();
+  TypeInto(Text(2), QStringLiteral("2004/2/3"));
+  MoveFocusTo(Text(1));
+  EXPECT_TRUE(Prompts().shown.empty());
+  EXPECT_EQ(QApplication::focusWidget(), Text(1));
+}
+
+TEST_F(ReportDialogTest, BalanceSheetInTheItemBoxDisablesAnyPeriodWhenTheBoxLosesTheFocus) {
+  Option(7)->click();
+  ClickTarget(2);
+  ItemBox()->Select(1);
+  ASSERT_EQ(ItemBox()->Text(), U("貸借対照表"));
+  // Not before the box loses the focus.
+  ItemBox()->Edit()->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(Option(7)->isEnabled());
+  MoveFocusTo(Get<QPushButton>("Command2"));
+  EXPECT_FALSE(Option(7)->isEnabled());
+  EXPECT_TRUE(Option(8)->isChecked());
+  EXPECT_FALSE(Text(1)->isEnabled());
+  EXPECT_FALSE(Text(2)->isEnabled());
+
+  MoveFocusTo(ItemBox());
+  SetItem("損益計算書");
+  MoveFocusTo(Get<QPushButton>("Command2"));
+  EXPECT_TRUE(Option(7)->isEnabled());
+  EXPECT_TRUE(Option(8)->isChecked());
+}
+
+TEST_F(ReportDialogTest, EnterRightAfterChoosingTheBalanceSheetRunsWithThePeriodAsItIs) {
+  Option(7)->click();
+  TypeInto(Text(2), QStringLiteral("2004/01/01"));
+  ClickTarget(2);
+  ItemBox()->Edit()->setFocus(Qt::TabFocusReason);
+  ItemBox()->Select(1);
+  QTest::keyClick(ItemBox()->Edit(), Qt::Key_Return);
+  EXPECT_EQ(Last().kind, ReportKind::BalanceSheet);
+  EXPECT_EQ(Last().periodKind, PeriodKind::AnyPeriod);
+  EXPECT_EQ(Last().fromDate, *Date::FromYmd(2004, 1, 1));
+  EXPECT_TRUE(Option(7)->isEnabled());
+}
+
+// ---- 実行: messages ----
+
+TEST_F(ReportDialogTest, RunRefusesBadPeriodsAndUnknownItemsWithoutRunning) {
+  struct Case {
+    const char* name;
+    int period;
+    const char* from;
+    const char* to;
+    const char* item;
+    const char* message;
+    MessageIcon icon;
+  };
+  const Case cases[] = {
+      {"any period, from not a date", 7, "2004/13/01", "2004/01/31", "現金", "適切な日付を入力してください。",
+       MessageIcon::None},
+      {"any period, to not a date", 7, "2004/01/01", "", "現金", "適切な日付を入力してください。", MessageIcon::None},
+      {"from the start, to not a date", 9, "2004/13/01", "x", "現金", "適切な日付を入力してください。",
+       MessageIcon::None},
+      {"not an account", 8, "", "", "現金 ", "「現金 」は登録勘定科目ではありません。", MessageIcon::Error},
+      {"empty item", 8, "", "", "", "「」は登録勘定科目ではありません。", MessageIcon::Error},
+  };
+  RunItem("仕訳帳", 3);
+  const std::size_t rows = View().RowCount();
+  const ReportRequests before = driver->state.reports;
+  for (const Case& c : cases) {
+    Prompts().Forget();
+    Option(c.period)->click();
+    Text(2)->setText(U(c.from));
+    Text(1)->setText(U(c.to));
+    ItemBox()->SetText(U(c.item));
+    Run();
+    ASSERT_EQ(Prompts().shown.size(), 1u) << c.name;
+    EXPECT_EQ(Prompts().shown[0].text, U(c.message)) << c.name;
+    EXPECT_EQ(Prompts().shown[0].icon, c.icon) << c.name;
+    EXPECT_EQ(View().RowCount(), rows) << c.name;
+    EXPECT_EQ(driver->state.reports.LastRequest, before.LastRequest) << c.name;
+    EXPECT_EQ(driver->state.reports.ShownRequest, before.ShownRequest) << c.name;
+  }
+}
+
+TEST_F(ReportDialogTest, AllLedgersOnPaperAsksFirstAndNoRunsNothing) {
+  for (int mode : {4, 11}) {
+    Prompts().Forget();
+    Prompts().answers = {Answer::No};
+    RunItem("全勘定科目", mode);
+    ASSERT_EQ(Prompts().shown.size(), 1u) << mode;
+    const PromptRecord& question = Prompts().shown[0];
+    EXPECT_EQ(question.kind, PromptRecord::Kind::Question);
+    EXPECT_EQ(question.text, U("大量に上を印刷しますが実行しますか？"));
+    EXPECT_EQ(question.icon, MessageIcon::Information);
+    EXPECT_EQ(question.buttons, QuestionButtons::YesNo);
+    EXPECT_EQ(Last(), ReportRequest{}) << mode;
+    EXPECT_EQ(office->sessions, 0);
+  }
+}
+
+// ---- 実行: the requests ----
+
+TEST_F(ReportDialogTest, EachKindOfRunRecordsItsRequestAndShowsItsReport) {
+  struct Case {
+    const char* name;
+    const char* item;
+    int period;
+    const char* from;
+    const char* to;
+    bool carryForward;
+    bool printEmpty;
+    ReportKind kind;
+    PeriodKind periodKind;
+    Date fromDate;
+    Date toDate;
+    const char* firstHeader;
+    std::size_t rows;
+  };
+  const Date d0105 = *Date::FromYmd(2004, 1, 5);
+  const Date d0107 = *Date::FromYmd(2004, 1, 7);
+  const Case cases[] = {
+      {"journal, any period", "仕訳帳", 7, "2004/01/05", "2004/1/7", false, false, ReportKind::Journal,
+       PeriodKind::AnyPeriod, d0105, d0107, "日付", 3},
+      {"ledger of one account, all dates", "現金", 8, "", "", true, true, ReportKind::AccountLedger,
+       PeriodKind::AllDates, OpenStartDate(), OpenEndDate(), "日付", 0},
+      {"income statement from the start", "損益計算書", 9, "", "2004/01/07", false, true,
+       ReportKind::IncomeStatement, PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "項目", 0},
+      {"balance sheet", "貸借対照表", 8, "", "", false, false, ReportKind::BalanceSheet, PeriodKind::AllDates,
+       OpenStartDate(), OpenEndDate(), "項目1", 0},
+      {"from after to: accepted, no rows", "仕訳帳", 7, "2004/01/07", "2004/01/05", false, false,
+       ReportKind::Journal, PeriodKind::AnyPeriod, d0107, d0105, "日付", 0},
+  };
+  for (const Case& c : cases) {
+    Option(c.period)->click();
+    Text(2)->setText(U(c.from));
+    Text(1)->setText(U(c.to));
+    Get<QCheckBox>("Check1")->setChecked(c.carryForward);
+    Get<QCheckBox>("Check2")->setChecked(c.printEmpty);
+    ItemBox()->SetText(U(c.item));
+    Run();
+    EXPECT_TRUE(Prompts().shown.empty()) << c.name;
+    const ReportRequest wanted{c.kind,       OutputMode::Display, c.item, c.periodKind, c.fromDate, c.toDate,
+                               c.carryForward, c.printEmpty};
+    EXPECT_EQ(Last(), wanted) << c.name;
+    EXPECT_EQ(Shown(), wanted) << c.name;
+    EXPECT_EQ(Header(0), U(c.firstHeader)) << c.name;
+    if (c.rows > 0) {
+      EXPECT_EQ(View().RowCount(), c.rows) << c.name;
+    } else if (c.kind != ReportKind::Journal) {
+      EXPECT_GT(View().RowCount(), 0u) << c.name;
+    } else {
+      EXPECT_EQ(View().RowCount(), 0u) << c.name;
+    }
+    EXPECT_EQ(Get<QTableView>("ListView1")->model()->rowCount(), static_cast<int>(View().RowCount())) << c.name;
+  }
+}
+
+TEST_F(ReportDialogTest, ListShowsTheViewsColumnsWithTheirAlignmentsWidthsAndCaption) {
+  RunItem("損益計算書", 3);
+  auto* list = Get<QTableView>("ListView1");
+  ASSERT_EQ(list->model()->columnCount(), 4);
+  EXPECT_EQ(Header(0), U("項目"));
+  EXPECT_EQ(list->columnWidth(0), 200);  // 3000 twips
+  EXPECT_EQ(list->columnWidth(1), 96);   // the list's default, one inch
+  const QModelIndex amount = list->model()->index(0, 2);
+  EXPECT_EQ(list->model()->data(amount, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+            Qt::AlignRight);
+  // The statement's period heads the list.
+  EXPECT_EQ(Get<QGroupBox>("Frame2")->title().toStdString(), View().Caption());
+  EXPECT_NE(View().Caption(), "表示内容");
+  EXPECT_EQ(list->model()->data(list->model()->index(0, 0)).toString().toStdString(), View().Cell(1, 0));
+
+  // The journal keeps the caption the list had.
+  const QString caption = Get<QGroupBox>("Frame2")->title();
+  RunItem("仕訳帳", 3);
+  EXPECT_EQ(Get<QGroupBox>("Frame2")->title(), caption);
+  EXPECT_EQ(list->model()->data(list->model()->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
+}
+
+TEST_F(ReportDialogTest, TypedReportNamesCountWhateverTheTarget) {
+  ASSERT_TRUE(Option(1)->isChecked());
+  RunItem("仕訳帳", 3);
+  EXPECT_EQ(Last().kind, ReportKind::Journal);
+  EXPECT_EQ(View().RowCount(), 4u);
+}
+
+TEST_F(ReportDialogTest, AllLedgersOnTheScreenShowsNothingAndKeepsTheShownRequest) {
+  RunItem("現金", 3);
+  const ReportRequest shown = Shown();
+  ASSERT_GT(View().RowCount(), 0u);
+  Option(3)->setChecked(true);
+  RunItem("全勘定科目", 3);
+  EXPECT_EQ(Last().kind, ReportKind::AllLedgers);
+  EXPECT_EQ(Last().outputMode, OutputMode::Display);
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(View().RowCount(), 0u);
+  EXPECT_EQ(View().ColumnCount(), 0u);
+  EXPECT_EQ(Get<QTableView>("ListView1")->model()->columnCount(), 0);
+  EXPECT_TRUE(Prompts().shown.empty());
+}
+
+TEST_F(ReportDialogTest, DoubleClickInTheItemListRuns) {
+  ClickTarget(6);
+  QListWidget* list = ItemBox()->List();
+  const QRect place = list->visualItemRect(list->item(0));
+  // The second press of a double click lands on the entry the first one chose.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+  EXPECT_EQ(Last().kind, ReportKind::Journal);
+  EXPECT_EQ(View().RowCount(), 4u);
+}
+
+TEST_F(ReportDialogTest, ProfitMismatchIsShownOnceAndTheBalanceSheetStillComes) {
+  Book& book = driver->state.book;
+  book.accounts[FindAccountIndex(book.accounts, "資本金")].openingBalance = 1'300'000 * kMoneyScale;  // off by 100,000
+  RunItem("貸借対照表", 3);
+  EXPECT_EQ(Prompts().Texts(), QStringList{U(msg::kProfitMismatch)});
+  EXPECT_EQ(Prompts().shown[0].icon, MessageIcon::None);
+  EXPECT_GT(View().RowCount(), 0u);
+  EXPECT_EQ(Shown().kind, ReportKind::BalanceSheet);
+}
+
+TEST_F(ReportDialogTest, ListModelPassesTheModelTester) {
+  RunItem("仕訳帳", 3);
+  auto* model = qobject_cast<ReportViewModel*>(Get<QTableView>("ListView1")->model());
+  ASSERT_NE(model, nullptr);
+  QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  RunItem("貸借対照表", 3);
+  RunItem("全勘定科目", 3);
+  SUCCEED();
+}
+
+// ---- printing ----
+
+class ReportPrintTest : public ReportDialogTest {
+ protected:
+  void SetUp() override {
+    ReportDialogTest::SetUp();
+    ASSERT_TRUE(driver->form->Devices().SelectPrinterByName(kPdfDeviceName));
+  }
+  static qint64 Size(const QString& path) { return QFileInfo(path).size(); }
+};
+
+TEST_F(ReportPrintTest, PrintModeAsksForThePdfAndPrintsTheReport) {
+  const QString pdf = TempFile("journal.pdf");
+  Prompts().files = {pdf};
+  RunItem("仕訳帳", 11);
+  ASSERT_EQ(Prompts().shown.size(), 1u);
+  EXPECT_EQ(Prompts().shown[0].kind, PromptRecord::Kind::SaveFile);
+  EXPECT_EQ(Prompts().shown[0].filter, U("PDFファイル(*.pdf)|*.pdf"));
+  EXPECT_EQ(Prompts().shown[0].text, U("仕訳帳.pdf"));
+  EXPECT_GT(Size(pdf), 0);
+  EXPECT_EQ(Last().outputMode, OutputMode::DirectPrint);
+  EXPECT_EQ(Shown(), Last());
+  EXPECT_EQ(View().RowCount(), 4u);
+}
+
+TEST_F(ReportPrintTest, CancellingThePdfDialogPrintsNothingAndSaysNothing) {
+  Prompts().files = {std::nullopt};
+  RunItem("損益計算書", 11);
+  EXPECT_EQ(Prompts().Texts(), QStringList{});
+  EXPECT_FALSE(QFile::exists(TempFile("損益計算書.pdf")));
+  EXPECT_EQ(Shown().kind, ReportKind::IncomeStatement);
+}
+
+TEST_F(ReportPrintTest, APrintThatFailsSaysWhyInOneBox) {
+  Prompts().files = {dir.filePath(QStringLiteral("no/such/folder/x.pdf"))};
+  RunItem("仕訳帳", 11);
+  ASSERT_EQ(Prompts().Texts().size(), 1);
+  EXPECT_EQ(Prompts().shown.back().icon, MessageIcon::Error);
+  EXPECT_FALSE(Prompts().shown.back().text.isEmpty());
+  // The dialog stays usable.
+  RunItem("現金", 3);
+  EXPECT_EQ(Shown().item, "現金");
+}
+
+TEST_F(ReportPrintTest, PrintButtonPrintsTheShownReportNotTheItemBox) {
+  RunItem("現金", 3);
+  SetItem("売上高");
+  const QString pdf = TempFile("cash.pdf");
+  Prompts().files = {pdf};
+  Click("Command6");
+  ASSERT_EQ(Prompts().shown.size(), 1u);
+  EXPECT_EQ(Prompts().shown[0].text, U("総勘定元帳_現金.pdf"));
+  EXPECT_GT(Size(pdf), 0);
+  EXPECT_EQ(Shown().item, "現金");
+  EXPECT_GT(View().RowCount(), 0u);  // nothing rebuilt, nothing cleared
+}
+
+TEST_F(ReportPrintTest, PrintButtonBeforeAnyRunActsOnTheEmptyRequest) {
+  Prompts().files = {TempFile("nothing.pdf")};
+  Click("Command6");
+  // The all-zero request names no account: one box, and no document.
+  EXPECT_FALSE(QFile::exists(TempFile("nothing.pdf")));
+  EXPECT_EQ(Prompts().Texts(), QStringList{U("勘定科目がありませんでした。")});
+}
+
+TEST_F(ReportPrintTest, AllLedgersOnPaperShowsTheProgressWindowAndLeavesTheListEmpty) {
+  RunItem("仕訳帳", 3);
+  const ReportRequest shown = Shown();
+  const QString pdf = TempFile("ledgers.pdf");
+  Prompts().answers = {Answer::Yes};
+  Prompts().files = {pdf};
+  ClickTarget(10);
+  Option(11)->setChecked(true);
+  Run();
+  EXPECT_GT(Size(pdf), 0);
+  EXPECT_EQ(Last().kind, ReportKind::AllLedgers);
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(View().ColumnCount(), 0u);
+  Form16* progress = dialog->PrintProgress().Window();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->parentWidget(), nullptr);
+  EXPECT_TRUE(progress->Command1->isEnabled());
+  EXPECT_EQ(progress->Label1->text(), U("処理が完了しました。"));
+  EXPECT_EQ(progress->Label2->text(), U("印刷データをプリンタに送信しました。"));
+  progress->Command1->click();
+}
+
+// ---- spreadsheets ----
+
+TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
+  const QString file = TempFile("journal.xls");
+  Prompts().files = {file};
+  RunItem("仕訳帳", 5);
+  ASSERT_EQ(Prompts().shown.size(), 1u);
+  EXPECT_EQ(Prompts().shown[0].kind, PromptRecord::Kind::SaveFile);
+  EXPECT_EQ(Prompts().shown[0].filter, U("Excelファイル(*.xls)|*.xls|すべてのファイル(*.*)|*.*"));
+  EXPECT_EQ(Prompts().shown[0].text, U("仕訳帳"));
+  EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / "siwake.xls").string());
+  EXPECT_EQ(office->savedAs, file.toStdString());
+  EXPECT_TRUE(office->quit);
+  EXPECT_EQ(Last().outputMode, OutputMode::ExcelSave);
+  EXPECT_EQ(Shown(), Last());
+  EXPECT_EQ(View().RowCount(), 4u);
+  Form16* progress = dialog->ExcelProgress().Window();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->parentWidget(), dialog);
+  EXPECT_TRUE(progress->Command1->isEnabled());
+  EXPECT_EQ(progress->Label1->text(), U("処理が完了しました。"));
+  EXPECT_EQ(progress->Label2->text(), U("ファイルの保存完了しました。"));
+}
+
+TEST_F(ReportDialogTest, CancellingTheExcelSaveDialogRunsNothing) {
+  Prompts().files = {std::nullopt};
+  RunItem("仕訳帳", 5);
+  EXPECT_EQ(office->sessions, 0);
+  EXPECT_EQ(Last(), ReportRequest{});
+  EXPECT_EQ(dialog->ExcelProgress().Window(), nullptr);
+}
+
+TEST_F(ReportDialogTest, ExcelPrintPrintsTheFilledSheetOnTheChosenPrinter) {
+  RunItem("現金", 4);
+  EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / "tlmoprintfile.xls").string());
+  ASSERT_EQ(office->printedSheets.size(), 1u);
+  EXPECT_EQ(office->printedSheets[0], "元帳");
+  // The PDF device is the program's own; the spreadsheet application prints on its default.
+  const std::string current = driver->form->Devices().CurrentName();
+  EXPECT_EQ(office->printers[0], current == kPdfDeviceName ? std::string() : current);
+  EXPECT_EQ(Last().outputMode, OutputMode::ExcelPrint);
+  EXPECT_TRUE(dialog->ExcelProgress().Window()->Command1->isEnabled());
+  EXPECT_EQ(dialog->ExcelProgress().Window()->Label2->text(), U("印刷データをプリンタに送信しました。"));
+}
+
+TEST_F(ReportDialogTest, AllLedgersToASpreadsheetLeavesTheListEmptyAndTheShownRequest) {
+  RunItem("損益計算書", 3);
+  const ReportRequest shown = Shown();
+  Prompts().files = {TempFile("ledgers.xls")};
+  ClickTarget(10);
+  ASSERT_TRUE(Option(5)->isChecked());
+  Run();
+  EXPECT_EQ(Prompts().shown.size(), 1u);  // the save dialog only: no question for a save
+  EXPECT_EQ(office->savedAs, TempFile("ledgers.xls").toStdString());
+  EXPECT_EQ(Last().kind, ReportKind::AllLedgers);
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(View().ColumnCount(), 0u);
+}
+
+TEST_F(ReportDialogTest, ButtonsUnderTheListExportTheShownReport) {
+  RunItem("仕訳帳", 3);
+  SetItem("現金");
+  const ReportRequest shown = Shown();
+
+  Click("Command4");  // Excel印刷
+  EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / "siwake.xls").string());
+  EXPECT_EQ(office->printedSheets.size(), 1u);
+  EXPECT_EQ(View().RowCount(), 4u);  // rebuilt from the shown request
+
+  const QString file = TempFile("shown.xls");
+  Prompts().files = {file};
+  Click("Command3");  // Excel保存
+  ASSERT_EQ(Prompts().shown.size(), 1u);
+  EXPECT_EQ(Prompts().shown[0].text, U("仕訳帳"));
+  EXPECT_EQ(Prompts().shown[0].filter, U(kExcelFileFilter));
+  EXPECT_EQ(office->savedAs, file.toStdString());
+  EXPECT_EQ(office->sessions, 2);
+
+  Prompts().files = {std::nullopt};
+  Click("Command3");
+  EXPECT_EQ(office->sessions, 2);
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(Last(), shown);
+}
+
+TEST_F(ReportDialogTest, ASpreadsheetFailureClosesTheProgressWindowAndSaysWhatFailed) {
+  struct Case {
+    const char* name;
+    const char* failOn;
+    int mode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"save", "SaveAs", 5, "ファイルを保存できませんでした。"},
+      {"print", "PrintSheet", 4, "印刷できませんでした。"},
+      {"open", "OpenTemplate", 4, "ひな形ファイルを開けませんでした。"},
+  };
+  for (const Case& c : cases) {
+    *office = OfficeLog{};
+    office->failOn = c.failOn;
+    Prompts().Forget();
+    Prompts().files = {TempFile("failed.xls")};
+    RunItem("仕訳帳", c.mode);
+    const QStringList texts = Prompts().Texts();
+    ASSERT_EQ(texts.size(), 1) << c.name;
+    EXPECT_TRUE(texts[0].startsWith(U(c.message))) << c.name << " " << texts[0].toStdString();
+    EXPECT_EQ(Prompts().shown.back().icon, MessageIcon::Error) << c.name;
+    EXPECT_TRUE(office->quit) << c.name;
+    EXPECT_EQ(dialog->ExcelProgress().Window(), nullptr) << c.name;
+  }
+  // Usable afterwards.
+  *office = OfficeLog{};
+  Prompts().Forget();
+  RunItem("仕訳帳", 4);
+  EXPECT_TRUE(Prompts().shown.empty());
+  EXPECT_EQ(office->printedSheets.size(), 1u);
+}
+
+TEST_F(ReportDialogTest, AMissingTemplateStartsNoApplication) {
+  QTemporaryDir empty;
+  windows.reset();
+  windows = std::make_unique<ReportWindows>(
+      *driver->form, SpreadsheetSetup{FakeFactory(office), empty.path().toStdString()});
+  windows->Install();
+  Open();
+  RunItem("仕訳帳", 4);
+  EXPECT_EQ(office->sessions, 0);
+  ASSERT_EQ(Prompts().Texts().size(), 1);
+  EXPECT_TRUE(Prompts().Texts()[0].contains(QStringLiteral("siwake.xls")));
+  EXPECT_EQ(dialog->ExcelProgress().Window(), nullptr);
+}
+
+// ---- the print settings button and the layout ----
+
+TEST_F(ReportDialogTest, PrintSettingsButtonOpensTheSettingsOwnedByTheDialog) {
+  QWidget* owner = nullptr;
+  QString title;
+  WhenModalOpens([&](QWidget* modal) {
+    owner = modal->parentWidget();
+    title = modal->windowTitle();
+    modal->close();
+  });
+  Click("Command5");
+  EXPECT_EQ(owner, dialog);
+  EXPECT_EQ(title, U("印刷設定"));
+}
+
+TEST_F(ReportDialogTest, ResizingMovesTheListAndTheButtonsBelowIt) {
+  struct Case {
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{800, 500}, Case{1200, 700}}) {
+    dialog->resize(c.width, c.height);
+    const int w = dialog->frameGeometry().width() * 15;
+    const int h = dialog->frameGeometry().height() * 15;
+    EXPECT_EQ(Get<QGroupBox>("Frame2")->size(), QSize(TwipsToPixels(w - 4770), TwipsToPixels(h - 1065)));
+    EXPECT_EQ(Get<QTableView>("ListView1")->size(), QSize(TwipsToPixels(w - 5010), TwipsToPixels(h - 1425)));
+    const int top = TwipsToPixels(h - 840);
+    EXPECT_EQ(Get<QPushButton>("Command1")->pos(), QPoint(TwipsToPixels(w - 1305), top));
+    EXPECT_EQ(Get<QPushButton>("Command4")->pos(), QPoint(TwipsToPixels(w - 2505), top));
+    EXPECT_EQ(Get<QPushButton>("Command3")->pos(), QPoint(TwipsToPixels(w - 3705), top));
+    EXPECT_EQ(Get<QPushButton>("Command6")->pos(), QPoint(TwipsToPixels(w - 4905), top));
+    // The left column stays.
+    EXPECT_EQ(Get<QPushButton>("Command2")->pos(), QPoint(TwipsToPixels(2640), TwipsToPixels(6840)));
+  }
+}
+
+}  // namespace
+}  // namespace tallimo::testing
+
+namespace tallimo::testing {
+namespace {
+
+// The whole road once with the real spreadsheet application: Excel保存 of the journal through
+// a headless LibreOffice into an Excel 97 workbook.
+TEST(ReportDialogOffice, ExcelSaveWritesAWorkbookThroughTheOffice) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
+  WindowDriver driver(dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), bookPath);
+  ReportWindows windows(*driver.form, ProgramSpreadsheetSetup(TemplateDir()));
+  windows.Install();
+  driver.Trigger(QStringLiteral("hyouji"));
+  Form12* dialog = windows.ReportDialog();
+  ASSERT_NE(dialog, nullptr);
+  const QString file = dir.filePath(QStringLiteral("仕訳帳.xls"));
+  driver.prompter.files = {file};
+  dialog->findChild<SimpleCombo*>(QStringLiteral("Combo4"))->SetText(QString::fromUtf8("仕訳帳"));
+  dialog->findChild<QRadioButton*>(QStringLiteral("Option5"))->setChecked(true);
+  dialog->RunReport();
+  EXPECT_EQ(driver.prompter.Texts(), QStringList{});
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  // An Excel 97 workbook is an OLE2 compound file.
+  EXPECT_EQ(saved.read(8).toHex(), QByteArray("d0cf11e0a1b11ae1"));
+  ASSERT_NE(dialog->ExcelProgress().Window(), nullptr);
+  EXPECT_EQ(dialog->ExcelProgress().Window()->Label2->text(), QString::fromUtf8("ファイルの保存完了しました。"));
+}
+
+}  // namespace
+}  // namespace tallimo::testing
