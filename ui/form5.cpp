@@ -67,18 +67,18 @@ Form5::Form5(RunState& run, QWidget* owner)
   PlaceTwips(label1, 240, 180, 5520, 330);
 
   std::vector<QGroupBox*> frames;
-  for (const FrameSpec& spec : kFrames) {
-    auto* frame = new QGroupBox(QString::fromUtf8(spec.caption), this);
-    frame->setObjectName(QString::fromUtf8(spec.name));
-    PlaceTwips(frame, kFrameLeft, spec.top, kFrameWidth, spec.height);
+  for (const FrameSpec& entry : kFrames) {
+    auto* frame = new QGroupBox(QString::fromUtf8(entry.caption), this);
+    frame->setObjectName(QString::fromUtf8(entry.name));
+    PlaceTwips(frame, kFrameLeft, entry.top, kFrameWidth, entry.height);
     frames.push_back(frame);
   }
   for (int i = 0; i < 10; ++i) {
-    const CheckSpec& spec = kChecks[i];
-    auto* box = new QCheckBox(QString::fromUtf8(spec.caption), frames[spec.frame]);
+    const CheckSpec& entry = kChecks[i];
+    auto* box = new QCheckBox(QString::fromUtf8(entry.caption), frames[entry.frame]);
     box->setObjectName(QStringLiteral("Check(%1)").arg(i));
-    box->setProperty("tag", QString::fromUtf8(spec.tag));
-    PlaceTwips(box, spec.left, spec.top, i >= 6 ? 5040 : 2400, 330);
+    box->setProperty("tag", QString::fromUtf8(entry.tag));
+    PlaceTwips(box, entry.left, entry.top, i >= 6 ? 5040 : 2400, 330);
     box->setChecked(run_.options[i] == 1);
     check_[i] = box;
   }

@@ -88,15 +88,15 @@ Form6::Form6(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoic
     return MakeLabel(parent, QStringLiteral("Label%1").arg(labelNumber++), caption, left, top, width);
   };
   for (int i = 0; i < 7; ++i) {
-    const BoxSpec& spec = kBoxes[i];
-    QWidget* frame = frames[spec.frame];
-    const bool fontSize = spec.frame == 2;
-    label(frame, U(spec.caption), 120, spec.top + 45, fontSize ? 900 : 780);
+    const BoxSpec& entry = kBoxes[i];
+    QWidget* frame = frames[entry.frame];
+    const bool fontSize = entry.frame == 2;
+    label(frame, U(entry.caption), 120, entry.top + 45, fontSize ? 900 : 780);
     auto* box = new QLineEdit(frame);
     box->setObjectName(QStringLiteral("Text(%1)").arg(i));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PlaceTwips(box, fontSize ? 1020 : 900, spec.top, 975, 300);
-    if (!fontSize) label(frame, QStringLiteral("mm"), 1935, spec.top + 45, 400);
+    PlaceTwips(box, fontSize ? 1020 : 900, entry.top, 975, 300);
+    if (!fontSize) label(frame, QStringLiteral("mm"), 1935, entry.top + 45, 400);
     text_[i] = box;
   }
   label(frames[2], U("スタイル："), 2280, 345, 900);
