@@ -35,11 +35,12 @@ Form2::Form2(Form1& main, EditorMode mode, QWidget* owner)
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
   list_->horizontalHeader()->setStretchLastSection(false);
-  list_->setColumnWidth(1, 140);
-  list_->setColumnWidth(3, 150);
+  const int widths[] = {50, 130, 50, 150, 110, 100};
+  for (int column = 0; column < 6; ++column) list_->setColumnWidth(column, widths[column]);
   list_->setColumnHidden(6, true);  // No.
-  list_->setMinimumSize(640, 300);
+  list_->setMinimumSize(610, 360);
   connect(list_, &QTableView::doubleClicked, this, [this] { ChangeSelected(); });
 
   fields_ = BuildAccountFields(this, [this](const QString& why) { main_.Prompts().Message(why, MessageIcon::None); });

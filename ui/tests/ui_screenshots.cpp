@@ -1,6 +1,7 @@
 // Pictures of the windows for a person to look at: the main window on a book, the entry
 // error box, the correction dialog, the options dialog, the version box, the report dialog
-// with each report shown, and the print settings dialog.
+// with each report shown, the print settings dialog, the chart-of-accounts editor, the account
+// change dialog and the new-book wizard's two dialogs.
 // Usage: ui_screenshots OUTPUT_DIR BOOK.tlmo   (run under a display, e.g. xvfb-run)
 #include <cstdio>
 
@@ -15,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ui/book_wizard.h"
 #include "ui/form1.h"
+#include "ui/form2.h"
 #include "ui/form12.h"
 #include "ui/qt_prompter.h"
 #include "ui/report_windows.h"
@@ -110,6 +113,29 @@ int main(int argc, char** argv) {
     }
     ShootModal("form6.png");
     dialog->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
+    dialog->close();
+
+    tallimo::Form2 editor(form, tallimo::EditorMode::Menu, &form);
+    editor.show();
+    QTest::qWait(300);
+    Save(&editor, "form2.png");
+    tallimo::Form8 change(editor, 0, &editor);
+    change.show();
+    QTest::qWait(300);
+    Save(&change, "form8.png");
+    change.close();
+    editor.close();
+
+    tallimo::BookWizard wizard(form);
+    wizard.ShowNewBookDialog();
+    QTest::qWait(300);
+    Save(wizard.NewBookDialog(), "form4.png");
+    wizard.ShowCompanyDetailsForWizard();
+    QTest::qWait(300);
+    Save(wizard.WizardDetails(), "form3.png");
+    wizard.ShowEditorForWizard();
+    QTest::qWait(300);
+    Save(wizard.WizardEditor(), "form2_wizard.png");
     app.exit(0);
   });
   return QApplication::exec();
