@@ -1,10 +1,13 @@
-// Small pieces the dialogs share: text conversion, the fixed-size tool window's flags, and
-// command buttons that only the dialog's default button answers Enter for.
+// Small pieces the windows share: text conversion, the fixed-size tool window's flags, command
+// buttons that leave Enter to the default button, and frames and buttons placed in twips.
 #pragma once
 #include <string>
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <QString>
+
+#include "ui/twips.h"
 
 namespace tallimo::dialog {
 
@@ -20,6 +23,23 @@ inline QPushButton* Button(QWidget* parent, const char* name, const char* captio
   b->setObjectName(U(name));
   b->setAutoDefault(false);
   return b;
+}
+
+// A frame and a command button at a position and size given in twips.
+inline QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                            int height) {
+  auto* frame = new QGroupBox(U(caption), parent);
+  frame->setObjectName(U(name));
+  PlaceTwips(frame, left, top, width, height);
+  return frame;
+}
+
+inline QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                               int height) {
+  auto* button = new QPushButton(U(caption), parent);
+  button->setObjectName(U(name));
+  PlaceTwips(button, left, top, width, height);
+  return button;
 }
 
 }  // namespace tallimo::dialog

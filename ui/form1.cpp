@@ -24,6 +24,7 @@
 #include "core/date.h"
 #include "reports/aggregation.h"
 #include "settings/ini_file.h"
+#include "ui/dialog_parts.h"
 #include "ui/form5.h"
 #include "ui/form7.h"
 #include "ui/frm_about.h"
@@ -38,10 +39,13 @@
 
 namespace tallimo {
 
+using dialog::MakeButton;
+using dialog::MakeFrame;
+using dialog::Q;
+using dialog::U;
+
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 bool FileExists(const std::string& path) {
   std::error_code error;
@@ -71,22 +75,6 @@ double FontChooserPoints(const std::string& text) {
   const double points = QString::fromStdString(text).trimmed().toDouble(&ok);
   if (!ok || points <= 0) return QString::fromStdString(DefaultPrintOptions({})[7]).toDouble();
   return points;
-}
-
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                     int height) {
-  auto* frame = new QGroupBox(U(caption), parent);
-  frame->setObjectName(U(name));
-  PlaceTwips(frame, left, top, width, height);
-  return frame;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                        int height) {
-  auto* button = new QPushButton(U(caption), parent);
-  button->setObjectName(U(name));
-  PlaceTwips(button, left, top, width, height);
-  return button;
 }
 
 }  // namespace

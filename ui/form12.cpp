@@ -36,6 +36,8 @@
 namespace tallimo {
 
 using dialog::kToolWindow;
+using dialog::MakeButton;
+using dialog::MakeFrame;
 using dialog::Q;
 using dialog::U;
 
@@ -85,14 +87,6 @@ class TargetOption : public QRadioButton {
   std::function<void()> onMouseUp_;
 };
 
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                     int height) {
-  auto* frame = new QGroupBox(U(caption), parent);
-  frame->setObjectName(U(name));
-  PlaceTwips(frame, left, top, width, height);
-  return frame;
-}
-
 template <class Button>
 Button* Place(Button* button, const char* name, int left, int top, int width, int height) {
   button->setObjectName(U(name));
@@ -102,11 +96,6 @@ Button* Place(Button* button, const char* name, int left, int top, int width, in
 
 QRadioButton* MakeOption(QWidget* parent, const char* name, const char* caption, int left, int top, int width) {
   return Place(new QRadioButton(U(caption), parent), name, left, top, width, 300);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                        int height) {
-  return Place(new QPushButton(U(caption), parent), name, left, top, width, height);
 }
 
 QLineEdit* MakeDateBox(QWidget* parent, const char* name, int left, int top) {

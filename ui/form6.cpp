@@ -21,26 +21,12 @@
 namespace tallimo {
 
 using dialog::kToolWindow;
+using dialog::MakeButton;
+using dialog::MakeFrame;
 using dialog::Q;
 using dialog::U;
 
 namespace {
-
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                     int height) {
-  auto* frame = new QGroupBox(U(caption), parent);
-  frame->setObjectName(U(name));
-  PlaceTwips(frame, left, top, width, height);
-  return frame;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                        int height) {
-  auto* button = new QPushButton(U(caption), parent);
-  button->setObjectName(U(name));
-  PlaceTwips(button, left, top, width, height);
-  return button;
-}
 
 // One box of the set: its caption before it, "mm" after it unless it is the font size.
 struct BoxSpec {
