@@ -10,7 +10,7 @@ setup:
 	@bash scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIMO_WITH_QT=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)

@@ -1,27 +1,21 @@
 // Excel印刷 through the system's print path: a private cupsd on a Unix socket in a temporary
 // directory, a real headless office pointed at it by CUPS_SERVER, and the jobs it lands counted.
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "excel/excel_messages.h"
@@ -29,6 +23,8 @@
 #include "excel/spreadsheet_output.h"
 #include "excel/tests/excel_test_support.h"
 #include "reports/report_runner.h"
+#include "testsupport/private_cups.h"
+#include "testsupport/run_command.h"
 
 namespace tallimo::testing {
 namespace {
@@ -38,30 +34,8 @@ namespace fs = std::filesystem;
 constexpr const char* kQueue = "tallimo_excel";
 // The scheduler's default printer, so a job that ignores the chosen printer lands there instead.
 constexpr const char* kOtherQueue = "tallimo_other";
-constexpr const char* kGenericPdfPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 // Every wait of these tests ends after this long, so a stuck office or scheduler fails the test.
 constexpr std::chrono::seconds kLongestWait{30};
-
-std::string RunCommand(const std::string& command, int* exitCode = nullptr) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    if (exitCode) *exitCode = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-bool HaveProgram(const std::string& name) {
-  int code = 0;
-  RunCommand("command -v " + name + " >/dev/null 2>&1", &code);
-  return code == 0;
-}
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -102,141 +76,6 @@ std::vector<pid_t> ProcessesMentioning(const std::string& text) {
   return found;
 }
 
-// One cupsd of our own: its configuration, spool, logs and socket all under one directory.
-// Job files are kept after printing, so each job's document can be read afterwards.
-class PrivateCups {
- public:
-  explicit PrivateCups(std::string root) : root_(std::move(root)), socket_(root_ + "/cups.sock") {}
-  ~PrivateCups() { Stop(); }
-
-  const std::string& Socket() const { return socket_; }
-  // What a queue's file: device received.
-  std::string Output(const std::string& queue = kQueue) const { return root_ + "/out/" + queue + ".prn"; }
-  std::string ErrorLog() const { return root_ + "/log/error_log"; }
-  std::string LogTail() const { return RunCommand("tail -n 40 '" + ErrorLog() + "' 2>/dev/null"); }
-
-  // Empty when the scheduler runs and takes requests; otherwise why not.
-  std::string Start() {
-    for (const char* dir : {"conf", "spool", "tmp", "cache", "state", "log", "out"}) {
-      fs::create_directories(root_ + "/" + dir);
-    }
-    for (const char* dir : {"", "/conf", "/log", "/out"}) chmod((root_ + dir).c_str(), 0755);
-    chmod((root_ + "/tmp").c_str(), 01777);
-    std::ofstream(root_ + "/conf/cupsd.conf") << "Listen " << socket_ << "\n"
-                                              << "LogLevel info\nWebInterface No\nBrowsing No\n"
-                                                 "DefaultAuthType None\nPreserveJobFiles Yes\n"
-                                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                                 "    Allow all\n  </Limit>\n</Policy>\n";
-    std::ofstream(root_ + "/conf/cups-files.conf")
-        << "FileDevice Yes\n"
-        << "ServerRoot " << root_ << "/conf\n"
-        << "RequestRoot " << root_ << "/spool\n"
-        << "TempDir " << root_ << "/tmp\n"
-        << "CacheDir " << root_ << "/cache\n"
-        << "StateDir " << root_ << "/state\n"
-        << "ErrorLog " << root_ << "/log/error_log\n"
-        << "AccessLog " << root_ << "/log/access_log\n"
-        << "PageLog " << root_ << "/log/page_log\n"
-        << "Printcap " << root_ << "/printcap\n";
-
-    const std::string conf = root_ + "/conf/cupsd.conf";
-    const std::string files = root_ + "/conf/cups-files.conf";
-    char* argv[] = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                    const_cast<char*>(conf.c_str()), const_cast<char*>("-s"), const_cast<char*>(files.c_str()),
-                    nullptr};
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      // Should the test process die without its clean-up (a killed test run), cupsd goes too.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(127);
-      execvp("cupsd", argv);
-      _exit(127);
-    }
-    if (pid_ < 0) return "cupsd could not be started";
-    for (int i = 0; i < 100; ++i) {
-      int code = 0;
-      const std::string status = RunCommand("lpstat -h '" + socket_ + "' -r 2>&1", &code);
-      if (code == 0 && status.find("is running") != std::string::npos) return {};
-      int exitStatus = 0;
-      if (waitpid(pid_, &exitStatus, WNOHANG) == pid_) {
-        pid_ = -1;
-        return "cupsd stopped at start: " + LogTail();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "cupsd did not answer on " + socket_;
-  }
-
-  std::string AddQueues() {
-    for (const std::string& queue : {std::string(kQueue), std::string(kOtherQueue)}) {
-      int code = 0;
-      const std::string out = RunCommand("lpadmin -h '" + socket_ + "' -p " + queue + " -v 'file://" + Output(queue) +
-                                             "' -P '" + kGenericPdfPpd + "' -E 2>&1",
-                                         &code);
-      if (code != 0) return "lpadmin failed: " + out;
-    }
-    int code = 0;
-    const std::string out = RunCommand("lpadmin -h '" + socket_ + "' -d " + kOtherQueue + " 2>&1", &code);
-    return code == 0 ? std::string() : "lpadmin -d failed: " + out;
-  }
-
-  // The ids of a queue's finished jobs once none is pending on any queue, in the order they
-  // were sent; nullopt when jobs are still pending after the longest wait.
-  std::optional<std::vector<int>> FinishedJobs(const std::string& queue = kQueue) {
-    const auto end = std::chrono::steady_clock::now() + kLongestWait;
-    while (std::chrono::steady_clock::now() < end) {
-      const std::string pending = RunCommand("lpstat -h '" + socket_ + "' -W not-completed -o 2>/dev/null");
-      if (pending.empty()) return JobIds(queue, RunCommand("lpstat -h '" + socket_ + "' -W completed -o 2>/dev/null"));
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return std::nullopt;
-  }
-
-  // True when the scheduler logged the job as completed, not stopped, cancelled or aborted.
-  bool Completed(int job) const {
-    return FileBytes(ErrorLog()).find("[Job " + std::to_string(job) + "] Job completed.") != std::string::npos;
-  }
-
-  // The document the office sent as the job, kept in the spool.
-  std::string JobDocument(int job) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "/spool/d%05d-001", job);
-    return root_ + name;
-  }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 50 && waitpid(pid_, &status, WNOHANG) == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (waitpid(pid_, &status, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-    }
-    pid_ = -1;
-  }
-
- private:
-  static std::vector<int> JobIds(const std::string& queue, const std::string& listing) {
-    std::vector<int> ids;
-    std::istringstream lines(listing);
-    const std::string prefix = queue + "-";
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind(prefix, 0) == 0) ids.push_back(std::atoi(line.c_str() + prefix.size()));
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
-
-  std::string root_;
-  std::string socket_;
-  pid_t pid_ = -1;
-};
-
 // A private scheduler with our queue and a default one, set up before the office starts:
 // the office reads CUPS_SERVER from the environment it inherits.
 class ExcelPrintToCups : public ::testing::Test {
@@ -263,8 +102,12 @@ class ExcelPrintToCups : public ::testing::Test {
     setenv("CUPS_SERVER", cups->Socket().c_str(), 1);
     const std::string started = cups->Start();
     ASSERT_TRUE(started.empty()) << started;
-    const std::string added = cups->AddQueues();
-    ASSERT_TRUE(added.empty()) << added;
+    for (const char* queue : {kQueue, kOtherQueue}) {
+      const std::string added = cups->AddQueue(queue);
+      ASSERT_TRUE(added.empty()) << added;
+    }
+    const std::string defaulted = cups->SetDefault(kOtherQueue);
+    ASSERT_TRUE(defaulted.empty()) << defaulted;
 
     request.periodKind = PeriodKind::AllDates;
     request.fromDate = OpenStartDate();
@@ -309,15 +152,15 @@ TEST_F(ExcelPrintToCups, JournalLandsAsOneCompletedJobPrintedAsPdf) {
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(progress.details.back(), msg::kSentToPrinter);
 
-  const std::optional<std::vector<int>> jobs = cups->FinishedJobs();
+  const std::optional<std::vector<int>> jobs = cups->FinishedJobs(kQueue, kLongestWait);
   ASSERT_TRUE(jobs) << "jobs still pending\n" << cups->LogTail();
   ASSERT_EQ(jobs->size(), 1u) << cups->LogTail();
   EXPECT_TRUE(cups->Completed(jobs->front())) << cups->LogTail();
-  EXPECT_EQ(cups->FinishedJobs(kOtherQueue), std::vector<int>{}) << "the default printer got a job";
+  EXPECT_EQ(cups->FinishedJobs(kOtherQueue, kLongestWait), std::vector<int>{}) << "the default printer got a job";
 
   const std::string sent = FileBytes(cups->JobDocument(jobs->front()));
   EXPECT_EQ(sent.substr(0, 5), "%PDF-") << "the office hands the queue a PDF";
-  const std::string printed = PdfInsideJobFrame(FileBytes(cups->Output()));
+  const std::string printed = PdfInsideJobFrame(FileBytes(cups->Output(kQueue)));
   ASSERT_EQ(printed.substr(0, 5), "%PDF-") << "the queue's device got no PDF";
   const std::string pdf = root + "/printed.pdf";
   std::ofstream(pdf, std::ios::binary) << printed;
@@ -354,10 +197,10 @@ TEST_F(ExcelPrintToCups, AllLedgersPrintOnlyTheSheetsWhoseFirstRowShowsABalance)
   const OutputResult result = Print(book, ReportKind::AllLedgers, "全勘定科目");
   ASSERT_TRUE(result.ok) << result.message;
 
-  const std::optional<std::vector<int>> jobs = cups->FinishedJobs();
+  const std::optional<std::vector<int>> jobs = cups->FinishedJobs(kQueue, kLongestWait);
   ASSERT_TRUE(jobs) << "jobs still pending\n" << cups->LogTail();
   ASSERT_EQ(jobs->size(), withBalance.size()) << cups->LogTail();
-  EXPECT_EQ(cups->FinishedJobs(kOtherQueue), std::vector<int>{}) << "the default printer got a job";
+  EXPECT_EQ(cups->FinishedJobs(kOtherQueue, kLongestWait), std::vector<int>{}) << "the default printer got a job";
   // Each job is one ledger sheet, in sheet order: its header shows the account's code and name.
   for (std::size_t i = 0; i < jobs->size(); ++i) {
     const int job = (*jobs)[i];

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "print/printer_surface.h"
 #include "print/progress_reporter.h"
+#include "testsupport/run_command.h"
 
 namespace tallimo::testing {
 
@@ -59,12 +60,6 @@ class TempDir {
  private:
   std::string path_;
 };
-
-// Runs a shell command and returns what it printed on stdout; exitCode gets its status.
-std::string RunCommand(const std::string& command, int* exitCode = nullptr);
-
-// True when the program is on the PATH.
-bool HaveProgram(const std::string& name);
 
 // pdfinfo's page count; -1 when the file is no PDF poppler can read.
 int PdfPageCount(const std::string& pdfPath);
