@@ -7,8 +7,11 @@
 //
 // Warnings go to stderr and the report still prints; every error is one line on stderr
 // with a non-zero exit status (1 for a book or data problem, 2 for a command-line mistake).
+#include <stdlib.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -180,7 +183,21 @@ std::optional<Failure> WriteOut(const std::string& text) {
 std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, const std::string& file,
                                 const ReportWarning& warn) {
 #ifdef TALLIMO_CLI_PDF
+  // The page engine needs a (headless) Qt application, which asks for a private runtime
+  // directory; a shell without a desktop session has none, so give it a temporary one.
+  std::string runtimeDir;
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallimo-cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      runtimeDir = pattern;
+      ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+    }
+  }
   const PrintResult result = PrintReportToPdf(book, DefaultPrintOptions(""), request, file, warn);
+  if (!runtimeDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(runtimeDir, ignored);
+  }
   if (result.status == PrintStatus::Failed) {
     return Failure{kDataError, result.message.empty() ? "PDFを書き出せませんでした: " + file : result.message};
   }
