@@ -14,26 +14,11 @@
 #include "book/book_file.h"
 #include "core/journal_entry.h"
 #include "core/session.h"
+#include "bench/scratch_dir.h"
 #include "tools/book_generator.h"
 
 namespace tallimo {
 namespace {
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallimo-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 ScratchDir& Scratch() {
   static ScratchDir dir;

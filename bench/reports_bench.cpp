@@ -18,26 +18,11 @@
 #include "reports/income_statement.h"
 #include "reports/ledger_report.h"
 #include "reports/report_runner.h"
+#include "bench/scratch_dir.h"
 #include "tools/book_generator.h"
 
 namespace tallimo {
 namespace {
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallimo-reports-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 struct OpenedBook {
   std::string path;     // the generated book saved once
