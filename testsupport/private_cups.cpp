@@ -17,16 +17,12 @@
 #include <utility>
 
 #include "testsupport/run_command.h"
+#include "testsupport/process_files.h"
 
 namespace tallimo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The ids in lpstat -o's listing that belong to the queue, lowest first.
 std::vector<int> JobIds(const std::string& queue, const std::string& listing) {

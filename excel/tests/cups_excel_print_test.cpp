@@ -25,6 +25,7 @@
 #include "reports/report_runner.h"
 #include "testsupport/private_cups.h"
 #include "testsupport/run_command.h"
+#include "testsupport/process_files.h"
 
 namespace tallimo::testing {
 namespace {
@@ -36,11 +37,6 @@ constexpr const char* kQueue = "tallimo_excel";
 constexpr const char* kOtherQueue = "tallimo_other";
 // Every wait of these tests ends after this long, so a stuck office or scheduler fails the test.
 constexpr std::chrono::seconds kLongestWait{30};
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The PDF inside what the queue's device got: the Generic PDF driver frames the document in a
 // PJL job header (its JCL), which must end with the switch to PDF; empty when it is no PDF.
@@ -60,20 +56,6 @@ std::string PdfWords(const std::string& pdfPath) {
   std::string text = RunCommand("pdftotext -layout -enc UTF-8 '" + pdfPath + "' - 2>/dev/null");
   std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
   return text;
-}
-
-// Processes whose command line mentions text (the office's private profile lies under it).
-std::vector<pid_t> ProcessesMentioning(const std::string& text) {
-  std::vector<pid_t> found;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string commandLine = FileBytes(entry.path() / "cmdline");
-    std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
-    if (commandLine.find(text) != std::string::npos) found.push_back(static_cast<pid_t>(std::stol(name)));
-  }
-  return found;
 }
 
 // A private scheduler with our queue and a default one, set up before the office starts:
