@@ -14,11 +14,13 @@
 #include "book/book_file.h"
 #include "core/journal_entry.h"
 #include "core/session.h"
-#include "bench/scratch_dir.h"
+#include "testsupport/scratch_dir.h"
 #include "tools/book_generator.h"
 
 namespace tallimo {
 namespace {
+
+using testing::ScratchDir;
 
 ScratchDir& Scratch() {
   static ScratchDir dir;

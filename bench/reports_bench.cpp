@@ -18,11 +18,13 @@
 #include "reports/income_statement.h"
 #include "reports/ledger_report.h"
 #include "reports/report_runner.h"
-#include "bench/scratch_dir.h"
+#include "testsupport/scratch_dir.h"
 #include "tools/book_generator.h"
 
 namespace tallimo {
 namespace {
+
+using testing::ScratchDir;
 
 struct OpenedBook {
   std::string path;     // the generated book saved once

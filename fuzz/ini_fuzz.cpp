@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/ini_file.h"
+#include "testsupport/scratch_dir.h"
 
 namespace {
 
@@ -18,27 +19,10 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-// A scratch directory on a memory file system when there is one: every write ends in fsync.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                                 : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "tallimo-ini-fuzz-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string File(const char* name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
-
 const std::string& SettingsPath() {
-  static const ScratchDir dir;
+  // On a memory file system when there is one: every write ends in fsync.
+  static const tallimo::testing::ScratchDir dir(std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                                 : std::filesystem::temp_directory_path());
   static const std::string path = dir.File("iniFile.ini");
   return path;
 }
