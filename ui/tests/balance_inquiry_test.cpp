@@ -4,23 +4,16 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "ui/tests/window_driver.h"
+#include "ui/tests/window_test.h"
 
 namespace tallimo::testing {
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-class BalanceInquiryTest : public ::testing::Test {
+class BalanceInquiryTest : public WindowOnBookTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    const std::string book = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
-    ASSERT_FALSE(book.empty());
-    driver = std::make_unique<WindowDriver>(dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), book);
-    driver->ShowAndActivate();
-    driver->prompter.Forget();
-  }
+  void SetUp() override { StartOn(BookWithEntries()); }
 
   void Ask(const QString& account, const QString& date) {
     TypeInto(driver->Combo(QStringLiteral("Combo3")), account);
@@ -28,9 +21,6 @@ class BalanceInquiryTest : public ::testing::Test {
     driver->Click(QStringLiteral("Command1"));
   }
   QString Label(const char* name) const { return driver->Get<QLabel>(QString::fromUtf8(name))->text(); }
-
-  QTemporaryDir dir;
-  std::unique_ptr<WindowDriver> driver;
 };
 
 TEST_F(BalanceInquiryTest, ShowsTheBalanceInTheAccountsNormalDirection) {

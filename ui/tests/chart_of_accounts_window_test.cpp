@@ -15,7 +15,7 @@
 #include "ui/account_rows_model.h"
 #include "ui/book_wizard.h"
 #include "ui/form2.h"
-#include "ui/tests/window_driver.h"
+#include "ui/tests/window_test.h"
 
 namespace tallimo::testing {
 namespace {
@@ -36,14 +36,10 @@ void Click(QWidget* window, const char* name) {
 
 void Choose(QComboBox* box, const char* text) { box->setCurrentIndex(box->findText(U(text))); }
 
-class ChartOfAccountsTest : public ::testing::Test {
+class ChartOfAccountsTest : public WindowOnBookTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
-    driver = std::make_unique<WindowDriver>(dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), bookPath);
-    driver->ShowAndActivate();
-    driver->prompter.Forget();
+    StartOn(BookWithEntries());
     wizard = new BookWizard(*driver->form);
     wizard->Install();
   }
@@ -85,9 +81,6 @@ class ChartOfAccountsTest : public ::testing::Test {
     MoveFocusTo(f.text3);
   }
 
-  QTemporaryDir dir;
-  std::string bookPath;
-  std::unique_ptr<WindowDriver> driver;
   BookWizard* wizard = nullptr;
 };
 

@@ -7,23 +7,16 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ui/tests/window_driver.h"
+#include "ui/tests/window_test.h"
 
 namespace tallimo::testing {
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-class CorrectionDialogTest : public ::testing::Test {
+class CorrectionDialogTest : public WindowOnBookTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    const std::string book = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
-    ASSERT_FALSE(book.empty());
-    driver = std::make_unique<WindowDriver>(dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), book);
-    driver->ShowAndActivate();
-    driver->prompter.Forget();
-  }
+  void SetUp() override { StartOn(BookWithEntries()); }
 
   // Opens Form7 on a row with 選択項目編集, runs action inside it, and returns once it has closed.
   void EditRow(int row, std::function<void(QDialog*)> action) {
@@ -42,9 +35,6 @@ class CorrectionDialogTest : public ::testing::Test {
     for (int row = 0; row < driver->Rows(); ++row) texts << driver->Cell(row, 6);
     return texts;
   }
-
-  QTemporaryDir dir;
-  std::unique_ptr<WindowDriver> driver;
 };
 
 TEST_F(CorrectionDialogTest, OpensOnTheSelectedEntryWithItsOwnAccountsListedFirst) {

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/tests/window_driver.h"
+#include "ui/tests/window_test.h"
 #include "ui/text_guard.h"
 #include "ui/up_down.h"
 
@@ -14,19 +14,9 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-class EntryPanelTest : public ::testing::Test {
+class EntryPanelTest : public WindowOnBookTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    const std::string book = WriteBook(dir, QStringLiteral("book.tlmo"), SmallBook());
-    ASSERT_FALSE(book.empty());
-    driver = std::make_unique<WindowDriver>(dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), book);
-    driver->ShowAndActivate();
-    driver->prompter.Forget();
-  }
-
-  QTemporaryDir dir;
-  std::unique_ptr<WindowDriver> driver;
+  void SetUp() override { StartOn(SmallBook()); }
 };
 
 TEST_F(EntryPanelTest, RefusedEntryShowsEveryMessageInOneBoxAndKeepsTheInputs) {
