@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ledger.h"
+#include "core/book.h"
 
 namespace tallimo {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ledger.h"
+#include "core/book.h"
 
 namespace tallimo {
 

@@ -72,7 +72,7 @@ std::string ClassChoice::Chosen1() const { return ChosenText(list1, chosen1); }
 std::string ClassChoice::Chosen2() const { return ChosenText(list2, chosen2); }
 std::string ClassChoice::Chosen3() const { return ChosenText(list3, chosen3); }
 
-void jZNyuryoku(ClassChoice& choice) {
+void UpdateOpeningBalanceBox(ClassChoice& choice) {
   if (IsBalanceSheetClass(choice.Chosen1())) {
     choice.openingEnabled = true;
   } else {
@@ -83,7 +83,7 @@ void jZNyuryoku(ClassChoice& choice) {
   }
 }
 
-void SnToSm(std::uint8_t syori, ClassChoice& choice) {
+void RefillClassLists(std::uint8_t syori, ClassChoice& choice) {
   const ClassificationTable& t = Classes();
   std::vector<std::string>* target = nullptr;
   int* targetChosen = nullptr;
@@ -115,7 +115,7 @@ void SnToSm(std::uint8_t syori, ClassChoice& choice) {
   choice.list3.clear();
   choice.chosen3 = -1;
   for (auto& c : candidates) target->push_back(c);
-  jZNyuryoku(choice);
+  UpdateOpeningBalanceBox(choice);
   if (!candidates.empty()) *targetChosen = 0;
 }
 

@@ -50,9 +50,9 @@ struct ClassChoice {
 };
 
 // Refills one level's list: syori 0 class 1, 1 class 2, 2 class 3.
-void SnToSm(std::uint8_t syori, ClassChoice& choice);
+void RefillClassLists(std::uint8_t syori, ClassChoice& choice);
 // Opening balance box enabled only for 資産/負債/資本; otherwise "0" and disabled.
-void jZNyuryoku(ClassChoice& choice);
+void UpdateOpeningBalanceBox(ClassChoice& choice);
 
 // True when the class-2 row under class1 has class-3 rows (固定資産, 資本剰余金, 利益剰余金).
 bool HasClass3Rows(std::string_view class1, std::string_view class2);

@@ -61,7 +61,7 @@ JournalEntry MakeJournalEntry(const AccountTable& accounts, const EntryTexts& t,
 
 InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_t replacePosition,
                                 const EntryTexts& texts, const EntryCheck& check) {
-  session.henkou = 1;
+  session.modified = 1;
   InsertResult result;
   if (!check.ok || !ParseDate(texts.date)) return result;
   if (replacePosition != 0 && !book.journal.RemoveAt(replacePosition)) return result;
@@ -71,7 +71,7 @@ InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_
 }
 
 bool DeleteJournalEntry(Book& book, SessionSettings& session, std::size_t position) {
-  session.henkou = 1;
+  session.modified = 1;
   return book.journal.RemoveAt(position);
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/session.h"
 
 namespace tallimo {

@@ -17,8 +17,8 @@ RunState InitSession(const std::string& iniFile, const IniReader& readIni, const
   state.session.iniFile = iniFile;
   state.session.appName = AppNameWithVersion();
   state.session.filePath.clear();
-  state.session.henkou = 0;
-  state.session.kakutyoushi = ".tlmo";
+  state.session.modified = 0;
+  state.session.extension = ".tlmo";
 
   for (int i = 0; i < 10; ++i) {
     const std::string value = readIni ? readIni(kIniSectionOption, std::to_string(i)) : std::string();

@@ -20,8 +20,8 @@ struct SessionSettings {
   std::string iniFile;                      // "iniFile"
   std::string appName;                      // "AppName"
   std::string filePath;                     // "FilePath"
-  std::int16_t henkou = 0;                  // "Henkou": set by every change, never cleared
-  std::string kakutyoushi = ".tlmo";        // "Kakutyoushi"
+  std::int16_t modified = 0;                  // "Henkou": set by every change, never cleared
+  std::string extension = ".tlmo";        // "Kakutyoushi"
 };
 
 // Index meanings: 0 date .. 5 description keep their value, 6 open last book,

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/progress.h"
 #include "excel/excel_session.h"
 #include "reports/report_view.h"

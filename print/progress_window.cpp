@@ -1,4 +1,4 @@
-// Form16 laid out in twips as designed, 15 twips to a logical pixel. The bar keeps real maxima and
+// ProgressWindow laid out in twips as designed, 15 twips to a logical pixel. The bar keeps real maxima and
 // values; Qt's bar counts in integers, so both go over scaled by 100.
 #include "print/progress_window.h"
 
@@ -25,7 +25,7 @@ int BarUnits(double value) { return static_cast<int>(std::lround(value * 100)); 
 
 }  // namespace
 
-Form16::Form16(QWidget* owner) : QDialog(owner) {
+ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("Form16"));
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8(msg::kProgressCaption));
@@ -59,24 +59,24 @@ Form16::Form16(QWidget* owner) : QDialog(owner) {
   connect(Command1, &QPushButton::clicked, this, &QDialog::close);
 }
 
-Form16* ProgressWindow::Ensure() {
+ProgressWindow* WindowProgressReporter::Ensure() {
   if (!form_) {
-    form_ = new Form16(owner_);
+    form_ = new ProgressWindow(owner_);
     maximum_ = 100;
     value_ = 0;
   }
   return form_;
 }
 
-void ProgressWindow::Repaint() {
+void WindowProgressReporter::Repaint() {
   if (!form_) return;
   form_->repaint();
   // Paint and window-system events only: the user cannot act while the run holds the thread.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ProgressWindow::Open() {
-  Form16* form = Ensure();
+void WindowProgressReporter::Open() {
+  ProgressWindow* form = Ensure();
   if (!form->isVisible()) {
     if (!owner_) {
       if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -89,42 +89,42 @@ void ProgressWindow::Open() {
   Repaint();
 }
 
-void ProgressWindow::SetCaption(const std::string& text) {
+void WindowProgressReporter::SetCaption(const std::string& text) {
   Ensure()->setWindowTitle(QString::fromStdString(text));
   Repaint();
 }
 
-void ProgressWindow::SetHeadline(const std::string& text) {
+void WindowProgressReporter::SetHeadline(const std::string& text) {
   Ensure()->Label1->setText(QString::fromStdString(text));
   Repaint();
 }
 
-void ProgressWindow::SetPercentText(const std::string& text) {
+void WindowProgressReporter::SetPercentText(const std::string& text) {
   Ensure()->Label3->setText(QString::fromStdString(text));
   Repaint();
 }
 
-void ProgressWindow::SetDetailText(const std::string& text) {
+void WindowProgressReporter::SetDetailText(const std::string& text) {
   Ensure()->Label2->setText(QString::fromStdString(text));
   Repaint();
 }
 
-void ProgressWindow::SetMaximum(double maximum) {
-  Form16* form = Ensure();
+void WindowProgressReporter::SetMaximum(double maximum) {
+  ProgressWindow* form = Ensure();
   maximum_ = maximum;
   form->ProgressBar1->setRange(0, BarUnits(maximum_));
   form->ProgressBar1->setValue(BarUnits(std::min(value_, maximum_)));
   Repaint();
 }
 
-void ProgressWindow::SetValue(double value) {
-  Form16* form = Ensure();
+void WindowProgressReporter::SetValue(double value) {
+  ProgressWindow* form = Ensure();
   value_ = value;
   form->ProgressBar1->setValue(BarUnits(std::min(value_, maximum_)));
   Repaint();
 }
 
-void ProgressWindow::SetOkEnabled(bool enabled) {
+void WindowProgressReporter::SetOkEnabled(bool enabled) {
   Ensure()->Command1->setEnabled(enabled);
   Repaint();
 }

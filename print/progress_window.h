@@ -1,4 +1,4 @@
-// The progress window Form16 that long runs show, and the ProgressReporter that drives it and
+// The progress window ProgressWindow that long runs show, and the ProgressReporter that drives it and
 // repaints it between steps so it visibly advances while the run holds the only thread.
 #pragma once
 #include <QDialog>
@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace tallimo {
 
-class Form16 : public QDialog {
+class ProgressWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit Form16(QWidget* owner = nullptr);
+  explicit ProgressWindow(QWidget* owner = nullptr);
 
   QLabel* Label1 = nullptr;              // headline
   QLabel* Label3 = nullptr;              // percent text
@@ -24,10 +24,10 @@ class Form16 : public QDialog {
   QPushButton* Command1 = nullptr;       // OK: closes and unloads the window
 };
 
-class ProgressWindow : public ProgressReporter {
+class WindowProgressReporter : public ProgressReporter {
  public:
   // owner: the report dialog for the Excel outputs, none for the direct all-accounts print.
-  explicit ProgressWindow(QWidget* owner = nullptr) : owner_(owner) {}
+  explicit WindowProgressReporter(QWidget* owner = nullptr) : owner_(owner) {}
 
   void Open() override;
   void SetCaption(const std::string& text) override;
@@ -39,14 +39,14 @@ class ProgressWindow : public ProgressReporter {
   void SetOkEnabled(bool enabled) override;
 
   // The window while it is open; null once OK has closed it.
-  Form16* Window() const { return form_; }
+  ProgressWindow* Window() const { return form_; }
 
  private:
-  Form16* Ensure();
+  ProgressWindow* Ensure();
   void Repaint();
 
   QWidget* owner_;
-  QPointer<Form16> form_;
+  QPointer<ProgressWindow> form_;
   double maximum_ = 100;
   double value_ = 0;
 };

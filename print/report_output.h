@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/session.h"
 #include "print/print_devices.h"
 #include "print/progress_reporter.h"

@@ -9,7 +9,7 @@
 
 #include "core/classification.h"
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 
 namespace tallimo {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "reports/aggregation.h"
 #include "reports/report_view.h"
 

@@ -2,7 +2,7 @@
 // 法人税等, each with its total, and the staged profits from 売上総利益 to 当期純利益.
 #pragma once
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "reports/report_view.h"
 
 namespace tallimo {

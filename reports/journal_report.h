@@ -2,7 +2,7 @@
 // Texts are copied as stored; nothing is summed or reformatted.
 #pragma once
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "reports/report_view.h"
 
 namespace tallimo {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "reports/report_view.h"
 
 namespace tallimo {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "core/ledger.h"
+#include "core/book.h"
 #include "reports/balance_sheet.h"
 #include "reports/report_view.h"
 

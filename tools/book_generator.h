@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/ledger.h"
+#include "core/book.h"
 
 namespace tallimo {
 

@@ -1,16 +1,25 @@
-// make-sample-book: writes the sample company year to the path given (examples/sample.tlmo).
-// The book comes from MakeSampleBook, so the shipped sample is always what the code makes.
+// make-sample-book: writes the sample company year to the path given (examples/sample.tlmo),
+// or with --large a generated book of any size for benchmarks and comparisons by hand.
+// The books come from the generator, so the shipped sample is always what the code makes.
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "book/book_file.h"
 #include "tools/book_generator.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make-sample-book OUTPUT.tlmo\n";
+  tallimo::Book book;
+  if (argc == 2) {
+    book = tallimo::MakeSampleBook();
+  } else if (argc == 6 && std::string(argv[2]) == "--large") {
+    book = tallimo::MakeLargeBook(std::strtoul(argv[3], nullptr, 10), std::strtoul(argv[4], nullptr, 10),
+                                  std::strtoull(argv[5], nullptr, 10));
+  } else {
+    std::cerr << "usage: make-sample-book OUTPUT.tlmo [--large ACCOUNTS ENTRIES SEED]\n";
     return 2;
   }
-  const tallimo::SaveOutcome outcome = tallimo::WriteBookFile(tallimo::MakeSampleBook(), argv[1]);
+  const tallimo::SaveOutcome outcome = tallimo::WriteBookFile(book, argv[1]);
   if (outcome.result != tallimo::SaveResult::Saved) {
     std::cerr << "make-sample-book: " << outcome.reason << "\n";
     return 1;

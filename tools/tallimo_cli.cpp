@@ -21,7 +21,7 @@
 
 #include "book/book_file.h"
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
 #include "reports/report_runner.h"

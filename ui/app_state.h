@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/session.h"
 #include "reports/report_view.h"
 

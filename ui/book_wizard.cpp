@@ -11,8 +11,8 @@
 
 #include "reports/carry_forward.h"
 #include "ui/dialog_parts.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/main_window.h"
+#include "ui/chart_of_accounts_editor.h"
 #include "ui/journal_model.h"
 #include "ui/text_guard.h"
 #include "ui/ui_fonts.h"
@@ -23,7 +23,7 @@ using dialog::kToolWindow;
 using dialog::Q;
 using dialog::U;
 
-Form3::Form3(Form1& main, DetailsMode mode, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
+CompanyDetailsDialog::CompanyDetailsDialog(MainWindow& main, DetailsMode mode, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("基礎情報入力"));
   auto refuse = [this](const QString& why) { main_.Prompts().Message(why, MessageIcon::None); };
@@ -64,9 +64,9 @@ Form3::Form3(Form1& main, DetailsMode mode, QWidget* owner) : QDialog(owner, kTo
   next->setVisible(wizard);
   change->setVisible(!wizard);
   (wizard ? next : change)->setDefault(true);
-  connect(back, &QPushButton::clicked, this, &Form3::Back);
-  connect(change, &QPushButton::clicked, this, &Form3::Change);
-  connect(next, &QPushButton::clicked, this, &Form3::Next);
+  connect(back, &QPushButton::clicked, this, &CompanyDetailsDialog::Back);
+  connect(change, &QPushButton::clicked, this, &CompanyDetailsDialog::Change);
+  connect(next, &QPushButton::clicked, this, &CompanyDetailsDialog::Next);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -83,27 +83,27 @@ Form3::Form3(Form1& main, DetailsMode mode, QWidget* owner) : QDialog(owner, kTo
   text3_->setText(Q(info.fiscalYear));
 }
 
-void Form3::Change() {
+void CompanyDetailsDialog::Change() {
   AppState& state = main_.State();
   state.book.info.companyName = text1_->text().toStdString();
   state.book.info.fiscalPeriod = text2_->text().toStdString();
   state.book.info.fiscalYear = text3_->text().toStdString();
   main_.ShowBasicInfo();
-  state.run.session.henkou = 1;
+  state.run.session.modified = 1;
   accept();
 }
 
-void Form3::Next() {
+void CompanyDetailsDialog::Next() {
   if (onNext) onNext();
   Change();
 }
 
-void Form3::Back() {
+void CompanyDetailsDialog::Back() {
   if (onBack) onBack();
   hide();
 }
 
-Form4::Form4(Form1& main, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
+NewBookDialog::NewBookDialog(MainWindow& main, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(QStringLiteral("新規作成"));
   auto* frame = new QGroupBox(QStringLiteral("作成方法選択"), this);
@@ -119,8 +119,8 @@ Form4::Form4(Form1& main, QWidget* owner) : QDialog(owner, kToolWindow), main_(m
   QPushButton* next = Button(this, "Command2", "次へ(&N)");
   QPushButton* cancel = Button(this, "Command3", "キャンセル(&C)");
   next->setDefault(true);
-  connect(next, &QPushButton::clicked, this, &Form4::Next);
-  connect(cancel, &QPushButton::clicked, this, &Form4::Cancel);
+  connect(next, &QPushButton::clicked, this, &NewBookDialog::Next);
+  connect(cancel, &QPushButton::clicked, this, &NewBookDialog::Cancel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(next);
@@ -132,7 +132,7 @@ Form4::Form4(Form1& main, QWidget* owner) : QDialog(owner, kToolWindow), main_(m
   main_.State().run.session.filePath.clear();
 }
 
-void Form4::Next() {
+void NewBookDialog::Next() {
   AppState& state = main_.State();
   if (option1_->isChecked()) {
     const std::optional<QString> chosen = main_.Prompts().OpenFileName(QString());
@@ -150,7 +150,7 @@ void Form4::Next() {
   close();
 }
 
-void Form4::Cancel() {
+void NewBookDialog::Cancel() {
   AppState& state = main_.State();
   main_.SetStatusText({});
   main_.Journal().ResetAround([&] { state.book.journal.clear(); });
@@ -161,50 +161,50 @@ void Form4::Cancel() {
   close();
 }
 
-BookWizard::BookWizard(Form1& main) : QObject(&main), main_(main) {}
+BookWizard::BookWizard(MainWindow& main) : QObject(&main), main_(main) {}
 
 void BookWizard::Install() {
-  main_.hooks.newBook = [this](Form1&) { ShowNewBookDialog(); };
-  main_.hooks.companyDetails = [this](Form1&) { ShowCompanyDetailsToChange(); };
-  main_.hooks.chartOfAccounts = [this](Form1&) { ShowEditorFromMenu(); };
+  main_.hooks.newBook = [this](MainWindow&) { ShowNewBookDialog(); };
+  main_.hooks.companyDetails = [this](MainWindow&) { ShowCompanyDetailsToChange(); };
+  main_.hooks.chartOfAccounts = [this](MainWindow&) { ShowEditorFromMenu(); };
 }
 
 void BookWizard::ShowNewBookDialog() {
-  if (form4_) form4_->close();
-  form4_ = new Form4(main_, &main_);
-  form4_->setAttribute(Qt::WA_DeleteOnClose);
-  form4_->onNext = [this] { ShowCompanyDetailsForWizard(); };
-  form4_->show();
+  if (newBookDialog_) newBookDialog_->close();
+  newBookDialog_ = new NewBookDialog(main_, &main_);
+  newBookDialog_->setAttribute(Qt::WA_DeleteOnClose);
+  newBookDialog_->onNext = [this] { ShowCompanyDetailsForWizard(); };
+  newBookDialog_->show();
 }
 
 void BookWizard::ShowCompanyDetailsForWizard() {
-  if (!form3_) {
-    form3_ = new Form3(main_, DetailsMode::Wizard, &main_);
-    form3_->setAttribute(Qt::WA_DeleteOnClose);
-    form3_->onNext = [this] { ShowEditorForWizard(); };
-    form3_->onBack = [this] { ShowNewBookDialog(); };
+  if (!detailsDialog_) {
+    detailsDialog_ = new CompanyDetailsDialog(main_, DetailsMode::Wizard, &main_);
+    detailsDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    detailsDialog_->onNext = [this] { ShowEditorForWizard(); };
+    detailsDialog_->onBack = [this] { ShowNewBookDialog(); };
   }
-  form3_->show();
-  form3_->raise();
+  detailsDialog_->show();
+  detailsDialog_->raise();
 }
 
 void BookWizard::ShowEditorForWizard() {
-  if (!form2_) {
-    form2_ = new Form2(main_, EditorMode::Wizard, &main_);
-    form2_->setAttribute(Qt::WA_DeleteOnClose);
-    form2_->onBack = [this] { ShowCompanyDetailsForWizard(); };
+  if (!wizardEditor_) {
+    wizardEditor_ = new ChartOfAccountsEditor(main_, EditorMode::Wizard, &main_);
+    wizardEditor_->setAttribute(Qt::WA_DeleteOnClose);
+    wizardEditor_->onBack = [this] { ShowCompanyDetailsForWizard(); };
   }
-  form2_->show();
-  form2_->raise();
+  wizardEditor_->show();
+  wizardEditor_->raise();
 }
 
 void BookWizard::ShowCompanyDetailsToChange() {
-  Form3 dialog(main_, DetailsMode::Change, &main_);
+  CompanyDetailsDialog dialog(main_, DetailsMode::Change, &main_);
   dialog.exec();
 }
 
 void BookWizard::ShowEditorFromMenu() {
-  Form2 dialog(main_, EditorMode::Menu, &main_);
+  ChartOfAccountsEditor dialog(main_, EditorMode::Menu, &main_);
   dialog.exec();
 }
 

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/form2.h"
+#include "ui/chart_of_accounts_editor.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class QRadioButton;
 
 namespace tallimo {
 
-class Form1;
+class MainWindow;
 
 namespace msg {
 inline constexpr const char* kCompanyTextUnsupported =
@@ -25,10 +25,10 @@ inline constexpr const char* kCompanyTextUnsupported =
 enum class DetailsMode { Change, Wizard };
 
 // The company details dialog.
-class Form3 : public QDialog {
+class CompanyDetailsDialog : public QDialog {
   Q_OBJECT
  public:
-  Form3(Form1& main, DetailsMode mode, QWidget* owner);
+  CompanyDetailsDialog(MainWindow& main, DetailsMode mode, QWidget* owner);
   void Change();  // 変更: copy the texts to the book, set the modified flag, close
   void Next();    // 次へ: the chart of accounts, then as 変更
   void Back();    // 戻る: the new-book dialog again; this one only hides
@@ -37,24 +37,24 @@ class Form3 : public QDialog {
   std::function<void()> onBack;
 
  private:
-  Form1& main_;
+  MainWindow& main_;
   QLineEdit* text1_;
   QLineEdit* text2_;
   QLineEdit* text3_;
 };
 
 // The new-book dialog.
-class Form4 : public QDialog {
+class NewBookDialog : public QDialog {
   Q_OBJECT
  public:
-  Form4(Form1& main, QWidget* owner);
+  NewBookDialog(MainWindow& main, QWidget* owner);
   void Next();
   void Cancel();
 
   std::function<void()> onNext;  // shows the company details in wizard mode
 
  private:
-  Form1& main_;
+  MainWindow& main_;
   QRadioButton* option1_;
   QRadioButton* option2_;
 };
@@ -64,7 +64,7 @@ class Form4 : public QDialog {
 class BookWizard : public QObject {
   Q_OBJECT
  public:
-  explicit BookWizard(Form1& main);
+  explicit BookWizard(MainWindow& main);
   void Install();
 
   void ShowNewBookDialog();
@@ -73,15 +73,15 @@ class BookWizard : public QObject {
   void ShowCompanyDetailsToChange();
   void ShowEditorFromMenu();
 
-  Form4* NewBookDialog() const { return form4_; }
-  Form3* WizardDetails() const { return form3_; }
-  Form2* WizardEditor() const { return form2_; }
+  NewBookDialog* NewBookStep() const { return newBookDialog_; }
+  CompanyDetailsDialog* WizardDetails() const { return detailsDialog_; }
+  ChartOfAccountsEditor* WizardEditor() const { return wizardEditor_; }
 
  private:
-  Form1& main_;
-  QPointer<Form4> form4_;
-  QPointer<Form3> form3_;
-  QPointer<Form2> form2_;
+  MainWindow& main_;
+  QPointer<NewBookDialog> newBookDialog_;
+  QPointer<CompanyDetailsDialog> detailsDialog_;
+  QPointer<ChartOfAccountsEditor> wizardEditor_;
 };
 
 }  // namespace tallimo

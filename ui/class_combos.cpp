@@ -51,7 +51,7 @@ void ClassCombos::Write(const ClassChoice& c) {
 
 void ClassCombos::Refill(std::uint8_t syori) {
   ClassChoice c = Read();
-  SnToSm(syori, c);
+  RefillClassLists(syori, c);
   Write(c);
 }
 

@@ -8,7 +8,7 @@
 #include <QAbstractTableModel>
 
 #include "core/journal_entry.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/session.h"
 
 namespace tallimo {

@@ -11,7 +11,7 @@
 #include "settings/ini_file.h"
 #include "ui/app_state.h"
 #include "ui/book_wizard.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/qt_prompter.h"
 #include "ui/report_windows.h"
 #include "ui/ui_fonts.h"
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
 
   tallimo::AppState state;
   tallimo::QtPrompter prompter;
-  tallimo::Form1 form(state, prompter);
+  tallimo::MainWindow form(state, prompter);
   prompter.SetOwner(&form);
   tallimo::BookWizard wizard(form);
   wizard.Install();

@@ -4,16 +4,16 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/form12.h"
+#include "ui/report_dialog.h"
 
 namespace tallimo {
 
-class Form1;
+class MainWindow;
 
 class ReportWindows : public QObject {
   Q_OBJECT
  public:
-  ReportWindows(Form1& main, SpreadsheetSetup spreadsheet);
+  ReportWindows(MainWindow& main, SpreadsheetSetup spreadsheet);
   ~ReportWindows() override;
   void Install();
 
@@ -22,12 +22,12 @@ class ReportWindows : public QObject {
   // Modal, owned by the window that asks.
   void ShowPrintSettings(QWidget* owner);
 
-  Form12* ReportDialog() const { return form12_; }
+  ReportDialog* CurrentDialog() const { return reportDialog_; }
 
  private:
-  Form1& main_;
+  MainWindow& main_;
   SpreadsheetSetup spreadsheet_;
-  QPointer<Form12> form12_;
+  QPointer<ReportDialog> reportDialog_;
 };
 
 // The spreadsheet set-up the program runs with: a headless LibreOffice per output and the

@@ -31,7 +31,7 @@ TEST(SnToSmTest, EnteringTheClass1ListResetsEverything) {
   c.list2 = {"x"};
   c.list3 = {"y"};
   c.openingText = "500";
-  SnToSm(0, c);
+  RefillClassLists(0, c);
   EXPECT_EQ(c.list1, (Strings{"資産", "負債", "資本", "収益", "費用"}));
   EXPECT_EQ(c.Chosen1(), "資産");
   EXPECT_TRUE(c.list2.empty());
@@ -42,9 +42,9 @@ TEST(SnToSmTest, EnteringTheClass1ListResetsEverything) {
 
 TEST(SnToSmTest, LeavingClass1FillsClass2AndAppliesTheOpeningRule) {
   ClassChoice c;
-  SnToSm(0, c);
+  RefillClassLists(0, c);
   c.chosen1 = 1;  // 負債
-  SnToSm(1, c);
+  RefillClassLists(1, c);
   EXPECT_EQ(c.list2, (Strings{"流動負債", "固定負債"}));
   EXPECT_EQ(c.Chosen2(), "流動負債");
   EXPECT_TRUE(c.list3.empty());
@@ -53,7 +53,7 @@ TEST(SnToSmTest, LeavingClass1FillsClass2AndAppliesTheOpeningRule) {
 
   c.chosen1 = 3;  // 収益
   c.openingText = "100";
-  SnToSm(1, c);
+  RefillClassLists(1, c);
   EXPECT_EQ(c.list2, (Strings{"売上高", "営業外収益", "特別利益"}));
   EXPECT_FALSE(c.openingEnabled);
   EXPECT_EQ(c.openingText, "0");
@@ -61,14 +61,14 @@ TEST(SnToSmTest, LeavingClass1FillsClass2AndAppliesTheOpeningRule) {
 
 TEST(SnToSmTest, LeavingClass2FillsClass3WhereTheTableHasRows) {
   ClassChoice c;
-  SnToSm(0, c);
-  SnToSm(1, c);  // 資産
+  RefillClassLists(0, c);
+  RefillClassLists(1, c);  // 資産
   c.chosen2 = 1;  // 固定資産
-  SnToSm(2, c);
+  RefillClassLists(2, c);
   EXPECT_EQ(c.list3, (Strings{"有形固定資産", "無形固定資産", "投資等"}));
   EXPECT_EQ(c.Chosen3(), "有形固定資産");
   c.chosen2 = 0;  // 流動資産
-  SnToSm(2, c);
+  RefillClassLists(2, c);
   EXPECT_TRUE(c.list3.empty());
   EXPECT_EQ(c.chosen3, -1);
   EXPECT_TRUE(HasClass3Rows("資本", "利益剰余金"));
@@ -82,7 +82,7 @@ TEST(SnToSmTest, TheChangeDialogsOwnTextsDriveTheLowerLists) {
   c.chosen1 = 0;
   c.list2 = {"固定負債"};
   c.chosen2 = 0;
-  SnToSm(1, c);
+  RefillClassLists(1, c);
   EXPECT_EQ(c.list2, (Strings{"流動負債", "固定負債"}));
 }
 

@@ -83,7 +83,7 @@ TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
   EXPECT_EQ(book.journal[2].debitNo, 0);
   EXPECT_EQ(book.journal[2].creditNo, 1);
   EXPECT_EQ(book.journal[2].Column(8), "0");
-  EXPECT_EQ(session.henkou, 1);
+  EXPECT_EQ(session.modified, 1);
 }
 
 TEST(InsertJournalEntryTest, AFailedCheckChangesNothingButTheModifiedFlag) {
@@ -94,7 +94,7 @@ TEST(InsertJournalEntryTest, AFailedCheckChangesNothingButTheModifiedFlag) {
   const InsertResult r = InsertJournalEntry(book, session, 0, t, ValidateJournalEntry(book.accounts, t));
   EXPECT_FALSE(r.stored);
   EXPECT_TRUE(book.journal.empty());
-  EXPECT_EQ(session.henkou, 1);
+  EXPECT_EQ(session.modified, 1);
 }
 
 TEST(InsertJournalEntryTest, ReplacingMovesTheRowToItsNewPosition) {
@@ -113,9 +113,9 @@ TEST(InsertJournalEntryTest, ReplacingMovesTheRowToItsNewPosition) {
   EXPECT_EQ(book.journal.At(1).description, "2004/1/2");
   EXPECT_EQ(book.journal.At(3).description, "moved");
 
-  session.henkou = 0;
+  session.modified = 0;
   EXPECT_TRUE(DeleteJournalEntry(book, session, 2));
-  EXPECT_EQ(session.henkou, 1);
+  EXPECT_EQ(session.modified, 1);
   ASSERT_EQ(book.journal.size(), 2u);
   EXPECT_EQ(book.journal.At(2).description, "moved");
   EXPECT_FALSE(DeleteJournalEntry(book, session, 9));

@@ -28,8 +28,8 @@ TEST(InitSessionTest, WithoutSettingsEverythingTakesItsDefault) {
   EXPECT_EQ(s.printOptions, (PrintOptions{"Office", "0.5", "1", "0.5", "10", "15", "10", "11", ""}));
   EXPECT_EQ(s.session.appName, "Tallimo 1.2.3");
   EXPECT_EQ(s.session.iniFile, "/x/iniFile.ini");
-  EXPECT_EQ(s.session.kakutyoushi, ".tlmo");
-  EXPECT_EQ(s.session.henkou, 0);
+  EXPECT_EQ(s.session.extension, ".tlmo");
+  EXPECT_EQ(s.session.modified, 0);
 }
 
 TEST(InitSessionTest, OnlyExactZeroOrOneIsTakenAndEmptyPrintValuesFallBack) {

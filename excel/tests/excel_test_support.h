@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/progress.h"
 #include "excel/excel_session.h"
 #include "reports/report_view.h"

@@ -63,7 +63,7 @@ void PrintAllLedgersToPdf(benchmark::State& state) {
   const Book& book = LargeBook();
   const PrintOptions options = DefaultPrintOptions("");
   const std::string path = OutputPath("ledgers");
-  ProgressWindow progress;
+  WindowProgressReporter progress;
   int pages = 0;
   for (auto _ : state) {
     QtPrinterSurface surface(PrintTarget::PdfFile(path));

@@ -1,4 +1,4 @@
-// The progress window Form16: its controls and design texts, reuse while open, OK closing it,
+// The progress window ProgressWindow: its controls and design texts, reuse while open, OK closing it,
 // and the all-accounts print driving it to the finished state.
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 namespace tallimo {
 namespace {
 
-TEST(ProgressWindow, OpensWithTheDesignTextsAndNamedControls) {
-  ProgressWindow progress;
+TEST(WindowProgressReporter, OpensWithTheDesignTextsAndNamedControls) {
+  WindowProgressReporter progress;
   progress.Open();
-  Form16* form = progress.Window();
+  ProgressWindow* form = progress.Window();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->objectName(), "Form16");
@@ -36,13 +36,13 @@ TEST(ProgressWindow, OpensWithTheDesignTextsAndNamedControls) {
   form->close();
 }
 
-TEST(ProgressWindow, ReopeningWhileOpenKeepsTheTextsAndOkClosesIt) {
-  ProgressWindow progress;
+TEST(WindowProgressReporter, ReopeningWhileOpenKeepsTheTextsAndOkClosesIt) {
+  WindowProgressReporter progress;
   progress.Open();
   progress.SetMaximum(4);
   progress.SetValue(2);
   progress.SetDetailText("「現金」シート作成中...");
-  QPointer<Form16> first = progress.Window();
+  QPointer<ProgressWindow> first = progress.Window();
   progress.Open();
   EXPECT_EQ(progress.Window(), first.data());
   EXPECT_EQ(first->Label2->text(), "「現金」シート作成中...");
@@ -56,9 +56,9 @@ TEST(ProgressWindow, ReopeningWhileOpenKeepsTheTextsAndOkClosesIt) {
   progress.Window()->close();
 }
 
-TEST(ProgressWindow, AllLedgersLeaveItFinishedWithOkEnabled) {
+TEST(WindowProgressReporter, AllLedgersLeaveItFinishedWithOkEnabled) {
   const Book book = testing::SmallBook();
-  ProgressWindow progress;
+  WindowProgressReporter progress;
   progress.Open();
   progress.SetOkEnabled(false);
   RecordingSurface surface;
@@ -69,7 +69,7 @@ TEST(ProgressWindow, AllLedgersLeaveItFinishedWithOkEnabled) {
   request.toDate = OpenEndDate();
   ReportView view;
   PrintAllLedgers(PrintJob{surface, book, testing::TenPointOptions()}, request, view, &progress);
-  Form16* form = progress.Window();
+  ProgressWindow* form = progress.Window();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->Command1->isEnabled());
   EXPECT_EQ(form->Label1->text(), "処理が完了しました。");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/session.h"
 #include "print/printer_surface.h"
 #include "print/progress_reporter.h"

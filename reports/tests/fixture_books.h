@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/date.h"
-#include "core/ledger.h"
+#include "core/book.h"
 #include "core/money.h"
 
 namespace tallimo::testing {

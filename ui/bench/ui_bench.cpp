@@ -17,7 +17,7 @@
 #include "book/book_file.h"
 #include "settings/ini_file.h"
 #include "tools/book_generator.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/tests/scripted_prompter.h"
 #include "ui/ui_fonts.h"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
   tallimo::AppState state;
   tallimo::ScriptedPrompter prompter;
-  tallimo::Form1 form(state, prompter);
+  tallimo::MainWindow form(state, prompter);
   form.RunStartup({dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), {}});
   form.show();
   Settle(&form);

@@ -1,5 +1,5 @@
-// The chart-of-accounts editor (Form2), the account change dialog (Form8), the new-book
-// wizard (Form4, Form3) and the company details dialog, driven by object name.
+// The chart-of-accounts editor (ChartOfAccountsEditor), the account change dialog (AccountChangeDialog), the new-book
+// wizard (NewBookDialog, CompanyDetailsDialog) and the company details dialog, driven by object name.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include "book/book_file.h"
 #include "ui/account_rows_model.h"
 #include "ui/book_wizard.h"
-#include "ui/form2.h"
+#include "ui/chart_of_accounts_editor.h"
 #include "ui/tests/window_test.h"
 
 namespace tallimo::testing {
@@ -44,28 +44,28 @@ class ChartOfAccountsTest : public WindowOnBookTest {
     wizard->Install();
   }
 
-  std::unique_ptr<Form2> OpenEditor(EditorMode mode = EditorMode::Menu) {
-    auto editor = std::make_unique<Form2>(*driver->form, mode, driver->form.get());
+  std::unique_ptr<ChartOfAccountsEditor> OpenEditor(EditorMode mode = EditorMode::Menu) {
+    auto editor = std::make_unique<ChartOfAccountsEditor>(*driver->form, mode, driver->form.get());
     editor->show();
     editor->activateWindow();
     (void)QTest::qWaitForWindowActive(editor.get());
     return editor;
   }
 
-  QStringList Codes(Form2& editor) {
+  QStringList Codes(ChartOfAccountsEditor& editor) {
     QStringList codes;
     for (const AccountRow& r : editor.Model().Rows()) codes << QString::fromStdString(r.code);
     return codes;
   }
 
-  void SelectRowNamed(Form2& editor, const char* name) {
+  void SelectRowNamed(ChartOfAccountsEditor& editor, const char* name) {
     auto* list = editor.findChild<QTableView*>(QStringLiteral("ListView1"));
     const auto& rows = editor.Model().Rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (rows[i].name == name) list->selectRow(static_cast<int>(i));
   }
 
-  void FillAccount(Form2& editor, const char* code, const char* name, const char* class1, const char* class2,
+  void FillAccount(ChartOfAccountsEditor& editor, const char* code, const char* name, const char* class1, const char* class2,
                    const char* class3, const char* balance) {
     const AccountFields& f = editor.Fields();
     TypeInto(f.text3, U(code));
@@ -174,10 +174,10 @@ TEST_F(ChartOfAccountsTest, ARenameReachesEveryJournalEntryOnCommit) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(editor->Log().size(), 1u);
   driver->prompter.answers = {Answer::Yes};
-  driver->state.run.session.henkou = 0;
+  driver->state.run.session.modified = 0;
   Click(editor.get(), "Command1");
   EXPECT_FALSE(editor->isVisible());
-  EXPECT_EQ(driver->state.run.session.henkou, 1);
+  EXPECT_EQ(driver->state.run.session.modified, 1);
   int renamed = 0;
   for (std::size_t i = 0; i < driver->state.book.journal.size(); ++i) {
     const JournalEntry& e = driver->state.book.journal[i];
@@ -192,13 +192,13 @@ TEST_F(ChartOfAccountsTest, ARenameReachesEveryJournalEntryOnCommit) {
 
 TEST_F(ChartOfAccountsTest, TheChangeDialogRefusesClashesAndLocksRevenueBalances) {
   auto editor = OpenEditor();
-  Form8 change(*editor, 4, editor.get());  // 501 売上高, a revenue account
+  AccountChangeDialog change(*editor, 4, editor.get());  // 501 売上高, a revenue account
   change.show();
   EXPECT_EQ(change.Fields().combo1->currentText(), U("収益"));
   EXPECT_FALSE(change.Fields().text1->isEnabled());
   EXPECT_EQ(change.Fields().text1->text(), U("0"));
 
-  Form8 cash(*editor, 0, editor.get());
+  AccountChangeDialog cash(*editor, 0, editor.get());
   cash.show();
   EXPECT_TRUE(cash.Fields().text1->isEnabled());
   EXPECT_EQ(cash.Fields().text1->text(), U("500,000"));
@@ -273,16 +273,16 @@ TEST_F(ChartOfAccountsTest, TheMenuOpensTheEditorModally) {
 }
 
 TEST_F(ChartOfAccountsTest, CompanyDetailsChangeModeSetsTheFlagOnlyOnChange) {
-  driver->state.run.session.henkou = 0;
+  driver->state.run.session.modified = 0;
   WhenModalOpens([&](QWidget* modal) { Click(modal, "Command2"); });
   driver->Trigger(QStringLiteral("kiso"));
-  EXPECT_EQ(driver->state.run.session.henkou, 0);
+  EXPECT_EQ(driver->state.run.session.modified, 0);
   WhenModalOpens([&](QWidget* modal) {
     TypeInto(modal->findChild<QLineEdit*>(QStringLiteral("Text1")), U("有限会社ベータ"));
     Click(modal, "Command1");
   });
   driver->Trigger(QStringLiteral("kiso"));
-  EXPECT_EQ(driver->state.run.session.henkou, 1);
+  EXPECT_EQ(driver->state.run.session.modified, 1);
   EXPECT_EQ(driver->state.book.info.companyName, "有限会社ベータ");
   EXPECT_EQ(driver->Get<QLabel>(QStringLiteral("Label14"))->text(), U("有限会社ベータ"));
 }
@@ -290,12 +290,12 @@ TEST_F(ChartOfAccountsTest, CompanyDetailsChangeModeSetsTheFlagOnlyOnChange) {
 TEST_F(ChartOfAccountsTest, TheWizardCarriesAnEarlierBookIntoANewYear) {
   driver->prompter.answers = {Answer::Yes};  // discard for New
   driver->Trigger(QStringLiteral("new"));
-  Form4* form4 = wizard->NewBookDialog();
+  NewBookDialog* form4 = wizard->NewBookStep();
   ASSERT_NE(form4, nullptr);
   form4->findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
   driver->prompter.files = {QString::fromStdString(bookPath)};
   Click(form4, "Command2");
-  Form3* details = wizard->WizardDetails();
+  CompanyDetailsDialog* details = wizard->WizardDetails();
   ASSERT_NE(details, nullptr);
   EXPECT_TRUE(driver->state.book.journal.empty());
   EXPECT_TRUE(driver->state.run.session.filePath.empty());
@@ -305,13 +305,13 @@ TEST_F(ChartOfAccountsTest, TheWizardCarriesAnEarlierBookIntoANewYear) {
 
   // 戻る and 次へ keep what was typed.
   Click(details, "Command4");
-  ASSERT_NE(wizard->NewBookDialog(), nullptr);
-  Click(wizard->NewBookDialog(), "Command2");  // 新規作成 is chosen again
+  ASSERT_NE(wizard->NewBookStep(), nullptr);
+  Click(wizard->NewBookStep(), "Command2");  // 新規作成 is chosen again
   ASSERT_EQ(wizard->WizardDetails(), details);
   EXPECT_EQ(details->findChild<QLineEdit*>(QStringLiteral("Text3"))->text(), U("2005年度"));
 
   Click(details, "Command3");
-  Form2* editor = wizard->WizardEditor();
+  ChartOfAccountsEditor* editor = wizard->WizardEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(driver->state.book.info.fiscalYear, "2005年度");
   // Closing balances of the earlier year: 現金 500,000 + 10,000 - 3,000 - 30,000 - 5,000.
@@ -337,8 +337,8 @@ TEST_F(ChartOfAccountsTest, TheWizardCarriesAnEarlierBookIntoANewYear) {
 TEST_F(ChartOfAccountsTest, CancellingTheNewBookDialogLeavesAnEmptyBook) {
   driver->prompter.answers = {Answer::Yes};
   driver->Trigger(QStringLiteral("new"));
-  ASSERT_NE(wizard->NewBookDialog(), nullptr);
-  Click(wizard->NewBookDialog(), "Command3");
+  ASSERT_NE(wizard->NewBookStep(), nullptr);
+  Click(wizard->NewBookStep(), "Command3");
   EXPECT_TRUE(driver->state.book.journal.empty());
   EXPECT_EQ(driver->state.book.accounts.size(), 1u);
   EXPECT_EQ(driver->Rows(), 0);
@@ -348,7 +348,7 @@ TEST_F(ChartOfAccountsTest, CancellingTheNewBookDialogLeavesAnEmptyBook) {
 TEST_F(ChartOfAccountsTest, CancellingTheEarlierBookChooserEndsTheWizard) {
   driver->prompter.answers = {Answer::Yes};
   driver->Trigger(QStringLiteral("new"));
-  Form4* form4 = wizard->NewBookDialog();
+  NewBookDialog* form4 = wizard->NewBookStep();
   form4->findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
   driver->prompter.files = {std::nullopt};
   Click(form4, "Command2");

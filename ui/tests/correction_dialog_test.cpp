@@ -1,4 +1,4 @@
-// Correcting and deleting journal entries through Form7, opened from the main window.
+// Correcting and deleting journal entries through CorrectionDialog, opened from the main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,7 +18,7 @@ class CorrectionDialogTest : public WindowOnBookTest {
  protected:
   void SetUp() override { StartOn(BookWithEntries()); }
 
-  // Opens Form7 on a row with 選択項目編集, runs action inside it, and returns once it has closed.
+  // Opens CorrectionDialog on a row with 選択項目編集, runs action inside it, and returns once it has closed.
   void EditRow(int row, std::function<void(QDialog*)> action) {
     driver->SelectRow(row);
     bool opened = false;
@@ -61,7 +61,7 @@ TEST_F(CorrectionDialogTest, OpensOnTheSelectedEntryWithItsOwnAccountsListedFirs
   EXPECT_EQ(credit, U("現金"));
   EXPECT_EQ(debitItems, (QStringList{U("仕入高"), U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"),
                                      U("仕入高")}));
-  EXPECT_EQ(driver->state.run.session.henkou, 0);
+  EXPECT_EQ(driver->state.run.session.modified, 0);
 }
 
 TEST_F(CorrectionDialogTest, ChangeMovesTheEntryToItsNewPlace) {
@@ -94,7 +94,7 @@ TEST_F(CorrectionDialogTest, ChangeMovesTheEntryToItsNewPlace) {
     EXPECT_EQ(Descriptions(), c.order) << c.name;
     const int moved = static_cast<int>(Descriptions().indexOf(description));
     EXPECT_EQ(driver->Cell(moved, 7), QString::fromUtf8(c.key)) << c.name;
-    EXPECT_EQ(driver->state.run.session.henkou, 1) << c.name;
+    EXPECT_EQ(driver->state.run.session.modified, 1) << c.name;
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(CorrectionDialogTest, InvalidChangeKeepsTheDialogOpenAndTheEntryAsItWas) 
   EXPECT_EQ(driver->prompter.Texts(), QStringList{U("正しい日付が入力されていません。")});
   EXPECT_EQ(driver->Cell(0, 1), QStringLiteral("2004/01/05"));
   EXPECT_EQ(driver->Rows(), 4);
-  EXPECT_EQ(driver->state.run.session.henkou, 1);
+  EXPECT_EQ(driver->state.run.session.modified, 1);
 }
 
 TEST_F(CorrectionDialogTest, DeleteAsksFirstAndRemovesOnlyOnYes) {
@@ -147,7 +147,7 @@ TEST_F(CorrectionDialogTest, DeleteAsksFirstAndRemovesOnlyOnYes) {
     EXPECT_EQ(question.defaultButton, Answer::Yes);
   }
   EXPECT_EQ(Descriptions(), (QStringList{U("売上"), U("仕入"), U("預入")}));
-  EXPECT_EQ(driver->state.run.session.henkou, 1);
+  EXPECT_EQ(driver->state.run.session.modified, 1);
 }
 
 TEST_F(CorrectionDialogTest, CancelAndEscapeChangeNothing) {
@@ -160,7 +160,7 @@ TEST_F(CorrectionDialogTest, CancelAndEscapeChangeNothing) {
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   EXPECT_EQ(Descriptions(), (QStringList{U("売上"), U("仕入"), U("支払"), U("預入")}));
-  EXPECT_EQ(driver->state.run.session.henkou, 0);
+  EXPECT_EQ(driver->state.run.session.modified, 0);
 }
 
 TEST_F(CorrectionDialogTest, DoubleClickOnAnEntryOpensTheDialog) {

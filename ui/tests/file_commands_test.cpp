@@ -55,7 +55,7 @@ class FileCommandsTest : public ::testing::Test {
 TEST_F(FileCommandsTest, NewAsksWithNoAsDefaultAndEmptiesTheBookOnYes) {
   Start(bookPath);
   int dialogsShown = 0;
-  driver->form->hooks.newBook = [&dialogsShown](Form1&) { ++dialogsShown; };
+  driver->form->hooks.newBook = [&dialogsShown](MainWindow&) { ++dialogsShown; };
 
   driver->prompter.answers = {Answer::No};
   driver->Trigger(QStringLiteral("new"));
@@ -80,7 +80,7 @@ TEST_F(FileCommandsTest, NewAsksWithNoAsDefaultAndEmptiesTheBookOnYes) {
   EXPECT_EQ(driver->form->StatusText(), QString());
   // New leaves the file path for the new-book dialog and never touches the modified flag.
   EXPECT_EQ(driver->state.run.session.filePath, bookPath);
-  EXPECT_EQ(driver->state.run.session.henkou, 0);
+  EXPECT_EQ(driver->state.run.session.modified, 0);
   EXPECT_EQ(dialogsShown, 1);
 }
 
@@ -158,7 +158,7 @@ TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheOpenedFileWithoutADialog) {
   EXPECT_EQ(driver->prompter.shown[1].text, U("保存に成功しました。"));
   EXPECT_EQ(driver->prompter.shown[1].icon, MessageIcon::Information);
   EXPECT_EQ(EntriesInFile(bookPath), 5u);
-  EXPECT_EQ(driver->state.run.session.henkou, 1);
+  EXPECT_EQ(driver->state.run.session.modified, 1);
 }
 
 TEST_F(FileCommandsTest, SaveWithoutAPathAsksForANameAndACancelSaysNothing) {
@@ -223,7 +223,7 @@ TEST_F(FileCommandsTest, ToolbarButtonsRunTheCommandsOfTheirKeys) {
   for (QAction* action : toolbar->actions()) tooltips << action->toolTip();
   EXPECT_EQ(tooltips, (QStringList{U("上書き保存"), U("ファイルを開く"), U("表示･印刷・保存")}));
   int reports = 0;
-  driver->form->hooks.reports = [&reports](Form1&) { ++reports; };
+  driver->form->hooks.reports = [&reports](MainWindow&) { ++reports; };
   driver->prompter.answers = {Answer::No};
   toolbar->actions()[0]->trigger();
   toolbar->actions()[1]->trigger();

@@ -132,10 +132,10 @@ TEST(MainWindowLayout, ItemsOfLaterDialogsCallTheirHooksOrDoNothing) {
   for (const char* name : {"hyouji", "menuPrintSet", "kiso", "kamoku"}) driver.Trigger(QString::fromUtf8(name));
   EXPECT_TRUE(driver.prompter.shown.empty());
   QStringList called;
-  driver.form->hooks.reports = [&called](Form1&) { called << QStringLiteral("reports"); };
-  driver.form->hooks.printSettings = [&called](Form1&) { called << QStringLiteral("print"); };
-  driver.form->hooks.companyDetails = [&called](Form1&) { called << QStringLiteral("company"); };
-  driver.form->hooks.chartOfAccounts = [&called](Form1&) { called << QStringLiteral("chart"); };
+  driver.form->hooks.reports = [&called](MainWindow&) { called << QStringLiteral("reports"); };
+  driver.form->hooks.printSettings = [&called](MainWindow&) { called << QStringLiteral("print"); };
+  driver.form->hooks.companyDetails = [&called](MainWindow&) { called << QStringLiteral("company"); };
+  driver.form->hooks.chartOfAccounts = [&called](MainWindow&) { called << QStringLiteral("chart"); };
   for (const char* name : {"hyouji", "menuPrintSet", "kiso", "kamoku"}) driver.Trigger(QString::fromUtf8(name));
   EXPECT_EQ(called, (QStringList{"reports", "print", "company", "chart"}));
 }

@@ -1,4 +1,4 @@
-// The options dialog Form5: shows the ten flags, writes all ten on 設定, nothing on cancel.
+// The options dialog OptionsDialog: shows the ten flags, writes all ten on 設定, nothing on cancel.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>

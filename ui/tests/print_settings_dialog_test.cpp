@@ -1,4 +1,4 @@
-// The print settings dialog Form6: what it opens with, its number check, the nine "POption"
+// The print settings dialog PrintSettingsDialog: what it opens with, its number check, the nine "POption"
 // keys it stores, the printer it makes current, the font chooser; and the start-up printer check.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "print/print_devices.h"
 #include "settings/ini_file.h"
-#include "ui/form6.h"
+#include "ui/print_settings_dialog.h"
 #include "ui/report_windows.h"
 #include "ui/tests/window_driver.h"
 
@@ -32,7 +32,7 @@ class PrintSettingsTest : public ::testing::Test {
     OpenDialog();
   }
   void OpenDialog() {
-    dialog = std::make_unique<Form6>(run(), driver->form->Devices(), driver->prompter, driver->form->FontChooser(),
+    dialog = std::make_unique<PrintSettingsDialog>(run(), driver->form->Devices(), driver->prompter, driver->form->FontChooser(),
                                      driver->form.get());
     dialog->show();
     dialog->activateWindow();
@@ -57,7 +57,7 @@ class PrintSettingsTest : public ::testing::Test {
   QTemporaryDir dir;
   std::string ini;
   std::unique_ptr<WindowDriver> driver;
-  std::unique_ptr<Form6> dialog;
+  std::unique_ptr<PrintSettingsDialog> dialog;
 };
 
 TEST_F(PrintSettingsTest, OpensOnTheSettingsInForceAndTheInstalledDevices) {

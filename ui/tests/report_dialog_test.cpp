@@ -1,4 +1,4 @@
-// The report dialog Form12: its opening state, the enabling rules of its options, its messages,
+// The report dialog ReportDialog: its opening state, the enabling rules of its options, its messages,
 // the requests it records, and its outputs (list, printer, spreadsheet) with their failures.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 
 #include "print/progress_window.h"
 #include "reports/balance_sheet.h"
-#include "ui/form12.h"
+#include "ui/report_dialog.h"
 #include "ui/report_view_model.h"
 #include "ui/report_windows.h"
 #include "ui/simple_combo.h"
@@ -167,7 +167,7 @@ class ReportDialogTest : public ::testing::Test {
   // 表示・印刷・Excel保存 from the menu.
   void Open() {
     driver->Trigger(QStringLiteral("hyouji"));
-    dialog = windows->ReportDialog();
+    dialog = windows->CurrentDialog();
     ASSERT_NE(dialog, nullptr);
     (void)QTest::qWaitForWindowActive(dialog);
   }
@@ -214,7 +214,7 @@ class ReportDialogTest : public ::testing::Test {
   std::shared_ptr<OfficeLog> office = std::make_shared<OfficeLog>();
   std::unique_ptr<WindowDriver> driver;
   std::unique_ptr<ReportWindows> windows;
-  Form12* dialog = nullptr;
+  ReportDialog* dialog = nullptr;
 };
 
 // ---- opening ----
@@ -280,7 +280,7 @@ TEST_F(ReportDialogTest, OpensWithTheDesignedControlsAndChoices) {
 }
 
 TEST_F(ReportDialogTest, ThereIsOnlyOneDialogAndClosingUnloadsIt) {
-  Form12* first = dialog;
+  ReportDialog* first = dialog;
   Open();
   EXPECT_EQ(dialog, first);
 
@@ -291,7 +291,7 @@ TEST_F(ReportDialogTest, ThereIsOnlyOneDialogAndClosingUnloadsIt) {
   // Esc closes; the next showing is a fresh dialog while the requests stay.
   QTest::keyClick(dialog, Qt::Key_Escape);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(windows->ReportDialog(), nullptr);
+  EXPECT_EQ(windows->CurrentDialog(), nullptr);
   Open();
   EXPECT_TRUE(Option(1)->isChecked());
   EXPECT_TRUE(Option(8)->isChecked());
@@ -701,7 +701,7 @@ TEST_F(ReportPrintTest, AllLedgersOnPaperShowsTheProgressWindowAndLeavesTheListE
   EXPECT_EQ(Last().kind, ReportKind::AllLedgers);
   EXPECT_EQ(Shown(), shown);
   EXPECT_EQ(View().ColumnCount(), 0u);
-  Form16* progress = dialog->PrintProgress().Window();
+  ProgressWindow* progress = dialog->PrintProgress().Window();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->parentWidget(), nullptr);
   EXPECT_TRUE(progress->Command1->isEnabled());
@@ -726,7 +726,7 @@ TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
   EXPECT_EQ(Last().outputMode, OutputMode::ExcelSave);
   EXPECT_EQ(Shown(), Last());
   EXPECT_EQ(View().RowCount(), 4u);
-  Form16* progress = dialog->ExcelProgress().Window();
+  ProgressWindow* progress = dialog->ExcelProgress().Window();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->parentWidget(), dialog);
   EXPECT_TRUE(progress->Command1->isEnabled());
@@ -894,7 +894,7 @@ TEST(ReportDialogOffice, ExcelSaveWritesAWorkbookThroughTheOffice) {
   ReportWindows windows(*driver.form, ProgramSpreadsheetSetup(TemplateDir()));
   windows.Install();
   driver.Trigger(QStringLiteral("hyouji"));
-  Form12* dialog = windows.ReportDialog();
+  ReportDialog* dialog = windows.CurrentDialog();
   ASSERT_NE(dialog, nullptr);
   const QString file = dir.filePath(QStringLiteral("仕訳帳.xls"));
   driver.prompter.files = {file};

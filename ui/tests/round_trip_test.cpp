@@ -59,7 +59,7 @@ TEST(UserRoundTrip, EntriesSurviveSaveQuitAndRestart) {
   ASSERT_EQ(second.Rows(), 6);
   EXPECT_EQ(second.Cell(4, 3), QStringLiteral("12,000"));
   EXPECT_EQ(second.Cell(5, 3), QStringLiteral("9,000"));
-  EXPECT_EQ(second.state.run.session.henkou, 0);
+  EXPECT_EQ(second.state.run.session.modified, 0);
 
   TypeInto(second.Combo(QStringLiteral("Combo3")), U("現金"));
   TypeInto(second.Box(QStringLiteral("Text5")), QStringLiteral("2004/01/09"));

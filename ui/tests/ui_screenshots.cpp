@@ -17,9 +17,9 @@
 #include <QTimer>
 
 #include "ui/book_wizard.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form12.h"
+#include "ui/main_window.h"
+#include "ui/chart_of_accounts_editor.h"
+#include "ui/report_dialog.h"
 #include "ui/qt_prompter.h"
 #include "ui/report_windows.h"
 #include "ui/simple_combo.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   QTemporaryDir settings;
   tallimo::AppState state;
   tallimo::QtPrompter prompter;
-  tallimo::Form1 form(state, prompter);
+  tallimo::MainWindow form(state, prompter);
   prompter.SetOwner(&form);
   form.RunStartup({settings.filePath(QStringLiteral("iniFile.ini")).toStdString(), argv[2]});
   form.show();
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     tallimo::ReportWindows reports(form, tallimo::SpreadsheetSetup{});
     reports.Install();
     reports.ShowReportDialog();
-    tallimo::Form12* dialog = reports.ReportDialog();
+    tallimo::ReportDialog* dialog = reports.CurrentDialog();
     QTest::qWait(300);
     Save(dialog, "form12_open.png");
     struct Shot {
@@ -115,11 +115,11 @@ int main(int argc, char** argv) {
     dialog->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
     dialog->close();
 
-    tallimo::Form2 editor(form, tallimo::EditorMode::Menu, &form);
+    tallimo::ChartOfAccountsEditor editor(form, tallimo::EditorMode::Menu, &form);
     editor.show();
     QTest::qWait(300);
     Save(&editor, "form2.png");
-    tallimo::Form8 change(editor, 0, &editor);
+    tallimo::AccountChangeDialog change(editor, 0, &editor);
     change.show();
     QTest::qWait(300);
     Save(&change, "form8.png");
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     tallimo::BookWizard wizard(form);
     wizard.ShowNewBookDialog();
     QTest::qWait(300);
-    Save(wizard.NewBookDialog(), "form4.png");
+    Save(wizard.NewBookStep(), "form4.png");
     wizard.ShowCompanyDetailsForWizard();
     QTest::qWait(300);
     Save(wizard.WizardDetails(), "form3.png");

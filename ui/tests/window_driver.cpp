@@ -58,7 +58,7 @@ std::string WriteBook(const QTemporaryDir& dir, const QString& name, const Book&
 
 WindowDriver::WindowDriver(const std::string& iniFile, const std::string& commandLine) {
   state.today = [] { return TestToday(); };
-  form = std::make_unique<Form1>(state, prompter);
+  form = std::make_unique<MainWindow>(state, prompter);
   form->RunStartup({iniFile, commandLine});
 }
 

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "ui/app_state.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/tests/scripted_prompter.h"
 
 namespace tallimo::testing {
@@ -57,14 +57,14 @@ class WindowDriver {
 
   AppState state;
   ScriptedPrompter prompter;
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 // Replaces a box's text the way typing does (so the box sees an edit), any script included.
 void TypeInto(QWidget* box, const QString& text);
 // Moves the focus from wherever it is to another widget, as Tab does.
 void MoveFocusTo(QWidget* widget);
-// Types the six texts of an entry into the panel of a window (main window or Form7).
+// Types the six texts of an entry into the panel of a window (main window or CorrectionDialog).
 void FillEntry(QWidget* window, const QString& date, const QString& debit, const QString& debitAmount,
                const QString& credit, const QString& creditAmount, const QString& description);
 

@@ -1,4 +1,4 @@
-#include "core/ledger.h"
+#include "core/book.h"
 
 #include <algorithm>
 

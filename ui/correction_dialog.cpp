@@ -1,4 +1,4 @@
-#include "ui/form7.h"
+#include "ui/correction_dialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,7 +25,7 @@ void FillSelector(QComboBox* combo, const std::string& own, const AccountTable& 
 
 }  // namespace
 
-Form7::Form7(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner)
+CorrectionDialog::CorrectionDialog(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       state_(state), journal_(journal), prompter_(prompter), position_(position) {
   setObjectName(QStringLiteral("Form7"));
@@ -47,8 +47,8 @@ Form7::Form7(AppState& state, JournalModel& journal, Prompter& prompter, std::si
   QPushButton* remove = button("Command2", "削除(&D)", 1800);
   QPushButton* cancel = button("Command3", "キャンセル(&C)", 3480);
   change->setDefault(true);
-  connect(change, &QPushButton::clicked, this, &Form7::Change);
-  connect(remove, &QPushButton::clicked, this, &Form7::Delete);
+  connect(change, &QPushButton::clicked, this, &CorrectionDialog::Change);
+  connect(remove, &QPushButton::clicked, this, &CorrectionDialog::Delete);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(TwipsToPixels(5175), TwipsToPixels(4020));
 
@@ -61,7 +61,7 @@ Form7::Form7(AppState& state, JournalModel& journal, Prompter& prompter, std::si
   FillSelector(entry_.combo2, entry.creditAccount, state_.book.accounts);
 }
 
-void Form7::Change() {
+void CorrectionDialog::Change() {
   const EntryTexts texts = entry_.Texts();
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
   if (journal_.AddEntry(state_.run.session, position_, texts, check).stored) {
@@ -71,7 +71,7 @@ void Form7::Change() {
   prompter_.Message(CheckMessagesText(check.messages), MessageIcon::None);
 }
 
-void Form7::Delete() {
+void CorrectionDialog::Delete() {
   if (prompter_.Question(QString::fromUtf8(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) !=
       Answer::Yes) {
     return;

@@ -4,10 +4,10 @@
 
 namespace tallimo {
 
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit frmAbout(QWidget* owner);
+  explicit AboutDialog(QWidget* owner);
 };
 
 }  // namespace tallimo

@@ -14,15 +14,15 @@ class QTableView;
 
 namespace tallimo {
 
-class Form1;
+class MainWindow;
 class AccountRowsModel;
 
 enum class EditorMode { Menu, Wizard };
 
-class Form2 : public QDialog {
+class ChartOfAccountsEditor : public QDialog {
   Q_OBJECT
  public:
-  Form2(Form1& main, EditorMode mode, QWidget* owner);
+  ChartOfAccountsEditor(MainWindow& main, EditorMode mode, QWidget* owner);
 
   void Add();
   void ChangeSelected();
@@ -33,7 +33,7 @@ class Form2 : public QDialog {
 
   AccountRowsModel& Model() { return *model_; }
   RenameLog& Log() { return log_; }
-  Form1& Main() { return main_; }
+  MainWindow& Main() { return main_; }
   std::optional<std::size_t> SelectedRow() const;
   const AccountFields& Fields() const { return fields_; }
 
@@ -44,7 +44,7 @@ class Form2 : public QDialog {
   void Load();
   void Refuse(const char* text);
 
-  Form1& main_;
+  MainWindow& main_;
   AccountRowsModel* model_;
   QTableView* list_;
   AccountFields fields_;
@@ -52,15 +52,15 @@ class Form2 : public QDialog {
 };
 
 // The account change dialog "勘定科目変更" on one row of the editor's list.
-class Form8 : public QDialog {
+class AccountChangeDialog : public QDialog {
   Q_OBJECT
  public:
-  Form8(Form2& editor, std::size_t row, QWidget* owner);
+  AccountChangeDialog(ChartOfAccountsEditor& editor, std::size_t row, QWidget* owner);
   void Change();
   const AccountFields& Fields() const { return fields_; }
 
  private:
-  Form2& editor_;
+  ChartOfAccountsEditor& editor_;
   std::size_t row_;
   AccountFields fields_;
 };

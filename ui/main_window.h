@@ -27,17 +27,17 @@ class QToolBar;
 
 namespace tallimo {
 
-class Form1;
+class MainWindow;
 class JournalModel;
 class UpDown;
 
 // Windows of later work plug in here; an empty hook makes its menu item do nothing.
 struct DialogHooks {
-  std::function<void(Form1&)> newBook;          // shown after New has emptied the book
-  std::function<void(Form1&)> reports;          // `hyouji` and the toolbar's report button
-  std::function<void(Form1&)> printSettings;    // `menuPrintSet`
-  std::function<void(Form1&)> companyDetails;   // `kiso`
-  std::function<void(Form1&)> chartOfAccounts;  // `kamoku`
+  std::function<void(MainWindow&)> newBook;          // shown after New has emptied the book
+  std::function<void(MainWindow&)> reports;          // `hyouji` and the toolbar's report button
+  std::function<void(MainWindow&)> printSettings;    // `menuPrintSet`
+  std::function<void(MainWindow&)> companyDetails;   // `kiso`
+  std::function<void(MainWindow&)> chartOfAccounts;  // `kamoku`
 };
 
 struct StartupInput {
@@ -45,11 +45,11 @@ struct StartupInput {
   std::string commandLine;  // the arguments joined by blanks
 };
 
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  Form1(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
-  ~Form1() override;
+  MainWindow(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The start-up sequence, run once before the window is first shown.
   void RunStartup(const StartupInput& input);
@@ -112,7 +112,7 @@ class Form1 : public QMainWindow {
   void WriteWindowSettings();
   void SetColumnTwips(int column, double twips);
   void SetOuterGeometryTwips(double left, double top, double width, double height);
-  void RunHook(const std::function<void(Form1&)>& hook);
+  void RunHook(const std::function<void(MainWindow&)>& hook);
 
   AppState& state_;
   Prompter& prompter_;

@@ -1,4 +1,4 @@
-#include "ui/form2.h"
+#include "ui/chart_of_accounts_editor.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +13,7 @@
 #include "ui/account_rows_model.h"
 #include "ui/class_combos.h"
 #include "ui/dialog_parts.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/journal_model.h"
 #include "ui/ui_messages.h"
 
@@ -23,7 +23,7 @@ using dialog::kToolWindow;
 using dialog::Q;
 using dialog::U;
 
-Form2::Form2(Form1& main, EditorMode mode, QWidget* owner)
+ChartOfAccountsEditor::ChartOfAccountsEditor(MainWindow& main, EditorMode mode, QWidget* owner)
     : QDialog(owner, kToolWindow), main_(main), model_(new AccountRowsModel(this)) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("勘定科目追加"));
@@ -53,12 +53,12 @@ Form2::Form2(Form1& main, EditorMode mode, QWidget* owner)
   QPushButton* back = Button(this, "Command7", "戻る(&B)");
   QPushButton* cancel = Button(this, "Command2", "キャンセル(&C)");
   add->setDefault(true);
-  connect(add, &QPushButton::clicked, this, &Form2::Add);
-  connect(change, &QPushButton::clicked, this, &Form2::ChangeSelected);
-  connect(remove, &QPushButton::clicked, this, &Form2::DeleteSelected);
-  connect(commit, &QPushButton::clicked, this, &Form2::Commit);
-  connect(finish, &QPushButton::clicked, this, &Form2::Commit);
-  connect(back, &QPushButton::clicked, this, &Form2::Back);
+  connect(add, &QPushButton::clicked, this, &ChartOfAccountsEditor::Add);
+  connect(change, &QPushButton::clicked, this, &ChartOfAccountsEditor::ChangeSelected);
+  connect(remove, &QPushButton::clicked, this, &ChartOfAccountsEditor::DeleteSelected);
+  connect(commit, &QPushButton::clicked, this, &ChartOfAccountsEditor::Commit);
+  connect(finish, &QPushButton::clicked, this, &ChartOfAccountsEditor::Commit);
+  connect(back, &QPushButton::clicked, this, &ChartOfAccountsEditor::Back);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   commit->setVisible(mode == EditorMode::Menu);
   finish->setVisible(mode == EditorMode::Wizard);
@@ -85,22 +85,22 @@ Form2::Form2(Form1& main, EditorMode mode, QWidget* owner)
   Load();
 }
 
-void Form2::Load() {
+void ChartOfAccountsEditor::Load() {
   log_.clear();
   fields_.classes->Refill(0);
   const AccountTable& table = main_.State().book.accounts;
   model_->Change([&](std::vector<AccountRow>& rows) { rows = LoadAccountRows(table); });
 }
 
-void Form2::Refuse(const char* text) { main_.Prompts().Message(U(text), MessageIcon::None); }
+void ChartOfAccountsEditor::Refuse(const char* text) { main_.Prompts().Message(U(text), MessageIcon::None); }
 
-std::optional<std::size_t> Form2::SelectedRow() const {
+std::optional<std::size_t> ChartOfAccountsEditor::SelectedRow() const {
   const QModelIndexList rows = list_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return std::nullopt;
   return static_cast<std::size_t>(rows.first().row());
 }
 
-void Form2::Add() {
+void ChartOfAccountsEditor::Add() {
   const AccountInput input = fields_.Input();
   if (auto refusal = CheckNewAccount(model_->Rows(), input)) {
     main_.Prompts().Message(Q(*refusal), MessageIcon::None);
@@ -115,17 +115,17 @@ void Form2::Add() {
   fields_.text3->setFocus();
 }
 
-void Form2::ChangeSelected() {
+void ChartOfAccountsEditor::ChangeSelected() {
   const std::optional<std::size_t> row = SelectedRow();
   if (model_->Rows().empty() || !row) {
     Refuse(msg::kSelectItemToEdit);
     return;
   }
-  Form8 dialog(*this, *row, this);
+  AccountChangeDialog dialog(*this, *row, this);
   dialog.exec();
 }
 
-void Form2::DeleteSelected() {
+void ChartOfAccountsEditor::DeleteSelected() {
   const std::optional<std::size_t> row = SelectedRow();
   if (!row) {
     Refuse(msg::kSelectToDelete);
@@ -142,7 +142,7 @@ void Form2::DeleteSelected() {
   model_->Change([&](std::vector<AccountRow>& rows) { rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*row)); });
 }
 
-bool Form2::Commit() {
+bool ChartOfAccountsEditor::Commit() {
   if (auto question = AgreementQuestion(OpeningBalanceAgreementSum(model_->Rows()))) {
     if (main_.Prompts().Question(Q(*question), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return false;
   }
@@ -151,17 +151,17 @@ bool Form2::Commit() {
   std::vector<std::string> names;
   for (const AccountRecord& r : state.book.accounts) names.push_back(r.name);
   main_.RefillAccountSelectors(names);
-  state.run.session.henkou = 1;
+  state.run.session.modified = 1;
   accept();
   return true;
 }
 
-void Form2::Back() {
+void ChartOfAccountsEditor::Back() {
   if (onBack) onBack();
   hide();
 }
 
-Form8::Form8(Form2& editor, std::size_t row, QWidget* owner)
+AccountChangeDialog::AccountChangeDialog(ChartOfAccountsEditor& editor, std::size_t row, QWidget* owner)
     : QDialog(owner, kToolWindow), editor_(editor), row_(row) {
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QStringLiteral("勘定科目変更"));
@@ -169,7 +169,7 @@ Form8::Form8(Form2& editor, std::size_t row, QWidget* owner)
   QPushButton* change = Button(this, "Command1", "変更(&H)");
   QPushButton* cancel = Button(this, "Command2", "キャンセル(&C)");
   change->setDefault(true);
-  connect(change, &QPushButton::clicked, this, &Form8::Change);
+  connect(change, &QPushButton::clicked, this, &AccountChangeDialog::Change);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -191,7 +191,7 @@ Form8::Form8(Form2& editor, std::size_t row, QWidget* owner)
   }
 }
 
-void Form8::Change() {
+void AccountChangeDialog::Change() {
   const AccountInput input = fields_.Input();
   if (auto refusal = CheckAccountChange(editor_.Model().Rows(), row_, input)) {
     editor_.Main().Prompts().Message(Q(*refusal), MessageIcon::None);

@@ -1,4 +1,4 @@
-#include "ui/frm_about.h"
+#include "ui/about_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kMakerAddress = "https://example.org/tallimo/";
 }
 
-frmAbout::frmAbout(QWidget* owner)
+AboutDialog::AboutDialog(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setObjectName(QStringLiteral("frmAbout"));
   const QString title = QString::fromUtf8(kAppTitle);

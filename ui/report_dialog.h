@@ -36,12 +36,12 @@ struct SpreadsheetSetup {
   std::string programDir;           // the template workbooks lie here
 };
 
-class Form12 : public QDialog {
+class ReportDialog : public QDialog {
   Q_OBJECT
  public:
-  Form12(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
+  ReportDialog(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
          QWidget* owner = nullptr);
-  ~Form12() override;
+  ~ReportDialog() override;
 
   // Refills the item box for the selected target (a mouse release over a target option).
   void FillItemList();
@@ -55,8 +55,8 @@ class Form12 : public QDialog {
   const ReportView& View() const { return view_; }
   // The progress windows of the outputs: the Excel one owned by this dialog, the all-accounts
   // print's without owner.
-  ProgressWindow& ExcelProgress() { return excelProgress_; }
-  ProgressWindow& PrintProgress() { return printProgress_; }
+  WindowProgressReporter& ExcelProgress() { return excelProgress_; }
+  WindowProgressReporter& PrintProgress() { return printProgress_; }
 
   // 印刷設定を確認・変更: shows the print settings dialog owned by the given window.
   std::function<void(QWidget* owner)> onPrintSettings;
@@ -90,8 +90,8 @@ class Form12 : public QDialog {
   SpreadsheetSetup spreadsheet_;
   ReportView view_;
   ReportViewModel* model_ = nullptr;
-  ProgressWindow excelProgress_;
-  ProgressWindow printProgress_;
+  WindowProgressReporter excelProgress_;
+  WindowProgressReporter printProgress_;
   bool checkingDate_ = false;
   bool sized_ = false;
 

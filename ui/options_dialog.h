@@ -11,10 +11,10 @@ class QCheckBox;
 
 namespace tallimo {
 
-class Form5 : public QDialog {
+class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  Form5(RunState& run, QWidget* owner);
+  OptionsDialog(RunState& run, QWidget* owner);
 
   // "設定": flags from the boxes, all ten written, dialog closed.
   void Confirm();

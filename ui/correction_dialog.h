@@ -15,12 +15,12 @@ namespace tallimo {
 
 class JournalModel;
 
-class Form7 : public QDialog {
+class CorrectionDialog : public QDialog {
   Q_OBJECT
  public:
   // position: the 1-based journal position of the entry to correct; it stays valid
   // because the dialog is modal.
-  Form7(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner);
+  CorrectionDialog(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner);
 
   void Change();
   void Delete();

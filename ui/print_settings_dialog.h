@@ -19,11 +19,11 @@ namespace tallimo {
 // point, blanks around allowed.
 bool IsHalfWidthNumber(const QString& text);
 
-class Form6 : public QDialog {
+class PrintSettingsDialog : public QDialog {
   Q_OBJECT
  public:
   // fontChooser: what the font chooser opens on; a choice made here is kept there.
-  Form6(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoice& fontChooser, QWidget* owner);
+  PrintSettingsDialog(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoice& fontChooser, QWidget* owner);
 
   void ChooseFont();      // 選択
   void RestoreDefaults(); // 初期値に戻す

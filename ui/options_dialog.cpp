@@ -1,4 +1,4 @@
-#include "ui/form5.h"
+#include "ui/options_dialog.h"
 
 #include <string>
 #include <vector>
@@ -53,7 +53,7 @@ constexpr int kFrameWidth = 5520;
 
 }  // namespace
 
-Form5::Form5(RunState& run, QWidget* owner)
+OptionsDialog::OptionsDialog(RunState& run, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       run_(run) {
   setObjectName(QStringLiteral("Form5"));
@@ -90,12 +90,12 @@ Form5::Form5(RunState& run, QWidget* owner)
   auto* cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   PlaceTwips(cancel, 4320, 4980, 1440, 450);
-  connect(confirm, &QPushButton::clicked, this, &Form5::Confirm);
+  connect(confirm, &QPushButton::clicked, this, &OptionsDialog::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(TwipsToPixels(6000), TwipsToPixels(5640));
 }
 
-void Form5::showEvent(QShowEvent* event) {
+void OptionsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Centred on the main window.
   if (QWidget* owner = parentWidget()) {
@@ -104,7 +104,7 @@ void Form5::showEvent(QShowEvent* event) {
   }
 }
 
-void Form5::Confirm() {
+void OptionsDialog::Confirm() {
   std::vector<IniEntry> entries;
   for (int i = 0; i < 10; ++i) {
     run_.options[i] = check_[i]->isChecked() ? 1 : 0;

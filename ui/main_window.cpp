@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,9 +25,9 @@
 #include "reports/aggregation.h"
 #include "settings/ini_file.h"
 #include "ui/dialog_parts.h"
-#include "ui/form5.h"
-#include "ui/form7.h"
-#include "ui/frm_about.h"
+#include "ui/options_dialog.h"
+#include "ui/correction_dialog.h"
+#include "ui/about_dialog.h"
 #include "ui/journal_model.h"
 #include "ui/key_filters.h"
 #include "ui/twips.h"
@@ -79,7 +79,7 @@ double FontChooserPoints(const std::string& text) {
 
 }  // namespace
 
-Form1::Form1(AppState& state, Prompter& prompter, QWidget* parent)
+MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), state_(state), prompter_(prompter) {
   InitUiResources();
   setObjectName(QStringLiteral("Form1"));
@@ -118,16 +118,16 @@ Form1::Form1(AppState& state, Prompter& prompter, QWidget* parent)
   SetOuterGeometryTwips(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::BuildMenus() {
+void MainWindow::BuildMenus() {
   auto addMenu = [this](const char* name, const char* caption) {
     QMenu* menu = menuBar()->addMenu(U(caption));
     menu->setObjectName(U(name));
     return menu;
   };
   auto addItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
-                        void (Form1::*command)()) {
+                        void (MainWindow::*command)()) {
     QAction* action = menu->addAction(U(caption));
     action->setObjectName(U(name));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
@@ -135,7 +135,7 @@ void Form1::BuildMenus() {
     return action;
   };
   auto addHookItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
-                            std::function<void(Form1&)> DialogHooks::*hook) {
+                            std::function<void(MainWindow&)> DialogHooks::*hook) {
     QAction* action = menu->addAction(U(caption));
     action->setObjectName(U(name));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
@@ -145,11 +145,11 @@ void Form1::BuildMenus() {
   auto addSeparator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(U(name)); };
 
   QMenu* file = addMenu("file", "ファイル(&F)");
-  addItem(file, "new", "新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::NewBook);
-  addItem(file, "open", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), &Form1::OpenCommand);
+  addItem(file, "new", "新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::NewBook);
+  addItem(file, "open", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OpenCommand);
   addSeparator(file, "kugiri0");
-  addItem(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::SaveCommand);
-  addItem(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &Form1::SaveAsCommand);
+  addItem(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::SaveCommand);
+  addItem(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &MainWindow::SaveAsCommand);
   addSeparator(file, "kugiri2");
   addHookItem(file, "menuPrintSet", "印刷設定", {}, &DialogHooks::printSettings);
   addSeparator(file, "kugiri1");
@@ -165,13 +165,13 @@ void Form1::BuildMenus() {
   addHookItem(option, "kiso", "基礎情報設定", QKeySequence(Qt::CTRL | Qt::Key_B), &DialogHooks::companyDetails);
   addHookItem(option, "kamoku", "勘定科目設定", QKeySequence(Qt::CTRL | Qt::Key_K), &DialogHooks::chartOfAccounts);
   addSeparator(option, "kugiri3");
-  addItem(option, "menuOption", "動作設定", {}, &Form1::ShowOptions);
+  addItem(option, "menuOption", "動作設定", {}, &MainWindow::ShowOptions);
 
   QMenu* help = addMenu("help", "ヘルプ(&H)");
-  addItem(help, "varsion", "バージョン情報", {}, &Form1::ShowAbout);
+  addItem(help, "varsion", "バージョン情報", {}, &MainWindow::ShowAbout);
 }
 
-void Form1::BuildToolbar(QWidget* central) {
+void MainWindow::BuildToolbar(QWidget* central) {
   toolbar1_ = new QToolBar(central);
   toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
   toolbar1_->setMovable(false);
@@ -192,11 +192,11 @@ void Form1::BuildToolbar(QWidget* central) {
     action->setData(U(button.key));
     action->setToolTip(U(button.tooltip));
   }
-  connect(toolbar1_, &QToolBar::actionTriggered, this, &Form1::OnToolbarButton);
+  connect(toolbar1_, &QToolBar::actionTriggered, this, &MainWindow::OnToolbarButton);
   toolbar1_->setGeometry(0, 0, TwipsToPixels(kDesignWidth), toolbar1_->sizeHint().height());
 }
 
-void Form1::OnToolbarButton(QAction* action) {
+void MainWindow::OnToolbarButton(QAction* action) {
   const QString key = action->data().toString();
   if (key == U(kKeySave)) {
     SaveCommand();
@@ -207,7 +207,7 @@ void Form1::OnToolbarButton(QAction* action) {
   }
 }
 
-void Form1::BuildBasicInfoFrame(QWidget* central) {
+void MainWindow::BuildBasicInfoFrame(QWidget* central) {
   QGroupBox* frame = MakeFrame(central, "Frame5", "基礎情報", 240, 720, 4935, 1575);
   MakeLabel(frame, QStringLiteral("Label17"), U("年度"), 240, 360, 900);
   label18_ = MakeLabel(frame, QStringLiteral("Label18"), {}, 1200, 330, 3495, 300);
@@ -217,16 +217,16 @@ void Form1::BuildBasicInfoFrame(QWidget* central) {
   label16_ = MakeLabel(frame, QStringLiteral("Label16"), {}, 1200, 1110, 3495, 300);
 }
 
-void Form1::BuildEntryFrame(QWidget* central) {
+void MainWindow::BuildEntryFrame(QWidget* central) {
   QGroupBox* frame = MakeFrame(central, "Frame2", "仕訳入力", 240, 2520, 4935, 3735);
   entry_ = BuildEntryPanel(frame, [this](const QString& why) { prompter_.Message(why, MessageIcon::None); });
   command5_ = MakeButton(frame, "Command5", "追加(&A)", 1200, 3090, 1560, 450);
   command6_ = MakeButton(frame, "Command6", "選択項目編集(&C)", 2880, 3090, 1815, 450);
-  connect(command5_, &QPushButton::clicked, this, &Form1::AddEntry);
-  connect(command6_, &QPushButton::clicked, this, &Form1::EditSelectedEntry);
+  connect(command5_, &QPushButton::clicked, this, &MainWindow::AddEntry);
+  connect(command6_, &QPushButton::clicked, this, &MainWindow::EditSelectedEntry);
 }
 
-void Form1::BuildInquiryFrame(QWidget* central) {
+void MainWindow::BuildInquiryFrame(QWidget* central) {
   // The lower part of this frame lies under the status bar at the design size, so its
   // controls keep to the top 2,600 twips.
   QGroupBox* frame = MakeFrame(central, "Frame4", "総勘定元帳残高表示", 240, 6480, 4935, 3255);
@@ -234,7 +234,7 @@ void Form1::BuildInquiryFrame(QWidget* central) {
   combo3_ = MakeAccountSelector(frame, QStringLiteral("Combo3"));
   PlaceTwips(combo3_, 1200, 270, 2295, 360);
   command1_ = MakeButton(frame, "Command1", "表示(&H)", 3615, 255, 1080, 390);
-  connect(command1_, &QPushButton::clicked, this, &Form1::ShowBalance);
+  connect(command1_, &QPushButton::clicked, this, &MainWindow::ShowBalance);
   MakeLabel(frame, QStringLiteral("Label21"), U("日付"), 240, 750, 900);
   text5_ = new QLineEdit(frame);
   text5_->setObjectName(QStringLiteral("Text5"));
@@ -259,7 +259,7 @@ void Form1::BuildInquiryFrame(QWidget* central) {
   for (QLabel* label : {label12_, label11_, label9_}) label->setFont(InputFont());
 }
 
-void Form1::BuildJournalFrame(QWidget* central) {
+void MainWindow::BuildJournalFrame(QWidget* central) {
   frame1_ = MakeFrame(central, "Frame1", "仕訳帳", 5280, 720, 9855, 9015);
   listView1_ = new QTableView(central);
   listView1_->setObjectName(QStringLiteral("ListView1"));
@@ -290,7 +290,7 @@ void Form1::BuildJournalFrame(QWidget* central) {
   listView1_->raise();
 }
 
-void Form1::InstallKeyFilters() {
+void MainWindow::InstallKeyFilters() {
   // Enter anywhere in the entry panel presses 追加, as the form's default button did.
   auto* enter = new DefaultButtonFilter(command5_, this);
   for (QWidget* box : std::initializer_list<QWidget*>{entry_.text1, entry_.combo1, entry_.combo1->lineEdit(),
@@ -311,21 +311,21 @@ void Form1::InstallKeyFilters() {
   }
 }
 
-void Form1::RunHook(const std::function<void(Form1&)>& hook) {
+void MainWindow::RunHook(const std::function<void(MainWindow&)>& hook) {
   if (hook) hook(*this);
 }
 
-QString Form1::StatusText() const { return statusText_->text(); }
+QString MainWindow::StatusText() const { return statusText_->text(); }
 
-void Form1::SetStatusText(const QString& text) { statusText_->setText(text); }
+void MainWindow::SetStatusText(const QString& text) { statusText_->setText(text); }
 
-void Form1::ShowBasicInfo() {
+void MainWindow::ShowBasicInfo() {
   label18_->setText(Q(state_.book.info.fiscalYear));
   label14_->setText(Q(state_.book.info.companyName));
   label16_->setText(Q(state_.book.info.fiscalPeriod));
 }
 
-void Form1::RefillAccountSelectors(const std::vector<std::string>& names) {
+void MainWindow::RefillAccountSelectors(const std::vector<std::string>& names) {
   QStringList list;
   list.reserve(static_cast<qsizetype>(names.size()));
   for (const std::string& name : names) list << Q(name);
@@ -338,14 +338,14 @@ void Form1::RefillAccountSelectors(const std::vector<std::string>& names) {
   }
 }
 
-void Form1::ClearInquiryResult() {
+void MainWindow::ClearInquiryResult() {
   label12_->clear();
   label9_->clear();
 }
 
-std::vector<double> Form1::ColumnWidthsTwips() const { return {columnTwips_.begin(), columnTwips_.end()}; }
+std::vector<double> MainWindow::ColumnWidthsTwips() const { return {columnTwips_.begin(), columnTwips_.end()}; }
 
-void Form1::SetColumnTwips(int column, double twips) {
+void MainWindow::SetColumnTwips(int column, double twips) {
   columnTwips_[column] = twips;
   settingColumnWidths_ = true;
   listView1_->setColumnWidth(column, TwipsToPixels(twips));
@@ -354,11 +354,11 @@ void Form1::SetColumnTwips(int column, double twips) {
 
 // ---- journal entry ----
 
-void Form1::ShowCheckMessages(const std::string& messages) {
+void MainWindow::ShowCheckMessages(const std::string& messages) {
   prompter_.Message(CheckMessagesText(messages), MessageIcon::None);
 }
 
-void Form1::AddEntry() {
+void MainWindow::AddEntry() {
   const EntryTexts texts = entry_.Texts();
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
   const InsertResult result = model_->AddEntry(state_.run.session, 0, texts, check);
@@ -377,19 +377,19 @@ void Form1::AddEntry() {
   entry_.text1->setFocus(Qt::OtherFocusReason);
 }
 
-void Form1::EditSelectedEntry() {
+void MainWindow::EditSelectedEntry() {
   const QModelIndexList rows = listView1_->selectionModel()->selectedRows();
   if (rows.isEmpty()) {
     prompter_.Message(U(msg::kSelectItemToEdit), MessageIcon::None);
     return;
   }
-  Form7 dialog(state_, *model_, prompter_, static_cast<std::size_t>(rows.front().row()) + 1, this);
+  CorrectionDialog dialog(state_, *model_, prompter_, static_cast<std::size_t>(rows.front().row()) + 1, this);
   dialog.exec();
 }
 
 // ---- balance inquiry ----
 
-void Form1::ShowBalance() {
+void MainWindow::ShowBalance() {
   const std::optional<Date> asOf = ParseDate(text5_->text().toStdString(), state_.today());
   if (!asOf) {
     prompter_.Message(U(msg::kEnterValidDate), MessageIcon::None);
@@ -411,7 +411,7 @@ void Form1::ShowBalance() {
 
 // ---- book files ----
 
-SaveResult Form1::SaveBook(int saveMode, std::string& path) {
+SaveResult MainWindow::SaveBook(int saveMode, std::string& path) {
   if (saveMode == 1 && !FileExists(path)) saveMode = 0;
   if (saveMode == 0) {
     const std::optional<QString> chosen = prompter_.SaveFileName(Q(dialogFileName_));
@@ -434,7 +434,7 @@ SaveResult Form1::SaveBook(int saveMode, std::string& path) {
   return SaveResult::Saved;
 }
 
-bool Form1::OpenBook(const std::string& path) {
+bool MainWindow::OpenBook(const std::string& path) {
   if (state_.book.IsLoaded() &&
       prompter_.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
     return false;
@@ -461,7 +461,7 @@ bool Form1::OpenBook(const std::string& path) {
   return true;
 }
 
-void Form1::ReportSave(SaveResult result) {
+void MainWindow::ReportSave(SaveResult result) {
   if (result == SaveResult::Saved) {
     prompter_.Message(U(msg::kSaveSucceeded), MessageIcon::Information);
   } else if (result == SaveResult::Failed) {
@@ -469,7 +469,7 @@ void Form1::ReportSave(SaveResult result) {
   }
 }
 
-void Form1::NewBook() {
+void MainWindow::NewBook() {
   if (prompter_.Question(U(msg::kDiscardForNew), QuestionButtons::YesNo, Answer::No) != Answer::Yes) return;
   model_->ResetAround([&] {
     state_.book.journal.clear();
@@ -484,14 +484,14 @@ void Form1::NewBook() {
   RunHook(hooks.newBook);
 }
 
-void Form1::OpenCommand() {
+void MainWindow::OpenCommand() {
   const std::optional<QString> chosen = prompter_.OpenFileName(Q(dialogFileName_));
   if (!chosen) return;
   dialogFileName_ = chosen->toStdString();
   OpenBook(dialogFileName_);
 }
 
-void Form1::SaveCommand() {
+void MainWindow::SaveCommand() {
   if (!state_.run.session.filePath.empty() &&
       prompter_.Question(U(msg::kConfirmOverwrite), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) {
     return;
@@ -500,24 +500,24 @@ void Form1::SaveCommand() {
   ReportSave(SaveBook(1, path));
 }
 
-void Form1::SaveAsCommand() {
+void MainWindow::SaveAsCommand() {
   std::string path;
   ReportSave(SaveBook(0, path));
 }
 
-void Form1::ShowOptions() {
-  Form5 dialog(state_.run, this);
+void MainWindow::ShowOptions() {
+  OptionsDialog dialog(state_.run, this);
   dialog.exec();
 }
 
-void Form1::ShowAbout() {
-  frmAbout dialog(this);
+void MainWindow::ShowAbout() {
+  AboutDialog dialog(this);
   dialog.exec();
 }
 
 // ---- start-up ----
 
-void Form1::RunStartup(const StartupInput& input) {
+void MainWindow::RunStartup(const StartupInput& input) {
   ResetAccountTable(state_.book.accounts);
   const std::string iniFile = input.iniFile;
   state_.run = InitSession(
@@ -540,7 +540,7 @@ void Form1::RunStartup(const StartupInput& input) {
   OpenStartupBook(commandLine);
 }
 
-void Form1::RestoreGeometry() {
+void MainWindow::RestoreGeometry() {
   const std::string& ini = state_.run.session.iniFile;
   auto read = [&ini](const char* key) { return ReadIniValue(ini, kIniSectionFormSize, key); };
   const std::optional<StoredWindowState> stored = SettingWindowState(read("WindowState"));
@@ -558,7 +558,7 @@ void Form1::RestoreGeometry() {
   }
 }
 
-void Form1::RestoreColumnWidths() {
+void MainWindow::RestoreColumnWidths() {
   const std::optional<std::vector<double>> widths =
       SettingColumnWidths(ReadIniValue(state_.run.session.iniFile, kIniSectionSWSize, "Width"), kJournalColumnCount);
   if (!widths) return;
@@ -567,9 +567,9 @@ void Form1::RestoreColumnWidths() {
   }
 }
 
-void Form1::OpenStartupBook(const std::string& commandLine) {
+void MainWindow::OpenStartupBook(const std::string& commandLine) {
   const SessionSettings& session = state_.run.session;
-  if (!commandLine.empty() && EndsWithExtension(commandLine, session.kakutyoushi)) {
+  if (!commandLine.empty() && EndsWithExtension(commandLine, session.extension)) {
     OpenBook(commandLine);
     return;
   }
@@ -579,7 +579,7 @@ void Form1::OpenStartupBook(const std::string& commandLine) {
   }
 }
 
-void Form1::SetOuterGeometryTwips(double left, double top, double width, double height) {
+void MainWindow::SetOuterGeometryTwips(double left, double top, double width, double height) {
   const QRect outer(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
   const QRect frame = frameGeometry();
   const QRect inner = geometry();
@@ -591,7 +591,7 @@ void Form1::SetOuterGeometryTwips(double left, double top, double width, double 
   if (!isVisible()) wantedOuterGeometry_ = outer;
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (wantedOuterGeometry_.isNull()) return;
   QTimer::singleShot(0, this, [this] {
@@ -606,7 +606,7 @@ void Form1::showEvent(QShowEvent* event) {
 
 // ---- resize rule ----
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   toolbar1_->setGeometry(0, 0, centralWidget()->width(), toolbar1_->sizeHint().height());
   const QRect outer = frameGeometry();
@@ -620,7 +620,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
 
 // ---- exit ----
 
-void Form1::WriteWindowSettings() {
+void MainWindow::WriteWindowSettings() {
   const QRect outer = frameGeometry();
   const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
   const auto twips = [](int pixels) { return std::to_string(pixels * kTwipsPerPixel); };
@@ -636,14 +636,14 @@ void Form1::WriteWindowSettings() {
                  });
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (exiting_) {
     event->accept();
     return;
   }
   try {
     SessionSettings& session = state_.run.session;
-    if (state_.run.options[7] == 1 && session.henkou == 1) {
+    if (state_.run.options[7] == 1 && session.modified == 1) {
       const Answer answer =
           prompter_.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
       if (answer == Answer::Cancel) {

@@ -1,6 +1,6 @@
 // Laid out in twips as drawn (15 to a pixel); the seven boxes are one indexed set, box i − 1
 // editing PrintOptions[i].
-#include "ui/form6.h"
+#include "ui/print_settings_dialog.h"
 
 #include <string>
 #include <vector>
@@ -48,7 +48,7 @@ bool IsHalfWidthNumber(const QString& text) {
   return number.match(text).hasMatch();
 }
 
-Form6::Form6(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoice& fontChooser, QWidget* owner)
+PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoice& fontChooser, QWidget* owner)
     : QDialog(owner, kToolWindow),
       run_(run),
       devices_(devices),
@@ -91,7 +91,7 @@ Form6::Form6(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoic
   label19_ = MakeLabel(frames[2], QStringLiteral("Label19"), QString(), 1220, 690, 2640, 330);
   label19_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   auto* choose = MakeButton(frames[2], "Command4", "選択", 3960, 675, 855, 360);
-  connect(choose, &QPushButton::clicked, this, &Form6::ChooseFont);
+  connect(choose, &QPushButton::clicked, this, &PrintSettingsDialog::ChooseFont);
 
   QGroupBox* other = MakeFrame(table, "Frame6", "その他", 120, 3270, 4935, 720);
   label(other, U("用紙サイズ"), 120, 330, 1200);
@@ -101,8 +101,8 @@ Form6::Form6(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoic
   auto* defaults = MakeButton(this, "Command2", "初期値に戻す", 2640, 5265, 1440, 375);
   auto* cancel = MakeButton(this, "Command3", "キャンセル", 4185, 5265, 1110, 375);
   confirm->setDefault(true);
-  connect(confirm, &QPushButton::clicked, this, &Form6::Confirm);
-  connect(defaults, &QPushButton::clicked, this, &Form6::RestoreDefaults);
+  connect(confirm, &QPushButton::clicked, this, &PrintSettingsDialog::Confirm);
+  connect(defaults, &QPushButton::clicked, this, &PrintSettingsDialog::RestoreDefaults);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(TwipsToPixels(5415), TwipsToPixels(5775));
 
@@ -114,7 +114,7 @@ Form6::Form6(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoic
   combo1_->setCurrentIndex(combo1_->findText(Q(run_.printOptions[0]), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-void Form6::showEvent(QShowEvent* event) {
+void PrintSettingsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Centred on the window that opened it.
   if (QWidget* owner = parentWidget()) {
@@ -123,7 +123,7 @@ void Form6::showEvent(QShowEvent* event) {
   }
 }
 
-void Form6::ChooseFont() {
+void PrintSettingsDialog::ChooseFont() {
   const std::optional<FontChoice> chosen = prompter_.ChooseFont(fontChooser_);
   if (!chosen || chosen->face.isEmpty()) return;
   fontChooser_ = *chosen;
@@ -131,12 +131,12 @@ void Form6::ChooseFont() {
   label19_->setText(chosen->face);
 }
 
-void Form6::RestoreDefaults() {
+void PrintSettingsDialog::RestoreDefaults() {
   const PrintOptions defaults = DefaultPrintOptions({});
   for (int i = 1; i <= 7; ++i) text_[i - 1]->setText(Q(defaults[i]));
 }
 
-void Form6::Confirm() {
+void PrintSettingsDialog::Confirm() {
   for (QLineEdit* box : text_) {
     if (!IsHalfWidthNumber(box->text())) {
       prompter_.Message(U(msg::kHalfWidthNumbers), MessageIcon::None);

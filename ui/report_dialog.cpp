@@ -1,6 +1,6 @@
 // The report dialog as drawn in twips (15 to a pixel). The right-hand list, its frame and the
 // buttons under it follow the dialog's size; the left column keeps its place.
-#include "ui/form12.h"
+#include "ui/report_dialog.h"
 
 #include <memory>
 #include <optional>
@@ -128,7 +128,7 @@ ReportKind KindOfItem(const std::string& item) {
 
 }  // namespace
 
-Form12::Form12(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
+ReportDialog::ReportDialog(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
                QWidget* owner)
     : QDialog(owner, kToolWindow),
       state_(state),
@@ -146,7 +146,7 @@ Form12::Form12(AppState& state, Prompter& prompter, PrintDevices& devices, Sprea
   resize(TwipsToPixels(kDesignWidth), TwipsToPixels(kDesignHeight));
 }
 
-Form12::~Form12() {
+ReportDialog::~ReportDialog() {
   // Tearing the children down moves the focus among them; nothing of this dialog may answer.
   text1_->removeEventFilter(this);
   text2_->removeEventFilter(this);
@@ -156,7 +156,7 @@ Form12::~Form12() {
   delete model_;
 }
 
-void Form12::BuildControls() {
+void ReportDialog::BuildControls() {
   // 表示・印刷対象
   QGroupBox* target = MakeFrame(this, "Frame1", "表示・印刷対象", 120, 60, 4320, 2880);
   auto fill = [this] { FillItemList(); };
@@ -171,8 +171,8 @@ void Form12::BuildControls() {
   combo4_->setObjectName(QStringLiteral("Combo4"));
   combo4_->Edit()->setFont(InputFont());
   PlaceTwips(combo4_, 240, 1350, 3840, 1410);
-  connect(combo4_, &SimpleCombo::focusLost, this, &Form12::ItemBoxLostFocus);
-  connect(combo4_, &SimpleCombo::itemDoubleClicked, this, &Form12::RunReport);
+  connect(combo4_, &SimpleCombo::focusLost, this, &ReportDialog::ItemBoxLostFocus);
+  connect(combo4_, &SimpleCombo::itemDoubleClicked, this, &ReportDialog::RunReport);
 
   // 期間設定
   QGroupBox* period = MakeFrame(this, "Frame3", "期間設定", 120, 3000, 4320, 1380);
@@ -221,7 +221,7 @@ void Form12::BuildControls() {
   });
   command2_ = MakeButton(this, "Command2", "実行(&E)", 2640, 6840, 1800, 495);
   command2_->setDefault(true);
-  connect(command2_, &QPushButton::clicked, this, &Form12::RunReport);
+  connect(command2_, &QPushButton::clicked, this, &ReportDialog::RunReport);
   QLabel* note1 = MakeLabel(this, QStringLiteral("Label5"), U("注意：この財務諸表では経過勘定の計算は一切行いません！"),
                             120, 7440, 4320, 480);
   QLabel* note2 =
@@ -256,10 +256,10 @@ void Form12::BuildControls() {
   command3_ = MakeButton(this, "Command3", "Excel保存", 10650, 7965, kButtonWidth, kButtonHeight);
   command4_ = MakeButton(this, "Command4", "Excel印刷", 11850, 7965, kButtonWidth, kButtonHeight);
   command1_ = MakeButton(this, "Command1", "閉じる(&C)", 13050, 7965, kButtonWidth, kButtonHeight);
-  connect(command6_, &QPushButton::clicked, this, &Form12::PrintShown);
-  connect(command3_, &QPushButton::clicked, this, &Form12::ExcelSaveShown);
-  connect(command4_, &QPushButton::clicked, this, &Form12::ExcelPrintShown);
-  connect(command1_, &QPushButton::clicked, this, &Form12::reject);
+  connect(command6_, &QPushButton::clicked, this, &ReportDialog::PrintShown);
+  connect(command3_, &QPushButton::clicked, this, &ReportDialog::ExcelSaveShown);
+  connect(command4_, &QPushButton::clicked, this, &ReportDialog::ExcelPrintShown);
+  connect(command1_, &QPushButton::clicked, this, &ReportDialog::reject);
 
   const QList<QWidget*> tabOrder{option1_, option2_, option6_, option10_, combo4_->Edit(), combo4_->List(),
                                  option8_,  option7_,  option9_,  text2_,    text1_,           option3_,
@@ -270,7 +270,7 @@ void Form12::BuildControls() {
 
 // ---- opening ----
 
-void Form12::FillOpeningItems() {
+void ReportDialog::FillOpeningItems() {
   combo4_->Clear();
   for (const AccountRecord& account : state_.book.accounts) {
     if (!account.name.empty() && !account.code.empty()) combo4_->AddItem(Q(account.name));
@@ -283,7 +283,7 @@ void Form12::FillOpeningItems() {
   if (combo4_->Count() > 0) combo4_->Select(0);
 }
 
-void Form12::showEvent(QShowEvent* event) {
+void ReportDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (sized_) return;
   sized_ = true;
@@ -298,14 +298,14 @@ void Form12::showEvent(QShowEvent* event) {
   });
 }
 
-void Form12::reject() { close(); }
+void ReportDialog::reject() { close(); }
 
 // A plain close: the dialog's own close handling would route back through reject().
-void Form12::closeEvent(QCloseEvent* event) { event->accept(); }
+void ReportDialog::closeEvent(QCloseEvent* event) { event->accept(); }
 
 // ---- choices ----
 
-void Form12::FillItemList() {
+void ReportDialog::FillItemList() {
   combo4_->Clear();
   option3_->setEnabled(true);
   option7_->setEnabled(true);
@@ -327,7 +327,7 @@ void Form12::FillItemList() {
   combo4_->Select(0);
 }
 
-void Form12::UpdateDateBoxes() {
+void ReportDialog::UpdateDateBoxes() {
   if (option8_->isChecked()) {
     text2_->setEnabled(false);
     text1_->setEnabled(false);
@@ -340,7 +340,7 @@ void Form12::UpdateDateBoxes() {
   }
 }
 
-void Form12::ItemBoxLostFocus() {
+void ReportDialog::ItemBoxLostFocus() {
   if (combo4_->Text() == U(kItemBalanceSheet)) {
     const bool wasAnyPeriod = option7_->isChecked();
     option7_->setEnabled(false);
@@ -350,7 +350,7 @@ void Form12::ItemBoxLostFocus() {
   }
 }
 
-bool Form12::eventFilter(QObject* watched, QEvent* event) {
+bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == text1_ || watched == text2_)) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // A move the user made: tabbing or clicking away, not a box or window taking over, and not
@@ -363,7 +363,7 @@ bool Form12::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void Form12::DateBoxLostFocus(QLineEdit* box) {
+void ReportDialog::DateBoxLostFocus(QLineEdit* box) {
   if (checkingDate_) return;
   if (ParseDate(box->text().toStdString(), state_.today())) return;
   checkingDate_ = true;
@@ -374,7 +374,7 @@ void Form12::DateBoxLostFocus(QLineEdit* box) {
 
 // ---- 実行 ----
 
-void Form12::RunReport() {
+void ReportDialog::RunReport() {
   ReportRequest request;
   request.periodKind = option9_->isChecked()   ? PeriodKind::FromFiscalStart
                        : option7_->isChecked() ? PeriodKind::AnyPeriod
@@ -446,13 +446,13 @@ void Form12::RunReport() {
 
 // ---- output ----
 
-std::string Form12::ExcelPrinterName() const {
+std::string ReportDialog::ExcelPrinterName() const {
   // The spreadsheet application prints on real printers only; with the PDF device chosen it
   // takes its own default printer.
   return devices_.CurrentName() == kPdfDeviceName ? std::string() : devices_.CurrentName();
 }
 
-void Form12::Output(const ReportRequest& request, OutputMode mode, const std::string& fileName) {
+void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const std::string& fileName) {
   const ReportWarning warn = [this](const std::string& text) { prompter_.Message(Q(text), MessageIcon::None); };
   model_->BeginChange();
   view_.Clear();
@@ -474,7 +474,7 @@ void Form12::Output(const ReportRequest& request, OutputMode mode, const std::st
   ShowPrintResult(result);
 }
 
-void Form12::ShowPrintResult(const PrintResult& result) {
+void ReportDialog::ShowPrintResult(const PrintResult& result) {
   if (result.status == PrintStatus::Failed) {
     delete printProgress_.Window();
     prompter_.Message(result.message.empty() ? U(kPrintFailed) : Q(result.message), MessageIcon::Error);
@@ -483,13 +483,13 @@ void Form12::ShowPrintResult(const PrintResult& result) {
   }
 }
 
-void Form12::ListChanged() {
+void ReportDialog::ListChanged() {
   model_->EndChange();
   model_->ApplyColumnWidths(listView1_);
   frame2_->setTitle(Q(view_.Caption()));
 }
 
-void Form12::PrintShown() {
+void ReportDialog::PrintShown() {
   const ReportRequest shown = state_.reports.ShownRequest;
   const std::unique_ptr<PrinterSurface> surface = devices_.OpenCurrent(PdfFileName(shown));
   const PrintJob job{*surface, state_.book, state_.run.printOptions};
@@ -499,14 +499,14 @@ void Form12::PrintShown() {
   ShowPrintResult(result);
 }
 
-void Form12::ExportShownReport(OutputMode mode, const std::string& fileName) {
+void ReportDialog::ExportShownReport(OutputMode mode, const std::string& fileName) {
   const ReportRequest shown = state_.reports.ShownRequest;
   Output(shown, mode, fileName);
 }
 
-void Form12::ExcelPrintShown() { ExportShownReport(OutputMode::ExcelPrint, {}); }
+void ReportDialog::ExcelPrintShown() { ExportShownReport(OutputMode::ExcelPrint, {}); }
 
-void Form12::ExcelSaveShown() {
+void ReportDialog::ExcelSaveShown() {
   const std::optional<QString> chosen =
       prompter_.ChooseSaveFile(U(kExcelFileFilter), Q(state_.reports.ShownRequest.item));
   if (!chosen) return;
@@ -515,7 +515,7 @@ void Form12::ExcelSaveShown() {
 
 // ---- resize rule ----
 
-void Form12::resizeEvent(QResizeEvent* event) {
+void ReportDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   const QRect outer = frameGeometry();
   const int h = outer.height() * kTwipsPerPixel;
