@@ -14,8 +14,9 @@
 namespace tallimo {
 
 AccountInput AccountFields::Input() const {
-  return {text3->text().toStdString(),  text4->text().toStdString(),  combo1->currentText().toStdString(),
-          combo2->currentText().toStdString(), combo3->currentText().toStdString(), text1->text().toStdString()};
+  return {code->text().toStdString(),           name->text().toStdString(),
+          class1->currentText().toStdString(),  class2->currentText().toStdString(),
+          class3->currentText().toStdString(),  openingBalance->text().toStdString()};
 }
 
 AccountFields BuildAccountFields(QWidget* parent, std::function<void(const QString&)> refuse) {
@@ -46,30 +47,30 @@ AccountFields BuildAccountFields(QWidget* parent, std::function<void(const QStri
   };
 
   label("コード（4桁まで、英字不可）", 0);
-  f.text3 = box("Text3", 4, true);
-  grid->addWidget(f.text3, 0, 1);
+  f.code = box("Text3", 4, true);
+  grid->addWidget(f.code, 0, 1);
   label("勘定科目", 1);
-  f.text4 = box("Text4", 15, false);
-  grid->addWidget(f.text4, 1, 1);
+  f.name = box("Text4", 15, false);
+  grid->addWidget(f.name, 1, 1);
   label("所属1", 2);
-  f.combo1 = combo("Combo1");
-  grid->addWidget(f.combo1, 2, 1);
+  f.class1 = combo("Combo1");
+  grid->addWidget(f.class1, 2, 1);
   label("所属2", 3);
-  f.combo2 = combo("Combo2");
-  grid->addWidget(f.combo2, 3, 1);
+  f.class2 = combo("Combo2");
+  grid->addWidget(f.class2, 3, 1);
   label("所属３", 4);
-  f.combo3 = combo("Combo3");
-  grid->addWidget(f.combo3, 4, 1);
+  f.class3 = combo("Combo3");
+  grid->addWidget(f.class3, 4, 1);
   label("期首残高", 5);
-  f.text1 = box("Text1", 20, true);
-  f.text1->setText(QStringLiteral("0"));
-  grid->addWidget(f.text1, 5, 1);
+  f.openingBalance = box("Text1", 20, true);
+  f.openingBalance->setText(QStringLiteral("0"));
+  grid->addWidget(f.openingBalance, 5, 1);
 
   // The name ends up in the book file: only characters code page 932 can hold.
-  new TextGuard(f.text4, 0, refuse);
-  new TextGuard(f.text3, 0, refuse);
-  f.text1->installEventFilter(new AmountFormatFilter(f.frame));
-  f.classes = new ClassCombos(f.combo1, f.combo2, f.combo3, f.text1, f.frame);
+  new TextGuard(f.name, 0, refuse);
+  new TextGuard(f.code, 0, refuse);
+  f.openingBalance->installEventFilter(new AmountFormatFilter(f.frame));
+  f.classes = new ClassCombos(f.class1, f.class2, f.class3, f.openingBalance, f.frame);
   return f;
 }
 

@@ -18,12 +18,12 @@ class ClassCombos;
 
 struct AccountFields {
   QGroupBox* frame = nullptr;
-  QLineEdit* text3 = nullptr;  // code
-  QLineEdit* text4 = nullptr;  // name
-  QComboBox* combo1 = nullptr;
-  QComboBox* combo2 = nullptr;
-  QComboBox* combo3 = nullptr;
-  QLineEdit* text1 = nullptr;  // opening balance
+  QLineEdit* code = nullptr;            // Text3
+  QLineEdit* name = nullptr;            // Text4
+  QComboBox* class1 = nullptr;          // Combo1: 所属1
+  QComboBox* class2 = nullptr;          // Combo2: 所属2
+  QComboBox* class3 = nullptr;          // Combo3: 所属3
+  QLineEdit* openingBalance = nullptr;  // Text1
   ClassCombos* classes = nullptr;
 
   AccountInput Input() const;

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/account_change_dialog.h"
 #include "ui/account_rows_model.h"
 #include "ui/class_combos.h"
 #include "ui/dialog_parts.h"
@@ -109,10 +110,10 @@ void ChartOfAccountsEditor::Add() {
   std::size_t at = 0;
   model_->Change([&](std::vector<AccountRow>& rows) { at = AddAccountRow(rows, input); });
   list_->selectRow(static_cast<int>(at));
-  fields_.text1->setText(QStringLiteral("0"));
-  fields_.text3->clear();
-  fields_.text4->clear();
-  fields_.text3->setFocus();
+  fields_.openingBalance->setText(QStringLiteral("0"));
+  fields_.code->clear();
+  fields_.name->clear();
+  fields_.code->setFocus();
 }
 
 void ChartOfAccountsEditor::ChangeSelected() {
@@ -159,46 +160,6 @@ bool ChartOfAccountsEditor::Commit() {
 void ChartOfAccountsEditor::Back() {
   if (onBack) onBack();
   hide();
-}
-
-AccountChangeDialog::AccountChangeDialog(ChartOfAccountsEditor& editor, std::size_t row, QWidget* owner)
-    : QDialog(owner, kToolWindow), editor_(editor), row_(row) {
-  setObjectName(QStringLiteral("Form8"));
-  setWindowTitle(QStringLiteral("勘定科目変更"));
-  fields_ = BuildAccountFields(this, [this](const QString& why) { editor_.Main().Prompts().Message(why, MessageIcon::None); });
-  QPushButton* change = Button(this, "Command1", "変更(&H)");
-  QPushButton* cancel = Button(this, "Command2", "キャンセル(&C)");
-  change->setDefault(true);
-  connect(change, &QPushButton::clicked, this, &AccountChangeDialog::Change);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(change);
-  buttons->addWidget(cancel);
-  auto* top = new QVBoxLayout(this);
-  top->addWidget(fields_.frame);
-  top->addLayout(buttons);
-
-  const AccountRow& r = editor_.Model().Rows().at(row_);
-  fields_.text3->setText(Q(r.code));
-  fields_.text4->setText(Q(r.name));
-  fields_.classes->ShowOnly(r.class1, r.class2, r.class3);
-  fields_.text1->setText(Q(r.balanceText));
-  fields_.text1->setEnabled(true);
-  if (r.class1 == "収益" || r.class1 == "費用" || r.class1 == "税金") {
-    fields_.text1->setText(QStringLiteral("0"));
-    fields_.text1->setEnabled(false);
-  }
-}
-
-void AccountChangeDialog::Change() {
-  const AccountInput input = fields_.Input();
-  if (auto refusal = CheckAccountChange(editor_.Model().Rows(), row_, input)) {
-    editor_.Main().Prompts().Message(Q(*refusal), MessageIcon::None);
-    return;
-  }
-  editor_.Model().Change([&](std::vector<AccountRow>& rows) { ApplyAccountChange(rows, row_, input, editor_.Log()); });
-  accept();
 }
 
 }  // namespace tallimo

@@ -51,18 +51,4 @@ class ChartOfAccountsEditor : public QDialog {
   RenameLog log_;
 };
 
-// The account change dialog "勘定科目変更" on one row of the editor's list.
-class AccountChangeDialog : public QDialog {
-  Q_OBJECT
- public:
-  AccountChangeDialog(ChartOfAccountsEditor& editor, std::size_t row, QWidget* owner);
-  void Change();
-  const AccountFields& Fields() const { return fields_; }
-
- private:
-  ChartOfAccountsEditor& editor_;
-  std::size_t row_;
-  AccountFields fields_;
-};
-
 }  // namespace tallimo

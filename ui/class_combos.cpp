@@ -23,30 +23,30 @@ void Fill(QComboBox* box, const std::vector<std::string>& items, int chosen) {
 
 }  // namespace
 
-ClassCombos::ClassCombos(QComboBox* combo1, QComboBox* combo2, QComboBox* combo3, QLineEdit* text1, QObject* parent)
-    : QObject(parent), combo1_(combo1), combo2_(combo2), combo3_(combo3), text1_(text1) {
-  for (QComboBox* box : {combo1_, combo2_, combo3_}) box->installEventFilter(this);
+ClassCombos::ClassCombos(QComboBox* class1, QComboBox* class2, QComboBox* class3, QLineEdit* openingBalance, QObject* parent)
+    : QObject(parent), class1_(class1), class2_(class2), class3_(class3), openingBalance_(openingBalance) {
+  for (QComboBox* box : {class1_, class2_, class3_}) box->installEventFilter(this);
 }
 
 ClassChoice ClassCombos::Read() const {
   ClassChoice c;
-  c.list1 = Items(combo1_);
-  c.list2 = Items(combo2_);
-  c.list3 = Items(combo3_);
-  c.chosen1 = combo1_->currentIndex();
-  c.chosen2 = combo2_->currentIndex();
-  c.chosen3 = combo3_->currentIndex();
-  c.openingText = text1_->text().toStdString();
-  c.openingEnabled = text1_->isEnabled();
+  c.list1 = Items(class1_);
+  c.list2 = Items(class2_);
+  c.list3 = Items(class3_);
+  c.chosen1 = class1_->currentIndex();
+  c.chosen2 = class2_->currentIndex();
+  c.chosen3 = class3_->currentIndex();
+  c.openingText = openingBalance_->text().toStdString();
+  c.openingEnabled = openingBalance_->isEnabled();
   return c;
 }
 
 void ClassCombos::Write(const ClassChoice& c) {
-  Fill(combo1_, c.list1, c.chosen1);
-  Fill(combo2_, c.list2, c.chosen2);
-  Fill(combo3_, c.list3, c.chosen3);
-  if (text1_->text().toStdString() != c.openingText) text1_->setText(QString::fromStdString(c.openingText));
-  text1_->setEnabled(c.openingEnabled);
+  Fill(class1_, c.list1, c.chosen1);
+  Fill(class2_, c.list2, c.chosen2);
+  Fill(class3_, c.list3, c.chosen3);
+  if (openingBalance_->text().toStdString() != c.openingText) openingBalance_->setText(QString::fromStdString(c.openingText));
+  openingBalance_->setEnabled(c.openingEnabled);
 }
 
 void ClassCombos::Refill(std::uint8_t syori) {
@@ -70,9 +70,9 @@ bool ClassCombos::eventFilter(QObject* watched, QEvent* event) {
   const auto reason = static_cast<QFocusEvent*>(event)->reason();
   if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
   const bool in = event->type() == QEvent::FocusIn;
-  if (watched == combo1_) Refill(in ? 0 : 1);
-  else if (watched == combo2_) Refill(in ? 1 : 2);
-  else if (watched == combo3_ && in) Refill(2);
+  if (watched == class1_) Refill(in ? 0 : 1);
+  else if (watched == class2_) Refill(in ? 1 : 2);
+  else if (watched == class3_ && in) Refill(2);
   return false;
 }
 

@@ -14,7 +14,7 @@ namespace tallimo {
 
 class ClassCombos : public QObject {
  public:
-  ClassCombos(QComboBox* combo1, QComboBox* combo2, QComboBox* combo3, QLineEdit* text1, QObject* parent);
+  ClassCombos(QComboBox* class1, QComboBox* class2, QComboBox* class3, QLineEdit* openingBalance, QObject* parent);
 
   // Runs the refill of one level, as the focus events do.
   void Refill(std::uint8_t syori);
@@ -27,10 +27,10 @@ class ClassCombos : public QObject {
   ClassChoice Read() const;
   void Write(const ClassChoice& choice);
 
-  QComboBox* combo1_;
-  QComboBox* combo2_;
-  QComboBox* combo3_;
-  QLineEdit* text1_;
+  QComboBox* class1_;
+  QComboBox* class2_;
+  QComboBox* class3_;
+  QLineEdit* openingBalance_;
 };
 
 }  // namespace tallimo

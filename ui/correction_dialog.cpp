@@ -53,12 +53,12 @@ CorrectionDialog::CorrectionDialog(AppState& state, JournalModel& journal, Promp
   setFixedSize(TwipsToPixels(5175), TwipsToPixels(4020));
 
   const JournalEntry& entry = state_.book.journal.At(position_);
-  entry_.text1->setText(Q(entry.date));
-  entry_.text2->setText(Q(entry.debitAmount));
-  entry_.text3->setText(Q(entry.creditAmount));
-  entry_.text4->setText(Q(entry.description));
-  FillSelector(entry_.combo1, entry.debitAccount, state_.book.accounts);
-  FillSelector(entry_.combo2, entry.creditAccount, state_.book.accounts);
+  entry_.date->setText(Q(entry.date));
+  entry_.debitAmount->setText(Q(entry.debitAmount));
+  entry_.creditAmount->setText(Q(entry.creditAmount));
+  entry_.description->setText(Q(entry.description));
+  FillSelector(entry_.debitAccount, entry.debitAccount, state_.book.accounts);
+  FillSelector(entry_.creditAccount, entry.creditAccount, state_.book.accounts);
 }
 
 void CorrectionDialog::Change() {

@@ -65,9 +65,9 @@ void StepDateOnClicks(UpDown* spinner, QLineEdit* box, int upDays) {
 }
 
 EntryTexts EntryPanel::Texts() const {
-  return EntryTexts{text1->text().toStdString(),         combo1->currentText().toStdString(),
-                    text2->text().toStdString(),         combo2->currentText().toStdString(),
-                    text3->text().toStdString(),         text4->text().toStdString()};
+  return EntryTexts{date->text().toStdString(),         debitAccount->currentText().toStdString(),
+                    debitAmount->text().toStdString(),  creditAccount->currentText().toStdString(),
+                    creditAmount->text().toStdString(), description->text().toStdString()};
 }
 
 EntryPanel BuildEntryPanel(QWidget* frame, const std::function<void(const QString&)>& refuse) {
@@ -84,46 +84,46 @@ EntryPanel BuildEntryPanel(QWidget* frame, const std::function<void(const QStrin
   };
 
   label("Label1", "日付", 0);
-  panel.text1 = MakeBox(frame, QStringLiteral("Text1"), 10, Qt::AlignLeft);
-  PlaceTwips(panel.text1, kInputLeft, rowTop(0), 1455, kBoxHeight);
-  panel.upDown1 = new UpDown(frame);
-  panel.upDown1->setObjectName(QStringLiteral("UpDown1"));
-  PlaceTwips(panel.upDown1, kInputLeft + 1455, rowTop(0), 255, kBoxHeight);
+  panel.date = MakeBox(frame, QStringLiteral("Text1"), 10, Qt::AlignLeft);
+  PlaceTwips(panel.date, kInputLeft, rowTop(0), 1455, kBoxHeight);
+  panel.dateSpinner = new UpDown(frame);
+  panel.dateSpinner->setObjectName(QStringLiteral("UpDown1"));
+  PlaceTwips(panel.dateSpinner, kInputLeft + 1455, rowTop(0), 255, kBoxHeight);
   MakeLabel(frame, QStringLiteral("Label2"), QStringLiteral("例：2004/01/10"), 3030, rowTop(0) + 60, 1785);
 
   label("Label3", "借方", 1);
-  panel.combo1 = MakeAccountSelector(frame, QStringLiteral("Combo1"));
-  PlaceTwips(panel.combo1, kInputLeft, rowTop(1), 3495, kBoxHeight);
+  panel.debitAccount = MakeAccountSelector(frame, QStringLiteral("Combo1"));
+  PlaceTwips(panel.debitAccount, kInputLeft, rowTop(1), 3495, kBoxHeight);
 
   label("Label4", "借方金額", 2);
-  panel.text2 = MakeBox(frame, QStringLiteral("Text2"), 20, Qt::AlignRight);
-  PlaceTwips(panel.text2, kInputLeft, rowTop(2), 2055, kBoxHeight);
+  panel.debitAmount = MakeBox(frame, QStringLiteral("Text2"), 20, Qt::AlignRight);
+  PlaceTwips(panel.debitAmount, kInputLeft, rowTop(2), 2055, kBoxHeight);
 
   label("Label5", "貸方", 3);
-  panel.combo2 = MakeAccountSelector(frame, QStringLiteral("Combo2"));
-  PlaceTwips(panel.combo2, kInputLeft, rowTop(3), 3495, kBoxHeight);
+  panel.creditAccount = MakeAccountSelector(frame, QStringLiteral("Combo2"));
+  PlaceTwips(panel.creditAccount, kInputLeft, rowTop(3), 3495, kBoxHeight);
 
   label("Label6", "貸方金額", 4);
-  panel.text3 = MakeBox(frame, QStringLiteral("Text3"), 20, Qt::AlignRight);
-  PlaceTwips(panel.text3, kInputLeft, rowTop(4), 2055, kBoxHeight);
+  panel.creditAmount = MakeBox(frame, QStringLiteral("Text3"), 20, Qt::AlignRight);
+  PlaceTwips(panel.creditAmount, kInputLeft, rowTop(4), 2055, kBoxHeight);
 
   label("Label7", "適用", 5);
-  panel.text4 = MakeBox(frame, QStringLiteral("Text4"), 30, Qt::AlignLeft);
-  PlaceTwips(panel.text4, kInputLeft, rowTop(5), 3495, kBoxHeight);
+  panel.description = MakeBox(frame, QStringLiteral("Text4"), 30, Qt::AlignLeft);
+  PlaceTwips(panel.description, kInputLeft, rowTop(5), 3495, kBoxHeight);
 
-  StepDateOnClicks(panel.upDown1, panel.text1, +1);
+  StepDateOnClicks(panel.dateSpinner, panel.date, +1);
 
   auto* amounts = new AmountFormatFilter(frame);
-  panel.text2->installEventFilter(amounts);
-  panel.text3->installEventFilter(amounts);
+  panel.debitAmount->installEventFilter(amounts);
+  panel.creditAmount->installEventFilter(amounts);
 
   // Every box whose text can end up in the book refuses what the book file cannot hold.
-  new TextGuard(panel.text1, 0, refuse);
-  new TextGuard(panel.combo1->lineEdit(), 0, refuse);
-  new TextGuard(panel.text2, 0, refuse);
-  new TextGuard(panel.combo2->lineEdit(), 0, refuse);
-  new TextGuard(panel.text3, 0, refuse);
-  new TextGuard(panel.text4, kDescriptionBytes, refuse);
+  new TextGuard(panel.date, 0, refuse);
+  new TextGuard(panel.debitAccount->lineEdit(), 0, refuse);
+  new TextGuard(panel.debitAmount, 0, refuse);
+  new TextGuard(panel.creditAccount->lineEdit(), 0, refuse);
+  new TextGuard(panel.creditAmount, 0, refuse);
+  new TextGuard(panel.description, kDescriptionBytes, refuse);
   return panel;
 }
 

@@ -17,13 +17,13 @@ namespace tallimo {
 class UpDown;
 
 struct EntryPanel {
-  QLineEdit* text1 = nullptr;  // date
-  UpDown* upDown1 = nullptr;
-  QComboBox* combo1 = nullptr;  // debit account
-  QLineEdit* text2 = nullptr;   // debit amount
-  QComboBox* combo2 = nullptr;  // credit account
-  QLineEdit* text3 = nullptr;   // credit amount
-  QLineEdit* text4 = nullptr;   // description
+  QLineEdit* date = nullptr;             // Text1
+  UpDown* dateSpinner = nullptr;         // UpDown1
+  QComboBox* debitAccount = nullptr;     // Combo1
+  QLineEdit* debitAmount = nullptr;      // Text2
+  QComboBox* creditAccount = nullptr;    // Combo2
+  QLineEdit* creditAmount = nullptr;     // Text3
+  QLineEdit* description = nullptr;      // Text4
 
   // The six texts in the order validation takes them.
   EntryTexts Texts() const;

@@ -1,8 +1,5 @@
 #include "ui/main_window.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +14,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 
 #include "core/classification.h"
@@ -36,6 +32,7 @@
 #include "ui/ui_resources.h"
 #include "ui/up_down.h"
 #include "ui/window_settings.h"
+#include "ui/window_state.h"
 
 namespace tallimo {
 
@@ -45,12 +42,6 @@ using dialog::Q;
 using dialog::U;
 
 namespace {
-
-
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
-}
 
 // The design geometry: outer size and position in twips.
 constexpr int kDesignLeft = 60;
@@ -85,7 +76,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowIcon(ProgramIcon());
   setWindowTitle(Q(state_.run.session.appName));
-  for (int column = 0; column < kJournalColumnCount; ++column) columnTwips_[column] = kJournalColumns[column].widthTwips;
+  savedState_ = new WindowState(*this, [this](const std::string& path) { bookPathLabel_->setText(Q(path)); });
 
   // The PDF device asks for its file through the prompter, so tests answer as for any save dialog.
   devices_.SetPdfFileAsker([this](const std::string& filter, const std::string& preset) -> std::optional<std::string> {
@@ -109,13 +100,13 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
   BuildJournalFrame(central);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-  statusText_ = new QLabel(statusBar());
-  statusText_->setObjectName(QStringLiteral("StatusBar1Text"));
+  bookPathLabel_ = new QLabel(statusBar());
+  bookPathLabel_->setObjectName(QStringLiteral("StatusBar1Text"));
   // A permanent label: menu hints would wipe a plain status message.
-  statusBar()->addWidget(statusText_, 1);
+  statusBar()->addWidget(bookPathLabel_, 1);
 
   InstallKeyFilters();
-  SetOuterGeometryTwips(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
+  savedState_->SetOuterGeometryTwips(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
 }
 
 MainWindow::~MainWindow() = default;
@@ -134,6 +125,13 @@ void MainWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
     return action;
   };
+  auto addFileItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
+                            void (BookCommands::*command)()) {
+    QAction* action = menu->addAction(U(caption));
+    action->setObjectName(U(name));
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, command] { (files_.*command)(); });
+  };
   auto addHookItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
                             std::function<void(MainWindow&)> DialogHooks::*hook) {
     QAction* action = menu->addAction(U(caption));
@@ -145,11 +143,11 @@ void MainWindow::BuildMenus() {
   auto addSeparator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(U(name)); };
 
   QMenu* file = addMenu("file", "ファイル(&F)");
-  addItem(file, "new", "新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::NewBook);
-  addItem(file, "open", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::OpenCommand);
+  addFileItem(file, "new", "新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), &BookCommands::New);
+  addFileItem(file, "open", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), &BookCommands::Open);
   addSeparator(file, "kugiri0");
-  addItem(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::SaveCommand);
-  addItem(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &MainWindow::SaveAsCommand);
+  addFileItem(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &BookCommands::Save);
+  addFileItem(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &BookCommands::SaveAs);
   addSeparator(file, "kugiri2");
   addHookItem(file, "menuPrintSet", "印刷設定", {}, &DialogHooks::printSettings);
   addSeparator(file, "kugiri1");
@@ -172,11 +170,11 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildToolbar(QWidget* central) {
-  toolbar1_ = new QToolBar(central);
-  toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
-  toolbar1_->setMovable(false);
-  toolbar1_->setFloatable(false);
-  toolbar1_->setIconSize(QSize(20, 20));
+  toolbar_ = new QToolBar(central);
+  toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  toolbar_->setIconSize(QSize(20, 20));
   struct Button {
     const char* key;
     const char* tooltip;
@@ -188,20 +186,20 @@ void MainWindow::BuildToolbar(QWidget* central) {
       {kKeyReports, "表示･印刷・保存", ToolbarIcon(ToolbarImage::Reports)},
   };
   for (const Button& button : buttons) {
-    QAction* action = toolbar1_->addAction(button.icon, U(button.key));
+    QAction* action = toolbar_->addAction(button.icon, U(button.key));
     action->setData(U(button.key));
     action->setToolTip(U(button.tooltip));
   }
-  connect(toolbar1_, &QToolBar::actionTriggered, this, &MainWindow::OnToolbarButton);
-  toolbar1_->setGeometry(0, 0, TwipsToPixels(kDesignWidth), toolbar1_->sizeHint().height());
+  connect(toolbar_, &QToolBar::actionTriggered, this, &MainWindow::OnToolbarButton);
+  toolbar_->setGeometry(0, 0, TwipsToPixels(kDesignWidth), toolbar_->sizeHint().height());
 }
 
 void MainWindow::OnToolbarButton(QAction* action) {
   const QString key = action->data().toString();
   if (key == U(kKeySave)) {
-    SaveCommand();
+    files_.Save();
   } else if (key == U(kKeyOpen)) {
-    OpenCommand();
+    files_.Open();
   } else if (key == U(kKeyReports)) {
     RunHook(hooks.reports);
   }
@@ -210,20 +208,20 @@ void MainWindow::OnToolbarButton(QAction* action) {
 void MainWindow::BuildBasicInfoFrame(QWidget* central) {
   QGroupBox* frame = MakeFrame(central, "Frame5", "基礎情報", 240, 720, 4935, 1575);
   MakeLabel(frame, QStringLiteral("Label17"), U("年度"), 240, 360, 900);
-  label18_ = MakeLabel(frame, QStringLiteral("Label18"), {}, 1200, 330, 3495, 300);
+  fiscalYearLabel_ = MakeLabel(frame, QStringLiteral("Label18"), {}, 1200, 330, 3495, 300);
   MakeLabel(frame, QStringLiteral("Label13"), U("会社名"), 240, 750, 900);
-  label14_ = MakeLabel(frame, QStringLiteral("Label14"), {}, 1200, 720, 3495, 300);
+  companyNameLabel_ = MakeLabel(frame, QStringLiteral("Label14"), {}, 1200, 720, 3495, 300);
   MakeLabel(frame, QStringLiteral("Label15"), U("決算期"), 240, 1140, 900);
-  label16_ = MakeLabel(frame, QStringLiteral("Label16"), {}, 1200, 1110, 3495, 300);
+  fiscalPeriodLabel_ = MakeLabel(frame, QStringLiteral("Label16"), {}, 1200, 1110, 3495, 300);
 }
 
 void MainWindow::BuildEntryFrame(QWidget* central) {
   QGroupBox* frame = MakeFrame(central, "Frame2", "仕訳入力", 240, 2520, 4935, 3735);
   entry_ = BuildEntryPanel(frame, [this](const QString& why) { prompter_.Message(why, MessageIcon::None); });
-  command5_ = MakeButton(frame, "Command5", "追加(&A)", 1200, 3090, 1560, 450);
-  command6_ = MakeButton(frame, "Command6", "選択項目編集(&C)", 2880, 3090, 1815, 450);
-  connect(command5_, &QPushButton::clicked, this, &MainWindow::AddEntry);
-  connect(command6_, &QPushButton::clicked, this, &MainWindow::EditSelectedEntry);
+  addButton_ = MakeButton(frame, "Command5", "追加(&A)", 1200, 3090, 1560, 450);
+  editButton_ = MakeButton(frame, "Command6", "選択項目編集(&C)", 2880, 3090, 1815, 450);
+  connect(addButton_, &QPushButton::clicked, this, &MainWindow::AddEntry);
+  connect(editButton_, &QPushButton::clicked, this, &MainWindow::EditSelectedEntry);
 }
 
 void MainWindow::BuildInquiryFrame(QWidget* central) {
@@ -231,71 +229,66 @@ void MainWindow::BuildInquiryFrame(QWidget* central) {
   // controls keep to the top 2,600 twips.
   QGroupBox* frame = MakeFrame(central, "Frame4", "総勘定元帳残高表示", 240, 6480, 4935, 3255);
   MakeLabel(frame, QStringLiteral("Label22"), U("勘定科目"), 240, 330, 900);
-  combo3_ = MakeAccountSelector(frame, QStringLiteral("Combo3"));
-  PlaceTwips(combo3_, 1200, 270, 2295, 360);
-  command1_ = MakeButton(frame, "Command1", "表示(&H)", 3615, 255, 1080, 390);
-  connect(command1_, &QPushButton::clicked, this, &MainWindow::ShowBalance);
+  inquiryAccount_ = MakeAccountSelector(frame, QStringLiteral("Combo3"));
+  PlaceTwips(inquiryAccount_, 1200, 270, 2295, 360);
+  showBalanceButton_ = MakeButton(frame, "Command1", "表示(&H)", 3615, 255, 1080, 390);
+  connect(showBalanceButton_, &QPushButton::clicked, this, &MainWindow::ShowBalance);
   MakeLabel(frame, QStringLiteral("Label21"), U("日付"), 240, 750, 900);
-  text5_ = new QLineEdit(frame);
-  text5_->setObjectName(QStringLiteral("Text5"));
-  text5_->setFont(InputFont());
-  text5_->setMaxLength(10);
-  PlaceTwips(text5_, 1200, 690, 1455, 360);
-  upDown2_ = new UpDown(frame);
-  upDown2_->setObjectName(QStringLiteral("UpDown2"));
-  PlaceTwips(upDown2_, 2655, 690, 255, 360);
+  inquiryDate_ = new QLineEdit(frame);
+  inquiryDate_->setObjectName(QStringLiteral("Text5"));
+  inquiryDate_->setFont(InputFont());
+  inquiryDate_->setMaxLength(10);
+  PlaceTwips(inquiryDate_, 1200, 690, 1455, 360);
+  inquiryDateSpinner_ = new UpDown(frame);
+  inquiryDateSpinner_->setObjectName(QStringLiteral("UpDown2"));
+  PlaceTwips(inquiryDateSpinner_, 2655, 690, 255, 360);
   // The inquiry's spinner steps the other way round: up goes a day back.
-  StepDateOnClicks(upDown2_, text5_, -1);
+  StepDateOnClicks(inquiryDateSpinner_, inquiryDate_, -1);
   MakeLabel(frame, QStringLiteral("Label24"), U("例：2004/01/10"), 3030, 750, 1785);
 
   QGroupBox* result = MakeFrame(frame, "Frame3", "表示結果", 240, 1140, 4455, 1365);
   MakeLabel(result, QStringLiteral("Label19"), U("勘定科目・・・・・・・"), 180, 270, 1935, 300);
-  label12_ = MakeLabel(result, QStringLiteral("Label12"), {}, 2160, 255, 2160, 330);
-  label11_ = MakeLabel(result, QStringLiteral("Label11"), {}, 180, 600, 1455, 330);
+  shownAccountLabel_ = MakeLabel(result, QStringLiteral("Label12"), {}, 2160, 255, 2160, 330);
+  shownDateLabel_ = MakeLabel(result, QStringLiteral("Label11"), {}, 180, 600, 1455, 330);
   MakeLabel(result, QStringLiteral("Label10"), U("時点の残高"), 1680, 615, 1200, 300);
   MakeLabel(result, QStringLiteral("Label8"), U("・・・"), 180, 945, 600, 300);
-  label9_ = MakeLabel(result, QStringLiteral("Label9"), {}, 840, 930, 3480, 330);
-  label9_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLabel* label : {label12_, label11_, label9_}) label->setFont(InputFont());
+  shownBalanceLabel_ = MakeLabel(result, QStringLiteral("Label9"), {}, 840, 930, 3480, 330);
+  shownBalanceLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLabel* label : {shownAccountLabel_, shownDateLabel_, shownBalanceLabel_}) label->setFont(InputFont());
 }
 
 void MainWindow::BuildJournalFrame(QWidget* central) {
-  frame1_ = MakeFrame(central, "Frame1", "仕訳帳", 5280, 720, 9855, 9015);
-  listView1_ = new QTableView(central);
-  listView1_->setObjectName(QStringLiteral("ListView1"));
-  PlaceTwips(listView1_, 5400, 960, 9615, 8655);
-  listView1_->setModel(model_);
-  listView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  listView1_->setSelectionMode(QAbstractItemView::SingleSelection);
-  listView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listView1_->setShowGrid(false);
-  listView1_->setWordWrap(false);
-  listView1_->setSortingEnabled(false);
-  listView1_->verticalHeader()->hide();
-  listView1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  listView1_->verticalHeader()->setDefaultSectionSize(listView1_->fontMetrics().height() + 4);
-  QHeaderView* header = listView1_->horizontalHeader();
+  journalFrame_ = MakeFrame(central, "Frame1", "仕訳帳", 5280, 720, 9855, 9015);
+  journalList_ = new QTableView(central);
+  journalList_->setObjectName(QStringLiteral("ListView1"));
+  PlaceTwips(journalList_, 5400, 960, 9615, 8655);
+  journalList_->setModel(model_);
+  journalList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  journalList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  journalList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  journalList_->setShowGrid(false);
+  journalList_->setWordWrap(false);
+  journalList_->setSortingEnabled(false);
+  journalList_->verticalHeader()->hide();
+  journalList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  journalList_->verticalHeader()->setDefaultSectionSize(journalList_->fontMetrics().height() + 4);
+  QHeaderView* header = journalList_->horizontalHeader();
   // Zero-width columns stay hidden only if neither a minimum nor the last column stretches them.
   header->setMinimumSectionSize(0);
   header->setStretchLastSection(false);
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setHighlightSections(false);
-  for (int column = 0; column < kJournalColumnCount; ++column) SetColumnTwips(column, columnTwips_[column]);
-  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
-    if (!settingColumnWidths_ && column >= 0 && column < kJournalColumnCount) {
-      columnTwips_[column] = static_cast<double>(newSize) * kTwipsPerPixel;
-    }
-  });
-  connect(listView1_, &QTableView::doubleClicked, this, [this](const QModelIndex&) { EditSelectedEntry(); });
-  listView1_->raise();
+  savedState_->TrackColumns(journalList_);
+  connect(journalList_, &QTableView::doubleClicked, this, [this](const QModelIndex&) { EditSelectedEntry(); });
+  journalList_->raise();
 }
 
 void MainWindow::InstallKeyFilters() {
   // Enter anywhere in the entry panel presses 追加, as the form's default button did.
-  auto* enter = new DefaultButtonFilter(command5_, this);
-  for (QWidget* box : std::initializer_list<QWidget*>{entry_.text1, entry_.combo1, entry_.combo1->lineEdit(),
-                                                      entry_.text2, entry_.combo2, entry_.combo2->lineEdit(),
-                                                      entry_.text3, entry_.text4}) {
+  auto* enter = new DefaultButtonFilter(addButton_, this);
+  for (QWidget* box : std::initializer_list<QWidget*>{entry_.date, entry_.debitAccount, entry_.debitAccount->lineEdit(),
+                                                      entry_.debitAmount, entry_.creditAccount, entry_.creditAccount->lineEdit(),
+                                                      entry_.creditAmount, entry_.description}) {
     box->installEventFilter(enter);
   }
   QList<QKeySequence> shortcuts;
@@ -304,9 +297,9 @@ void MainWindow::InstallKeyFilters() {
   }
   auto* menuKeys = new MenuShortcutFilter(shortcuts, this);
   for (QWidget* widget : std::initializer_list<QWidget*>{
-           entry_.text1, entry_.combo1, entry_.combo1->lineEdit(), entry_.text2, entry_.combo2,
-           entry_.combo2->lineEdit(), entry_.text3, entry_.text4, combo3_, combo3_->lineEdit(), text5_,
-           listView1_}) {
+           entry_.date, entry_.debitAccount, entry_.debitAccount->lineEdit(), entry_.debitAmount, entry_.creditAccount,
+           entry_.creditAccount->lineEdit(), entry_.creditAmount, entry_.description, inquiryAccount_, inquiryAccount_->lineEdit(), inquiryDate_,
+           journalList_}) {
     widget->installEventFilter(menuKeys);
   }
 }
@@ -315,21 +308,19 @@ void MainWindow::RunHook(const std::function<void(MainWindow&)>& hook) {
   if (hook) hook(*this);
 }
 
-QString MainWindow::StatusText() const { return statusText_->text(); }
-
-void MainWindow::SetStatusText(const QString& text) { statusText_->setText(text); }
+QString MainWindow::StatusText() const { return bookPathLabel_->text(); }
 
 void MainWindow::ShowBasicInfo() {
-  label18_->setText(Q(state_.book.info.fiscalYear));
-  label14_->setText(Q(state_.book.info.companyName));
-  label16_->setText(Q(state_.book.info.fiscalPeriod));
+  fiscalYearLabel_->setText(Q(state_.book.info.fiscalYear));
+  companyNameLabel_->setText(Q(state_.book.info.companyName));
+  fiscalPeriodLabel_->setText(Q(state_.book.info.fiscalPeriod));
 }
 
 void MainWindow::RefillAccountSelectors(const std::vector<std::string>& names) {
   QStringList list;
   list.reserve(static_cast<qsizetype>(names.size()));
   for (const std::string& name : names) list << Q(name);
-  for (QComboBox* combo : {entry_.combo1, entry_.combo2, combo3_}) {
+  for (QComboBox* combo : {entry_.debitAccount, entry_.creditAccount, inquiryAccount_}) {
     combo->clear();
     combo->addItems(list);
     // A refilled selector shows no name until the user picks or types one.
@@ -339,17 +330,8 @@ void MainWindow::RefillAccountSelectors(const std::vector<std::string>& names) {
 }
 
 void MainWindow::ClearInquiryResult() {
-  label12_->clear();
-  label9_->clear();
-}
-
-std::vector<double> MainWindow::ColumnWidthsTwips() const { return {columnTwips_.begin(), columnTwips_.end()}; }
-
-void MainWindow::SetColumnTwips(int column, double twips) {
-  columnTwips_[column] = twips;
-  settingColumnWidths_ = true;
-  listView1_->setColumnWidth(column, TwipsToPixels(twips));
-  settingColumnWidths_ = false;
+  shownAccountLabel_->clear();
+  shownBalanceLabel_->clear();
 }
 
 // ---- journal entry ----
@@ -366,19 +348,19 @@ void MainWindow::AddEntry() {
     ShowCheckMessages(check.messages);
     return;
   }
-  listView1_->scrollTo(model_->index(static_cast<int>(result.index), 0));
+  journalList_->scrollTo(model_->index(static_cast<int>(result.index), 0));
   const OptionFlags& keep = state_.run.options;
-  if (keep[0] == 0) entry_.text1->clear();
-  if (keep[1] == 0) entry_.combo1->clearEditText();
-  if (keep[2] == 0) entry_.text2->clear();
-  if (keep[3] == 0) entry_.combo2->clearEditText();
-  if (keep[4] == 0) entry_.text3->clear();
-  if (keep[5] == 0) entry_.text4->clear();
-  entry_.text1->setFocus(Qt::OtherFocusReason);
+  if (keep[0] == 0) entry_.date->clear();
+  if (keep[1] == 0) entry_.debitAccount->clearEditText();
+  if (keep[2] == 0) entry_.debitAmount->clear();
+  if (keep[3] == 0) entry_.creditAccount->clearEditText();
+  if (keep[4] == 0) entry_.creditAmount->clear();
+  if (keep[5] == 0) entry_.description->clear();
+  entry_.date->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::EditSelectedEntry() {
-  const QModelIndexList rows = listView1_->selectionModel()->selectedRows();
+  const QModelIndexList rows = journalList_->selectionModel()->selectedRows();
   if (rows.isEmpty()) {
     prompter_.Message(U(msg::kSelectItemToEdit), MessageIcon::None);
     return;
@@ -390,120 +372,26 @@ void MainWindow::EditSelectedEntry() {
 // ---- balance inquiry ----
 
 void MainWindow::ShowBalance() {
-  const std::optional<Date> asOf = ParseDate(text5_->text().toStdString(), state_.today());
+  const std::optional<Date> asOf = ParseDate(inquiryDate_->text().toStdString(), state_.today());
   if (!asOf) {
     prompter_.Message(U(msg::kEnterValidDate), MessageIcon::None);
-    text5_->setFocus(Qt::OtherFocusReason);
+    inquiryDate_->setFocus(Qt::OtherFocusReason);
     return;
   }
   const BalanceTotals totals = AggregateBalances(state_.book, OpenStartDate(), *asOf);
-  const std::string wanted = combo3_->currentText().toStdString();
+  const std::string wanted = inquiryAccount_->currentText().toStdString();
   for (const BalanceTotal& total : totals) {
     if (total.accountName == wanted) {
-      label12_->setText(Q(total.accountName));
-      label11_->setText(text5_->text());
-      label9_->setText(Q(FormatMoney(total.balance)));
+      shownAccountLabel_->setText(Q(total.accountName));
+      shownDateLabel_->setText(inquiryDate_->text());
+      shownBalanceLabel_->setText(Q(FormatMoney(total.balance)));
       return;
     }
   }
   prompter_.Message(U(msg::kAccountNotFound), MessageIcon::None);
 }
 
-// ---- book files ----
-
-SaveResult MainWindow::SaveBook(int saveMode, std::string& path) {
-  if (saveMode == 1 && !FileExists(path)) saveMode = 0;
-  if (saveMode == 0) {
-    const std::optional<QString> chosen = prompter_.SaveFileName(Q(dialogFileName_));
-    if (!chosen) return SaveResult::Cancelled;
-    path = chosen->toStdString();
-    dialogFileName_ = path;
-  }
-  if (state_.book.accounts.size() > kMaxAccounts) {
-    prompter_.Message(U(msg::kTooManyAccounts), MessageIcon::None);
-    return SaveResult::Failed;
-  }
-  const SaveOutcome outcome = WriteBookFile(state_.book, path);
-  if (outcome.tooManyAccounts) {
-    prompter_.Message(U(msg::kTooManyAccounts), MessageIcon::None);
-    return SaveResult::Failed;
-  }
-  if (outcome.result != SaveResult::Saved) return SaveResult::Failed;
-  SetStatusText(Q(path));
-  state_.run.session.filePath = path;
-  return SaveResult::Saved;
-}
-
-bool MainWindow::OpenBook(const std::string& path) {
-  if (state_.book.IsLoaded() &&
-      prompter_.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
-    return false;
-  }
-  Book fresh;
-  const OpenOutcome outcome = ReadBookFile(path, fresh);
-  if (!outcome.ok) {
-    prompter_.Message(U(outcome.missing ? msg::kFileMissing : msg::kCannotOpen), MessageIcon::Error);
-    return false;
-  }
-  model_->ResetAround([&] {
-    state_.book = std::move(fresh);
-    // Room to grow, so adding entries never moves the whole list.
-    state_.book.journal.reserve(state_.book.journal.size() + state_.book.journal.size() / 2 + 1024);
-  });
-  ShowBasicInfo();
-  std::vector<std::string> names;
-  for (const AccountRecord& account : state_.book.accounts) {
-    if (!account.name.empty() && !account.code.empty()) names.push_back(account.name);
-  }
-  RefillAccountSelectors(names);
-  SetStatusText(Q(path));
-  state_.run.session.filePath = path;
-  return true;
-}
-
-void MainWindow::ReportSave(SaveResult result) {
-  if (result == SaveResult::Saved) {
-    prompter_.Message(U(msg::kSaveSucceeded), MessageIcon::Information);
-  } else if (result == SaveResult::Failed) {
-    prompter_.Message(U(msg::kSaveFailed), MessageIcon::Error);
-  }
-}
-
-void MainWindow::NewBook() {
-  if (prompter_.Question(U(msg::kDiscardForNew), QuestionButtons::YesNo, Answer::No) != Answer::Yes) return;
-  model_->ResetAround([&] {
-    state_.book.journal.clear();
-    state_.book.info = BasicInfo{};
-    ResetAccountTable(state_.book.accounts);
-  });
-  RefillAccountSelectors({});
-  ShowBasicInfo();
-  ClearInquiryResult();
-  SetStatusText({});
-  dialogFileName_.clear();
-  RunHook(hooks.newBook);
-}
-
-void MainWindow::OpenCommand() {
-  const std::optional<QString> chosen = prompter_.OpenFileName(Q(dialogFileName_));
-  if (!chosen) return;
-  dialogFileName_ = chosen->toStdString();
-  OpenBook(dialogFileName_);
-}
-
-void MainWindow::SaveCommand() {
-  if (!state_.run.session.filePath.empty() &&
-      prompter_.Question(U(msg::kConfirmOverwrite), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) {
-    return;
-  }
-  std::string path = StatusText().toStdString();
-  ReportSave(SaveBook(1, path));
-}
-
-void MainWindow::SaveAsCommand() {
-  std::string path;
-  ReportSave(SaveBook(0, path));
-}
+// ---- other windows ----
 
 void MainWindow::ShowOptions() {
   OptionsDialog dialog(state_.run, this);
@@ -526,147 +414,42 @@ void MainWindow::RunStartup(const StartupInput& input) {
   std::string commandLine = input.commandLine;
   std::erase(commandLine, '"');
   const QString today = Q(state_.today().ToSlashText());
-  entry_.text1->setText(today);
-  text5_->setText(today);
+  entry_.date->setText(today);
+  inquiryDate_->setText(today);
   // The save dialog always asks before replacing a file (the prompter's contract).
   fontChooser_ = FontChoice{Q(state_.run.printOptions[8]), FontChooserPoints(state_.run.printOptions[7])};
   setWindowTitle(Q(state_.run.session.appName));
   (void)Classes();
   if (IniFileExists(state_.run.session.iniFile)) {
     // A bad stored value skips only its own restore; the book is still opened below.
-    if (state_.run.options[8] == 1) RestoreGeometry();
-    if (state_.run.options[9] == 1) RestoreColumnWidths();
+    if (state_.run.options[8] == 1) savedState_->RestoreGeometry(state_.run.session.iniFile);
+    if (state_.run.options[9] == 1) savedState_->RestoreColumnWidths(state_.run.session.iniFile);
   }
-  OpenStartupBook(commandLine);
-}
-
-void MainWindow::RestoreGeometry() {
-  const std::string& ini = state_.run.session.iniFile;
-  auto read = [&ini](const char* key) { return ReadIniValue(ini, kIniSectionFormSize, key); };
-  const std::optional<StoredWindowState> stored = SettingWindowState(read("WindowState"));
-  if (!stored || *stored == StoredWindowState::Minimised) return;
-  const std::optional<double> height = SettingNumber(read("Height"));
-  const std::optional<double> width = SettingNumber(read("Width"));
-  const std::optional<double> top = SettingNumber(read("Top"));
-  const std::optional<double> left = SettingNumber(read("Left"));
-  if (!height || !width || !top || !left) return;
-  SetOuterGeometryTwips(*left, *top, *width, *height);
-  if (*stored == StoredWindowState::Maximised) {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-  } else {
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-  }
-}
-
-void MainWindow::RestoreColumnWidths() {
-  const std::optional<std::vector<double>> widths =
-      SettingColumnWidths(ReadIniValue(state_.run.session.iniFile, kIniSectionSWSize, "Width"), kJournalColumnCount);
-  if (!widths) return;
-  for (std::size_t column = 0; column < widths->size(); ++column) {
-    SetColumnTwips(static_cast<int>(column), (*widths)[column]);
-  }
-}
-
-void MainWindow::OpenStartupBook(const std::string& commandLine) {
-  const SessionSettings& session = state_.run.session;
-  if (!commandLine.empty() && EndsWithExtension(commandLine, session.extension)) {
-    OpenBook(commandLine);
-    return;
-  }
-  if (IniFileExists(session.iniFile) && state_.run.options[6] == 1) {
-    const std::string path = ReadIniValue(session.iniFile, kIniSectionAutoLoad, "Path");
-    if (FileExists(path)) OpenBook(path);
-  }
-}
-
-void MainWindow::SetOuterGeometryTwips(double left, double top, double width, double height) {
-  const QRect outer(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-  const QRect frame = frameGeometry();
-  const QRect inner = geometry();
-  const int extraWidth = frame.width() - inner.width();
-  const int extraHeight = frame.height() - inner.height();
-  move(outer.topLeft());
-  resize(std::max(1, outer.width() - extraWidth), std::max(1, outer.height() - extraHeight));
-  // Before the first show the frame's size is unknown; it is taken off once shown.
-  if (!isVisible()) wantedOuterGeometry_ = outer;
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (wantedOuterGeometry_.isNull()) return;
-  QTimer::singleShot(0, this, [this] {
-    const QRect wanted = wantedOuterGeometry_;
-    wantedOuterGeometry_ = QRect();
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
-    const int extraWidth = frameGeometry().width() - geometry().width();
-    const int extraHeight = frameGeometry().height() - geometry().height();
-    if (extraWidth > 0 || extraHeight > 0) resize(wanted.width() - extraWidth, wanted.height() - extraHeight);
-  });
+  files_.OpenAtStartup(commandLine);
 }
 
 // ---- resize rule ----
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  toolbar1_->setGeometry(0, 0, centralWidget()->width(), toolbar1_->sizeHint().height());
+  toolbar_->setGeometry(0, 0, centralWidget()->width(), toolbar_->sizeHint().height());
   const QRect outer = frameGeometry();
   const int heightTwips = outer.height() * kTwipsPerPixel;
   const int widthTwips = outer.width() * kTwipsPerPixel;
   if (heightTwips > kListHeightMargin && widthTwips > kListWidthMargin) {
-    listView1_->resize(TwipsToPixels(widthTwips - kListWidthMargin), TwipsToPixels(heightTwips - kListHeightMargin));
-    frame1_->resize(TwipsToPixels(widthTwips - kFrameWidthMargin), TwipsToPixels(heightTwips - kFrameHeightMargin));
+    journalList_->resize(TwipsToPixels(widthTwips - kListWidthMargin), TwipsToPixels(heightTwips - kListHeightMargin));
+    journalFrame_->resize(TwipsToPixels(widthTwips - kFrameWidthMargin), TwipsToPixels(heightTwips - kFrameHeightMargin));
   }
 }
 
 // ---- exit ----
-
-void MainWindow::WriteWindowSettings() {
-  const QRect outer = frameGeometry();
-  const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
-  const auto twips = [](int pixels) { return std::to_string(pixels * kTwipsPerPixel); };
-  WriteIniValues(state_.run.session.iniFile,
-                 {
-                     {kIniSectionAutoLoad, "Path", StatusText().toStdString()},
-                     {kIniSectionFormSize, "Height", twips(outer.height())},
-                     {kIniSectionFormSize, "Width", twips(outer.width())},
-                     {kIniSectionFormSize, "Top", twips(outer.y())},
-                     {kIniSectionFormSize, "Left", twips(outer.x())},
-                     {kIniSectionFormSize, "WindowState", std::to_string(state)},
-                     {kIniSectionSWSize, "Width", ColumnWidthsText(ColumnWidthsTwips())},
-                 });
-}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (exiting_) {
     event->accept();
     return;
   }
-  try {
-    SessionSettings& session = state_.run.session;
-    if (state_.run.options[7] == 1 && session.modified == 1) {
-      const Answer answer =
-          prompter_.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
-      if (answer == Answer::Cancel) {
-        event->ignore();
-        return;
-      }
-      if (answer == Answer::Yes) {
-        std::string path = session.filePath;
-        const SaveResult saved = SaveBook(1, path);
-        if (saved == SaveResult::Failed) {
-          prompter_.Message(U(msg::kExitSaveFailed), MessageIcon::None);
-          event->ignore();
-          return;
-        }
-        if (saved == SaveResult::Cancelled) {
-          event->ignore();
-          return;
-        }
-      }
-    }
-    WriteWindowSettings();
-  } catch (const std::exception&) {
-    prompter_.Message(U(msg::kExitFailed), MessageIcon::None);
+  if (!files_.Exit()) {
     event->ignore();
     return;
   }

@@ -1,18 +1,18 @@
 // The main window: company details, journal entry, balance inquiry, the journal list, the menus
-// and toolbar, the book file commands, and the start-up and exit of the program.
+// and toolbar, and the start-up of the program. The book file commands are in book_commands.h,
+// what the window keeps between runs in window_state.h.
 #pragma once
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <QMainWindow>
-#include <QRect>
 
 #include "book/book_file.h"
 #include "core/journal_entry.h"
 #include "print/print_devices.h"
 #include "ui/app_state.h"
+#include "ui/book_commands.h"
 #include "ui/entry_panel.h"
 #include "ui/prompter.h"
 
@@ -30,6 +30,7 @@ namespace tallimo {
 class MainWindow;
 class JournalModel;
 class UpDown;
+class WindowState;
 
 // Windows of later work plug in here; an empty hook makes its menu item do nothing.
 struct DialogHooks {
@@ -58,18 +59,13 @@ class MainWindow : public QMainWindow {
   void AddEntry();
   void EditSelectedEntry();
   void ShowBalance();
-  void NewBook();
-  void OpenCommand();
-  void SaveCommand();
-  void SaveAsCommand();
   void ShowOptions();
   void ShowAbout();
 
-  // saveMode 1 saves to path when a file is there, otherwise (and for 0) asks for a name,
-  // which then replaces path.
-  SaveResult SaveBook(int saveMode, std::string& path);
-  // Replaces the book with the file's, after asking when a book is loaded.
-  bool OpenBook(const std::string& path);
+  // New, open, save, save as and the exit's save.
+  BookCommands& Files() { return files_; }
+  // Geometry, column widths and the book's path, kept in the settings file between runs.
+  WindowState& SavedState() { return *savedState_; }
 
   // What later dialogs need of the window.
   AppState& State() { return state_; }
@@ -80,20 +76,16 @@ class MainWindow : public QMainWindow {
   // The common dialog's font chooser: the face and size it opens on, preset at start-up from
   // the print settings and kept from one choice to the next.
   FontChoice& FontChooser() { return fontChooser_; }
+  // What the status bar shows: the book's path.
   QString StatusText() const;
-  void SetStatusText(const QString& text);
   void ShowBasicInfo();
   void RefillAccountSelectors(const std::vector<std::string>& names);
   void ClearInquiryResult();
   DialogHooks hooks;
 
-  // The journal's column widths in twips, as written at exit.
-  std::vector<double> ColumnWidthsTwips() const;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildMenus();
@@ -105,43 +97,34 @@ class MainWindow : public QMainWindow {
   void InstallKeyFilters();
   void OnToolbarButton(QAction* action);
   void ShowCheckMessages(const std::string& messages);
-  void ReportSave(SaveResult result);
-  void RestoreGeometry();
-  void RestoreColumnWidths();
-  void OpenStartupBook(const std::string& commandLine);
-  void WriteWindowSettings();
-  void SetColumnTwips(int column, double twips);
-  void SetOuterGeometryTwips(double left, double top, double width, double height);
   void RunHook(const std::function<void(MainWindow&)>& hook);
 
   AppState& state_;
   Prompter& prompter_;
   JournalModel* model_ = nullptr;
+  BookCommands files_{*this};
+  WindowState* savedState_ = nullptr;
 
-  QToolBar* toolbar1_ = nullptr;
-  QGroupBox* frame1_ = nullptr;  // "仕訳帳"
-  QTableView* listView1_ = nullptr;
+  QToolBar* toolbar_ = nullptr;               // Toolbar1
+  QGroupBox* journalFrame_ = nullptr;         // Frame1 "仕訳帳"
+  QTableView* journalList_ = nullptr;         // ListView1
   EntryPanel entry_;
-  QPushButton* command5_ = nullptr;
-  QPushButton* command6_ = nullptr;
-  QComboBox* combo3_ = nullptr;
-  QLineEdit* text5_ = nullptr;
-  UpDown* upDown2_ = nullptr;
-  QPushButton* command1_ = nullptr;
-  QLabel* label14_ = nullptr;  // company name
-  QLabel* label16_ = nullptr;  // fiscal period
-  QLabel* label18_ = nullptr;  // fiscal year
-  QLabel* label12_ = nullptr;  // inquiry: account
-  QLabel* label11_ = nullptr;  // inquiry: date
-  QLabel* label9_ = nullptr;   // inquiry: balance
-  QLabel* statusText_ = nullptr;
+  QPushButton* addButton_ = nullptr;          // Command5 追加
+  QPushButton* editButton_ = nullptr;         // Command6 選択項目編集
+  QComboBox* inquiryAccount_ = nullptr;       // Combo3
+  QLineEdit* inquiryDate_ = nullptr;          // Text5
+  UpDown* inquiryDateSpinner_ = nullptr;      // UpDown2
+  QPushButton* showBalanceButton_ = nullptr;  // Command1 表示
+  QLabel* companyNameLabel_ = nullptr;        // Label14
+  QLabel* fiscalPeriodLabel_ = nullptr;       // Label16
+  QLabel* fiscalYearLabel_ = nullptr;         // Label18
+  QLabel* shownAccountLabel_ = nullptr;       // Label12: the inquiry's account
+  QLabel* shownDateLabel_ = nullptr;          // Label11: the inquiry's date
+  QLabel* shownBalanceLabel_ = nullptr;       // Label9: the inquiry's balance
+  QLabel* bookPathLabel_ = nullptr;           // StatusBar1Text
 
-  std::array<double, kJournalColumnCount> columnTwips_{};
-  bool settingColumnWidths_ = false;
-  std::string dialogFileName_;  // the file name the file dialogs open on
   PrintDevices devices_;
   FontChoice fontChooser_;
-  QRect wantedOuterGeometry_;   // a restored size still to be corrected for the frame once shown
   bool exiting_ = false;
 };
 

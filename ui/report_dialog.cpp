@@ -148,11 +148,11 @@ ReportDialog::ReportDialog(AppState& state, Prompter& prompter, PrintDevices& de
 
 ReportDialog::~ReportDialog() {
   // Tearing the children down moves the focus among them; nothing of this dialog may answer.
-  text1_->removeEventFilter(this);
-  text2_->removeEventFilter(this);
-  disconnect(combo4_, nullptr, this, nullptr);
+  toDate_->removeEventFilter(this);
+  fromDate_->removeEventFilter(this);
+  disconnect(itemBox_, nullptr, this, nullptr);
   // The list and its model read the view, which goes before the children do.
-  delete listView1_;
+  delete reportList_;
   delete model_;
 }
 
@@ -160,68 +160,68 @@ void ReportDialog::BuildControls() {
   // 表示・印刷対象
   QGroupBox* target = MakeFrame(this, "Frame1", "表示・印刷対象", 120, 60, 4320, 2880);
   auto fill = [this] { FillItemList(); };
-  option1_ = Place(new TargetOption(U("勘定科目(&K)"), target, fill), "Option1", 240, 270, 1500, 300);
-  option2_ = Place(new TargetOption(U("財務諸表(&Z)"), target, fill), "Option2", 1980, 270, 1800, 300);
-  option6_ = Place(new TargetOption(U("仕訳帳(&B)"), target, fill), "Option6", 240, 570, 1500, 300);
-  option10_ = Place(new TargetOption(U("総勘定元帳"), target, fill), "Option10", 1980, 570, 1500, 300);
-  option1_->setChecked(true);
+  accountTarget_ = Place(new TargetOption(U("勘定科目(&K)"), target, fill), "Option1", 240, 270, 1500, 300);
+  statementsTarget_ = Place(new TargetOption(U("財務諸表(&Z)"), target, fill), "Option2", 1980, 270, 1800, 300);
+  journalTarget_ = Place(new TargetOption(U("仕訳帳(&B)"), target, fill), "Option6", 240, 570, 1500, 300);
+  ledgerTarget_ = Place(new TargetOption(U("総勘定元帳"), target, fill), "Option10", 1980, 570, 1500, 300);
+  accountTarget_->setChecked(true);
   MakeLabel(target, QStringLiteral("Label4"), U("（印刷・保存のみ）"), 2220, 850, 1980);
   MakeLabel(target, QStringLiteral("Label1"), U("項目選択"), 240, 1110, 1500);
-  combo4_ = new SimpleCombo(target);
-  combo4_->setObjectName(QStringLiteral("Combo4"));
-  combo4_->Edit()->setFont(InputFont());
-  PlaceTwips(combo4_, 240, 1350, 3840, 1410);
-  connect(combo4_, &SimpleCombo::focusLost, this, &ReportDialog::ItemBoxLostFocus);
-  connect(combo4_, &SimpleCombo::itemDoubleClicked, this, &ReportDialog::RunReport);
+  itemBox_ = new SimpleCombo(target);
+  itemBox_->setObjectName(QStringLiteral("Combo4"));
+  itemBox_->Edit()->setFont(InputFont());
+  PlaceTwips(itemBox_, 240, 1350, 3840, 1410);
+  connect(itemBox_, &SimpleCombo::focusLost, this, &ReportDialog::ItemBoxLostFocus);
+  connect(itemBox_, &SimpleCombo::itemDoubleClicked, this, &ReportDialog::RunReport);
 
   // 期間設定
   QGroupBox* period = MakeFrame(this, "Frame3", "期間設定", 120, 3000, 4320, 1380);
-  option8_ = MakeOption(period, "Option8", "すべて(&A)", 240, 270, 1260);
-  option7_ = MakeOption(period, "Option7", "任意の期間(&N)", 1620, 270, 2400);
-  option9_ = MakeOption(period, "Option9", "期首から任意の日まで", 240, 570, 3600);
-  option8_->setChecked(true);
-  text2_ = MakeDateBox(period, "Text2", 180, 900);
-  upDown2_ = new UpDown(period);
-  upDown2_->setObjectName(QStringLiteral("UpDown2"));
-  PlaceTwips(upDown2_, 1620, 900, 210, 330);
+  allDatesPeriod_ = MakeOption(period, "Option8", "すべて(&A)", 240, 270, 1260);
+  rangePeriod_ = MakeOption(period, "Option7", "任意の期間(&N)", 1620, 270, 2400);
+  toDatePeriod_ = MakeOption(period, "Option9", "期首から任意の日まで", 240, 570, 3600);
+  allDatesPeriod_->setChecked(true);
+  fromDate_ = MakeDateBox(period, "Text2", 180, 900);
+  fromDateSpinner_ = new UpDown(period);
+  fromDateSpinner_->setObjectName(QStringLiteral("UpDown2"));
+  PlaceTwips(fromDateSpinner_, 1620, 900, 210, 330);
   MakeLabel(period, QStringLiteral("Label2"), U("から"), 1845, 945, 360);
-  text1_ = MakeDateBox(period, "Text1", 2220, 900);
-  upDown1_ = new UpDown(period);
-  upDown1_->setObjectName(QStringLiteral("UpDown1"));
-  PlaceTwips(upDown1_, 3660, 900, 210, 330);
+  toDate_ = MakeDateBox(period, "Text1", 2220, 900);
+  toDateSpinner_ = new UpDown(period);
+  toDateSpinner_->setObjectName(QStringLiteral("UpDown1"));
+  PlaceTwips(toDateSpinner_, 3660, 900, 210, 330);
   MakeLabel(period, QStringLiteral("Label3"), U("まで"), 3885, 945, 360);
-  StepDateOnClicks(upDown1_, text1_, +1);
-  StepDateOnClicks(upDown2_, text2_, +1);
-  for (QRadioButton* option : {option8_, option7_, option9_}) {
+  StepDateOnClicks(toDateSpinner_, toDate_, +1);
+  StepDateOnClicks(fromDateSpinner_, fromDate_, +1);
+  for (QRadioButton* option : {allDatesPeriod_, rangePeriod_, toDatePeriod_}) {
     connect(option, &QRadioButton::toggled, this, [this](bool on) {
       if (on) UpdateDateBoxes();
     });
   }
-  text1_->installEventFilter(this);
-  text2_->installEventFilter(this);
+  toDate_->installEventFilter(this);
+  fromDate_->installEventFilter(this);
 
   // 表示・印刷設定
   QGroupBox* mode = MakeFrame(this, "Frame4", "表示・印刷設定", 120, 4440, 4320, 900);
-  option3_ = MakeOption(mode, "Option3", "表示(&H)", 240, 270, 1740);
-  option11_ = MakeOption(mode, "Option11", "印刷(Bata版)", 1980, 270, 2160);
-  option4_ = MakeOption(mode, "Option4", "Excel印刷(&P)", 240, 570, 1740);
-  option5_ = MakeOption(mode, "Option5", "Excel保存(&S)", 1980, 570, 2160);
-  option3_->setChecked(true);
+  showOutput_ = MakeOption(mode, "Option3", "表示(&H)", 240, 270, 1740);
+  printOutput_ = MakeOption(mode, "Option11", "印刷(Bata版)", 1980, 270, 2160);
+  excelPrintOutput_ = MakeOption(mode, "Option4", "Excel印刷(&P)", 240, 570, 1740);
+  excelSaveOutput_ = MakeOption(mode, "Option5", "Excel保存(&S)", 1980, 570, 2160);
+  showOutput_->setChecked(true);
 
   // オプション
   QGroupBox* options = MakeFrame(this, "Frame5", "オプション", 120, 5400, 4320, 1200);
-  check1_ = Place(new WrappingCheckBox(U(kCarryForwardCaption), options), "Check1", 240, 240, 3960, 450);
-  check2_ = Place(new WrappingCheckBox(U(kPrintEmptyCaption), options), "Check2", 240, 690, 3960, 450);
+  carryForwardCheck_ = Place(new WrappingCheckBox(U(kCarryForwardCaption), options), "Check1", 240, 240, 3960, 450);
+  printEmptyCheck_ = Place(new WrappingCheckBox(U(kPrintEmptyCaption), options), "Check2", 240, 690, 3960, 450);
 
   // プリンタ設定 and 実行
   QGroupBox* printer = MakeFrame(this, "Frame6", "プリンタ設定", 120, 6660, 2400, 720);
-  command5_ = MakeButton(printer, "Command5", "印刷設定を確認・変更", 120, 240, 2160, 375);
-  connect(command5_, &QPushButton::clicked, this, [this] {
+  printSettingsButton_ = MakeButton(printer, "Command5", "印刷設定を確認・変更", 120, 240, 2160, 375);
+  connect(printSettingsButton_, &QPushButton::clicked, this, [this] {
     if (onPrintSettings) onPrintSettings(this);
   });
-  command2_ = MakeButton(this, "Command2", "実行(&E)", 2640, 6840, 1800, 495);
-  command2_->setDefault(true);
-  connect(command2_, &QPushButton::clicked, this, &ReportDialog::RunReport);
+  runButton_ = MakeButton(this, "Command2", "実行(&E)", 2640, 6840, 1800, 495);
+  runButton_->setDefault(true);
+  connect(runButton_, &QPushButton::clicked, this, &ReportDialog::RunReport);
   QLabel* note1 = MakeLabel(this, QStringLiteral("Label5"), U("注意：この財務諸表では経過勘定の計算は一切行いません！"),
                             120, 7440, 4320, 480);
   QLabel* note2 =
@@ -232,55 +232,57 @@ void ReportDialog::BuildControls() {
   }
 
   // 表示内容: the list lies over its frame, as drawn.
-  frame2_ = MakeFrame(this, "Frame2", kListCaption, 4560, 60, 9585, 7740);
-  listView1_ = new QTableView(this);
-  listView1_->setObjectName(QStringLiteral("ListView1"));
-  PlaceTwips(listView1_, 4680, 300, 9345, 7380);
+  listFrame_ = MakeFrame(this, "Frame2", kListCaption, 4560, 60, 9585, 7740);
+  reportList_ = new QTableView(this);
+  reportList_->setObjectName(QStringLiteral("ListView1"));
+  PlaceTwips(reportList_, 4680, 300, 9345, 7380);
   model_ = new ReportViewModel(view_, this);
-  listView1_->setModel(model_);
-  listView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  listView1_->setSelectionMode(QAbstractItemView::SingleSelection);
-  listView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listView1_->setShowGrid(false);
-  listView1_->setWordWrap(false);
-  listView1_->setSortingEnabled(false);
-  listView1_->verticalHeader()->hide();
-  listView1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  listView1_->verticalHeader()->setDefaultSectionSize(listView1_->fontMetrics().height() + 4);
-  listView1_->horizontalHeader()->setStretchLastSection(false);
-  listView1_->horizontalHeader()->setHighlightSections(false);
-  listView1_->raise();
+  reportList_->setModel(model_);
+  reportList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  reportList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  reportList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  reportList_->setShowGrid(false);
+  reportList_->setWordWrap(false);
+  reportList_->setSortingEnabled(false);
+  reportList_->verticalHeader()->hide();
+  reportList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  reportList_->verticalHeader()->setDefaultSectionSize(reportList_->fontMetrics().height() + 4);
+  reportList_->horizontalHeader()->setStretchLastSection(false);
+  reportList_->horizontalHeader()->setHighlightSections(false);
+  reportList_->raise();
 
   // Under the list.
-  command6_ = MakeButton(this, "Command6", "印刷", 9450, 7965, kButtonWidth, kButtonHeight);
-  command3_ = MakeButton(this, "Command3", "Excel保存", 10650, 7965, kButtonWidth, kButtonHeight);
-  command4_ = MakeButton(this, "Command4", "Excel印刷", 11850, 7965, kButtonWidth, kButtonHeight);
-  command1_ = MakeButton(this, "Command1", "閉じる(&C)", 13050, 7965, kButtonWidth, kButtonHeight);
-  connect(command6_, &QPushButton::clicked, this, &ReportDialog::PrintShown);
-  connect(command3_, &QPushButton::clicked, this, &ReportDialog::ExcelSaveShown);
-  connect(command4_, &QPushButton::clicked, this, &ReportDialog::ExcelPrintShown);
-  connect(command1_, &QPushButton::clicked, this, &ReportDialog::reject);
+  printButton_ = MakeButton(this, "Command6", "印刷", 9450, 7965, kButtonWidth, kButtonHeight);
+  excelSaveButton_ = MakeButton(this, "Command3", "Excel保存", 10650, 7965, kButtonWidth, kButtonHeight);
+  excelPrintButton_ = MakeButton(this, "Command4", "Excel印刷", 11850, 7965, kButtonWidth, kButtonHeight);
+  closeButton_ = MakeButton(this, "Command1", "閉じる(&C)", 13050, 7965, kButtonWidth, kButtonHeight);
+  connect(printButton_, &QPushButton::clicked, this, &ReportDialog::PrintShown);
+  connect(excelSaveButton_, &QPushButton::clicked, this, &ReportDialog::ExcelSaveShown);
+  connect(excelPrintButton_, &QPushButton::clicked, this, &ReportDialog::ExcelPrintShown);
+  connect(closeButton_, &QPushButton::clicked, this, &ReportDialog::reject);
 
-  const QList<QWidget*> tabOrder{option1_, option2_, option6_, option10_, combo4_->Edit(), combo4_->List(),
-                                 option8_,  option7_,  option9_,  text2_,    text1_,           option3_,
-                                 option11_, option4_,  option5_,  check1_,   check2_,          command5_,
-                                 command2_, listView1_, command6_, command3_, command4_,       command1_};
+  const QList<QWidget*> tabOrder{accountTarget_,     statementsTarget_,  journalTarget_,       ledgerTarget_,
+                                 itemBox_->Edit(),   itemBox_->List(),   allDatesPeriod_,      rangePeriod_,
+                                 toDatePeriod_,      fromDate_,          toDate_,              showOutput_,
+                                 printOutput_,       excelPrintOutput_,  excelSaveOutput_,     carryForwardCheck_,
+                                 printEmptyCheck_,   printSettingsButton_, runButton_,         reportList_,
+                                 printButton_,       excelSaveButton_,   excelPrintButton_,    closeButton_};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 // ---- opening ----
 
 void ReportDialog::FillOpeningItems() {
-  combo4_->Clear();
+  itemBox_->Clear();
   for (const AccountRecord& account : state_.book.accounts) {
-    if (!account.name.empty() && !account.code.empty()) combo4_->AddItem(Q(account.name));
+    if (!account.name.empty() && !account.code.empty()) itemBox_->AddItem(Q(account.name));
   }
   const QString today = Q(state_.today().ToSlashText());
-  text1_->setText(today);
-  text2_->setText(today);
-  text1_->setEnabled(false);
-  text2_->setEnabled(false);
-  if (combo4_->Count() > 0) combo4_->Select(0);
+  toDate_->setText(today);
+  fromDate_->setText(today);
+  toDate_->setEnabled(false);
+  fromDate_->setEnabled(false);
+  if (itemBox_->Count() > 0) itemBox_->Select(0);
 }
 
 void ReportDialog::showEvent(QShowEvent* event) {
@@ -306,52 +308,52 @@ void ReportDialog::closeEvent(QCloseEvent* event) { event->accept(); }
 // ---- choices ----
 
 void ReportDialog::FillItemList() {
-  combo4_->Clear();
-  option3_->setEnabled(true);
-  option7_->setEnabled(true);
-  option9_->setEnabled(true);
-  if (option1_->isChecked()) {
-    for (const AccountRecord& account : state_.book.accounts) combo4_->AddItem(Q(account.name));
-    if (combo4_->Count() == 0) return;
-  } else if (option2_->isChecked()) {
-    combo4_->AddItem(U(kItemIncomeStatement));
-    combo4_->AddItem(U(kItemBalanceSheet));
-  } else if (option6_->isChecked()) {
-    combo4_->AddItem(U(kItemJournal));
-  } else if (option10_->isChecked()) {
-    combo4_->AddItem(U(kItemAllLedgers));
-    const bool wasDisplay = option3_->isChecked();
-    option3_->setEnabled(false);
-    if (wasDisplay) option5_->setChecked(true);
+  itemBox_->Clear();
+  showOutput_->setEnabled(true);
+  rangePeriod_->setEnabled(true);
+  toDatePeriod_->setEnabled(true);
+  if (accountTarget_->isChecked()) {
+    for (const AccountRecord& account : state_.book.accounts) itemBox_->AddItem(Q(account.name));
+    if (itemBox_->Count() == 0) return;
+  } else if (statementsTarget_->isChecked()) {
+    itemBox_->AddItem(U(kItemIncomeStatement));
+    itemBox_->AddItem(U(kItemBalanceSheet));
+  } else if (journalTarget_->isChecked()) {
+    itemBox_->AddItem(U(kItemJournal));
+  } else if (ledgerTarget_->isChecked()) {
+    itemBox_->AddItem(U(kItemAllLedgers));
+    const bool wasDisplay = showOutput_->isChecked();
+    showOutput_->setEnabled(false);
+    if (wasDisplay) excelSaveOutput_->setChecked(true);
   }
-  combo4_->Select(0);
+  itemBox_->Select(0);
 }
 
 void ReportDialog::UpdateDateBoxes() {
-  if (option8_->isChecked()) {
-    text2_->setEnabled(false);
-    text1_->setEnabled(false);
-  } else if (option7_->isChecked()) {
-    text2_->setEnabled(true);
-    text1_->setEnabled(true);
-  } else if (option9_->isChecked()) {
-    text2_->setEnabled(false);
-    text1_->setEnabled(true);
+  if (allDatesPeriod_->isChecked()) {
+    fromDate_->setEnabled(false);
+    toDate_->setEnabled(false);
+  } else if (rangePeriod_->isChecked()) {
+    fromDate_->setEnabled(true);
+    toDate_->setEnabled(true);
+  } else if (toDatePeriod_->isChecked()) {
+    fromDate_->setEnabled(false);
+    toDate_->setEnabled(true);
   }
 }
 
 void ReportDialog::ItemBoxLostFocus() {
-  if (combo4_->Text() == U(kItemBalanceSheet)) {
-    const bool wasAnyPeriod = option7_->isChecked();
-    option7_->setEnabled(false);
-    if (wasAnyPeriod) option8_->setChecked(true);
+  if (itemBox_->Text() == U(kItemBalanceSheet)) {
+    const bool wasAnyPeriod = rangePeriod_->isChecked();
+    rangePeriod_->setEnabled(false);
+    if (wasAnyPeriod) allDatesPeriod_->setChecked(true);
   } else {
-    option7_->setEnabled(true);
+    rangePeriod_->setEnabled(true);
   }
 }
 
 bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && (watched == text1_ || watched == text2_)) {
+  if (event->type() == QEvent::FocusOut && (watched == toDate_ || watched == fromDate_)) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // A move the user made: tabbing or clicking away, not a box or window taking over, and not
     // the focus this dialog puts back itself.
@@ -376,24 +378,24 @@ void ReportDialog::DateBoxLostFocus(QLineEdit* box) {
 
 void ReportDialog::RunReport() {
   ReportRequest request;
-  request.periodKind = option9_->isChecked()   ? PeriodKind::FromFiscalStart
-                       : option7_->isChecked() ? PeriodKind::AnyPeriod
+  request.periodKind = toDatePeriod_->isChecked()   ? PeriodKind::FromFiscalStart
+                       : rangePeriod_->isChecked() ? PeriodKind::AnyPeriod
                                                : PeriodKind::AllDates;
   const Date today = state_.today();
-  if (option8_->isChecked()) {
+  if (allDatesPeriod_->isChecked()) {
     request.fromDate = OpenStartDate();
     request.toDate = OpenEndDate();
-  } else if (option7_->isChecked()) {
-    const std::optional<Date> from = ParseDate(text2_->text().toStdString(), today);
-    const std::optional<Date> to = ParseDate(text1_->text().toStdString(), today);
+  } else if (rangePeriod_->isChecked()) {
+    const std::optional<Date> from = ParseDate(fromDate_->text().toStdString(), today);
+    const std::optional<Date> to = ParseDate(toDate_->text().toStdString(), today);
     if (!from || !to) {
       prompter_.Message(U(msg::kEnterProperDate), MessageIcon::None);
       return;
     }
     request.fromDate = *from;
     request.toDate = *to;
-  } else if (option9_->isChecked()) {
-    const std::optional<Date> to = ParseDate(text1_->text().toStdString(), today);
+  } else if (toDatePeriod_->isChecked()) {
+    const std::optional<Date> to = ParseDate(toDate_->text().toStdString(), today);
     if (!to) {
       prompter_.Message(U(msg::kEnterProperDate), MessageIcon::None);
       return;
@@ -405,10 +407,10 @@ void ReportDialog::RunReport() {
     return;
   }
 
-  request.item = combo4_->Text().toStdString();
+  request.item = itemBox_->Text().toStdString();
   request.kind = KindOfItem(request.item);
   if (request.kind == ReportKind::AccountLedger && FindAccountIndex(state_.book.accounts, request.item) < 0) {
-    prompter_.Message(U(msg::kNotRegisteredPrefix) + combo4_->Text() + U(msg::kNotRegisteredSuffix),
+    prompter_.Message(U(msg::kNotRegisteredPrefix) + itemBox_->Text() + U(msg::kNotRegisteredSuffix),
                       MessageIcon::Error);
     return;
   }
@@ -419,23 +421,23 @@ void ReportDialog::RunReport() {
                               MessageIcon::Information) == Answer::Yes;
   };
   std::string fileName;
-  if (option4_->isChecked()) {
+  if (excelPrintOutput_->isChecked()) {
     if (!confirmMassPrint()) return;
     request.outputMode = OutputMode::ExcelPrint;
-  } else if (option5_->isChecked()) {
+  } else if (excelSaveOutput_->isChecked()) {
     request.outputMode = OutputMode::ExcelSave;
     // A cancelled save dialog ends the command before anything runs.
-    const std::optional<QString> chosen = prompter_.ChooseSaveFile(U(kExcelFileFilter), combo4_->Text());
+    const std::optional<QString> chosen = prompter_.ChooseSaveFile(U(kExcelFileFilter), itemBox_->Text());
     if (!chosen) return;
     fileName = chosen->toStdString();
-  } else if (option11_->isChecked()) {
+  } else if (printOutput_->isChecked()) {
     if (!confirmMassPrint()) return;
     request.outputMode = OutputMode::DirectPrint;
   } else {
     request.outputMode = OutputMode::Display;
   }
-  request.carryForward = check1_->isChecked() ? 1 : 0;
-  request.printEmpty = check2_->isChecked() ? 1 : 0;
+  request.carryForward = carryForwardCheck_->isChecked() ? 1 : 0;
+  request.printEmpty = printEmptyCheck_->isChecked() ? 1 : 0;
 
   state_.reports.LastRequest = request;
   Output(request, request.outputMode, fileName);
@@ -485,8 +487,8 @@ void ReportDialog::ShowPrintResult(const PrintResult& result) {
 
 void ReportDialog::ListChanged() {
   model_->EndChange();
-  model_->ApplyColumnWidths(listView1_);
-  frame2_->setTitle(Q(view_.Caption()));
+  model_->ApplyColumnWidths(reportList_);
+  listFrame_->setTitle(Q(view_.Caption()));
 }
 
 void ReportDialog::PrintShown() {
@@ -521,15 +523,15 @@ void ReportDialog::resizeEvent(QResizeEvent* event) {
   const int h = outer.height() * kTwipsPerPixel;
   const int w = outer.width() * kTwipsPerPixel;
   if (h > kListHeightMargin && w > kListWidthMargin) {
-    frame2_->resize(TwipsToPixels(w - kFrameWidthMargin), TwipsToPixels(h - kFrameHeightMargin));
-    listView1_->resize(TwipsToPixels(w - kListWidthMargin), TwipsToPixels(h - kListHeightMargin));
+    listFrame_->resize(TwipsToPixels(w - kFrameWidthMargin), TwipsToPixels(h - kFrameHeightMargin));
+    reportList_->resize(TwipsToPixels(w - kListWidthMargin), TwipsToPixels(h - kListHeightMargin));
   }
   if (h > kButtonRowMargin && w > kCommand6Margin) {
     const int top = TwipsToPixels(h - kButtonRowMargin);
-    command1_->move(TwipsToPixels(w - kCommand1Margin), top);
-    command4_->move(TwipsToPixels(w - kCommand4Margin), top);
-    command3_->move(TwipsToPixels(w - kCommand3Margin), top);
-    command6_->move(TwipsToPixels(w - kCommand6Margin), top);
+    closeButton_->move(TwipsToPixels(w - kCommand1Margin), top);
+    excelPrintButton_->move(TwipsToPixels(w - kCommand4Margin), top);
+    excelSaveButton_->move(TwipsToPixels(w - kCommand3Margin), top);
+    printButton_->move(TwipsToPixels(w - kCommand6Margin), top);
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "excel/office_session.h"
 #include "print/print_devices.h"
-#include "print/progress_window.h"
+#include "ui/progress_window.h"
 #include "print/report_printers.h"
 #include "reports/report_view.h"
 #include "ui/app_state.h"
@@ -95,32 +95,32 @@ class ReportDialog : public QDialog {
   bool checkingDate_ = false;
   bool sized_ = false;
 
-  QRadioButton* option1_ = nullptr;   // 勘定科目
-  QRadioButton* option2_ = nullptr;   // 財務諸表
-  QRadioButton* option6_ = nullptr;   // 仕訳帳
-  QRadioButton* option10_ = nullptr;  // 総勘定元帳
-  SimpleCombo* combo4_ = nullptr;
-  QRadioButton* option8_ = nullptr;   // すべて
-  QRadioButton* option7_ = nullptr;   // 任意の期間
-  QRadioButton* option9_ = nullptr;   // 期首から任意の日まで
-  QLineEdit* text2_ = nullptr;        // from
-  QLineEdit* text1_ = nullptr;        // to
-  UpDown* upDown2_ = nullptr;
-  UpDown* upDown1_ = nullptr;
-  QRadioButton* option3_ = nullptr;   // 表示
-  QRadioButton* option11_ = nullptr;  // 印刷(Bata版)
-  QRadioButton* option4_ = nullptr;   // Excel印刷
-  QRadioButton* option5_ = nullptr;   // Excel保存
-  QCheckBox* check1_ = nullptr;
-  QCheckBox* check2_ = nullptr;
-  QPushButton* command5_ = nullptr;
-  QPushButton* command2_ = nullptr;
-  QGroupBox* frame2_ = nullptr;
-  QTableView* listView1_ = nullptr;
-  QPushButton* command6_ = nullptr;
-  QPushButton* command3_ = nullptr;
-  QPushButton* command4_ = nullptr;
-  QPushButton* command1_ = nullptr;
+  QRadioButton* accountTarget_ = nullptr;       // Option1 勘定科目
+  QRadioButton* statementsTarget_ = nullptr;    // Option2 財務諸表
+  QRadioButton* journalTarget_ = nullptr;       // Option6 仕訳帳
+  QRadioButton* ledgerTarget_ = nullptr;        // Option10 総勘定元帳
+  SimpleCombo* itemBox_ = nullptr;              // Combo4
+  QRadioButton* allDatesPeriod_ = nullptr;      // Option8 すべて
+  QRadioButton* rangePeriod_ = nullptr;         // Option7 任意の期間
+  QRadioButton* toDatePeriod_ = nullptr;        // Option9 期首から任意の日まで
+  QLineEdit* fromDate_ = nullptr;               // Text2
+  QLineEdit* toDate_ = nullptr;                 // Text1
+  UpDown* fromDateSpinner_ = nullptr;           // UpDown2
+  UpDown* toDateSpinner_ = nullptr;             // UpDown1
+  QRadioButton* showOutput_ = nullptr;          // Option3 表示
+  QRadioButton* printOutput_ = nullptr;         // Option11 印刷(Bata版)
+  QRadioButton* excelPrintOutput_ = nullptr;    // Option4 Excel印刷
+  QRadioButton* excelSaveOutput_ = nullptr;     // Option5 Excel保存
+  QCheckBox* carryForwardCheck_ = nullptr;      // Check1
+  QCheckBox* printEmptyCheck_ = nullptr;        // Check2
+  QPushButton* printSettingsButton_ = nullptr;  // Command5
+  QPushButton* runButton_ = nullptr;            // Command2 実行
+  QGroupBox* listFrame_ = nullptr;              // Frame2
+  QTableView* reportList_ = nullptr;            // ListView1
+  QPushButton* printButton_ = nullptr;          // Command6 印刷
+  QPushButton* excelSaveButton_ = nullptr;      // Command3 Excel保存
+  QPushButton* excelPrintButton_ = nullptr;     // Command4 Excel印刷
+  QPushButton* closeButton_ = nullptr;          // Command1 閉じる
 };
 
 }  // namespace tallimo

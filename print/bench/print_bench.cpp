@@ -1,5 +1,5 @@
-// The printers on a 100,000-entry book written to PDF: the journal (about 2,000 pages) and the
-// ledgers of all accounts with the progress window advancing. Reports pages per second.
+// The printers on a 100,000-entry book written to PDF: the journal (about 2,000 pages). The
+// ledgers of all accounts, which drive the progress window, are measured in ui/bench.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "print/progress_window.h"
 #include "print/qt_printer_surface.h"
 #include "print/report_output.h"
 #include "print/report_printers.h"
@@ -30,16 +29,6 @@ std::string OutputPath(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string("tallimo-bench-") + name + ".pdf")).string();
 }
 
-ReportRequest AllDates(ReportKind kind) {
-  ReportRequest r;
-  r.kind = kind;
-  r.periodKind = PeriodKind::AllDates;
-  r.fromDate = OpenStartDate();
-  r.toDate = OpenEndDate();
-  r.carryForward = 1;
-  return r;
-}
-
 void PrintJournalToPdf(benchmark::State& state) {
   const Book& book = LargeBook();
   ReportView view;
@@ -58,27 +47,6 @@ void PrintJournalToPdf(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(PrintJournalToPdf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-void PrintAllLedgersToPdf(benchmark::State& state) {
-  const Book& book = LargeBook();
-  const PrintOptions options = DefaultPrintOptions("");
-  const std::string path = OutputPath("ledgers");
-  WindowProgressReporter progress;
-  int pages = 0;
-  for (auto _ : state) {
-    QtPrinterSurface surface(PrintTarget::PdfFile(path));
-    ReportView view;
-    const PrintResult result =
-        PrintAllLedgers(PrintJob{surface, book, options}, AllDates(ReportKind::AllLedgers), view, &progress);
-    if (result.status != PrintStatus::Printed) state.SkipWithError(result.message.c_str());
-    pages = result.pages;
-  }
-  if (progress.Window()) progress.Window()->close();
-  state.counters["pages"] = pages;
-  state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  std::filesystem::remove(path);
-}
-BENCHMARK(PrintAllLedgersToPdf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace tallimo

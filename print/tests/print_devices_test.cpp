@@ -4,15 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
 
-#include "print/pdf_save_dialog.h"
 #include "print/print_devices.h"
 #include "print/qt_printer_surface.h"
 #include "print/report_output.h"
@@ -146,33 +141,6 @@ TEST_F(PdfDevice, DirectPrintBuildsAndPrintsOnTheCurrentDevice) {
   EXPECT_EQ(printed.status, PrintStatus::Printed) << printed.message;
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_GT(view.RowCount(), 0u) << "the printed statement stays in the list";
-}
-
-// Answers the save dialog once it is up: checks what it offers, then hands it to act.
-void WhenTheSaveDialogOpens(const std::function<void(QFileDialog&)>& act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(dialog->nameFilters(), QStringList{"PDFファイル(*.pdf)"});
-    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-    act(*dialog);
-  });
-}
-
-TEST(PdfSaveDialog, CancellingNamesNoFile) {
-  WhenTheSaveDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
-  EXPECT_EQ(PdfSaveDialog(nullptr)(kPdfFileFilter, "仕訳帳.pdf"), std::nullopt);
-}
-
-TEST(PdfSaveDialog, ABareNameGetsThePdfSuffix) {
-  testing::TempDir dir;
-  WhenTheSaveDialogOpens([&](QFileDialog& dialog) {
-    dialog.setDirectory(QString::fromStdString(dir.Path()));
-    dialog.selectFile(QStringLiteral("決算書"));
-    static_cast<QDialog&>(dialog).accept();  // as the 保存 button does
-  });
-  EXPECT_EQ(PdfSaveDialog(nullptr)(kPdfFileFilter, "仕訳帳.pdf"), dir.File("決算書.pdf"));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
   // Open and show: read the file, swap the book in, reset the model, paint the first page.
   const Clock::time_point openStart = Clock::now();
-  const bool opened = form.OpenBook(bookPath);
+  const bool opened = form.Files().OpenBook(bookPath);
   Settle(list->viewport());
   const double openMs = MillisecondsSince(openStart);
   if (!opened || list->model()->rowCount() != static_cast<int>(kEntries)) {

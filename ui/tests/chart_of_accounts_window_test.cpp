@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "book/book_file.h"
+#include "ui/account_change_dialog.h"
 #include "ui/account_rows_model.h"
 #include "ui/book_wizard.h"
 #include "ui/chart_of_accounts_editor.h"
@@ -68,17 +69,17 @@ class ChartOfAccountsTest : public WindowOnBookTest {
   void FillAccount(ChartOfAccountsEditor& editor, const char* code, const char* name, const char* class1, const char* class2,
                    const char* class3, const char* balance) {
     const AccountFields& f = editor.Fields();
-    TypeInto(f.text3, U(code));
-    TypeInto(f.text4, U(name));
-    MoveFocusTo(f.combo1);
-    Choose(f.combo1, class1);
-    MoveFocusTo(f.combo2);
-    Choose(f.combo2, class2);
-    MoveFocusTo(f.combo3);
-    Choose(f.combo3, class3);
-    MoveFocusTo(f.text1);
-    if (f.text1->isEnabled()) TypeInto(f.text1, U(balance));
-    MoveFocusTo(f.text3);
+    TypeInto(f.code, U(code));
+    TypeInto(f.name, U(name));
+    MoveFocusTo(f.class1);
+    Choose(f.class1, class1);
+    MoveFocusTo(f.class2);
+    Choose(f.class2, class2);
+    MoveFocusTo(f.class3);
+    Choose(f.class3, class3);
+    MoveFocusTo(f.openingBalance);
+    if (f.openingBalance->isEnabled()) TypeInto(f.openingBalance, U(balance));
+    MoveFocusTo(f.code);
   }
 
   BookWizard* wizard = nullptr;
@@ -91,11 +92,11 @@ TEST_F(ChartOfAccountsTest, LoadsTheChartSortedWithTheClassListsReset) {
   auto* list = editor->findChild<QTableView*>(QStringLiteral("ListView1"));
   EXPECT_TRUE(list->isColumnHidden(6));
   const AccountFields& f = editor->Fields();
-  EXPECT_EQ(Items(f.combo1), (QStringList{"資産", "負債", "資本", "収益", "費用"}));
-  EXPECT_EQ(f.combo1->currentText(), U("資産"));
-  EXPECT_EQ(f.combo2->count(), 0);
-  EXPECT_EQ(f.text1->text(), U("0"));
-  EXPECT_FALSE(f.text1->isEnabled());
+  EXPECT_EQ(Items(f.class1), (QStringList{"資産", "負債", "資本", "収益", "費用"}));
+  EXPECT_EQ(f.class1->currentText(), U("資産"));
+  EXPECT_EQ(f.class2->count(), 0);
+  EXPECT_EQ(f.openingBalance->text(), U("0"));
+  EXPECT_FALSE(f.openingBalance->isEnabled());
   EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("Command5"))->isVisible());
   EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible());
 }
@@ -103,24 +104,24 @@ TEST_F(ChartOfAccountsTest, LoadsTheChartSortedWithTheClassListsReset) {
 TEST_F(ChartOfAccountsTest, ClassListsCascadeOnFocus) {
   auto editor = OpenEditor();
   const AccountFields& f = editor->Fields();
-  MoveFocusTo(f.combo1);
-  Choose(f.combo1, "負債");
-  MoveFocusTo(f.combo2);
-  EXPECT_EQ(Items(f.combo2), (QStringList{"流動負債", "固定負債"}));
-  EXPECT_EQ(f.combo2->currentText(), U("流動負債"));
-  EXPECT_TRUE(f.text1->isEnabled());
-  MoveFocusTo(f.combo1);
-  Choose(f.combo1, "資産");
-  MoveFocusTo(f.combo2);
-  Choose(f.combo2, "固定資産");
-  MoveFocusTo(f.combo3);
-  EXPECT_EQ(Items(f.combo3), (QStringList{"有形固定資産", "無形固定資産", "投資等"}));
-  MoveFocusTo(f.combo1);
-  Choose(f.combo1, "収益");
-  MoveFocusTo(f.combo2);
-  EXPECT_EQ(Items(f.combo2), (QStringList{"売上高", "営業外収益", "特別利益"}));
-  EXPECT_FALSE(f.text1->isEnabled());
-  EXPECT_EQ(f.text1->text(), U("0"));
+  MoveFocusTo(f.class1);
+  Choose(f.class1, "負債");
+  MoveFocusTo(f.class2);
+  EXPECT_EQ(Items(f.class2), (QStringList{"流動負債", "固定負債"}));
+  EXPECT_EQ(f.class2->currentText(), U("流動負債"));
+  EXPECT_TRUE(f.openingBalance->isEnabled());
+  MoveFocusTo(f.class1);
+  Choose(f.class1, "資産");
+  MoveFocusTo(f.class2);
+  Choose(f.class2, "固定資産");
+  MoveFocusTo(f.class3);
+  EXPECT_EQ(Items(f.class3), (QStringList{"有形固定資産", "無形固定資産", "投資等"}));
+  MoveFocusTo(f.class1);
+  Choose(f.class1, "収益");
+  MoveFocusTo(f.class2);
+  EXPECT_EQ(Items(f.class2), (QStringList{"売上高", "営業外収益", "特別利益"}));
+  EXPECT_FALSE(f.openingBalance->isEnabled());
+  EXPECT_EQ(f.openingBalance->text(), U("0"));
 }
 
 TEST_F(ChartOfAccountsTest, AddRefusesWhatTheChartCannotTakeAndPlacesTheRestByCode) {
@@ -139,7 +140,7 @@ TEST_F(ChartOfAccountsTest, AddRefusesWhatTheChartCannotTakeAndPlacesTheRestByCo
     FillAccount(*editor, c.code, c.name, "資産", c.c2, c.c3, "0");
     if (std::string(c.c2) == "固定資産") {
       // The class-3 list refills with its first entry; take it back to nothing.
-      editor->Fields().combo3->setCurrentIndex(-1);
+      editor->Fields().class3->setCurrentIndex(-1);
     }
     Click(editor.get(), "Command4");
     EXPECT_EQ(driver->prompter.Texts(), QStringList{U(c.message)}) << c.code << c.name;
@@ -155,9 +156,9 @@ TEST_F(ChartOfAccountsTest, AddRefusesWhatTheChartCannotTakeAndPlacesTheRestByCo
   EXPECT_EQ(added.class3, "有形固定資産");
   EXPECT_EQ(added.balanceText, "2,000,000");  // reformatted when the box was left
   EXPECT_EQ(added.number, 6);                 // largest number + 1
-  EXPECT_EQ(editor->Fields().text1->text(), U("0"));
-  EXPECT_TRUE(editor->Fields().text3->text().isEmpty());
-  EXPECT_TRUE(editor->Fields().text3->hasFocus());
+  EXPECT_EQ(editor->Fields().openingBalance->text(), U("0"));
+  EXPECT_TRUE(editor->Fields().code->text().isEmpty());
+  EXPECT_TRUE(editor->Fields().code->hasFocus());
 }
 
 TEST_F(ChartOfAccountsTest, ARenameReachesEveryJournalEntryOnCommit) {
@@ -194,18 +195,18 @@ TEST_F(ChartOfAccountsTest, TheChangeDialogRefusesClashesAndLocksRevenueBalances
   auto editor = OpenEditor();
   AccountChangeDialog change(*editor, 4, editor.get());  // 501 売上高, a revenue account
   change.show();
-  EXPECT_EQ(change.Fields().combo1->currentText(), U("収益"));
-  EXPECT_FALSE(change.Fields().text1->isEnabled());
-  EXPECT_EQ(change.Fields().text1->text(), U("0"));
+  EXPECT_EQ(change.Fields().class1->currentText(), U("収益"));
+  EXPECT_FALSE(change.Fields().openingBalance->isEnabled());
+  EXPECT_EQ(change.Fields().openingBalance->text(), U("0"));
 
   AccountChangeDialog cash(*editor, 0, editor.get());
   cash.show();
-  EXPECT_TRUE(cash.Fields().text1->isEnabled());
-  EXPECT_EQ(cash.Fields().text1->text(), U("500,000"));
-  TypeInto(cash.Fields().text4, U("普通預金"));
+  EXPECT_TRUE(cash.Fields().openingBalance->isEnabled());
+  EXPECT_EQ(cash.Fields().openingBalance->text(), U("500,000"));
+  TypeInto(cash.Fields().name, U("普通預金"));
   Click(&cash, "Command1");
-  TypeInto(cash.Fields().text4, U("現金"));
-  TypeInto(cash.Fields().text3, U("A10"));
+  TypeInto(cash.Fields().name, U("現金"));
+  TypeInto(cash.Fields().code, U("A10"));
   Click(&cash, "Command1");
   EXPECT_EQ(driver->prompter.Texts(), (QStringList{U("コードまたは勘定科目名がすでに使用されています。"),
                                                    U("コードは半角数字のみを使って入力してください。")}));
@@ -325,7 +326,7 @@ TEST_F(ChartOfAccountsTest, TheWizardCarriesAnEarlierBookIntoANewYear) {
 
   const QString saved = dir.filePath(QStringLiteral("next.tlmo"));
   driver->prompter.files = {saved};
-  driver->form->SaveAsCommand();
+  driver->form->Files().SaveAs();
   Book reopened;
   ASSERT_TRUE(ReadBookFile(saved.toStdString(), reopened).ok);
   EXPECT_EQ(reopened.info.fiscalYear, "2005年度");

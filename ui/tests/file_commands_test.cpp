@@ -266,7 +266,7 @@ TEST_F(FileCommandsTest, ExitHandlingFollowsTheAnswer) {
     Start(c.fromFile ? bookPath : std::string());
     if (!c.fromFile) {
       driver->prompter.answers = {};
-      ASSERT_TRUE(driver->form->OpenBook(bookPath));
+      ASSERT_TRUE(driver->form->Files().OpenBook(bookPath));
       driver->state.run.session.filePath.clear();
     }
     driver->state.run.options[7] = c.askAtExit ? 1 : 0;

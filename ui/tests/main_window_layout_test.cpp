@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "ui/tests/window_driver.h"
+#include "ui/window_state.h"
 
 namespace tallimo::testing {
 namespace {
@@ -149,7 +150,7 @@ TEST(MainWindowLayout, JournalColumnsHaveTheirWidthsAndHiddenOnesStayHidden) {
   driver.form->resize(1300, 800);
   const int widths[9] = {93, 87, 80, 87, 80, 200, 0, 0, 0};
   for (int column = 0; column < 9; ++column) EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
-  EXPECT_EQ(driver.form->ColumnWidthsTwips(), (std::vector<double>{1400, 1300, 1200, 1300, 1200, 3000, 0, 0, 0}));
+  EXPECT_EQ(driver.form->SavedState().ColumnWidthsTwips(), (std::vector<double>{1400, 1300, 1200, 1300, 1200, 3000, 0, 0, 0}));
 }
 
 TEST(MainWindowLayout, ResizeRuleSizesTheListAndItsFrameFromTheWindow) {

@@ -22,7 +22,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "print/progress_window.h"
+#include "ui/progress_window.h"
 #include "reports/balance_sheet.h"
 #include "ui/report_dialog.h"
 #include "ui/report_view_model.h"
@@ -704,10 +704,10 @@ TEST_F(ReportPrintTest, AllLedgersOnPaperShowsTheProgressWindowAndLeavesTheListE
   ProgressWindow* progress = dialog->PrintProgress().Window();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->parentWidget(), nullptr);
-  EXPECT_TRUE(progress->Command1->isEnabled());
-  EXPECT_EQ(progress->Label1->text(), U("処理が完了しました。"));
-  EXPECT_EQ(progress->Label2->text(), U("印刷データをプリンタに送信しました。"));
-  progress->Command1->click();
+  EXPECT_TRUE(progress->okButton->isEnabled());
+  EXPECT_EQ(progress->headline->text(), U("処理が完了しました。"));
+  EXPECT_EQ(progress->detailText->text(), U("印刷データをプリンタに送信しました。"));
+  progress->okButton->click();
 }
 
 // ---- spreadsheets ----
@@ -729,9 +729,9 @@ TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
   ProgressWindow* progress = dialog->ExcelProgress().Window();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->parentWidget(), dialog);
-  EXPECT_TRUE(progress->Command1->isEnabled());
-  EXPECT_EQ(progress->Label1->text(), U("処理が完了しました。"));
-  EXPECT_EQ(progress->Label2->text(), U("ファイルの保存完了しました。"));
+  EXPECT_TRUE(progress->okButton->isEnabled());
+  EXPECT_EQ(progress->headline->text(), U("処理が完了しました。"));
+  EXPECT_EQ(progress->detailText->text(), U("ファイルの保存完了しました。"));
 }
 
 TEST_F(ReportDialogTest, CancellingTheExcelSaveDialogRunsNothing) {
@@ -751,8 +751,8 @@ TEST_F(ReportDialogTest, ExcelPrintPrintsTheFilledSheetOnTheChosenPrinter) {
   const std::string current = driver->form->Devices().CurrentName();
   EXPECT_EQ(office->printers[0], current == kPdfDeviceName ? std::string() : current);
   EXPECT_EQ(Last().outputMode, OutputMode::ExcelPrint);
-  EXPECT_TRUE(dialog->ExcelProgress().Window()->Command1->isEnabled());
-  EXPECT_EQ(dialog->ExcelProgress().Window()->Label2->text(), U("印刷データをプリンタに送信しました。"));
+  EXPECT_TRUE(dialog->ExcelProgress().Window()->okButton->isEnabled());
+  EXPECT_EQ(dialog->ExcelProgress().Window()->detailText->text(), U("印刷データをプリンタに送信しました。"));
 }
 
 TEST_F(ReportDialogTest, AllLedgersToASpreadsheetLeavesTheListEmptyAndTheShownRequest) {
@@ -907,7 +907,7 @@ TEST(ReportDialogOffice, ExcelSaveWritesAWorkbookThroughTheOffice) {
   // An Excel 97 workbook is an OLE2 compound file.
   EXPECT_EQ(saved.read(8).toHex(), QByteArray("d0cf11e0a1b11ae1"));
   ASSERT_NE(dialog->ExcelProgress().Window(), nullptr);
-  EXPECT_EQ(dialog->ExcelProgress().Window()->Label2->text(), QString::fromUtf8("ファイルの保存完了しました。"));
+  EXPECT_EQ(dialog->ExcelProgress().Window()->detailText->text(), QString::fromUtf8("ファイルの保存完了しました。"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ui/account_change_dialog.h"
 #include "ui/book_wizard.h"
 #include "ui/main_window.h"
 #include "ui/chart_of_accounts_editor.h"

@@ -1,4 +1,4 @@
-// The progress window ProgressWindow that long runs show, and the ProgressReporter that drives it and
+// The progress window "処理中..." that long runs show, and the ProgressReporter that drives it and
 // repaints it between steps so it visibly advances while the run holds the only thread.
 #pragma once
 #include <QDialog>
@@ -17,11 +17,11 @@ class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(QWidget* owner = nullptr);
 
-  QLabel* Label1 = nullptr;              // headline
-  QLabel* Label3 = nullptr;              // percent text
-  QProgressBar* ProgressBar1 = nullptr;
-  QLabel* Label2 = nullptr;              // detail text
-  QPushButton* Command1 = nullptr;       // OK: closes and unloads the window
+  QLabel* headline = nullptr;        // Label1
+  QLabel* percentText = nullptr;     // Label3
+  QProgressBar* bar = nullptr;       // ProgressBar1
+  QLabel* detailText = nullptr;      // Label2
+  QPushButton* okButton = nullptr;   // Command1: closes and unloads the window
 };
 
 class WindowProgressReporter : public ProgressReporter {
@@ -39,14 +39,14 @@ class WindowProgressReporter : public ProgressReporter {
   void SetOkEnabled(bool enabled) override;
 
   // The window while it is open; null once OK has closed it.
-  ProgressWindow* Window() const { return form_; }
+  ProgressWindow* Window() const { return window_; }
 
  private:
   ProgressWindow* Ensure();
   void Repaint();
 
   QWidget* owner_;
-  QPointer<ProgressWindow> form_;
+  QPointer<ProgressWindow> window_;
   double maximum_ = 100;
   double value_ = 0;
 };

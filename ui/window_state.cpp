@@ -1,0 +1,116 @@
+#include "ui/window_state.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QTableView>
+#include <QTimer>
+
+#include "settings/ini_file.h"
+#include "ui/journal_model.h"
+#include "ui/twips.h"
+#include "ui/window_settings.h"
+
+namespace tallimo {
+
+WindowState::WindowState(QMainWindow& window, std::function<void(const std::string&)> showBookPath)
+    : QObject(&window), window_(window), showBookPath_(std::move(showBookPath)) {
+  for (int column = 0; column < kJournalColumnCount; ++column) columnTwips_[column] = kJournalColumns[column].widthTwips;
+  window_.installEventFilter(this);
+}
+
+void WindowState::SetBookPath(const std::string& path) {
+  bookPath_ = path;
+  if (showBookPath_) showBookPath_(bookPath_);
+}
+
+void WindowState::TrackColumns(QTableView* journalList) {
+  journalList_ = journalList;
+  for (int column = 0; column < kJournalColumnCount; ++column) SetColumnTwips(column, columnTwips_[column]);
+  connect(journalList_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
+    if (!settingColumnWidths_ && column >= 0 && column < kJournalColumnCount) {
+      columnTwips_[column] = static_cast<double>(newSize) * kTwipsPerPixel;
+    }
+  });
+}
+
+std::vector<double> WindowState::ColumnWidthsTwips() const { return {columnTwips_.begin(), columnTwips_.end()}; }
+
+void WindowState::SetColumnTwips(int column, double twips) {
+  columnTwips_[column] = twips;
+  settingColumnWidths_ = true;
+  journalList_->setColumnWidth(column, TwipsToPixels(twips));
+  settingColumnWidths_ = false;
+}
+
+void WindowState::SetOuterGeometryTwips(double left, double top, double width, double height) {
+  const QRect outer(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  const int extraWidth = window_.frameGeometry().width() - window_.geometry().width();
+  const int extraHeight = window_.frameGeometry().height() - window_.geometry().height();
+  window_.move(outer.topLeft());
+  window_.resize(std::max(1, outer.width() - extraWidth), std::max(1, outer.height() - extraHeight));
+  // Before the first show the frame's size is unknown; it is taken off once shown.
+  if (!window_.isVisible()) wantedOuterGeometry_ = outer;
+}
+
+bool WindowState::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::Show) CorrectForFrameOnceShown();
+  return QObject::eventFilter(watched, event);
+}
+
+void WindowState::CorrectForFrameOnceShown() {
+  if (wantedOuterGeometry_.isNull()) return;
+  QTimer::singleShot(0, this, [this] {
+    const QRect wanted = wantedOuterGeometry_;
+    wantedOuterGeometry_ = QRect();
+    if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    const int extraWidth = window_.frameGeometry().width() - window_.geometry().width();
+    const int extraHeight = window_.frameGeometry().height() - window_.geometry().height();
+    if (extraWidth > 0 || extraHeight > 0) window_.resize(wanted.width() - extraWidth, wanted.height() - extraHeight);
+  });
+}
+
+void WindowState::RestoreGeometry(const std::string& iniFile) {
+  auto read = [&iniFile](const char* key) { return ReadIniValue(iniFile, kIniSectionFormSize, key); };
+  const std::optional<StoredWindowState> stored = SettingWindowState(read("WindowState"));
+  if (!stored || *stored == StoredWindowState::Minimised) return;
+  const std::optional<double> height = SettingNumber(read("Height"));
+  const std::optional<double> width = SettingNumber(read("Width"));
+  const std::optional<double> top = SettingNumber(read("Top"));
+  const std::optional<double> left = SettingNumber(read("Left"));
+  if (!height || !width || !top || !left) return;
+  SetOuterGeometryTwips(*left, *top, *width, *height);
+  if (*stored == StoredWindowState::Maximised) {
+    window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+  } else {
+    window_.setWindowState(window_.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  }
+}
+
+void WindowState::RestoreColumnWidths(const std::string& iniFile) {
+  const std::optional<std::vector<double>> widths =
+      SettingColumnWidths(ReadIniValue(iniFile, kIniSectionSWSize, "Width"), kJournalColumnCount);
+  if (!widths) return;
+  for (std::size_t column = 0; column < widths->size(); ++column) {
+    SetColumnTwips(static_cast<int>(column), (*widths)[column]);
+  }
+}
+
+void WindowState::Write(const std::string& iniFile) const {
+  const QRect outer = window_.frameGeometry();
+  const StoredWindowState shown = window_.isMinimized()   ? StoredWindowState::Minimised
+                                  : window_.isMaximized() ? StoredWindowState::Maximised
+                                                          : StoredWindowState::Normal;
+  const auto twips = [](int pixels) { return std::to_string(pixels * kTwipsPerPixel); };
+  WriteIniValues(iniFile, {
+                              {kIniSectionAutoLoad, "Path", bookPath_},
+                              {kIniSectionFormSize, "Height", twips(outer.height())},
+                              {kIniSectionFormSize, "Width", twips(outer.width())},
+                              {kIniSectionFormSize, "Top", twips(outer.y())},
+                              {kIniSectionFormSize, "Left", twips(outer.x())},
+                              {kIniSectionFormSize, "WindowState", std::to_string(static_cast<int>(shown))},
+                              {kIniSectionSWSize, "Width", ColumnWidthsText(ColumnWidthsTwips())},
+                          });
+}
+
+}  // namespace tallimo
