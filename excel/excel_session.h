@@ -41,6 +41,7 @@ struct CellLook {
   bool verticalCentre = false;
   bool indented = false;
   bool shrinkToFit = false;
+  std::string numberFormat;  // the display code, e.g. "#,##0"; empty for the general one
   LineKind top = LineKind::None;
   LineKind bottom = LineKind::None;
   LineKind left = LineKind::None;
@@ -78,6 +79,8 @@ class ExcelSession {
 
   virtual bool SetAlignment(const CellRange& range, HorizontalAlign horizontal, bool verticalCentre, bool indent) = 0;
   virtual bool SetShrinkToFit(const std::vector<CellRange>& ranges) = 0;
+  // The display code of numbers in the ranges, e.g. "#,##0".
+  virtual bool SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) = 0;
   virtual bool Merge(const CellRange& range) = 0;
   // Draws one rule on each range, leaving the range's other edges as they are.
   virtual bool SetBorders(const std::vector<CellRange>& ranges, BorderRule rule) = 0;

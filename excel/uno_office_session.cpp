@@ -64,6 +64,8 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XPrintable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <osl/file.hxx>
@@ -237,6 +239,7 @@ class UnoOfficeSession final : public TemplateDesigner {
   bool SetValues(int top, int left, const std::vector<CellRow>& rows) override;
   bool SetAlignment(const CellRange& range, HorizontalAlign horizontal, bool verticalCentre, bool indent) override;
   bool SetShrinkToFit(const std::vector<CellRange>& ranges) override;
+  bool SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) override;
   bool Merge(const CellRange& range) override;
   bool SetBorders(const std::vector<CellRange>& ranges, BorderRule rule) override;
   bool CopySheetAfter(int source, int after) override;
@@ -529,6 +532,18 @@ bool UnoOfficeSession::SetShrinkToFit(const std::vector<CellRange>& ranges) {
   return Call(msg::kWriteFailed, [&] { RangesProperties(ranges)->setPropertyValue("ShrinkToFit", Any(true)); });
 }
 
+bool UnoOfficeSession::SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) {
+  if (ranges.empty()) return Ok();
+  return Call(msg::kWriteFailed, [&] {
+    const Reference<css::util::XNumberFormats> formats =
+        Reference<css::util::XNumberFormatsSupplier>(document_, UNO_QUERY_THROW)->getNumberFormats();
+    const css::lang::Locale locale;
+    sal_Int32 key = formats->queryKey(U(format), locale, false);
+    if (key < 0) key = formats->addNew(U(format), locale);
+    RangesProperties(ranges)->setPropertyValue("NumberFormat", Any(key));
+  });
+}
+
 bool UnoOfficeSession::Merge(const CellRange& range) {
   return Call(msg::kWriteFailed, [&] { Reference<css::util::XMergeable>(Range(range), UNO_QUERY_THROW)->merge(true); });
 }
@@ -741,6 +756,14 @@ std::optional<CellLook> UnoOfficeSession::LookAt(int row, int column) {
     bool shrink = false;
     properties->getPropertyValue("ShrinkToFit") >>= shrink;
     result.shrinkToFit = shrink;
+    sal_Int32 key = 0;
+    if (properties->getPropertyValue("NumberFormat") >>= key) {
+      const Reference<css::util::XNumberFormats> formats =
+          Reference<css::util::XNumberFormatsSupplier>(document_, UNO_QUERY_THROW)->getNumberFormats();
+      OUString code;
+      formats->getByKey(key)->getPropertyValue("FormatString") >>= code;
+      if (code != "General") result.numberFormat = Utf8(code);
+    }
     css::table::BorderLine2 line;
     if (properties->getPropertyValue("TopBorder2") >>= line) result.top = KindOf(line);
     if (properties->getPropertyValue("BottomBorder2") >>= line) result.bottom = KindOf(line);

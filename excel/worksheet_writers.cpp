@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "core/date.h"
@@ -64,7 +65,32 @@ void StartBar(ProgressReporter& progress, std::size_t rowCount) {
 }
 
 bool IsLedgerTotalRow(const ReportView& view, std::size_t row) {
-  return view.Cell(row, 0).empty() && view.Cell(row, 1).empty() && view.Cell(row, 2).empty();
+  return view.Kind(row) == RowKind::MonthTotal || view.Kind(row) == RowKind::PeriodTotal;
+}
+
+// Amounts go in as numbers shown "#,##0", so the workbook can sum them. The money type's whole
+// yen never pass 15 digits, which a spreadsheet number holds exactly.
+// Copies view columns first..last of a row to the sheet row, which gives view column first the
+// sheet column firstSheetColumn; notes the sheet columns that got an amount.
+void AppendCells(const ReportView& view, std::size_t row, std::size_t first, std::size_t last, int firstSheetColumn,
+                 CellRow& cells, std::set<int>& amountColumns) {
+  for (std::size_t column = first; column <= last; ++column) {
+    const std::optional<Money> value = view.CellValue(row, column);
+    if (value) {
+      cells.emplace_back(std::in_place_type<double>, static_cast<double>(*value) / kMoneyScale);
+      amountColumns.insert(firstSheetColumn + static_cast<int>(column - first));
+    } else {
+      cells.emplace_back(view.Cell(row, column));
+    }
+  }
+}
+
+// The amount display over the written rows of each column that holds an amount.
+void FormatAmountColumns(ExcelSession& session, std::size_t rowCount, const std::set<int>& amountColumns) {
+  if (amountColumns.empty()) return;
+  std::vector<CellRange> ranges;
+  for (const int column : amountColumns) ranges.push_back({kFirstReportRow, column, SheetRow(rowCount), column});
+  session.SetNumberFormat(ranges, kAmountFormat);
 }
 
 std::string PercentText(std::size_t step, std::size_t steps) {
@@ -84,14 +110,16 @@ OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, 
   const std::size_t rows = view.RowCount();
   StartBar(progress, rows);
   progress.SetDetailText(msg::kWritingExcel);
+  std::set<int> amountColumns;
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string&) {
-        for (std::size_t column = 0; column < 4; ++column) cells.emplace_back(view.Cell(row, column));
+        AppendCells(view, row, 0, 3, 1, cells, amountColumns);
         return true;
       },
       [&](std::size_t last) { progress.SetValue(static_cast<int>(last)); });
   if (!written.ok) return written;
+  FormatAmountColumns(session, rows, amountColumns);
   if (rows > 0) session.SetBorders({DataRange(rows, 4)}, BorderRule::HairlineFrame);
   return SessionResult(session);
 }
@@ -107,21 +135,23 @@ OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, con
   StartBar(progress, rows);
   progress.SetDetailText(msg::kWritingExcel);
   std::vector<std::size_t> headings;
+  std::set<int> amountColumns;
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string&) {
-        if (!view.Cell(row, 0).empty()) {
+        if (view.Kind(row) == RowKind::Heading) {
           // A section heading: its own text across the row, the rest of the row empty.
           headings.push_back(row);
           cells.assign(5, std::string());
           cells[0] = view.Cell(row, 0);
         } else {
-          for (std::size_t column = 1; column <= 5; ++column) cells.emplace_back(view.Cell(row, column));
+          AppendCells(view, row, 1, 5, 1, cells, amountColumns);
         }
         return true;
       },
       [&](std::size_t last) { progress.SetValue(static_cast<int>(last)); });
   if (!written.ok) return written;
+  FormatAmountColumns(session, rows, amountColumns);
   for (const std::size_t row : headings) {
     const CellRange heading = RowSpan(SheetRow(row), 1, 5);
     session.Merge(heading);
@@ -139,15 +169,17 @@ OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const Re
   const std::size_t rows = view.RowCount();
   StartBar(progress, rows);
   if (rows > 0) progress.SetDetailText(msg::kWritingExcel);
+  std::set<int> amountColumns;
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string& failure) {
         if (!MonthAndDay(view.Cell(row, 0), cells, failure)) return false;
-        for (std::size_t column = 1; column <= 5; ++column) cells.emplace_back(view.Cell(row, column));
+        AppendCells(view, row, 1, 5, 3, cells, amountColumns);
         return true;
       },
       [&](std::size_t last) { progress.SetValue(static_cast<int>(last) - 1); });
   if (!written.ok) return written;
+  FormatAmountColumns(session, rows, amountColumns);
   if (rows > 0) session.SetBorders({DataRange(rows, 7)}, BorderRule::HairlineFrame);
   return SessionResult(session);
 }
@@ -170,6 +202,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
     if (rows > 0) progress.SetDetailText(msg::kWritingExcel);
   }
   std::vector<CellRange> totalMiddles, totalBottoms;
+  std::set<int> amountColumns;
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string& failure) {
@@ -179,7 +212,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
         } else if (!MonthAndDay(date, cells, failure)) {
           return false;
         }
-        for (std::size_t column = 1; column <= 5; ++column) cells.emplace_back(view.Cell(row, column));
+        AppendCells(view, row, 1, 5, 3, cells, amountColumns);
         if (IsLedgerTotalRow(view, row)) {
           totalMiddles.push_back(RowSpan(SheetRow(row), 5, 6));
           totalBottoms.push_back(RowSpan(SheetRow(row), 5, 7));
@@ -191,6 +224,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
         if (!insideAllLedgers) progress.SetValue(static_cast<int>(last));
       });
   if (!written.ok) return written;
+  FormatAmountColumns(session, rows, amountColumns);
   if (rows > 0) {
     session.SetAlignment({kFirstReportRow, 3, SheetRow(rows), 3}, HorizontalAlign::Distributed, true, true);
     session.SetBorders({DataRange(rows, 7)}, BorderRule::HairlineFrame);

@@ -19,6 +19,9 @@ struct OutputResult {
 
 inline constexpr int kFirstReportRow = 6;  // report row i goes to sheet row i + 5
 
+// How amount cells show their numbers.
+inline constexpr const char* kAmountFormat = "#,##0";
+
 // Values go in blocks of this many rows, so a long report costs a few calls, not one per cell.
 inline constexpr int kRowsPerBlock = 500;
 

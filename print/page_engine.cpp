@@ -86,14 +86,25 @@ PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings)
   Measure();
 }
 
-PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings, double w5Units, double wkUnits)
+PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings, std::span<const ColumnWidth> columns)
     : surface_(surface), settings_(settings) {
+  double w5Units = 0;
+  double wkUnits = 0;
+  for (const ColumnWidth& column : columns) (column.unit == WidthUnit::Digit ? w5Units : wkUnits) += column.count;
   Measure();
   const double available = surface_.ScaleWidth() - settings_.leftMargin;
   while (w5Units * w5_ + wkUnits * wk_ > available + 1e-9 && settings_.fontSize > kSmallestFontSize) {
     settings_.fontSize = std::max(kSmallestFontSize, settings_.fontSize - 0.5);
     Measure();
   }
+}
+
+std::vector<double> PageEngine::ColumnEdges(std::span<const ColumnWidth> columns) const {
+  std::vector<double> edges{settings_.leftMargin};
+  for (const ColumnWidth& column : columns) {
+    edges.push_back(edges.back() + column.count * (column.unit == WidthUnit::Digit ? w5_ : wk_));
+  }
+  return edges;
 }
 
 void PageEngine::Measure() {

@@ -2,7 +2,9 @@
 // set-up, the measured cell metrics, the cell routine DrawCellText and the page frame.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,16 +47,29 @@ inline constexpr double kTitleFontSize = 16;
 // The shrink-to-fit loop never goes below this size.
 inline constexpr double kSmallestFontSize = 1;
 
+// A printed column's width, counted in one of the two widths the engine measures in the report font.
+enum class WidthUnit : std::uint8_t {
+  Digit,  // the figure "5": amount and date columns
+  Kanji,  // "あ": name and text columns
+};
+struct ColumnWidth {
+  double count = 0;
+  WidthUnit unit = WidthUnit::Digit;
+};
+
 // One print run's engine over a surface: set up, measure once, then draw cells and pages.
 class PageEngine {
  public:
   // Sets the page up with the settings' font size and solid width and measures W5, Wk, CellPad
   // and RowHeight in the report font.
   PageEngine(PrinterSurface& surface, const PrintSettings& settings);
-  // The same for a table w5Units × W5 + wkUnits × Wk wide: when that would run past the printable
-  // width, the report font is made smaller half a point at a time until the table fits, so no
-  // column is cut off at the paper's edge.
-  PageEngine(PrinterSurface& surface, const PrintSettings& settings, double w5Units, double wkUnits);
+  // The same for a table of these columns: when it would run past the printable width, the
+  // report font is made smaller half a point at a time until the table fits, so no column is
+  // cut off at the paper's edge.
+  PageEngine(PrinterSurface& surface, const PrintSettings& settings, std::span<const ColumnWidth> columns);
+
+  // The columns' edges in the measured font: the left margin, then each edge the previous one plus a width.
+  std::vector<double> ColumnEdges(std::span<const ColumnWidth> columns) const;
 
   // Font size, A4 millimetres, dash-dot style, line width and the font face, in that order.
   void PrinterSetup(double fontSize, int lineDots);

@@ -1,8 +1,7 @@
-// The five report printers on the page frame: each sets its column edges from W5 and Wk, its
-// header lines, body cells and rules; every text and amount comes from the ReportView as it is.
+// The five report printers on the page frame: each has its column table, header lines, body
+// cells and rules; every text comes from the ReportView as it is, and rules follow the row kinds.
 #include "print/report_printers.h"
 
-#include <initializer_list>
 #include <vector>
 
 #include "print/page_engine.h"
@@ -12,12 +11,18 @@ namespace tallimo {
 
 namespace {
 
-// x0 at the left margin, then each edge the previous one plus the width given.
-std::vector<double> Edges(double left, std::initializer_list<double> widths) {
-  std::vector<double> edges{left};
-  for (const double w : widths) edges.push_back(edges.back() + w);
-  return edges;
-}
+constexpr auto kDigit = WidthUnit::Digit;
+constexpr auto kKanji = WidthUnit::Kanji;
+
+// Each report's printed columns, left to right; the page engine fits the font to their sum.
+constexpr ColumnWidth kJournalColumns[] = {{4, kDigit},  {4, kDigit},  {8, kKanji}, {15, kDigit},
+                                           {8, kKanji},  {15, kDigit}, {16, kKanji}};
+constexpr ColumnWidth kLedgerColumns[] = {{4, kDigit},  {4, kDigit},  {8, kKanji}, {16, kKanji},
+                                          {12, kDigit}, {12, kDigit}, {12, kDigit}};
+constexpr ColumnWidth kBalanceSheetColumns[] = {{10, kKanji}, {10, kKanji}, {10, kKanji}, {18, kDigit}, {18, kDigit}};
+constexpr ColumnWidth kIncomeStatementColumns[] = {{12, kKanji}, {11, kKanji}, {21, kDigit}, {21, kDigit}};
+
+bool IsLedgerTotal(RowKind kind) { return kind == RowKind::MonthTotal || kind == RowKind::PeriodTotal; }
 
 PrintResult ResultOf(const PrinterSurface& surface, int pagesBefore) {
   PrintResult result;
@@ -41,14 +46,11 @@ double LineAndRow(PageEngine& engine) { return RoundHalfEven(engine.TextHeight("
 PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
-  PageEngine e(s, ReadPrintSettings(job.options), 38, 32);
+  PageEngine e(s, ReadPrintSettings(job.options), kJournalColumns);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
   const double pad = e.CellPad();
-  const double w5 = e.W5();
-  const double wk = e.Wk();
-  const std::vector<double> x =
-      Edges(e.Settings().leftMargin, {4 * w5, 4 * w5, 8 * wk, 15 * w5, 8 * wk, 15 * w5, 16 * wk});
+  const std::vector<double> x = e.ColumnEdges(kJournalColumns);
   double bodyTop = 0;
 
   PageFrame frame;
@@ -104,15 +106,12 @@ PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std:
   }
   const AccountRecord& account = job.book.accounts[static_cast<std::size_t>(index)];
 
-  PageEngine e(s, ReadPrintSettings(job.options), 44, 24);
+  PageEngine e(s, ReadPrintSettings(job.options), kLedgerColumns);
   const PrintSettings& settings = e.Settings();
   const double size = settings.fontSize;
   const double rh = e.RowHeight();
   const double pad = e.CellPad();
-  const double w5 = e.W5();
-  const double wk = e.Wk();
-  const std::vector<double> x =
-      Edges(settings.leftMargin, {4 * w5, 4 * w5, 8 * wk, 16 * wk, 12 * w5, 12 * w5, 12 * w5});
+  const std::vector<double> x = e.ColumnEdges(kLedgerColumns);
   double bodyTop = 0;
 
   PageFrame frame;
@@ -151,10 +150,9 @@ PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std:
     e.DrawCellText(x[5], y, x[6] - x[5], rh, view.Cell(row, 4), size, CellAlign::Right, pad);
     e.DrawCellText(x[6], y, x[7] - x[6], rh, view.Cell(row, 5), size, CellAlign::Right, pad);
     s.Line(x[0], y + rh, x[7], y + rh);
-    // A total row (no date, counter account or label) after the first row closes a month or
-    // the period: the total line over debit and credit, the closing line just above the row's rule.
-    const bool totalRow = row > 1 && date.empty() && view.Cell(row, 1).empty() && view.Cell(row, 2).empty();
-    if (totalRow) {
+    // A month or period total: the total line over debit and credit, the closing line just
+    // above the row's rule.
+    if (IsLedgerTotal(view.Kind(row))) {
       s.SetDrawStyle(kDrawSolid);
       s.SetDrawWidth(settings.totalDots);
       s.Line(x[4], y, x[6], y);
@@ -221,13 +219,11 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
 PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
-  PageEngine e(s, ReadPrintSettings(job.options), 36, 30);
+  PageEngine e(s, ReadPrintSettings(job.options), kBalanceSheetColumns);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
   const double pad = e.CellPad();
-  const double w5 = e.W5();
-  const double wk = e.Wk();
-  const std::vector<double> x = Edges(e.Settings().leftMargin, {10 * wk, 10 * wk, 10 * wk, 18 * w5, 18 * w5});
+  const std::vector<double> x = e.ColumnEdges(kBalanceSheetColumns);
 
   PageFrame frame;
   frame.title = kBalanceSheetTitle;
@@ -240,9 +236,8 @@ PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
     y += 2 * rh;
   };
   frame.drawRow = [&](std::size_t row, double y) {
-    const std::string& heading = view.Cell(row, 0);
-    if (!heading.empty()) {
-      e.DrawCellText(x[0], y, x[5] - x[0], rh, heading, size, CellAlign::Centre, 0);
+    if (view.Kind(row) == RowKind::Heading) {
+      e.DrawCellText(x[0], y, x[5] - x[0], rh, view.Cell(row, 0), size, CellAlign::Centre, 0);
       s.Line(x[0], y, x[0], y + rh);
       s.Line(x[5], y, x[5], y + rh);
     } else {
@@ -264,13 +259,11 @@ PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
 PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
-  PageEngine e(s, ReadPrintSettings(job.options), 42, 23);
+  PageEngine e(s, ReadPrintSettings(job.options), kIncomeStatementColumns);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
   const double pad = e.CellPad();
-  const double w5 = e.W5();
-  const double wk = e.Wk();
-  const std::vector<double> x = Edges(e.Settings().leftMargin, {12 * wk, 11 * wk, 21 * w5, 21 * w5});
+  const std::vector<double> x = e.ColumnEdges(kIncomeStatementColumns);
   double bodyTop = 0;
 
   PageFrame frame;

@@ -19,7 +19,7 @@ constexpr std::size_t kAmountCell = 4;
 constexpr std::size_t kTotalCell = 5;
 
 void AddCellRow(ReportView& view, std::size_t cell, const std::string& text) {
-  const std::size_t row = view.AddRow("");
+  const std::size_t row = view.AddRow("", RowKind::Group);
   view.SetCell(row, cell, text);
 }
 
@@ -71,7 +71,7 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
   std::array<Money, 4> classTotals{};  // by class-1 row 1..3
   for (int k1 = 1; k1 <= 3; ++k1) {
     const std::string& class1 = classes.At(k1, 1, 1);
-    view.AddRow(class1 + "の部");
+    view.AddRow(class1 + "の部", RowKind::Heading);
     for (int k2 = 2; k2 <= 6 && !classes.At(k1, k2, 1).empty(); ++k2) {
       const std::string& class2 = classes.At(k1, k2, 1);
       AddCellRow(view, kClass2Cell, class2);
@@ -85,7 +85,7 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
           AddCellRow(view, kClass3Cell, "当期未処分利益");
           const std::size_t row = view.AddRow("");
           view.SetCell(row, kAccountCell, "当期純利益");
-          view.SetCell(row, kAmountCell, FormatMoney(netProfit));
+          view.SetAmount(row, kAmountCell, netProfit);
           subtotal = netProfit;
         } else if (!class3.empty()) {
           AddCellRow(view, kClass3Cell, class3);
@@ -95,20 +95,20 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
           if (t.balance == 0 && t.postingCount == 0) continue;
           const std::size_t row = view.AddRow("");
           view.SetCell(row, kAccountCell, t.accountName);
-          view.SetCell(row, kAmountCell, FormatMoney(t.balance));
+          view.SetAmount(row, kAmountCell, t.balance);
           subtotal = AddAmounts(subtotal, t.balance);
         }
-        view.SetCell(view.RowCount(), kTotalCell, FormatMoney(subtotal));
+        view.SetAmount(view.RowCount(), kTotalCell, subtotal);
         classTotals[k1] = AddAmounts(classTotals[k1], subtotal);
       }
     }
-    const std::size_t row = view.AddRow("");
+    const std::size_t row = view.AddRow("", RowKind::Total);
     view.SetCell(row, kClass3Cell, class1 + "合計");
-    view.SetCell(row, kTotalCell, FormatMoney(classTotals[k1]));
+    view.SetAmount(row, kTotalCell, classTotals[k1]);
   }
-  const std::size_t row = view.AddRow("");
+  const std::size_t row = view.AddRow("", RowKind::Total);
   view.SetCell(row, kClass3Cell, classes.At(2, 1, 1) + "および" + classes.At(3, 1, 1) + "合計");
-  view.SetCell(row, kTotalCell, FormatMoney(AddAmounts(classTotals[2], classTotals[3])));
+  view.SetAmount(row, kTotalCell, AddAmounts(classTotals[2], classTotals[3]));
 }
 
 }  // namespace tallimo

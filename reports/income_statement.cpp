@@ -67,22 +67,22 @@ void BuildIncomeStatement(const Book& book, PeriodKind periodKind, Date fromDate
   Money profit = 0;
   for (const Section& section : kSections) {
     const std::string& name = classes.At(section.k1, section.k2, 1);
-    view.AddRow(name);
+    view.AddRow(name, RowKind::Heading);
     Money sectionTotal = 0;
     for (const BalanceTotal& t : totals) {
       if (t.class2 != name || (t.balance == 0 && t.postingCount <= 0)) continue;
       const std::size_t row = view.AddRow("");
       view.SetCell(row, kAccountCell, t.accountName);
-      view.SetCell(row, kAmountCell, FormatMoney(t.balance));
+      view.SetAmount(row, kAmountCell, t.balance);
       sectionTotal = AddAmounts(sectionTotal, t.balance);
     }
-    view.SetCell(view.RowCount(), kTotalCell, FormatMoney(sectionTotal));
+    view.SetAmount(view.RowCount(), kTotalCell, sectionTotal);
 
     profit = section.sign > 0 ? AddAmounts(profit, sectionTotal) : SubtractAmounts(profit, sectionTotal);
     if (section.stage != nullptr && profit != 0) {
-      const std::size_t row = view.AddRow(section.stage);
-      view.SetCell(row, kTotalCell, FormatMoney(profit));
-      if (section.spacer) view.AddRow("");
+      const std::size_t row = view.AddRow(section.stage, RowKind::Profit);
+      view.SetAmount(row, kTotalCell, profit);
+      if (section.spacer) view.AddRow("", RowKind::Blank);
     }
   }
 }

@@ -1,6 +1,9 @@
 // The journal report: one pass over the journal, copying the six visible columns.
 // An entry whose stored date does not convert is left out rather than ending the report.
+// Amounts keep their stored text; a text that reads as a number also carries its figure.
 #include "reports/journal_report.h"
+
+#include "core/money.h"
 
 namespace tallimo {
 
@@ -19,9 +22,9 @@ void BuildJournalReport(const Book& book, Date fromDate, Date toDate, ReportView
     if (!date || *date < fromDate || *date > toDate) continue;
     const std::size_t row = view.AddRow(entry.date);
     view.SetCell(row, 1, entry.debitAccount);
-    view.SetCell(row, 2, entry.debitAmount);
+    view.SetCell(row, 2, entry.debitAmount, ParseMoney(entry.debitAmount));
     view.SetCell(row, 3, entry.creditAccount);
-    view.SetCell(row, 4, entry.creditAmount);
+    view.SetCell(row, 4, entry.creditAmount, ParseMoney(entry.creditAmount));
     view.SetCell(row, 5, entry.description);
   }
 }

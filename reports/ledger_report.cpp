@@ -73,12 +73,12 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
     carried = carriedBalance;
   }
   if (openingLabel != nullptr) {
-    const std::size_t row = view.AddRow("");
+    const std::size_t row = view.AddRow("", RowKind::OpeningBalance);
     view.SetCell(row, kDescription, openingLabel);
-    view.SetCell(row, ownColumn, FormatMoney(carried));
+    view.SetAmount(row, ownColumn, carried);
     running = ApplySign(ownSign, carried);
     (debitSide ? sections[0].debit : sections[0].credit) = running;
-    view.SetCell(row, kBalance, FormatMoney(running));
+    view.SetAmount(row, kBalance, running);
   }
 
   const std::string& name = account.name;
@@ -96,37 +96,37 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
     // Month break: months compare by number only, so March of one year runs on into March of the next.
     if (posted > 0 && posting.date.Month() != previous.Month()) {
       const MonthSection closed = sections[section];
-      std::size_t row = view.AddRow(previous.LastOfMonth().ToSlashText());
+      std::size_t row = view.AddRow(previous.LastOfMonth().ToSlashText(), RowKind::MonthClosing);
       view.SetCell(row, kDescription, "次月繰越");
       Money total = closed.debit;
       if (closed.debit > closed.credit) {
-        view.SetCell(row, kCredit, FormatMoney(running));
+        view.SetAmount(row, kCredit, running);
       } else if (closed.credit > closed.debit) {
-        view.SetCell(row, kDebit, FormatMoney(running));
+        view.SetAmount(row, kDebit, running);
         total = closed.credit;
       } else {
-        view.SetCell(row, otherColumn, "0");
+        view.SetAmount(row, otherColumn, 0);
       }
-      row = view.AddRow("");
-      view.SetCell(row, kDebit, FormatMoney(total));
-      view.SetCell(row, kCredit, FormatMoney(total));
+      row = view.AddRow("", RowKind::MonthTotal);
+      view.SetAmount(row, kDebit, total);
+      view.SetAmount(row, kCredit, total);
 
       sections.emplace_back();
       ++section;
-      row = view.AddRow(posting.date.FirstOfMonth().ToSlashText());
+      row = view.AddRow(posting.date.FirstOfMonth().ToSlashText(), RowKind::BroughtForward);
       view.SetCell(row, kDescription, "前月繰越");
       if (closed.debit == closed.credit) {
-        view.SetCell(row, ownColumn, "0");
-        view.SetCell(row, kBalance, "0");
+        view.SetAmount(row, ownColumn, 0);
+        view.SetAmount(row, kBalance, 0);
       } else if (closed.debit > closed.credit) {
-        view.SetCell(row, kDebit, FormatMoney(running));
+        view.SetAmount(row, kDebit, running);
         const Money v = ApplySign(debitSign, running);
-        view.SetCell(row, kBalance, FormatMoney(v));
+        view.SetAmount(row, kBalance, v);
         sections[section].debit = v;
       } else {
-        view.SetCell(row, kCredit, FormatMoney(running));
+        view.SetAmount(row, kCredit, running);
         const Money v = ApplySign(creditSign, running);
-        view.SetCell(row, kBalance, FormatMoney(v));
+        view.SetAmount(row, kBalance, v);
         sections[section].credit = v;
       }
     }
@@ -136,9 +136,9 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
       const std::size_t row = view.AddRow(entry.date);
       view.SetCell(row, kCounterAccount, entry.creditAccount);
       view.SetCell(row, kDescription, entry.description);
-      view.SetCell(row, kDebit, FormatMoney(amount));
+      view.SetAmount(row, kDebit, amount);
       running = AddAmounts(running, ApplySign(debitSign, amount));
-      view.SetCell(row, kBalance, FormatMoney(running));
+      view.SetAmount(row, kBalance, running);
       sections[section].debit = AddAmounts(sections[section].debit, amount);
     }
     if (credited) {
@@ -146,9 +146,9 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
       const std::size_t row = view.AddRow(entry.date);
       view.SetCell(row, kCounterAccount, entry.debitAccount);
       view.SetCell(row, kDescription, entry.description);
-      view.SetCell(row, kCredit, FormatMoney(amount));
+      view.SetAmount(row, kCredit, amount);
       running = AddAmounts(running, ApplySign(creditSign, amount));
-      view.SetCell(row, kBalance, FormatMoney(running));
+      view.SetAmount(row, kBalance, running);
       sections[section].credit = AddAmounts(sections[section].credit, amount);
     }
     previous = posting.date;
@@ -159,18 +159,18 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
     const MonthSection last = sections[section];
     Money total = last.credit;
     if (last.debit > last.credit) {
-      const std::size_t row = view.AddRow("");
+      const std::size_t row = view.AddRow("", RowKind::PeriodClosing);
       view.SetCell(row, kDescription, "次期繰越");
-      view.SetCell(row, kCredit, FormatMoney(running));
+      view.SetAmount(row, kCredit, running);
       total = last.debit;
     } else if (last.credit > last.debit) {
-      const std::size_t row = view.AddRow("");
+      const std::size_t row = view.AddRow("", RowKind::PeriodClosing);
       view.SetCell(row, kDescription, "次期繰越");
-      view.SetCell(row, kDebit, FormatMoney(running));
+      view.SetAmount(row, kDebit, running);
     }
-    const std::size_t row = view.AddRow("");
-    view.SetCell(row, kDebit, FormatMoney(total));
-    view.SetCell(row, kCredit, FormatMoney(total));
+    const std::size_t row = view.AddRow("", RowKind::PeriodTotal);
+    view.SetAmount(row, kDebit, total);
+    view.SetAmount(row, kCredit, total);
   }
 
   return (posted > 0 || printEmpty == 1 || carriedBalance != 0) ? 1 : 0;

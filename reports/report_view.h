@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/money.h"
 
 namespace tallimo {
 
@@ -49,14 +50,40 @@ struct ReportColumn {
   friend bool operator==(const ReportColumn&, const ReportColumn&) = default;
 };
 
+// What a row of a report is, so that printers and spreadsheet writers draw rules and merges by
+// meaning rather than by which cells happen to be empty.
+enum class RowKind : std::uint8_t {
+  Detail,          // one journal entry, one posting, one account's figure
+  Heading,         // a section title across the row: 資産の部, 売上高
+  Group,           // a class line inside a section: 流動資産, 当期未処分利益
+  OpeningBalance,  // the ledger's first line: 期首繰越 or 繰越 into the period
+  BroughtForward,  // 前月繰越
+  MonthClosing,    // 次月繰越
+  MonthTotal,      // the two equal sums under 次月繰越
+  PeriodClosing,   // 次期繰越
+  PeriodTotal,     // the two equal sums that close the period
+  Profit,          // a staged profit of the income statement: 売上総利益 … 当期純利益
+  Total,           // a class total of the balance sheet: 資産合計, 負債および資本合計
+  Blank,           // an empty spacer row
+};
+
+// A cell: the text every reader shows and, for an amount, the figure it shows.
+struct ReportCell {
+  std::string text;
+  std::optional<Money> value;
+  friend bool operator==(const ReportCell&, const ReportCell&) = default;
+};
+
 class ReportView {
  public:
   void Clear();  // columns and rows; the caption stays
   void AddColumn(std::string header, Align align, std::optional<int> widthTwips = std::nullopt);
   // Adds a row with its first-column text; returns its 1-based row number.
-  std::size_t AddRow(std::string text);
-  // Sets SubItems(subItem) (1-based further column) of a 1-based row.
-  void SetCell(std::size_t row, std::size_t subItem, std::string text);
+  std::size_t AddRow(std::string text, RowKind kind = RowKind::Detail);
+  // Sets SubItems(subItem) (1-based further column) of a 1-based row; value is the figure of an amount.
+  void SetCell(std::size_t row, std::size_t subItem, std::string text, std::optional<Money> value = std::nullopt);
+  // An amount cell: the "#,##0" text and the figure.
+  void SetAmount(std::size_t row, std::size_t subItem, Money value);
 
   std::size_t ColumnCount() const { return columns_.size(); }
   std::size_t RowCount() const { return rows_.size(); }
@@ -64,14 +91,21 @@ class ReportView {
   const std::vector<ReportColumn>& Columns() const { return columns_; }
   // Cell text by 1-based row and 0-based column (0 is Text).
   const std::string& Cell(std::size_t row, std::size_t column) const;
-  const std::vector<std::string>& Row(std::size_t row) const { return rows_[row - 1]; }
+  // The figure of an amount cell; nullopt for text cells and cells out of range.
+  std::optional<Money> CellValue(std::size_t row, std::size_t column) const;
+  // The kind of a 1-based row; Detail out of range.
+  RowKind Kind(std::size_t row) const;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
 
  private:
+  struct Row {
+    RowKind kind = RowKind::Detail;
+    std::vector<ReportCell> cells;  // ColumnCount() cells
+  };
   std::vector<ReportColumn> columns_;
-  std::vector<std::vector<std::string>> rows_;  // each row has ColumnCount() cells
+  std::vector<Row> rows_;
   std::string caption_;
 };
 

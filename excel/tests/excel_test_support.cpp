@@ -45,15 +45,22 @@ Book SampleBook() {
 }
 
 ReportView MakeView(std::size_t columns, const std::vector<std::vector<std::string>>& rows,
-                    const std::string& caption) {
+                    const std::string& caption, const std::vector<RowKind>& kinds) {
   ReportView view;
   for (std::size_t c = 0; c < columns; ++c) view.AddColumn("c" + std::to_string(c), Align::Left);
-  for (const std::vector<std::string>& cells : rows) {
-    const std::size_t row = view.AddRow(cells.empty() ? std::string() : cells[0]);
-    for (std::size_t c = 1; c < cells.size(); ++c) view.SetCell(row, c, cells[c]);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<std::string>& cells = rows[r];
+    const std::size_t row =
+        view.AddRow(cells.empty() ? std::string() : cells[0], r < kinds.size() ? kinds[r] : RowKind::Detail);
+    for (std::size_t c = 1; c < cells.size(); ++c) view.SetCell(row, c, cells[c], ParseMoney(cells[c]));
   }
   view.SetCaption(caption);
   return view;
+}
+
+std::string SheetText(const ReportView& view, std::size_t row, std::size_t column) {
+  const std::optional<Money> value = view.CellValue(row, column);
+  return value ? MoneyToPlainText(*value) : view.Cell(row, column);
 }
 
 std::string Text(const std::optional<CellValue>& value) {

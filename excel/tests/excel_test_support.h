@@ -53,9 +53,14 @@ Book MakeTestBook(const std::vector<TestAccount>& accounts, const std::vector<Te
 // The sample company year: examples/sample.tlmo when it is there, else the same book made in code.
 Book SampleBook();
 
-// A view with the given columns count and rows (first text is Text, then SubItems).
+// A view with the given columns count and rows (first text is Text, then SubItems), as a
+// builder makes it: rows of the given kinds (details when none are given), and every further
+// cell whose text reads as an amount carrying that figure.
 ReportView MakeView(std::size_t columns, const std::vector<std::vector<std::string>>& rows,
-                    const std::string& caption = "");
+                    const std::string& caption = "", const std::vector<RowKind>& kinds = {});
+
+// What a sheet cell written from a view cell reads back as: a figure as its plain number, else the text.
+std::string SheetText(const ReportView& view, std::size_t row, std::size_t column);
 
 // A cell as text: numbers as their shortest decimal ("4", "12"), texts as they are.
 std::string Text(const std::optional<CellValue>& value);

@@ -121,12 +121,17 @@ TEST_F(OfficeTest, JournalSavedAsXlsHoldsMonthAndDayNumbersAndTheEntries) {
   std::vector<std::vector<std::string>> rows;
   for (std::size_t row = 1; row <= view.RowCount(); ++row) {
     const std::string& date = view.Cell(row, 0);
-    rows.push_back({MonthText(date), DayText(date), view.Cell(row, 1), view.Cell(row, 2), view.Cell(row, 3),
-                    view.Cell(row, 4), view.Cell(row, 5)});
+    rows.push_back({MonthText(date), DayText(date), SheetText(view, row, 1), SheetText(view, row, 2),
+                    SheetText(view, row, 3), SheetText(view, row, 4), SheetText(view, row, 5)});
   }
   ExpectRows(*sheet, rows);
   EXPECT_TRUE(IsNumber(sheet->ValueAt(6, 1)));
   EXPECT_TRUE(IsNumber(sheet->ValueAt(6, 2)));
+  // Amounts are numbers the workbook can sum, shown with thousands separators.
+  for (const int column : {4, 6}) {
+    EXPECT_TRUE(IsNumber(sheet->ValueAt(6, column))) << column;
+    EXPECT_EQ(sheet->LookAt(6, column)->numberFormat, kAmountFormat) << column;
+  }
   const CellLook look = *sheet->LookAt(7, 3);
   EXPECT_EQ(look.top, LineKind::Hairline);
   EXPECT_EQ(look.bottom, LineKind::Hairline);
@@ -143,7 +148,9 @@ TEST_F(OfficeTest, IncomeStatementSavedAsXlsHoldsThePeriodAndEveryRow) {
   EXPECT_EQ(CellText(*sheet, 4, 1), sample.info.companyName);
   EXPECT_EQ(CellText(*sheet, 4, 3), view.Caption());
   std::vector<std::vector<std::string>> rows;
-  for (std::size_t row = 1; row <= view.RowCount(); ++row) rows.push_back(view.Row(row));
+  for (std::size_t row = 1; row <= view.RowCount(); ++row) {
+    rows.push_back({view.Cell(row, 0), view.Cell(row, 1), SheetText(view, row, 2), SheetText(view, row, 3)});
+  }
   ExpectRows(*sheet, rows);
   EXPECT_TRUE(sheet->Ok()) << sheet->Failure();
 }
@@ -158,13 +165,14 @@ TEST_F(OfficeTest, BalanceSheetSavedAsXlsHasMergedCentredSectionHeadings) {
   int headings = 0;
   for (std::size_t row = 1; row <= view.RowCount(); ++row) {
     const int sheetRow = static_cast<int>(row) + kFirstReportRow - 1;
-    if (!view.Cell(row, 0).empty()) {
+    if (view.Kind(row) == RowKind::Heading) {
       ++headings;
       rows.push_back({view.Cell(row, 0), "", "", "", ""});
       EXPECT_EQ(*sheet->MergedArea(sheetRow, 1), RowSpan(sheetRow, 1, 5)) << view.Cell(row, 0);
       EXPECT_EQ(sheet->LookAt(sheetRow, 1)->horizontal, HorizontalAlign::Centre);
     } else {
-      rows.push_back({view.Cell(row, 1), view.Cell(row, 2), view.Cell(row, 3), view.Cell(row, 4), view.Cell(row, 5)});
+      rows.push_back({view.Cell(row, 1), view.Cell(row, 2), view.Cell(row, 3), SheetText(view, row, 4),
+                      SheetText(view, row, 5)});
       EXPECT_EQ(*sheet->MergedArea(sheetRow, 1), CellAt(sheetRow, 1));
     }
   }
@@ -190,9 +198,12 @@ TEST_F(OfficeTest, OneLedgerSavedAsXlsKeepsTheContentsSheetAndRulesItsTotals) {
   std::vector<std::vector<std::string>> rows;
   std::vector<int> totalRows;
   for (std::size_t row = 1; row <= view.RowCount(); ++row) {
-    const std::vector<std::string>& cells = view.Row(row);
-    rows.push_back({MonthText(cells[0]), DayText(cells[0]), cells[1], cells[2], cells[3], cells[4], cells[5]});
-    if (cells[0].empty() && cells[1].empty() && cells[2].empty()) totalRows.push_back(static_cast<int>(row) + 5);
+    const std::string& date = view.Cell(row, 0);
+    rows.push_back({MonthText(date), DayText(date), view.Cell(row, 1), view.Cell(row, 2), SheetText(view, row, 3),
+                    SheetText(view, row, 4), SheetText(view, row, 5)});
+    if (view.Kind(row) == RowKind::MonthTotal || view.Kind(row) == RowKind::PeriodTotal) {
+      totalRows.push_back(static_cast<int>(row) + 5);
+    }
   }
   ExpectRows(*sheet, rows);
   ASSERT_GE(totalRows.size(), 2u) << "month totals and the closing total";

@@ -94,6 +94,12 @@ bool RecordingSession::SetShrinkToFit(const std::vector<CellRange>& ranges) {
   return true;
 }
 
+bool RecordingSession::SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) {
+  if (!Enter("SetNumberFormat")) return false;
+  for (const CellRange& range : ranges) ForEachCell(range, [&](int, int, CellLook& look) { look.numberFormat = format; });
+  return true;
+}
+
 bool RecordingSession::Merge(const CellRange& range) {
   if (!Enter("Merge")) return false;
   Current().merges.push_back(range);

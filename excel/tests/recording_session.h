@@ -69,6 +69,7 @@ class RecordingSession final : public ExcelSession {
   bool SetValues(int top, int left, const std::vector<CellRow>& rows) override;
   bool SetAlignment(const CellRange& range, HorizontalAlign horizontal, bool verticalCentre, bool indent) override;
   bool SetShrinkToFit(const std::vector<CellRange>& ranges) override;
+  bool SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) override;
   bool Merge(const CellRange& range) override;
   bool SetBorders(const std::vector<CellRange>& ranges, BorderRule rule) override;
   bool CopySheetAfter(int source, int after) override;

@@ -52,7 +52,8 @@ TEST_F(WriterTest, IncomeStatementCopiesRowsIntoColumnsAToDUnderTheHeader) {
                                     {"", "売上", "500,000", "500,000"},
                                     {"売上総利益", "", "", "200,000"},
                                     {"", "", "", ""}},
-                                   "自2024/04/01至2025/03/31");
+                                   "自2024/04/01至2025/03/31",
+                                   {RowKind::Heading, RowKind::Detail, RowKind::Profit, RowKind::Blank});
   ASSERT_TRUE(WriteIncomeStatementSheet(session, book, view, progress).ok);
 
   EXPECT_EQ(TextAt(4, 1), "テスト商店株式会社");
@@ -60,8 +61,15 @@ TEST_F(WriterTest, IncomeStatementCopiesRowsIntoColumnsAToDUnderTheHeader) {
   EXPECT_EQ(TextAt(4, 3), "自2024/04/01至2025/03/31");
   for (std::size_t row = 1; row <= view.RowCount(); ++row) {
     for (std::size_t column = 0; column < 4; ++column) {
-      EXPECT_EQ(TextAt(static_cast<int>(row) + 5, static_cast<int>(column) + 1), view.Cell(row, column));
+      EXPECT_EQ(TextAt(static_cast<int>(row) + 5, static_cast<int>(column) + 1), SheetText(view, row, column));
     }
+  }
+  EXPECT_TRUE(IsNumber(At(7, 3)));
+  EXPECT_EQ(TextAt(7, 3), "500000");
+  for (int row = 6; row <= 9; ++row) {
+    EXPECT_EQ(Look(row, 2).numberFormat, "") << row;
+    EXPECT_EQ(Look(row, 3).numberFormat, "#,##0") << row;
+    EXPECT_EQ(Look(row, 4).numberFormat, "#,##0") << row;
   }
   ExpectHairlineFrame(session, 6, 9, 4);
   EXPECT_EQ(progress.maxima, std::vector<int>{4});
@@ -76,7 +84,8 @@ TEST_F(WriterTest, BalanceSheetMergesSectionHeadingsAndShiftsOtherRowsLeft) {
                                     {"", "", "", "現金", "1,300,000", "1,300,000"},
                                     {"", "", "資産合計", "", "", "1,300,000"},
                                     {"負債の部", "", "", "", "", ""}},
-                                   "2025/03/31現在");
+                                   "2025/03/31現在",
+                                   {RowKind::Heading, RowKind::Group, RowKind::Detail, RowKind::Total, RowKind::Heading});
   ASSERT_TRUE(WriteBalanceSheetSheet(session, book, view, progress).ok);
 
   EXPECT_EQ(TextAt(4, 1), "テスト商店株式会社");
@@ -92,19 +101,21 @@ TEST_F(WriterTest, BalanceSheetMergesSectionHeadingsAndShiftsOtherRowsLeft) {
     EXPECT_EQ(Look(heading.row, 1).horizontal, HorizontalAlign::Centre);
   }
   const std::vector<std::vector<std::string>> shifted = {
-      {"流動資産", "", "", "", ""}, {"", "", "現金", "1,300,000", "1,300,000"}, {"", "資産合計", "", "", "1,300,000"}};
+      {"流動資産", "", "", "", ""}, {"", "", "現金", "1300000", "1300000"}, {"", "資産合計", "", "", "1300000"}};
   for (int row = 7; row <= 9; ++row) {
     EXPECT_EQ(*session.MergedArea(row, 1), CellAt(row, 1)) << row;
     for (int column = 1; column <= 5; ++column) {
       EXPECT_EQ(TextAt(row, column), shifted[static_cast<std::size_t>(row - 7)][static_cast<std::size_t>(column - 1)]);
     }
   }
+  EXPECT_EQ(Look(8, 4).numberFormat, "#,##0");
+  EXPECT_EQ(Look(9, 5).numberFormat, "#,##0");
   ExpectHairlineFrame(session, 6, 10, 5);
   EXPECT_EQ(progress.maxima, std::vector<int>{5});
   EXPECT_EQ(progress.values.back(), 5);
 }
 
-TEST_F(WriterTest, JournalWritesMonthAndDayAsNumbersAndTheRestAsText) {
+TEST_F(WriterTest, JournalWritesMonthDayAndAmountsAsNumbersAndTheRestAsText) {
   const ReportView view = MakeView(6, {{"2024/04/01", "現金", "1,000", "売上", "1,000", "店頭販売"},
                                        {"2024/12/31", "仕入", "300", "現金", "300", ""}});
   ASSERT_TRUE(WriteJournalSheet(session, book, view, progress).ok);
@@ -114,7 +125,7 @@ TEST_F(WriterTest, JournalWritesMonthAndDayAsNumbersAndTheRestAsText) {
     int row;
     std::vector<std::string> cells;
   };
-  for (const Expected& expected : {Expected{6, {"4", "1", "現金", "1,000", "売上", "1,000", "店頭販売"}},
+  for (const Expected& expected : {Expected{6, {"4", "1", "現金", "1000", "売上", "1000", "店頭販売"}},
                                    Expected{7, {"12", "31", "仕入", "300", "現金", "300", ""}}}) {
     EXPECT_TRUE(IsNumber(At(expected.row, 1)));
     EXPECT_TRUE(IsNumber(At(expected.row, 2)));
@@ -122,7 +133,13 @@ TEST_F(WriterTest, JournalWritesMonthAndDayAsNumbersAndTheRestAsText) {
       EXPECT_EQ(TextAt(expected.row, column), expected.cells[static_cast<std::size_t>(column - 1)]);
     }
   }
-  EXPECT_FALSE(IsNumber(At(6, 4))) << "amounts stay the journal's texts";
+  // Amounts are numbers shown as "#,##0", so the workbook can sum them.
+  for (const int column : {4, 6}) {
+    EXPECT_TRUE(IsNumber(At(6, column))) << column;
+    EXPECT_EQ(Look(6, column).numberFormat, "#,##0") << column;
+  }
+  EXPECT_FALSE(IsNumber(At(6, 5)));
+  EXPECT_EQ(Look(6, 5).numberFormat, "");
   ExpectHairlineFrame(session, 6, 7, 7);
   EXPECT_EQ(progress.maxima, std::vector<int>{2});
   EXPECT_EQ(progress.values.back(), 1) << "the journal counts rows from 0";
@@ -160,12 +177,16 @@ TEST_F(WriterTest, UnreadableJournalDateEndsTheOutputWithAMessage) {
 
 // A ledger as the builder leaves it, with a total row first and one in the middle.
 ReportView LedgerView() {
-  return MakeView(6, {{"", "", "", "1,000", "1,000", ""},
-                      {"", "", "期首繰越", "5,000", "", "5,000"},
-                      {"2024/04/05", "売上", "店頭販売", "1,000", "", "6,000"},
-                      {"2024/04/30", "", "次月繰越", "", "6,000", ""},
-                      {"", "", "", "6,000", "6,000", ""},
-                      {"2024/05/01", "", "前月繰越", "6,000", "", "6,000"}});
+  return MakeView(6,
+                  {{"", "", "", "1,000", "1,000", ""},
+                   {"", "", "期首繰越", "5,000", "", "5,000"},
+                   {"2024/04/05", "売上", "店頭販売", "1,000", "", "6,000"},
+                   {"2024/04/30", "", "次月繰越", "", "6,000", ""},
+                   {"", "", "", "6,000", "6,000", ""},
+                   {"2024/05/01", "", "前月繰越", "6,000", "", "6,000"}},
+                  "",
+                  {RowKind::PeriodTotal, RowKind::OpeningBalance, RowKind::Detail, RowKind::MonthClosing,
+                   RowKind::MonthTotal, RowKind::BroughtForward});
 }
 
 TEST_F(WriterTest, LedgerFillsTheAccountHeaderAndDistributesTheCounterAccount) {
@@ -194,9 +215,9 @@ TEST_F(WriterTest, LedgerRowsKeepDatelessRowsEmptyInColumnsAAndB) {
   ASSERT_TRUE(WriteLedgerSheet(session, book, view, "現金", false, progress).ok);
 
   const std::vector<std::vector<std::string>> expected = {
-      {"", "", "", "", "1,000", "1,000", ""},           {"", "", "", "期首繰越", "5,000", "", "5,000"},
-      {"4", "5", "売上", "店頭販売", "1,000", "", "6,000"}, {"4", "30", "", "次月繰越", "", "6,000", ""},
-      {"", "", "", "", "6,000", "6,000", ""},           {"5", "1", "", "前月繰越", "6,000", "", "6,000"}};
+      {"", "", "", "", "1000", "1000", ""},           {"", "", "", "期首繰越", "5000", "", "5000"},
+      {"4", "5", "売上", "店頭販売", "1000", "", "6000"}, {"4", "30", "", "次月繰越", "", "6000", ""},
+      {"", "", "", "", "6000", "6000", ""},           {"5", "1", "", "前月繰越", "6000", "", "6000"}};
   for (std::size_t row = 0; row < expected.size(); ++row) {
     for (std::size_t column = 0; column < 7; ++column) {
       EXPECT_EQ(TextAt(static_cast<int>(row) + 6, static_cast<int>(column) + 1), expected[row][column])
@@ -205,6 +226,8 @@ TEST_F(WriterTest, LedgerRowsKeepDatelessRowsEmptyInColumnsAAndB) {
   }
   EXPECT_TRUE(IsNumber(At(8, 1)));
   EXPECT_TRUE(IsNumber(At(8, 2)));
+  for (const int column : {5, 7}) EXPECT_TRUE(IsNumber(At(8, column))) << column;
+  for (const int column : {5, 6, 7}) EXPECT_EQ(Look(8, column).numberFormat, "#,##0") << column;
   EXPECT_EQ(progress.maxima, std::vector<int>{6});
   EXPECT_EQ(progress.details, std::vector<std::string>{kDetailWriting});
 }
@@ -236,6 +259,18 @@ TEST_F(WriterTest, LedgerTotalRowsGetTheClosingRulesEvenAsTheFirstRow) {
       EXPECT_EQ(Look(row, column).bottom, LineKind::Hairline) << "row " << row << " column " << column;
       EXPECT_EQ(Look(row, column).top, LineKind::Hairline) << "row " << row << " column " << column;
     }
+  }
+}
+
+// A posting with no counter account or description looks like a total row by its empty cells;
+// the rules follow the row's kind, so it keeps plain hairlines.
+TEST_F(WriterTest, LedgerDetailWithEmptyLabelsGetsNoClosingRules) {
+  ASSERT_TRUE(session.SelectSheet(2));
+  const ReportView view = MakeView(6, {{"", "", "", "1,000", "1,000", ""}}, "", {RowKind::Detail});
+  ASSERT_TRUE(WriteLedgerSheet(session, book, view, "現金", false, progress).ok);
+  for (int column = 1; column <= 7; ++column) {
+    EXPECT_EQ(Look(6, column).top, LineKind::Hairline) << column;
+    EXPECT_EQ(Look(6, column).bottom, LineKind::Hairline) << column;
   }
 }
 
@@ -291,8 +326,8 @@ TEST_F(AllLedgersTest, MakesOneNamedSheetPerOutputAccountAndLinksThemFromTheCont
     EXPECT_EQ(std::get<std::string>(sheet.values.at({4, 5})), name);
     for (std::size_t row = 1; row <= ledger.RowCount(); ++row) {
       for (std::size_t column = 1; column <= 5; ++column) {
-        EXPECT_EQ(std::get<std::string>(sheet.values.at({static_cast<int>(row) + 5, static_cast<int>(column) + 2})),
-                  ledger.Cell(row, column));
+        EXPECT_EQ(Text(sheet.values.at({static_cast<int>(row) + 5, static_cast<int>(column) + 2})),
+                  SheetText(ledger, row, column));
       }
     }
     EXPECT_EQ(sheet.values.count({static_cast<int>(ledger.RowCount()) + 6, 3}), 0u);

@@ -149,14 +149,16 @@ TEST(PrintAccountLedger, PrintsDatesOnlyWhereTheRowHasOneAndTheAccountInTheHeade
   EXPECT_NEAR(name[0].x, 127 + 40.0 / 3, 1e-9);  // spread over 127..175
 }
 
-TEST(PrintAccountLedger, TheFirstRowNeverGetsClosingLines) {
+// Closing lines follow the row kind: a detail row without date or labels (a posting whose
+// counter account and description are empty) is no total, a total row is one wherever it stands.
+TEST(PrintAccountLedger, OnlyRowsMarkedAsTotalsGetClosingLines) {
   const Book book = testing::SmallBook();
   ReportView view;
   for (const char* h : {"日付", "相手科目", "適用", "借方", "貸方", "残高"}) view.AddColumn(h, Align::Left);
-  for (int i = 0; i < 2; ++i) {
-    const std::size_t r = view.AddRow("");
-    view.SetCell(r, 3, "100");
-    view.SetCell(r, 4, "100");
+  for (const RowKind kind : {RowKind::MonthTotal, RowKind::Detail, RowKind::Detail, RowKind::PeriodTotal}) {
+    const std::size_t r = view.AddRow("", kind);
+    view.SetAmount(r, 3, 100 * kMoneyScale);
+    view.SetAmount(r, 4, 100 * kMoneyScale);
   }
   RecordingSurface surface;
   PrintAccountLedger(PrintJob{surface, book, TenPointOptions()}, view, "現金");
@@ -164,7 +166,7 @@ TEST(PrintAccountLedger, TheFirstRowNeverGetsClosingLines) {
   for (const RecordedLine& l : surface.Lines()) {
     if (l.dots == 10) totalLineYs.push_back(l.y1);
   }
-  EXPECT_EQ(totalLineYs, std::vector<double>{32.5 + 4.5});
+  EXPECT_EQ(totalLineYs, (std::vector<double>{32.5, 32.5 + 3 * 4.5}));
 }
 
 TEST(PrintAccountLedger, AnUnknownAccountGivesTheMessageAndNoDocument) {

@@ -82,6 +82,7 @@ class FakeSession final : public ExcelSession {
   }
   bool SetAlignment(const CellRange&, HorizontalAlign, bool, bool) override { return Ok(); }
   bool SetShrinkToFit(const std::vector<CellRange>&) override { return Ok(); }
+  bool SetNumberFormat(const std::vector<CellRange>&, const std::string&) override { return Ok(); }
   bool Merge(const CellRange&) override { return Ok(); }
   bool SetBorders(const std::vector<CellRange>&, BorderRule) override { return Ok(); }
   bool CopySheetAfter(int source, int after) override {
