@@ -184,7 +184,7 @@ void PageEngine::DrawCellText(double x, double y, double w, double h, std::strin
 }
 
 void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& frame) {
-  if (view.RowCount() == 0 || frame.edges.empty()) return;
+  if (frame.edges.empty()) return;
   PrinterSurface& surface = engine.Surface();
   const PrintSettings& settings = engine.Settings();
   const double rowHeight = engine.RowHeight();
@@ -193,22 +193,24 @@ void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& f
   const double scaleHeight = surface.ScaleHeight();
   double y = settings.topMargin;
   int page = 0;
+  const auto startPage = [&] {
+    y += rowHeight;
+    engine.DrawCellText(x0, y, width, rowHeight, frame.title, kTitleFontSize, CellAlign::Spread, 0);
+    ++page;
+    engine.DrawCellText(x0, y, width, rowHeight, std::to_string(page) + "頁", settings.fontSize, CellAlign::Right,
+                        engine.CellPad());
+    y += frame.headerStep();
+    frame.headerLines(y);
+  };
+  startPage();
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
-    if (i == 0 || y + frame.k * rowHeight + 1 + settings.bottomMargin > scaleHeight) {
-      if (i > 0) {
-        // A device that failed or a declined file name takes nothing more; stop drawing for it.
-        if (surface.Cancelled() || !surface.Error().empty()) return;
-        frame.pageEnd(y);
-        y = settings.topMargin;
-        surface.NewPage();
-      }
-      y += rowHeight;
-      engine.DrawCellText(x0, y, width, rowHeight, frame.title, kTitleFontSize, CellAlign::Spread, 0);
-      ++page;
-      engine.DrawCellText(x0, y, width, rowHeight, std::to_string(page) + "頁", settings.fontSize, CellAlign::Right,
-                          engine.CellPad());
-      y += frame.headerStep();
-      frame.headerLines(y);
+    if (i > 0 && y + frame.k * rowHeight + 1 + settings.bottomMargin > scaleHeight) {
+      // A device that failed or a declined file name takes nothing more; stop drawing for it.
+      if (surface.Cancelled() || !surface.Error().empty()) return;
+      frame.pageEnd(y);
+      y = settings.topMargin;
+      surface.NewPage();
+      startPage();
     }
     frame.drawRow(i + 1, y);
     y += rowHeight;

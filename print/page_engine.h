@@ -126,7 +126,7 @@ struct PageFrame {
 
 // Walks the rows of the view: page breaks, title, page number "1頁", header step and header lines,
 // then every row, and the page-end rules after the last. Does not end the document.
-// An empty view draws nothing, so it makes no page.
+// An empty view still makes its heading page, so an empty report is a document too.
 void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& frame);
 
 }  // namespace tallimo

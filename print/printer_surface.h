@@ -20,6 +20,8 @@ class PrinterSurface {
   virtual ~PrinterSurface() = default;
 
   // Face name; empty means the default Japanese gothic face.
+  // The document's name, for the print queue and the PDF's title; taken when the document begins.
+  virtual void SetDocumentTitle(const std::string& title) { (void)title; }
   virtual void SetFontName(const std::string& face) = 0;
   // Size in points, fractions allowed.
   virtual void SetFontSize(double points) = 0;

@@ -2,6 +2,12 @@
 // converted here: scaling the painter would make point-sized fonts come out at the wrong size.
 #include "print/qt_printer_surface.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -36,6 +42,38 @@ std::string PrinterFailed(const std::string& name) {
 }
 std::string PdfNotWritable(const std::string& path) {
   return "PDFファイル「" + path + "」に書き込めませんでした。保存先を確かめてください。";
+}
+
+// The passing name a PDF is drawn under: beside the target, hidden, and telling whose it is.
+std::string PartPathFor(const std::string& path) {
+  static int documents = 0;
+  const std::filesystem::path target(path);
+  return (target.parent_path() / ("." + target.filename().string() + ".tallimo-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(++documents) + ".tmp"))
+      .string();
+}
+
+// Whether the file ends as every complete PDF does, with its end-of-file marker: a write that
+// failed half way (a full disk, a size limit) leaves a file without it and nothing else says so.
+// Flushes the file to disk, which reports late write errors too.
+bool CompletePdfOnDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool complete = false;
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size > 0) {
+    char tail[64] = {};
+    const off_t from = size > static_cast<off_t>(sizeof tail) ? size - static_cast<off_t>(sizeof tail) : 0;
+    const ssize_t read = ::pread(fd, tail, static_cast<std::size_t>(size - from), from);
+    if (read > 0) {
+      std::string end(tail, static_cast<std::size_t>(read));
+      while (!end.empty() && (end.back() == '\n' || end.back() == '\r' || end.back() == ' ')) end.pop_back();
+      complete = end.size() >= 5 && end.compare(end.size() - 5, 5, "%%EOF") == 0;
+    }
+  }
+  if (::fsync(fd) != 0) complete = false;
+  if (::close(fd) != 0) complete = false;
+  return complete;
 }
 
 }  // namespace
@@ -87,6 +125,17 @@ QtPrinterSurface::QtPrinterSurface(PrintTarget target)
 
 QtPrinterSurface::~QtPrinterSurface() {
   if (open_) painter_->end();
+  DiscardPartialPdf();
+}
+
+void QtPrinterSurface::DiscardPartialPdf() {
+  if (pdfPartPath_.empty()) return;
+  ::unlink(pdfPartPath_.c_str());
+  pdfPartPath_.clear();
+}
+
+void QtPrinterSurface::SetDocumentTitle(const std::string& title) {
+  if (!open_) printer_->setDocName(ToQ(title));
 }
 
 void QtPrinterSurface::SetFontName(const std::string& face) {
@@ -156,10 +205,12 @@ bool QtPrinterSurface::Begin() {
       path = *chosen;
     }
     outputName_ = path;
-    printer_->setOutputFileName(QString::fromStdString(path));
+    pdfPartPath_ = PartPathFor(path);
+    printer_->setOutputFileName(QString::fromStdString(pdfPartPath_));
   }
   if (!painter_->begin(printer_.get())) {
     error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+    DiscardPartialPdf();
     return false;
   }
   fontDirty_ = true;
@@ -232,7 +283,15 @@ void QtPrinterSurface::EndDoc() {
   open_ = false;
   pageEnded_ = false;
   const bool ended = painter_->end();
-  if (!ended || printer_->printerState() == QPrinter::Error) {
+  bool written = ended && printer_->printerState() != QPrinter::Error;
+  if (written && !pdfPartPath_.empty()) {
+    // The PDF replaces the chosen file only when it is complete and on disk.
+    written = error_.empty() && CompletePdfOnDisk(pdfPartPath_) &&
+              ::rename(pdfPartPath_.c_str(), outputName_.c_str()) == 0;
+    if (written) pdfPartPath_.clear();
+  }
+  DiscardPartialPdf();
+  if (!written) {
     if (error_.empty())
       error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
     return;

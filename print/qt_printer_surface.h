@@ -47,6 +47,7 @@ class QtPrinterSurface : public PrinterSurface {
   QtPrinterSurface(const QtPrinterSurface&) = delete;
   QtPrinterSurface& operator=(const QtPrinterSurface&) = delete;
 
+  void SetDocumentTitle(const std::string& title) override;
   void SetFontName(const std::string& face) override;
   void SetFontSize(double points) override;
   double FontSize() const override { return size_; }
@@ -67,6 +68,7 @@ class QtPrinterSurface : public PrinterSurface {
  private:
   bool Touch();  // begins the document or the pending page; false when nothing can be drawn
   bool Begin();
+  void DiscardPartialPdf();
   const QFontMetricsF& Metrics();
   void ApplyFont();
   void ApplyPen();
@@ -88,6 +90,9 @@ class QtPrinterSurface : public PrinterSurface {
   bool cancelled_ = false;
   std::string error_;
   std::string outputName_;  // the printer or file, for messages
+  // A PDF is drawn into a passing file beside the chosen one and renamed over it only when
+  // complete, so the user's file is never half a document.
+  std::string pdfPartPath_;
 };
 
 }  // namespace tallimo

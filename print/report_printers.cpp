@@ -43,9 +43,14 @@ double LineAndRow(PageEngine& engine) { return RoundHalfEven(engine.TextHeight("
 
 }  // namespace
 
+std::string LedgerDocumentTitle(std::string_view accountName) {
+  return std::string(kLedgerTitle) + " ・ " + std::string(accountName);
+}
+
 PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
+  s.SetDocumentTitle(kJournalTitle);
   PageEngine e(s, ReadPrintSettings(job.options), kJournalColumns);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
@@ -105,6 +110,7 @@ PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std:
     return result;
   }
   const AccountRecord& account = job.book.accounts[static_cast<std::size_t>(index)];
+  if (!insideAllLedgers) s.SetDocumentTitle(LedgerDocumentTitle(account.name));
 
   PageEngine e(s, ReadPrintSettings(job.options), kLedgerColumns);
   const PrintSettings& settings = e.Settings();
@@ -177,6 +183,7 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
                             ProgressReporter* progress) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
+  s.SetDocumentTitle(kLedgerTitle);
   const int n = static_cast<int>(job.book.accounts.size()) - 1;
   if (progress) {
     progress->Open();
@@ -219,6 +226,7 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
 PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
+  s.SetDocumentTitle(kBalanceSheetTitle);
   PageEngine e(s, ReadPrintSettings(job.options), kBalanceSheetColumns);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();
@@ -259,6 +267,7 @@ PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
 PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
+  s.SetDocumentTitle(kIncomeStatementTitle);
   PageEngine e(s, ReadPrintSettings(job.options), kIncomeStatementColumns);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();

@@ -21,6 +21,10 @@ inline constexpr const char* kLedgerTitle = "総勘定元帳";
 inline constexpr const char* kBalanceSheetTitle = "貸借対照表";
 inline constexpr const char* kIncomeStatementTitle = "損益計算書";
 
+// The document's name for the print queue and the PDF: the report's title, and for one
+// account's ledger its name after it ("総勘定元帳 ・ 現金").
+std::string LedgerDocumentTitle(std::string_view accountName);
+
 // What every printer draws with: the device, the book's company details and accounts, and the
 // print settings, read afresh by every run.
 struct PrintJob {

@@ -272,14 +272,18 @@ TEST(PageFrame, LaterPagesRepeatTheHeaderFromTheTopMarginAndCountPages) {
   EXPECT_DOUBLE_EQ(TextsOf(surface, "行10")[0].y, 32.25);
 }
 
-TEST(PageFrame, AnEmptyListDrawsNothingAndSendsNoDocument) {
+// Issue 12: a journal for a period without entries sent nothing and said nothing. An empty
+// report is still a document: its heading page with title, page number and header lines.
+TEST(PageFrame, AnEmptyListPrintsItsHeadingPage) {
   const Book book = testing::SmallBook();
   RecordingSurface surface;
   const PrintResult result = PrintJournal(PrintJob{surface, book, TenPointOptions()}, JournalView(0));
-  EXPECT_EQ(result.status, PrintStatus::NothingPrinted);
-  EXPECT_TRUE(surface.Texts().empty());
-  EXPECT_TRUE(surface.Lines().empty());
-  EXPECT_EQ(surface.DocumentsSent(), 0);
+  EXPECT_EQ(result.status, PrintStatus::Printed);
+  EXPECT_EQ(result.pages, 1);
+  EXPECT_EQ(surface.DocumentsSent(), 1);
+  EXPECT_EQ(TextsOf(surface, "1頁").size(), 1u);
+  EXPECT_EQ(TextsOf(surface, "テスト商事").size(), 1u);
+  EXPECT_FALSE(TextsOf(surface, "額").empty());  // 借方金額 of the header line, spread
 }
 
 }  // namespace

@@ -272,6 +272,31 @@ TEST(PrintAllLedgers, PrintsEachAccountToOutputOnFreshPagesAndCountsEveryAccount
   EXPECT_EQ(progress.calls, expected);
 }
 
+// Issue 12: with print-empty the workbook got a sheet for every idle account, the paper none.
+// Now each account the walk outputs, idle ones included, gets its heading page.
+TEST(PrintAllLedgers, PrintEmptyGivesIdleAccountsTheirHeadingPage) {
+  Book book = testing::SmallBook();
+  book.accounts.push_back(testing::Account("611", "雑費", "費用", "販売費および一般管理費", "", 0));
+  RenumberAccounts(book.accounts);
+  ReportRequest request = AllDates(ReportKind::AllLedgers);
+  request.printEmpty = 1;
+  std::vector<std::string> output;
+  ForEachOutputLedger(book, request, [&](const AccountRecord& account, const ReportView&) {
+    output.push_back(account.name);
+    return true;
+  });
+  ASSERT_EQ(output.size(), 5u);
+
+  RecordingSurface surface;
+  ReportView view;
+  const PrintResult result = PrintAllLedgers(PrintJob{surface, book, TenPointOptions()}, request, view, nullptr);
+  EXPECT_EQ(result.status, PrintStatus::Printed);
+  EXPECT_EQ(result.pages, 5);
+  const std::vector<RecordedText> codes = TextsOf(surface, "611");
+  ASSERT_EQ(codes.size(), 1u) << "the idle account's header";
+  EXPECT_EQ(codes[0].page, 5);
+}
+
 TEST(PrintAllLedgers, WithNothingToPrintSendsNoDocumentAndKeepsTheTallyText) {
   Book book;
   book.info = BasicInfo{"空の会社", "3月", "令和6年度"};
