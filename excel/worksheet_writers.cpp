@@ -98,7 +98,31 @@ std::string PercentText(std::size_t step, std::size_t steps) {
   return std::to_string(percent) + "％進行(" + std::to_string(step) + "/" + std::to_string(steps) + ")";
 }
 
+// The leading characters of text that take at most units UTF-16 code units, as spreadsheets count.
+std::string CutToUnits(const std::string& text, std::size_t units) {
+  std::size_t used = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t needs = length == 4 ? 2 : 1;
+    if (used + needs > units) break;
+    used += needs;
+    i += length;
+  }
+  return text.substr(0, std::min(i, text.size()));
+}
+
 }  // namespace
+
+std::string SheetNameFor(const std::string& accountName, const std::set<std::string>& taken) {
+  std::string name = CutToUnits(accountName, kSheetNameLength);
+  for (int n = 2; taken.count(name) > 0; ++n) {
+    const std::string suffix = "(" + std::to_string(n) + ")";
+    name = CutToUnits(accountName, kSheetNameLength - suffix.size()) + suffix;
+  }
+  return name;
+}
 
 OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, const ReportView& view,
                                        ProgressReporter& progress) {
@@ -247,6 +271,8 @@ OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const
 
   // Sheet made + 2 is always the unfilled ledger sheet; it moves right as ledgers are added.
   int made = 0;
+  std::set<std::string> sheetNames;
+  for (int n = 1; n <= session.SheetCount(); ++n) sheetNames.insert(session.SheetName(n));
   OutputResult result;
   WalkAllLedgers(book, request, [&](const LedgerVisit& visit) {
     if (visit.toOutput) {
@@ -256,10 +282,12 @@ OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const
       session.SelectSheet(made + 2);
       result = WriteLedgerSheet(session, book, *visit.view, name, true, progress);
       if (!result.ok) return false;
-      if (!session.SetSheetName(made + 2, name)) {
+      const std::string sheetName = SheetNameFor(name, sheetNames);
+      if (!session.SetSheetName(made + 2, sheetName)) {
         result = SessionResult(session);
         return false;
       }
+      sheetNames.insert(sheetName);
       ++made;
     }
     progress.SetValue(static_cast<int>(visit.accountIndex));

@@ -1,6 +1,7 @@
 // The worksheet writers: each copies one report view into the current sheet of the open
 // template workbook (header cells in rows 4 and 5, report rows from row 6), plus all ledgers.
 #pragma once
+#include <set>
 #include <string>
 
 #include "core/book.h"
@@ -38,8 +39,13 @@ OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const Re
 // the closing rules under total rows. Inside the all-ledgers run it leaves the progress alone.
 OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const ReportView& view,
                               const std::string& accountName, bool insideAllLedgers, ProgressReporter& progress);
+// A sheet name for an account: at most kSheetNameLength characters (as spreadsheets count them),
+// and none of taken; a cut name that is taken ends in "(2)", "(3)" … instead.
+inline constexpr std::size_t kSheetNameLength = 31;
+std::string SheetNameFor(const std::string& accountName, const std::set<std::string>& taken);
+
 // One ledger sheet per account to output, copied from sheet 2 (the current sheet) and named
-// after the account, then the contents on sheet 1 with a link to every ledger sheet.
+// after the account (see SheetNameFor), then the contents on sheet 1 with a link to every ledger sheet.
 OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,
                                   ProgressReporter& progress);
 

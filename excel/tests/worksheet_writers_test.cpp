@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "excel/excel_messages.h"
 #include "excel/tests/excel_test_support.h"
 #include "excel/tests/recording_session.h"
@@ -358,6 +360,48 @@ TEST_F(AllLedgersTest, WithNothingToOutputOnlyTheContentsSheetRemains) {
   EXPECT_EQ(std::get<std::string>(office->sheets[0].values.at({1, 1})), "テスト商店株式会社");
   EXPECT_EQ(progress.maxima, std::vector<int>{1}) << "a single account shows a full bar";
   EXPECT_EQ(progress.values.front(), 1);
+}
+
+// Issue 12: a name longer than 31 characters was written as is, and spreadsheets refuse such workbooks.
+TEST(SheetNames, AreCutTo31CharactersAndKeptUnique) {
+  const std::string a31(31, 'a');
+  const std::string kana31 = [] {
+    std::string s;
+    for (int i = 0; i < 31; ++i) s += "あ";
+    return s;
+  }();
+  const struct {
+    const char* name;
+    std::string account;
+    std::set<std::string> taken;
+    std::string expected;
+  } cases[] = {
+      {"short_name_as_is", "現金", {}, "現金"},
+      {"exactly_31_as_is", a31, {}, a31},
+      {"longer_cut", a31 + "bcd", {}, a31},
+      {"cut_by_characters_not_bytes", kana31 + "いう", {}, kana31},
+      {"a_character_outside_the_bmp_counts_two", std::string(30, 'a') + "\xF0\x9F\x98\x80", {}, std::string(30, 'a')},
+      {"cut_name_taken_gets_a_number", a31 + "x", {a31}, std::string(28, 'a') + "(2)"},
+      {"next_free_number", a31 + "y", {a31, std::string(28, 'a') + "(2)"}, std::string(28, 'a') + "(3)"},
+      {"short_name_taken", "現金", {"現金"}, "現金(2)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SheetNameFor(c.account, c.taken), c.expected) << c.name;
+}
+
+TEST_F(AllLedgersTest, LongAccountNamesGetCutUniqueSheetNamesAndLinks) {
+  const std::string stem = "売上高のうち店頭販売分として計上するもの（本店・支店・出張所を含む）";
+  book = MakeTestBook({{stem + "甲", "収益", "売上高", "500", 0}, {stem + "乙", "収益", "売上高", "501", 0},
+                       {"現金", "資産", "流動資産", "100", 0}},
+                      {{"2024/04/01", "現金", stem + "甲", "1,000", ""}, {"2024/04/02", "現金", stem + "乙", "500", ""}});
+  ASSERT_TRUE(WriteAllLedgerSheets(session, book, request, progress).ok) << session.Failure();
+  const std::string cut = SheetNameFor(stem, {});
+  const std::vector<std::string> names = office->SheetNames();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[1], cut);
+  EXPECT_EQ(names[2], SheetNameFor(stem, {cut}));
+  EXPECT_NE(names[1], names[2]);
+  ASSERT_TRUE(session.SelectSheet(1));
+  EXPECT_EQ(LinkedSheet(session.LinksAt(5, 1).at(0)), names[2]);
 }
 
 TEST_F(AllLedgersTest, ARefusedSheetNameStopsAtThatAccount) {
