@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "print/qt_printer_surface.h"
 #include "settings/ini_file.h"
 #include "ui/dialog_parts.h"
 #include "ui/entry_panel.h"
@@ -124,7 +125,11 @@ void PrintSettingsDialog::showEvent(QShowEvent* event) {
 }
 
 void PrintSettingsDialog::ChooseFont() {
-  const std::optional<FontChoice> chosen = prompter_.ChooseFont(fontChooser_);
+  // The chooser opens on the face and size this dialog shows, the ones in use; an empty face
+  // prints in the default gothic.
+  FontChoice inUse{label19_->text(), text_[6]->text().toDouble()};
+  if (inUse.face.isEmpty()) inUse.face = QString::fromLatin1(kDefaultFontFace);
+  const std::optional<FontChoice> chosen = prompter_.ChooseFont(inUse);
   if (!chosen || chosen->face.isEmpty()) return;
   fontChooser_ = *chosen;
   text_[6]->setText(QString::number(chosen->points));

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/session.h"
+#include "print/qt_printer_surface.h"
 
 namespace tallimo {
 
@@ -119,15 +120,24 @@ std::optional<QString> QtPrompter::ChooseSaveFile(const QString& filter, const Q
   return files.front();
 }
 
+QString PlainFamily(const QString& family) {
+  // Qt tells apart faces of one name from several foundries as "C059 [UKWN]"; the printer
+  // and the settings file know the plain name.
+  const qsizetype bracket = family.lastIndexOf(QStringLiteral(" ["));
+  return bracket > 0 && family.endsWith(u']') ? family.left(bracket) : family;
+}
+
 std::optional<FontChoice> QtPrompter::ChooseFont(const FontChoice& preset) {
-  QFont initial;
-  if (!preset.face.isEmpty()) initial.setFamily(preset.face);
+  // The upright regular face of the family, so the chooser starts on exactly the font in use.
+  QFont initial(preset.face.isEmpty() ? QString::fromLatin1(kDefaultFontFace) : preset.face);
+  initial.setStyle(QFont::StyleNormal);
+  initial.setWeight(QFont::Normal);
   if (preset.points > 0) initial.setPointSizeF(preset.points);
   bool chosen = false;
   // Qt's own chooser lists the fonts fontconfig knows, the same ones the printer gets.
   const QFont font = QFontDialog::getFont(&chosen, initial, Parent(), QString(), QFontDialog::DontUseNativeDialog);
   if (!chosen) return std::nullopt;
-  return FontChoice{font.family(), font.pointSizeF()};
+  return FontChoice{PlainFamily(font.family()), font.pointSizeF()};
 }
 
 }  // namespace tallimo

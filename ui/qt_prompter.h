@@ -8,6 +8,9 @@
 
 namespace tallimo {
 
+// A font family without the foundry Qt adds to tell faces of one name apart: "C059 [UKWN]" is "C059".
+QString PlainFamily(const QString& family);
+
 class QtPrompter : public Prompter {
  public:
   // owner: the main window; boxes open over the active modal dialog when there is one,

@@ -129,14 +129,14 @@ ReportKind KindOfItem(const std::string& item) {
 }  // namespace
 
 ReportDialog::ReportDialog(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
-               QWidget* owner)
+               QWidget* owner, QWidget* mainWindow)
     : QDialog(owner, kToolWindow),
       state_(state),
       prompter_(prompter),
       devices_(devices),
       spreadsheet_(std::move(spreadsheet)),
       excelProgress_(this),
-      printProgress_(nullptr) {
+      printProgress_(mainWindow) {
   setObjectName(QStringLiteral("Form12"));
   setWindowTitle(QStringLiteral("表示・印刷設定"));
   setModal(false);
@@ -506,9 +506,22 @@ void ReportDialog::ExportShownReport(OutputMode mode, const std::string& fileNam
   Output(shown, mode, fileName);
 }
 
-void ReportDialog::ExcelPrintShown() { ExportShownReport(OutputMode::ExcelPrint, {}); }
+bool ReportDialog::ShownAccountMissing() {
+  // Before any report has run the shown request is a ledger of no account: the spreadsheet
+  // buttons say so as 印刷 does, rather than write an empty ledger workbook.
+  const ReportRequest& shown = state_.reports.ShownRequest;
+  if (shown.kind != ReportKind::AccountLedger || FindAccountIndex(state_.book.accounts, shown.item) >= 0) return false;
+  prompter_.Message(U(msg::kNoSuchAccount), MessageIcon::None);
+  return true;
+}
+
+void ReportDialog::ExcelPrintShown() {
+  if (ShownAccountMissing()) return;
+  ExportShownReport(OutputMode::ExcelPrint, {});
+}
 
 void ReportDialog::ExcelSaveShown() {
+  if (ShownAccountMissing()) return;
   const std::optional<QString> chosen =
       prompter_.ChooseSaveFile(U(kExcelFileFilter), Q(state_.reports.ShownRequest.item));
   if (!chosen) return;

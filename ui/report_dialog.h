@@ -39,14 +39,17 @@ struct SpreadsheetSetup {
 class ReportDialog : public QDialog {
   Q_OBJECT
  public:
+  // mainWindow owns the progress window of a print, so it stays above the window it reports to.
   ReportDialog(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
-         QWidget* owner = nullptr);
+         QWidget* owner = nullptr, QWidget* mainWindow = nullptr);
   ~ReportDialog() override;
 
   // Refills the item box for the selected target (a mouse release over a target option).
   void FillItemList();
   // 実行: the request from the choices, then OutputReport into the list.
   void RunReport();
+  // Says so when the shown request is a ledger of an account the book has not (got).
+  bool ShownAccountMissing();
   // The buttons under the list, on the report the list shows (ShownRequest).
   void PrintShown();      // 印刷
   void ExcelPrintShown(); // Excel印刷

@@ -17,7 +17,7 @@ void ReportWindows::Install() {
 
 void ReportWindows::ShowReportDialog() {
   if (!reportDialog_) {
-    reportDialog_ = new ReportDialog(main_.State(), main_.Prompts(), main_.Devices(), spreadsheet_);
+    reportDialog_ = new ReportDialog(main_.State(), main_.Prompts(), main_.Devices(), spreadsheet_, nullptr, &main_);
     // Closing unloads it: the next showing starts from the opening state again.
     reportDialog_->setAttribute(Qt::WA_DeleteOnClose);
     reportDialog_->onPrintSettings = [this](QWidget* owner) { ShowPrintSettings(owner); };

@@ -180,6 +180,18 @@ TEST_F(PrintSettingsTest, FontChooserOpensOnItsLastChoiceAndFillsSizeAndFace) {
   EXPECT_EQ(Stored()[8], "IPAPGothic");
 }
 
+// Issue 12: the chooser opened on whatever the window last remembered; it opens on what is in
+// use, the default gothic when no face is stored.
+TEST_F(PrintSettingsTest, FontChooserOpensOnTheFontInUseAndTheDefaultGothicWhenNoneIsStored) {
+  driver->form->FontChooser() = FontChoice{QStringLiteral("C059"), 30};
+  run().printOptions[8] = "";
+  OpenDialog();
+  Click("Command4");
+  ASSERT_EQ(driver->prompter.shown.size(), 1u);
+  EXPECT_EQ(driver->prompter.shown[0].font.face, QStringLiteral("IPAGothic"));
+  EXPECT_EQ(driver->prompter.shown[0].font.points, 10.5);
+}
+
 TEST_F(PrintSettingsTest, MenuOpensItModalOverTheMainWindow) {
   dialog.reset();
   ReportWindows windows(*driver->form, SpreadsheetSetup{});

@@ -689,6 +689,19 @@ TEST_F(ReportPrintTest, PrintButtonBeforeAnyRunActsOnTheEmptyRequest) {
   EXPECT_EQ(Prompts().Texts(), QStringList{U("勘定科目がありませんでした。")});
 }
 
+// Issue 12: before any report had run, 印刷 said the account was missing while Excel保存 saved
+// an empty ledger workbook and reported success. The three buttons now answer alike.
+TEST_F(ReportPrintTest, SpreadsheetButtonsBeforeAnyRunAnswerAsPrintDoes) {
+  for (const char* button : {"Command3", "Command4"}) {
+    Prompts().shown.clear();
+    Prompts().files = {TempFile("nothing.xls")};
+    Click(button);
+    EXPECT_EQ(Prompts().Texts(), QStringList{U("勘定科目がありませんでした。")}) << button;
+    EXPECT_FALSE(QFile::exists(TempFile("nothing.xls"))) << button;
+  }
+  EXPECT_EQ(office->sessions, 0);
+}
+
 TEST_F(ReportPrintTest, AllLedgersOnPaperShowsTheProgressWindowAndLeavesTheListEmpty) {
   RunItem("仕訳帳", 3);
   const ReportRequest shown = Shown();
@@ -704,7 +717,8 @@ TEST_F(ReportPrintTest, AllLedgersOnPaperShowsTheProgressWindowAndLeavesTheListE
   EXPECT_EQ(View().ColumnCount(), 0u);
   ProgressWindow* progress = dialog->PrintProgress().Window();
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->parentWidget(), nullptr);
+  // Issue 12: it had no owner and ended up behind the main window.
+  EXPECT_EQ(progress->parentWidget(), driver->form.get());
   EXPECT_TRUE(progress->okButton->isEnabled());
   EXPECT_EQ(progress->headline->text(), U("処理が完了しました。"));
   EXPECT_EQ(progress->detailText->text(), U("印刷データをプリンタに送信しました。"));
