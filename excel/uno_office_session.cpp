@@ -641,25 +641,27 @@ bool UnoOfficeSession::SaveAs(const std::string& path) {
   if (error || target.filename().empty() || !fs::is_directory(target.parent_path(), error)) {
     return Fail(msg::SaveFailed(path));
   }
-  // Written under a passing name beside the target, so that the user's file is either the
-  // old one or the complete new one, never half of it.
+  // Written into a passing folder beside the target and moved over it only when complete, so
+  // that the user's file is either the old one or the complete new one, never half of it. The
+  // office's own lock and scratch files land in that folder too, and go with it.
   static int saves = 0;
-  const fs::path temporary =
+  const fs::path folder =
       target.parent_path() / ("." + target.filename().string() + ".tallimo-" + std::to_string(::getpid()) + "-" +
                               std::to_string(++saves) + ".tmp");
+  if (!fs::create_directory(folder, error)) return Fail(msg::SaveFailed(path));
+  const fs::path temporary = folder / target.filename();
   OUString url;
-  if (!FileUrl(temporary.string(), url)) return Fail(msg::SaveFailed(path));
-  const bool stored = Call(msg::SaveFailed(path), [&] {
+  bool stored = FileUrl(temporary.string(), url) && Call(msg::SaveFailed(path), [&] {
     const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
     storable->storeToURL(url, Properties({Property("FilterName", Any(OUString("MS Excel 97"))),
                                           Property("Overwrite", Any(true))}));
   });
   if (stored) {
     fs::rename(temporary, target, error);
-    if (!error) return true;
+    stored = !error;
   }
-  fs::remove(temporary, error);
-  return Fail(msg::SaveFailed(path));
+  fs::remove_all(folder, error);
+  return stored || Fail(msg::SaveFailed(path));
 }
 
 void UnoOfficeSession::Quit() {

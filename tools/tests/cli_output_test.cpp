@@ -146,6 +146,18 @@ TEST_F(CliOutput, APdfIsTitledWithTheReportsName) {
   }
 }
 
+TEST_F(CliOutput, AWorkbookThatDoesNotFitOnTheDiskFailsAndLeavesTheOldFile) {
+  const fs::path xls = Folder() / "f.xls";
+  std::ofstream(xls) << "the old file";
+  const CliRun run = RunCli({"report", BookPath("ledger.tlmo"), "all-ledgers", "--format", "xls", "-o", xls.string()},
+                            Err(), 24 * 1024);
+  if (run.status == 2) GTEST_SKIP() << "no spreadsheet output in this build: " << run.err;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(run.err.empty());
+  EXPECT_EQ(testing::FileBytes(xls.string()), "the old file");
+  EXPECT_EQ(Leftovers(Folder()), std::vector<std::string>{"f.xls"}) << "no partial file is left";
+}
+
 TEST_F(CliOutput, PrintEmptyGivesIdleAccountsPagesAsItGivesThemSheets) {
   if (!testing::HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo is needed to count pages";
   ReportRequest request;
