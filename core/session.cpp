@@ -9,7 +9,45 @@ std::string VersionText() {
 std::string AppNameWithVersion() { return std::string(kAppTitle) + " " + VersionText(); }
 
 PrintOptions DefaultPrintOptions(const std::string& defaultPrinter) {
-  return {defaultPrinter, "0.5", "1", "0.5", "10", "15", "10", "11", ""};
+  PrintOptions options;
+  options.printer = defaultPrinter;
+  return options;
+}
+
+OptionFlags ReadOptionFlags(const IniReader& readIni) {
+  OptionFlags flags;
+  if (!readIni) return flags;
+  for (const FlagSetting& setting : kOptionFlagSettings) {
+    const std::string value = readIni(setting.section, setting.key);
+    if (value == "0" || value == "1") flags.*setting.field = value == "1";
+  }
+  return flags;
+}
+
+PrintOptions ReadPrintOptions(const IniReader& readIni, const std::string& defaultPrinter) {
+  PrintOptions options = DefaultPrintOptions(defaultPrinter);
+  if (!readIni) return options;
+  for (const PrintSetting& setting : kPrintOptionSettings) {
+    std::string value = readIni(setting.section, setting.key);
+    if (!value.empty()) options.*setting.field = std::move(value);
+  }
+  return options;
+}
+
+std::vector<IniEntry> OptionFlagEntries(const OptionFlags& flags) {
+  std::vector<IniEntry> entries;
+  for (const FlagSetting& setting : kOptionFlagSettings) {
+    entries.push_back({setting.section, setting.key, flags.*setting.field ? "1" : "0"});
+  }
+  return entries;
+}
+
+std::vector<IniEntry> PrintOptionEntries(const PrintOptions& options) {
+  std::vector<IniEntry> entries;
+  for (const PrintSetting& setting : kPrintOptionSettings) {
+    entries.push_back({setting.section, setting.key, options.*setting.field});
+  }
+  return entries;
 }
 
 RunState InitSession(const std::string& iniFile, const IniReader& readIni, const PrinterLookup& printers) {
@@ -19,24 +57,11 @@ RunState InitSession(const std::string& iniFile, const IniReader& readIni, const
   state.session.filePath.clear();
   state.session.modified = 0;
   state.session.extension = ".tlmo";
-
-  for (int i = 0; i < 10; ++i) {
-    const std::string value = readIni ? readIni(kIniSectionOption, std::to_string(i)) : std::string();
-    if (value == "0" || value == "1")
-      state.options[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value[0] - '0');
-    else
-      state.options[static_cast<std::size_t>(i)] = kDefaultOptionFlags[static_cast<std::size_t>(i)];
-  }
-
+  state.options = ReadOptionFlags(readIni);
   const std::string defaultPrinter = printers.defaultPrinterName ? printers.defaultPrinterName() : std::string();
-  const PrintOptions defaults = DefaultPrintOptions(defaultPrinter);
-  for (int i = 0; i < 9; ++i) {
-    const std::string value = readIni ? readIni(kIniSectionPOption, std::to_string(i)) : std::string();
-    state.printOptions[static_cast<std::size_t>(i)] = value.empty() ? defaults[static_cast<std::size_t>(i)] : value;
-  }
-
-  const bool found = printers.selectPrinterByName && printers.selectPrinterByName(state.printOptions[0]);
-  if (!found) state.printOptions[0] = defaultPrinter;
+  state.printOptions = ReadPrintOptions(readIni, defaultPrinter);
+  const bool found = printers.selectPrinterByName && printers.selectPrinterByName(state.printOptions.printer);
+  if (!found) state.printOptions.printer = defaultPrinter;
   return state;
 }
 

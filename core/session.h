@@ -1,11 +1,12 @@
 // Run state that lives for the whole run: the session settings, the ten option flags and
 // the nine print settings, and their start-up initialisation from the settings file.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
+
+#include "core/settings_access.h"
 
 namespace tallimo {
 
@@ -24,18 +25,84 @@ struct SessionSettings {
   std::string extension = ".tlmo";        // "Kakutyoushi"
 };
 
-// Index meanings: 0 date .. 5 description keep their value, 6 open last book,
-// 7 ask at exit, 8 restore window, 9 restore column widths.
-using OptionFlags = std::array<std::uint8_t, 10>;
-inline constexpr OptionFlags kDefaultOptionFlags{1, 1, 0, 1, 0, 0, 1, 1, 1, 1};
+// What the program does on its own, set in the options dialog.
+struct OptionFlags {
+  // After an entry is added, these inputs keep their value; the others are cleared.
+  bool keepDate = true;
+  bool keepDebitAccount = true;
+  bool keepDebitAmount = false;
+  bool keepCreditAccount = true;
+  bool keepCreditAmount = false;
+  bool keepDescription = false;
+  bool openLastBook = true;         // at start-up, when no book is named on the command line
+  bool askToSaveAtExit = true;      // when the book was changed
+  bool restoreWindow = true;        // the main window's position and size
+  bool restoreColumnWidths = true;  // the journal list's column widths
+  bool operator==(const OptionFlags&) const = default;
+};
 
-// 0 printer, 1 solid line mm, 2 total line mm, 3 closing line mm, 4 top, 5 left,
-// 6 bottom margin mm, 7 font size pt, 8 font name.
-using PrintOptions = std::array<std::string, 9>;
+// The program's own printing. Numbers are kept as the texts the user typed: the print settings
+// dialog shows them back as they are, and the page engine reads them with their fallbacks.
+struct PrintOptions {
+  std::string printer;              // the device name; the default device when none is stored
+  std::string solidLineMm = "0.5";  // ruled lines
+  std::string totalLineMm = "1";    // the line above a total
+  std::string closingLineMm = "0.5";
+  std::string topMarginMm = "10";
+  std::string leftMarginMm = "15";
+  std::string bottomMarginMm = "10";
+  std::string fontPoints = "11";
+  std::string fontName;             // empty: the system's default face
+  bool operator==(const PrintOptions&) const = default;
+};
 PrintOptions DefaultPrintOptions(const std::string& defaultPrinter);
 
 inline constexpr const char* kIniSectionOption = "Option";
 inline constexpr const char* kIniSectionPOption = "POption";
+
+// Where each setting is kept in the settings file. Reading and writing both go by these tables.
+struct FlagSetting {
+  bool OptionFlags::*field;
+  const char* section;
+  const char* key;
+};
+inline constexpr FlagSetting kOptionFlagSettings[] = {
+    {&OptionFlags::keepDate, kIniSectionOption, "0"},
+    {&OptionFlags::keepDebitAccount, kIniSectionOption, "1"},
+    {&OptionFlags::keepDebitAmount, kIniSectionOption, "2"},
+    {&OptionFlags::keepCreditAccount, kIniSectionOption, "3"},
+    {&OptionFlags::keepCreditAmount, kIniSectionOption, "4"},
+    {&OptionFlags::keepDescription, kIniSectionOption, "5"},
+    {&OptionFlags::openLastBook, kIniSectionOption, "6"},
+    {&OptionFlags::askToSaveAtExit, kIniSectionOption, "7"},
+    {&OptionFlags::restoreWindow, kIniSectionOption, "8"},
+    {&OptionFlags::restoreColumnWidths, kIniSectionOption, "9"},
+};
+
+struct PrintSetting {
+  std::string PrintOptions::*field;
+  const char* section;
+  const char* key;
+};
+inline constexpr PrintSetting kPrintOptionSettings[] = {
+    {&PrintOptions::printer, kIniSectionPOption, "0"},
+    {&PrintOptions::solidLineMm, kIniSectionPOption, "1"},
+    {&PrintOptions::totalLineMm, kIniSectionPOption, "2"},
+    {&PrintOptions::closingLineMm, kIniSectionPOption, "3"},
+    {&PrintOptions::topMarginMm, kIniSectionPOption, "4"},
+    {&PrintOptions::leftMarginMm, kIniSectionPOption, "5"},
+    {&PrintOptions::bottomMarginMm, kIniSectionPOption, "6"},
+    {&PrintOptions::fontPoints, kIniSectionPOption, "7"},
+    {&PrintOptions::fontName, kIniSectionPOption, "8"},
+};
+
+// Only a stored "0" or "1" counts; anything else leaves the flag at its default.
+OptionFlags ReadOptionFlags(const IniReader& readIni);
+// An empty stored value takes the default; any other text is kept as it is.
+PrintOptions ReadPrintOptions(const IniReader& readIni, const std::string& defaultPrinter);
+// Every setting as the settings file stores it, in table order.
+std::vector<IniEntry> OptionFlagEntries(const OptionFlags& flags);
+std::vector<IniEntry> PrintOptionEntries(const PrintOptions& options);
 
 // What start-up needs from the printer side, so that core knows no printer.
 struct PrinterLookup {
@@ -43,12 +110,9 @@ struct PrinterLookup {
   std::function<bool(const std::string&)> selectPrinterByName;   // true when found and made current
 };
 
-// Reads one settings value; empty when missing.
-using IniReader = std::function<std::string(std::string_view section, std::string_view key)>;
-
 struct RunState {
   SessionSettings session;
-  OptionFlags options = kDefaultOptionFlags;
+  OptionFlags options;
   PrintOptions printOptions;
 };
 

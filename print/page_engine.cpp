@@ -59,15 +59,15 @@ int LineWidthDots(std::string_view millimetres, int fallbackDots) {
 PrintSettings ReadPrintSettings(const PrintOptions& options) {
   const PrintSettings defaults;
   PrintSettings s;
-  s.solidDots = LineWidthDots(options[1], defaults.solidDots);
-  s.totalDots = LineWidthDots(options[2], defaults.totalDots);
-  s.closingDots = LineWidthDots(options[3], defaults.closingDots);
-  s.topMargin = NumberOr(options[4], defaults.topMargin);
-  s.leftMargin = NumberOr(options[5], defaults.leftMargin);
-  s.bottomMargin = NumberOr(options[6], defaults.bottomMargin);
+  s.solidDots = LineWidthDots(options.solidLineMm, defaults.solidDots);
+  s.totalDots = LineWidthDots(options.totalLineMm, defaults.totalDots);
+  s.closingDots = LineWidthDots(options.closingLineMm, defaults.closingDots);
+  s.topMargin = NumberOr(options.topMarginMm, defaults.topMargin);
+  s.leftMargin = NumberOr(options.leftMarginMm, defaults.leftMargin);
+  s.bottomMargin = NumberOr(options.bottomMarginMm, defaults.bottomMargin);
   // A size the device cannot print at falls back to the smallest one.
-  s.fontSize = std::max(kSmallestFontSize, NumberOr(options[7], defaults.fontSize));
-  s.fontName = options[8];
+  s.fontSize = std::max(kSmallestFontSize, NumberOr(options.fontPoints, defaults.fontSize));
+  s.fontName = options.fontName;
   return s;
 }
 

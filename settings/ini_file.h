@@ -5,15 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings_access.h"
+
 namespace tallimo {
 
 inline constexpr const char* kIniFileName = "iniFile.ini";
-
-struct IniEntry {
-  std::string section;
-  std::string key;
-  std::string value;
-};
 
 // Section and key names compare case-insensitively (ASCII letters), blanks around names
 // and values are ignored and a value in matching quotes loses them. Values longer than

@@ -130,7 +130,7 @@ void BookCommands::OpenAtStartup(const std::string& commandLine) {
     OpenBook(commandLine);
     return;
   }
-  if (IniFileExists(run.session.iniFile) && run.options[6] == 1) {
+  if (IniFileExists(run.session.iniFile) && run.options.openLastBook) {
     const std::string path = ReadIniValue(run.session.iniFile, kIniSectionAutoLoad, "Path");
     if (FileExists(path)) OpenBook(path);
   }
@@ -140,7 +140,7 @@ bool BookCommands::Exit() {
   RunState& run = window_.State().run;
   Prompter& prompter = window_.Prompts();
   try {
-    if (run.options[7] == 1 && run.session.modified == 1) {
+    if (run.options.askToSaveAtExit && run.session.modified == 1) {
       const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
       if (answer == Answer::Cancel) return false;
       if (answer == Answer::Yes) {

@@ -64,7 +64,7 @@ constexpr const char* kKeyReports = "表示・印刷・保存";
 double FontChooserPoints(const std::string& text) {
   bool ok = false;
   const double points = QString::fromStdString(text).trimmed().toDouble(&ok);
-  if (!ok || points <= 0) return QString::fromStdString(DefaultPrintOptions({})[7]).toDouble();
+  if (!ok || points <= 0) return QString::fromStdString(DefaultPrintOptions({}).fontPoints).toDouble();
   return points;
 }
 
@@ -350,12 +350,12 @@ void MainWindow::AddEntry() {
   }
   journalList_->scrollTo(model_->index(static_cast<int>(result.index), 0));
   const OptionFlags& keep = state_.run.options;
-  if (keep[0] == 0) entry_.date->clear();
-  if (keep[1] == 0) entry_.debitAccount->clearEditText();
-  if (keep[2] == 0) entry_.debitAmount->clear();
-  if (keep[3] == 0) entry_.creditAccount->clearEditText();
-  if (keep[4] == 0) entry_.creditAmount->clear();
-  if (keep[5] == 0) entry_.description->clear();
+  if (!keep.keepDate) entry_.date->clear();
+  if (!keep.keepDebitAccount) entry_.debitAccount->clearEditText();
+  if (!keep.keepDebitAmount) entry_.debitAmount->clear();
+  if (!keep.keepCreditAccount) entry_.creditAccount->clearEditText();
+  if (!keep.keepCreditAmount) entry_.creditAmount->clear();
+  if (!keep.keepDescription) entry_.description->clear();
   entry_.date->setFocus(Qt::OtherFocusReason);
 }
 
@@ -417,13 +417,13 @@ void MainWindow::RunStartup(const StartupInput& input) {
   entry_.date->setText(today);
   inquiryDate_->setText(today);
   // The save dialog always asks before replacing a file (the prompter's contract).
-  fontChooser_ = FontChoice{Q(state_.run.printOptions[8]), FontChooserPoints(state_.run.printOptions[7])};
+  fontChooser_ = FontChoice{Q(state_.run.printOptions.fontName), FontChooserPoints(state_.run.printOptions.fontPoints)};
   setWindowTitle(Q(state_.run.session.appName));
   (void)Classes();
   if (IniFileExists(state_.run.session.iniFile)) {
     // A bad stored value skips only its own restore; the book is still opened below.
-    if (state_.run.options[8] == 1) savedState_->RestoreGeometry(state_.run.session.iniFile);
-    if (state_.run.options[9] == 1) savedState_->RestoreColumnWidths(state_.run.session.iniFile);
+    if (state_.run.options.restoreWindow) savedState_->RestoreGeometry(state_.run.session.iniFile);
+    if (state_.run.options.restoreColumnWidths) savedState_->RestoreColumnWidths(state_.run.session.iniFile);
   }
   files_.OpenAtStartup(commandLine);
 }

@@ -1,6 +1,6 @@
 #include "ui/options_dialog.h"
 
-#include <string>
+#include <iterator>
 #include <vector>
 
 #include <QCheckBox>
@@ -17,6 +17,7 @@ namespace tallimo {
 namespace {
 
 struct CheckSpec {
+  bool OptionFlags::*flag;
   const char* caption;
   const char* tag;  // carried by the control, read by nothing
   int frame;        // index into the frames below
@@ -38,14 +39,18 @@ constexpr FrameSpec kFrames[] = {
     {"Frame4", "画面", 3780, 1020},
 };
 
-constexpr CheckSpec kChecks[10] = {
-    {"日付", "szHiduke", 0, 240, 300},      {"借方勘定", "szKari", 0, 240, 690},
-    {"借方金額", "szKarikin", 0, 2880, 690}, {"貸方勘定", "szKasi", 0, 240, 1080},
-    {"貸方金額", "szKarikin", 0, 2880, 1080}, {"適用", "szTekiyou", 0, 2880, 300},
-    {"前回のファイルを読み込む", "stLoad", 1, 240, 270},
-    {"終了する時警告する（推奨）", "edCoution", 2, 240, 270},
-    {"メイン画面の位置と大きさを保存する", "wdLAS", 3, 240, 270},
-    {"仕訳帳の各列幅を自動調整", "", 3, 240, 630},
+// In the order of their object names Check(0) .. Check(9).
+constexpr CheckSpec kChecks[] = {
+    {&OptionFlags::keepDate, "日付", "szHiduke", 0, 240, 300},
+    {&OptionFlags::keepDebitAccount, "借方勘定", "szKari", 0, 240, 690},
+    {&OptionFlags::keepDebitAmount, "借方金額", "szKarikin", 0, 2880, 690},
+    {&OptionFlags::keepCreditAccount, "貸方勘定", "szKasi", 0, 240, 1080},
+    {&OptionFlags::keepCreditAmount, "貸方金額", "szKarikin", 0, 2880, 1080},
+    {&OptionFlags::keepDescription, "適用", "szTekiyou", 0, 2880, 300},
+    {&OptionFlags::openLastBook, "前回のファイルを読み込む", "stLoad", 1, 240, 270},
+    {&OptionFlags::askToSaveAtExit, "終了する時警告する（推奨）", "edCoution", 2, 240, 270},
+    {&OptionFlags::restoreWindow, "メイン画面の位置と大きさを保存する", "wdLAS", 3, 240, 270},
+    {&OptionFlags::restoreColumnWidths, "仕訳帳の各列幅を自動調整", "", 3, 240, 630},
 };
 
 constexpr int kFrameLeft = 240;
@@ -73,13 +78,14 @@ OptionsDialog::OptionsDialog(RunState& run, QWidget* owner)
     PlaceTwips(frame, kFrameLeft, entry.top, kFrameWidth, entry.height);
     frames.push_back(frame);
   }
-  for (int i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < std::size(kChecks); ++i) {
     const CheckSpec& entry = kChecks[i];
     auto* box = new QCheckBox(QString::fromUtf8(entry.caption), frames[entry.frame]);
     box->setObjectName(QStringLiteral("Check(%1)").arg(i));
     box->setProperty("tag", QString::fromUtf8(entry.tag));
-    PlaceTwips(box, entry.left, entry.top, i >= 6 ? 5040 : 2400, 330);
-    box->setChecked(run_.options[i] == 1);
+    // The entry frame's boxes share its width in two columns; the others take the whole frame.
+    PlaceTwips(box, entry.left, entry.top, entry.frame == 0 ? 2400 : 5040, 330);
+    box->setChecked(run_.options.*entry.flag);
     check_[i] = box;
   }
 
@@ -105,12 +111,8 @@ void OptionsDialog::showEvent(QShowEvent* event) {
 }
 
 void OptionsDialog::Confirm() {
-  std::vector<IniEntry> entries;
-  for (int i = 0; i < 10; ++i) {
-    run_.options[i] = check_[i]->isChecked() ? 1 : 0;
-    entries.push_back({kIniSectionOption, std::to_string(i), check_[i]->isChecked() ? "1" : "0"});
-  }
-  WriteIniValues(run_.session.iniFile, entries);
+  for (std::size_t i = 0; i < std::size(kChecks); ++i) run_.options.*kChecks[i].flag = check_[i]->isChecked();
+  WriteIniValues(run_.session.iniFile, OptionFlagEntries(run_.options));
   accept();
 }
 

@@ -24,7 +24,7 @@ class OptionsDialog : public QDialog {
 
  private:
   RunState& run_;
-  std::array<QCheckBox*, 10> check_{};
+  std::array<QCheckBox*, 10> check_{};  // Check(0) .. Check(9), one per option flag
 };
 
 }  // namespace tallimo

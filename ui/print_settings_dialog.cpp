@@ -1,9 +1,9 @@
-// Laid out in twips as drawn (15 to a pixel); the seven boxes are one indexed set, box i − 1
-// editing PrintOptions[i].
+// Laid out in twips as drawn (15 to a pixel); the seven number boxes are one set, Text(0) ..
+// Text(6), each editing one print option.
 #include "ui/print_settings_dialog.h"
 
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,16 +31,19 @@ namespace {
 
 // One box of the set: its caption before it, "mm" after it unless it is the font size.
 struct BoxSpec {
+  std::string PrintOptions::*option;
   int frame;  // 0 線の太さ, 1 余白, 2 フォント
   const char* caption;
   int top;
 };
 
-constexpr BoxSpec kBoxes[7] = {
-    {0, "実線", 300}, {0, "合計線", 690}, {0, "締切線", 1080},
-    {1, "上", 300},   {1, "左", 690},     {1, "下", 1080},
-    {2, "サイズ：", 300},
+constexpr BoxSpec kBoxes[] = {
+    {&PrintOptions::solidLineMm, 0, "実線", 300},   {&PrintOptions::totalLineMm, 0, "合計線", 690},
+    {&PrintOptions::closingLineMm, 0, "締切線", 1080}, {&PrintOptions::topMarginMm, 1, "上", 300},
+    {&PrintOptions::leftMarginMm, 1, "左", 690},     {&PrintOptions::bottomMarginMm, 1, "下", 1080},
+    {&PrintOptions::fontPoints, 2, "サイズ：", 300},
 };
+constexpr int kFontFrame = 2;
 
 }  // namespace
 
@@ -59,10 +62,10 @@ PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, P
   setWindowTitle(QStringLiteral("印刷設定"));
 
   QGroupBox* printer = MakeFrame(this, "Frame1", "プリンタ", 120, 120, 5175, 735);
-  combo1_ = new QComboBox(printer);
-  combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setEditable(false);
-  PlaceTwips(combo1_, 240, 300, 4695, 315);
+  printerList_ = new QComboBox(printer);
+  printerList_->setObjectName(QStringLiteral("Combo1"));
+  printerList_->setEditable(false);
+  PlaceTwips(printerList_, 240, 300, 4695, 315);
 
   QGroupBox* table = MakeFrame(this, "Frame2", "表の設定（Exceｌ非使用印刷時）", 120, 960, 5175, 4170);
   QGroupBox* frames[3] = {
@@ -74,23 +77,23 @@ PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, P
   auto label = [&labelNumber](QWidget* parent, const QString& caption, int left, int top, int width) {
     return MakeLabel(parent, QStringLiteral("Label%1").arg(labelNumber++), caption, left, top, width);
   };
-  for (int i = 0; i < 7; ++i) {
+  for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
     const BoxSpec& entry = kBoxes[i];
     QWidget* frame = frames[entry.frame];
-    const bool fontSize = entry.frame == 2;
+    const bool fontSize = entry.frame == kFontFrame;
     label(frame, U(entry.caption), 120, entry.top + 45, fontSize ? 900 : 780);
     auto* box = new QLineEdit(frame);
     box->setObjectName(QStringLiteral("Text(%1)").arg(i));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceTwips(box, fontSize ? 1020 : 900, entry.top, 975, 300);
     if (!fontSize) label(frame, QStringLiteral("mm"), 1935, entry.top + 45, 400);
-    text_[i] = box;
+    numberBoxes_[i] = box;
   }
   label(frames[2], U("スタイル："), 2280, 345, 900);
   label(frames[2], U("標準"), 3180, 345, 900);
   label(frames[2], U("フォント名："), 120, 735, 1100);
-  label19_ = MakeLabel(frames[2], QStringLiteral("Label19"), QString(), 1220, 690, 2640, 330);
-  label19_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  fontNameLabel_ = MakeLabel(frames[2], QStringLiteral("Label19"), QString(), 1220, 690, 2640, 330);
+  fontNameLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   auto* choose = MakeButton(frames[2], "Command4", "選択", 3960, 675, 855, 360);
   connect(choose, &QPushButton::clicked, this, &PrintSettingsDialog::ChooseFont);
 
@@ -108,11 +111,11 @@ PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, P
   setFixedSize(TwipsToPixels(5415), TwipsToPixels(5775));
 
   // Opening: the settings in force and the devices there are now.
-  for (int i = 1; i <= 7; ++i) text_[i - 1]->setText(Q(run_.printOptions[i]));
-  label19_->setText(Q(run_.printOptions[8]));
-  combo1_->clear();
-  for (const std::string& name : Printers()) combo1_->addItem(Q(name));
-  combo1_->setCurrentIndex(combo1_->findText(Q(run_.printOptions[0]), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  for (std::size_t i = 0; i < std::size(kBoxes); ++i) numberBoxes_[i]->setText(Q(run_.printOptions.*kBoxes[i].option));
+  fontNameLabel_->setText(Q(run_.printOptions.fontName));
+  printerList_->clear();
+  for (const std::string& name : Printers()) printerList_->addItem(Q(name));
+  printerList_->setCurrentIndex(printerList_->findText(Q(run_.printOptions.printer), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void PrintSettingsDialog::showEvent(QShowEvent* event) {
@@ -127,41 +130,43 @@ void PrintSettingsDialog::showEvent(QShowEvent* event) {
 void PrintSettingsDialog::ChooseFont() {
   // The chooser opens on the face and size this dialog shows, the ones in use; an empty face
   // prints in the default gothic.
-  FontChoice inUse{label19_->text(), text_[6]->text().toDouble()};
+  FontChoice inUse{fontNameLabel_->text(), FontPointsBox()->text().toDouble()};
   if (inUse.face.isEmpty()) inUse.face = QString::fromLatin1(kDefaultFontFace);
   const std::optional<FontChoice> chosen = prompter_.ChooseFont(inUse);
   if (!chosen || chosen->face.isEmpty()) return;
   fontChooser_ = *chosen;
-  text_[6]->setText(QString::number(chosen->points));
-  label19_->setText(chosen->face);
+  FontPointsBox()->setText(QString::number(chosen->points));
+  fontNameLabel_->setText(chosen->face);
+}
+
+QLineEdit* PrintSettingsDialog::FontPointsBox() const {
+  for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
+    if (kBoxes[i].option == &PrintOptions::fontPoints) return numberBoxes_[i];
+  }
+  return nullptr;
 }
 
 void PrintSettingsDialog::RestoreDefaults() {
   const PrintOptions defaults = DefaultPrintOptions({});
-  for (int i = 1; i <= 7; ++i) text_[i - 1]->setText(Q(defaults[i]));
+  for (std::size_t i = 0; i < std::size(kBoxes); ++i) numberBoxes_[i]->setText(Q(defaults.*kBoxes[i].option));
 }
 
 void PrintSettingsDialog::Confirm() {
-  for (QLineEdit* box : text_) {
+  for (QLineEdit* box : numberBoxes_) {
     if (!IsHalfWidthNumber(box->text())) {
       prompter_.Message(U(msg::kHalfWidthNumbers), MessageIcon::None);
       box->setFocus(Qt::OtherFocusReason);
       return;
     }
   }
-  std::vector<IniEntry> entries;
-  const std::string printer = combo1_->currentIndex() < 0 ? std::string() : combo1_->currentText().toStdString();
-  run_.printOptions[0] = printer;
-  entries.push_back({kIniSectionPOption, "0", printer});
-  // A device that is gone keeps the current one in use, silently.
-  if (!devices_.SelectPrinterByName(printer)) run_.printOptions[0] = devices_.CurrentName();
-  for (int i = 1; i <= 7; ++i) {
-    run_.printOptions[i] = text_[i - 1]->text().toStdString();
-    entries.push_back({kIniSectionPOption, std::to_string(i), run_.printOptions[i]});
-  }
-  run_.printOptions[8] = label19_->text().toStdString();
-  entries.push_back({kIniSectionPOption, "8", run_.printOptions[8]});
-  WriteIniValues(run_.session.iniFile, entries);
+  PrintOptions chosen;
+  chosen.printer = printerList_->currentIndex() < 0 ? std::string() : printerList_->currentText().toStdString();
+  for (std::size_t i = 0; i < std::size(kBoxes); ++i) chosen.*kBoxes[i].option = numberBoxes_[i]->text().toStdString();
+  chosen.fontName = fontNameLabel_->text().toStdString();
+  run_.printOptions = chosen;
+  // A device that is gone keeps the current one in use, silently; the file keeps the choice.
+  if (!devices_.SelectPrinterByName(chosen.printer)) run_.printOptions.printer = devices_.CurrentName();
+  WriteIniValues(run_.session.iniFile, PrintOptionEntries(chosen));
   accept();
 }
 

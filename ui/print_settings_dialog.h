@@ -33,13 +33,15 @@ class PrintSettingsDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QLineEdit* FontPointsBox() const;
+
   RunState& run_;
   PrintDevices& devices_;
   Prompter& prompter_;
   FontChoice& fontChooser_;
-  QComboBox* combo1_ = nullptr;
-  std::array<QLineEdit*, 7> text_{};
-  QLabel* label19_ = nullptr;
+  QComboBox* printerList_ = nullptr;         // Combo1
+  std::array<QLineEdit*, 7> numberBoxes_{};  // Text(0) .. Text(6): line widths, margins, font size
+  QLabel* fontNameLabel_ = nullptr;          // Label19
 };
 
 }  // namespace tallimo

@@ -24,8 +24,25 @@ PrinterLookup Printers(std::string defaultName, std::vector<std::string> install
 
 TEST(InitSessionTest, WithoutSettingsEverythingTakesItsDefault) {
   const RunState s = InitSession("/x/iniFile.ini", From({}), Printers("Office", {"Office"}));
-  EXPECT_EQ(s.options, (OptionFlags{1, 1, 0, 1, 0, 0, 1, 1, 1, 1}));
-  EXPECT_EQ(s.printOptions, (PrintOptions{"Office", "0.5", "1", "0.5", "10", "15", "10", "11", ""}));
+  EXPECT_EQ(s.options, (OptionFlags{.keepDate = true,
+                                    .keepDebitAccount = true,
+                                    .keepDebitAmount = false,
+                                    .keepCreditAccount = true,
+                                    .keepCreditAmount = false,
+                                    .keepDescription = false,
+                                    .openLastBook = true,
+                                    .askToSaveAtExit = true,
+                                    .restoreWindow = true,
+                                    .restoreColumnWidths = true}));
+  EXPECT_EQ(s.printOptions, (PrintOptions{.printer = "Office",
+                                          .solidLineMm = "0.5",
+                                          .totalLineMm = "1",
+                                          .closingLineMm = "0.5",
+                                          .topMarginMm = "10",
+                                          .leftMarginMm = "15",
+                                          .bottomMarginMm = "10",
+                                          .fontPoints = "11",
+                                          .fontName = ""}));
   EXPECT_EQ(s.session.appName, "Tallimo 1.2.3");
   EXPECT_EQ(s.session.iniFile, "/x/iniFile.ini");
   EXPECT_EQ(s.session.extension, ".tlmo");
@@ -37,15 +54,49 @@ TEST(InitSessionTest, OnlyExactZeroOrOneIsTakenAndEmptyPrintValuesFallBack) {
                                            {{"Option", "3"}, "01"}, {{"Option", "4"}, ""}, {{"POption", "1"}, "0"},
                                            {{"POption", "8"}, "IPAGothic"}, {{"POption", "0"}, "Gone"}}),
                                  Printers("Office", {"Office"}));
-  EXPECT_EQ(s.options, (OptionFlags{0, 1, 1, 1, 0, 0, 1, 1, 1, 1}));
-  EXPECT_EQ(s.printOptions[1], "0");  // "0" is kept: only empty falls back
-  EXPECT_EQ(s.printOptions[8], "IPAGothic");
-  EXPECT_EQ(s.printOptions[0], "Office");  // a printer that is not installed becomes the default
+  OptionFlags expected;
+  expected.keepDate = false;        // "0"
+  expected.keepDebitAmount = true;  // "1"; "2", "01" and "" leave the others at their defaults
+  EXPECT_EQ(s.options, expected);
+  EXPECT_EQ(s.printOptions.solidLineMm, "0");  // "0" is kept: only empty falls back
+  EXPECT_EQ(s.printOptions.fontName, "IPAGothic");
+  EXPECT_EQ(s.printOptions.printer, "Office");  // a printer that is not installed becomes the default
 }
 
 TEST(InitSessionTest, AStoredInstalledPrinterIsKept) {
   const RunState s = InitSession("", From({{{"POption", "0"}, "Back room"}}), Printers("Office", {"Office", "Back room"}));
-  EXPECT_EQ(s.printOptions[0], "Back room");
+  EXPECT_EQ(s.printOptions.printer, "Back room");
+}
+
+// What is written is what start-up reads back, key for key, in the stored order.
+TEST(SettingsTableTest, WrittenEntriesReadBackToTheSameSettings) {
+  OptionFlags flags;
+  flags.keepDate = false;
+  flags.keepDescription = true;
+  flags.restoreColumnWidths = false;
+  PrintOptions options = DefaultPrintOptions("Back room");
+  options.bottomMarginMm = "12.5";
+  options.fontName = "IPAGothic";
+  Values stored;
+  std::vector<std::string> keys;
+  for (const IniEntry& e : OptionFlagEntries(flags)) {
+    stored[{e.section, e.key}] = e.value;
+    keys.push_back(e.section + "/" + e.key);
+  }
+  for (const IniEntry& e : PrintOptionEntries(options)) {
+    stored[{e.section, e.key}] = e.value;
+    keys.push_back(e.section + "/" + e.key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Option/0", "Option/1", "Option/2", "Option/3", "Option/4", "Option/5",
+                                            "Option/6", "Option/7", "Option/8", "Option/9", "POption/0", "POption/1",
+                                            "POption/2", "POption/3", "POption/4", "POption/5", "POption/6",
+                                            "POption/7", "POption/8"}));
+  EXPECT_EQ((stored[{"Option", "0"}]), "0");
+  EXPECT_EQ((stored[{"Option", "5"}]), "1");
+  EXPECT_EQ((stored[{"POption", "6"}]), "12.5");
+  const RunState s = InitSession("", From(stored), Printers("Office", {"Office", "Back room"}));
+  EXPECT_EQ(s.options, flags);
+  EXPECT_EQ(s.printOptions, options);
 }
 
 }  // namespace

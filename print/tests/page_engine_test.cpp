@@ -58,7 +58,7 @@ int PageOf(const RecordingSurface& surface, const std::string& text) {
 
 struct SettingsCase {
   const char* name;
-  int index;
+  std::string PrintOptions::*option;
   const char* text;
   int solidDots;
   double topMargin;
@@ -67,21 +67,21 @@ struct SettingsCase {
 
 TEST(PrintSettings, ConvertsWidthsToDotsAndFallsBackOnTextsThatAreNoNumbers) {
   const SettingsCase cases[] = {
-      {"default half millimetre is five dots", 1, "0.5", 5, 10, 11},
-      {"a quarter millimetre rounds half to even, down", 1, "0.25", 2, 10, 11},
-      {"0.35 mm rounds half to even, up", 1, "0.35", 4, 10, 11},
-      {"a width below one dot draws one dot", 1, "0.04", 1, 10, 11},
-      {"zero width draws one dot", 1, "0", 1, 10, 11},
-      {"a width that is no number takes the default", 1, "太い", 5, 10, 11},
-      {"a margin that is no number takes the default", 4, "abc", 5, 10, 11},
-      {"a margin with a fraction is kept", 4, "12.5", 5, 12.5, 11},
-      {"a font size that is no number takes the default", 7, "", 5, 10, 11},
-      {"a fractional font size is kept", 7, "10.5", 5, 10, 10.5},
-      {"a zero font size prints at the smallest size", 7, "0", 5, 10, 1},
+      {"default half millimetre is five dots", &PrintOptions::solidLineMm, "0.5", 5, 10, 11},
+      {"a quarter millimetre rounds half to even, down", &PrintOptions::solidLineMm, "0.25", 2, 10, 11},
+      {"0.35 mm rounds half to even, up", &PrintOptions::solidLineMm, "0.35", 4, 10, 11},
+      {"a width below one dot draws one dot", &PrintOptions::solidLineMm, "0.04", 1, 10, 11},
+      {"zero width draws one dot", &PrintOptions::solidLineMm, "0", 1, 10, 11},
+      {"a width that is no number takes the default", &PrintOptions::solidLineMm, "太い", 5, 10, 11},
+      {"a margin that is no number takes the default", &PrintOptions::topMarginMm, "abc", 5, 10, 11},
+      {"a margin with a fraction is kept", &PrintOptions::topMarginMm, "12.5", 5, 12.5, 11},
+      {"a font size that is no number takes the default", &PrintOptions::fontPoints, "", 5, 10, 11},
+      {"a fractional font size is kept", &PrintOptions::fontPoints, "10.5", 5, 10, 10.5},
+      {"a zero font size prints at the smallest size", &PrintOptions::fontPoints, "0", 5, 10, 1},
   };
   for (const SettingsCase& c : cases) {
     PrintOptions options = DefaultPrintOptions("");
-    options[static_cast<std::size_t>(c.index)] = c.text;
+    options.*c.option = c.text;
     const PrintSettings s = ReadPrintSettings(options);
     EXPECT_EQ(s.solidDots, c.solidDots) << c.name;
     EXPECT_DOUBLE_EQ(s.topMargin, c.topMargin) << c.name;
@@ -106,10 +106,10 @@ TEST(PrintSettings, MeasuresCellMetricsInTheReportFont) {
 
   // 11 points: a 4.4 mm line rounds to 4; 12.5 points: 5 mm stays 5 (halves to even elsewhere).
   PrintOptions eleven = TenPointOptions();
-  eleven[7] = "11";
+  eleven.fontPoints = "11";
   EXPECT_DOUBLE_EQ(PageEngine(surface, ReadPrintSettings(eleven)).RowHeight(), 4.5);
   PrintOptions larger = TenPointOptions();
-  larger[7] = "13.75";  // 5.5 mm rounds half to even: 6
+  larger.fontPoints = "13.75";  // 5.5 mm rounds half to even: 6
   EXPECT_DOUBLE_EQ(PageEngine(surface, ReadPrintSettings(larger)).RowHeight(), 6.5);
 }
 

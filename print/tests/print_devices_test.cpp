@@ -48,7 +48,7 @@ TEST(PrintDevices, StartUpReplacesAStoredPrinterThatIsNotInstalled) {
     return section == "POption" && key == "0" ? std::string("事務所のプリンタ") : std::string();
   };
   const RunState run = InitSession("iniFile.ini", stored, MakePrinterLookup(devices));
-  EXPECT_EQ(run.printOptions[0], "PDFファイル");
+  EXPECT_EQ(run.printOptions.printer, "PDFファイル");
   EXPECT_EQ(devices.CurrentName(), "PDFファイル");
 }
 

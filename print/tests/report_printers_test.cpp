@@ -101,7 +101,7 @@ TEST(PrintAccountLedger, DrawsTheTotalAndClosingLinesUnderEveryTotalRow) {
   BuildAccountLedger(book, "現金", OpenStartDate(), OpenEndDate(), PeriodKind::AllDates, 1, 0, view);
   ASSERT_EQ(view.RowCount(), 13u);
   PrintOptions options = TenPointOptions();
-  options[3] = "0.3";
+  options.closingLineMm = "0.3";
   RecordingSurface surface;
   const PrintResult result = PrintAccountLedger(PrintJob{surface, book, options}, view, "現金");
   EXPECT_EQ(result.status, PrintStatus::Printed);

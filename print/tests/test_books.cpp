@@ -2,7 +2,11 @@
 
 namespace tallimo::testing {
 
-PrintOptions TenPointOptions() { return {"", "0.5", "1", "0.5", "10", "15", "10", "10", ""}; }
+PrintOptions TenPointOptions() {
+  PrintOptions options = DefaultPrintOptions("");
+  options.fontPoints = "10";
+  return options;
+}
 
 JournalEntry Entry(const std::string& date, const std::string& debit, const std::string& debitAmount,
                    const std::string& credit, const std::string& creditAmount, const std::string& description) {

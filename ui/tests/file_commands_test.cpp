@@ -238,7 +238,7 @@ TEST_F(FileCommandsTest, ToolbarButtonsRunTheCommandsOfTheirKeys) {
 
 struct ExitCase {
   const char* name;
-  bool askAtExit;        // OptionFlags[7]
+  bool askAtExit;
   bool modified;         // an entry added before closing
   bool fromFile;         // started on the book file, so "FilePath" is set
   std::vector<Answer> answers;
@@ -269,7 +269,7 @@ TEST_F(FileCommandsTest, ExitHandlingFollowsTheAnswer) {
       ASSERT_TRUE(driver->form->Files().OpenBook(bookPath));
       driver->state.run.session.filePath.clear();
     }
-    driver->state.run.options[7] = c.askAtExit ? 1 : 0;
+    driver->state.run.options.askToSaveAtExit = c.askAtExit;
     if (c.modified) AddOneEntry();
     driver->prompter.Forget();
     driver->prompter.answers = {c.answers.begin(), c.answers.end()};

@@ -105,15 +105,25 @@ TEST_F(EntryPanelTest, EntriesStandInKeyOrderWithTheirNumbers) {
 }
 
 TEST_F(EntryPanelTest, AfterAnEntryInputsAreKeptOrClearedByTheOptionsAndFocusReturnsToTheDate) {
+  // The flag that keeps each input, in the order of the inputs below.
+  bool OptionFlags::*const keeps[6] = {&OptionFlags::keepDate,          &OptionFlags::keepDebitAccount,
+                                       &OptionFlags::keepDebitAmount,   &OptionFlags::keepCreditAccount,
+                                       &OptionFlags::keepCreditAmount,  &OptionFlags::keepDescription};
+  auto keeping = [&keeps](std::initializer_list<int> kept) {
+    OptionFlags flags;
+    for (bool OptionFlags::*keep : keeps) flags.*keep = false;
+    for (int input : kept) flags.*keeps[input] = true;
+    return flags;
+  };
   struct Case {
     const char* name;
     OptionFlags flags;
   };
   const Case cases[] = {
-      {"defaults keep date and accounts", kDefaultOptionFlags},
-      {"nothing kept", {0, 0, 0, 0, 0, 0, 1, 1, 1, 1}},
-      {"everything kept", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-      {"only the amounts kept", {0, 0, 1, 0, 1, 0, 1, 1, 1, 1}},
+      {"defaults keep date and accounts", OptionFlags{}},
+      {"nothing kept", keeping({})},
+      {"everything kept", keeping({0, 1, 2, 3, 4, 5})},
+      {"only the amounts kept", keeping({2, 4})},
   };
   const char* names[6] = {"Text1", "Combo1", "Text2", "Combo2", "Text3", "Text4"};
   const char* typed[6] = {"2004/01/05", "現金", "2,000", "売上高", "2,000", "店頭売上"};
@@ -127,7 +137,7 @@ TEST_F(EntryPanelTest, AfterAnEntryInputsAreKeptOrClearedByTheOptionsAndFocusRet
       QWidget* input = driver->Get<QWidget>(QString::fromUtf8(names[i]));
       const QString text = i == 1 || i == 3 ? static_cast<QComboBox*>(input)->currentText()
                                             : static_cast<QLineEdit*>(input)->text();
-      EXPECT_EQ(text, c.flags[i] == 1 ? U(typed[i]) : QString()) << c.name << ": " << names[i];
+      EXPECT_EQ(text, c.flags.*keeps[i] ? U(typed[i]) : QString()) << c.name << ": " << names[i];
     }
     EXPECT_EQ(QApplication::focusWidget(), driver->Box(QStringLiteral("Text1"))) << c.name;
   }
@@ -229,7 +239,7 @@ TEST_F(EntryPanelTest, MenuShortcutsReachTheMenuFromInsideTextBoxes) {
   EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::SaveFile);
 
   // Ctrl+X in a selector is 終了, not cut: the window closes and the text stays.
-  driver->state.run.options[7] = 0;
+  driver->state.run.options.askToSaveAtExit = false;
   QComboBox* debit = driver->Combo(QStringLiteral("Combo1"));
   TypeInto(debit, U("現金"));
   debit->lineEdit()->selectAll();

@@ -15,6 +15,13 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
+// Flags from the ten stored values "0"/"1" in key order, read by the program's own table.
+OptionFlags FlagsStoredAs(const std::string& bits) {
+  return ReadOptionFlags([&bits](std::string_view, std::string_view key) {
+    return std::string(1, bits.at(static_cast<std::size_t>(std::stoi(std::string(key)))));
+  });
+}
+
 QCheckBox* Check(QWidget* dialog, int index) {
   return dialog->findChild<QCheckBox*>(QStringLiteral("Check(%1)").arg(index));
 }
@@ -48,7 +55,7 @@ class OptionsDialogTest : public ::testing::Test {
 };
 
 TEST_F(OptionsDialogTest, BoxesShowTheFlagsWithTheirCaptions) {
-  driver->state.run.options = {0, 1, 1, 0, 1, 0, 0, 1, 0, 1};
+  driver->state.run.options = FlagsStoredAs("0110100101");
   QString caption;
   QStringList captions;
   QString checked;
@@ -74,9 +81,9 @@ TEST_F(OptionsDialogTest, ConfirmWritesAllTenFlagsAndTheyTakeEffectAtOnce) {
     dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   });
   EXPECT_EQ(Stored(), "0010011011");
-  EXPECT_EQ(driver->state.run.options, (OptionFlags{0, 0, 1, 0, 0, 1, 1, 0, 1, 1}));
+  EXPECT_EQ(driver->state.run.options, FlagsStoredAs("0010011011"));
 
-  // Flag 7 off: a modified book closes without the question.
+  // Not asking at exit: a modified book closes without the question.
   FillEntry(driver->form.get(), QStringLiteral("2004/01/05"), {}, {}, {}, {}, {});
   driver->Click(QStringLiteral("Command5"));
   driver->prompter.Forget();
@@ -95,7 +102,7 @@ TEST_F(OptionsDialogTest, CancelChangesAndWritesNothing) {
     dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
   });
   EXPECT_FALSE(QFile::exists(QString::fromStdString(ini)));
-  EXPECT_EQ(driver->state.run.options, kDefaultOptionFlags);
+  EXPECT_EQ(driver->state.run.options, OptionFlags{});
 }
 
 }  // namespace

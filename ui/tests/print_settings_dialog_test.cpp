@@ -21,6 +21,13 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
+// The options' values in the order the settings file keys them, "0" to "8".
+std::vector<std::string> InFileOrder(const PrintOptions& options) {
+  std::vector<std::string> values;
+  for (const IniEntry& entry : PrintOptionEntries(options)) values.push_back(entry.value);
+  return values;
+}
+
 class PrintSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,7 +35,15 @@ class PrintSettingsTest : public ::testing::Test {
     ini = dir.filePath(QStringLiteral("iniFile.ini")).toStdString();
     driver = std::make_unique<WindowDriver>(ini);
     driver->ShowAndActivate();
-    run().printOptions = {kPdfDeviceName, "0.3", "1.5", "0.7", "12", "20", "8", "10.5", "IPAGothic"};
+    run().printOptions = PrintOptions{.printer = kPdfDeviceName,
+                                      .solidLineMm = "0.3",
+                                      .totalLineMm = "1.5",
+                                      .closingLineMm = "0.7",
+                                      .topMarginMm = "12",
+                                      .leftMarginMm = "20",
+                                      .bottomMarginMm = "8",
+                                      .fontPoints = "10.5",
+                                      .fontName = "IPAGothic"};
     OpenDialog();
   }
   void OpenDialog() {
@@ -86,7 +101,7 @@ TEST_F(PrintSettingsTest, OpensOnTheSettingsInForceAndTheInstalledDevices) {
 
   // A stored printer that is not installed selects nothing.
   dialog.reset();
-  run().printOptions[0] = "どこにもないプリンタ";
+  run().printOptions.printer = "どこにもないプリンタ";
   OpenDialog();
   EXPECT_EQ(Printer()->currentIndex(), -1);
 }
@@ -99,7 +114,7 @@ TEST_F(PrintSettingsTest, ConfirmStoresTheNineKeysAsTypedAndAppliesThem) {
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   const std::vector<std::string> wanted = {kPdfDeviceName, "0.25", "2", "1", "5", "25", "12.5", "9", "IPAGothic"};
   EXPECT_EQ(Stored(), wanted);
-  EXPECT_EQ(std::vector<std::string>(run().printOptions.begin(), run().printOptions.end()), wanted);
+  EXPECT_EQ(InFileOrder(run().printOptions), wanted);
   EXPECT_EQ(driver->form->Devices().CurrentName(), kPdfDeviceName);
   EXPECT_TRUE(driver->prompter.shown.empty());
 }
@@ -109,7 +124,7 @@ TEST_F(PrintSettingsTest, WithNoPrinterChosenAnEmptyNameIsStoredAndTheCurrentDev
   Printer()->setCurrentIndex(-1);
   Click("Command1");
   EXPECT_EQ(Stored()[0], "");
-  EXPECT_EQ(run().printOptions[0], current);
+  EXPECT_EQ(run().printOptions.printer, current);
   EXPECT_EQ(driver->form->Devices().CurrentName(), current);
 }
 
@@ -135,7 +150,7 @@ TEST_F(PrintSettingsTest, ABoxThatIsNotAHalfWidthNumberStopsEverything) {
     EXPECT_TRUE(dialog->isVisible()) << c.name;
     EXPECT_EQ(dialog->focusWidget(), Box(c.box)) << c.name;
     EXPECT_FALSE(IniFileExists(ini)) << c.name;
-    EXPECT_EQ(run().printOptions[1], "0.3") << c.name;
+    EXPECT_EQ(run().printOptions.solidLineMm, "0.3") << c.name;
   }
 }
 
@@ -153,7 +168,7 @@ TEST_F(PrintSettingsTest, DefaultsThenCancelChangeNothing) {
   Click("Command3");
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(IniFileExists(ini));
-  EXPECT_EQ(run().printOptions[7], "10.5");
+  EXPECT_EQ(run().printOptions.fontPoints, "10.5");
 }
 
 TEST_F(PrintSettingsTest, FontChooserOpensOnItsLastChoiceAndFillsSizeAndFace) {
@@ -184,7 +199,7 @@ TEST_F(PrintSettingsTest, FontChooserOpensOnItsLastChoiceAndFillsSizeAndFace) {
 // use, the default gothic when no face is stored.
 TEST_F(PrintSettingsTest, FontChooserOpensOnTheFontInUseAndTheDefaultGothicWhenNoneIsStored) {
   driver->form->FontChooser() = FontChoice{QStringLiteral("C059"), 30};
-  run().printOptions[8] = "";
+  run().printOptions.fontName = "";
   OpenDialog();
   Click("Command4");
   ASSERT_EQ(driver->prompter.shown.size(), 1u);
@@ -227,7 +242,7 @@ TEST(StartupPrinterCheck, StoredPrinterIsKeptWhenInstalledAndReplacedWhenNot) {
     WriteIniValues(ini, {{"POption", "0", c.stored}});
     WindowDriver driver(ini);
     const std::string current = driver.form->Devices().CurrentName();
-    EXPECT_EQ(driver.state.run.printOptions[0], c.kept ? std::string(c.stored) : current) << c.name;
+    EXPECT_EQ(driver.state.run.printOptions.printer, c.kept ? std::string(c.stored) : current) << c.name;
     if (c.kept) {
       EXPECT_EQ(current, c.stored) << c.name;
     }

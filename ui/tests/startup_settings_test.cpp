@@ -45,7 +45,7 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, FirstRunWithoutSettingsUsesTheDesignAndOpensNothing) {
   WindowDriver driver(ini);
-  EXPECT_EQ(driver.state.run.options, kDefaultOptionFlags);
+  EXPECT_EQ(driver.state.run.options, OptionFlags{});
   EXPECT_EQ(driver.form->windowTitle(), QStringLiteral("Tallimo 1.2.3"));
   EXPECT_EQ(driver.form->geometry(), QRect(4, 42, 1016, 679));
   EXPECT_EQ(Widths(driver), DesignWidths());
