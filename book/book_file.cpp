@@ -361,7 +361,10 @@ OpenOutcome ReadBookFile(const std::string& path, Book& out) {
     outcome.message = msg::kFileMissing;
     return outcome;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file can be a book. A named pipe or a device would block the open or
+  // the reads, so it is refused before opening, and the open itself never waits.
+  if (!S_ISREG(info.st_mode)) return CannotOpen();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return CannotOpen();
   try {
     BookDecoder decoder;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/checked_money.h"
 #include "core/classification.h"
 #include "core/money.h"
 
@@ -82,10 +83,13 @@ std::optional<std::string> CheckAccountDeletion(const JournalList& journal, cons
   return std::nullopt;
 }
 
-Money OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows) {
-  Money sum = 0;
-  for (const AccountRow& r : rows) sum += SignedAmount(0, r.class1, MoneyOrZero(r.balanceText));
-  return sum;
+AgreementSum OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows) {
+  CheckedMoney sum;
+  for (const AccountRow& r : rows) {
+    sum += SignedAmount(0, r.class1, MoneyOrZero(r.balanceText));
+    if (sum.OutOfRange()) return AgreementSum{0, r.name};
+  }
+  return AgreementSum{sum.Value(), {}};
 }
 
 std::optional<std::string> AgreementQuestion(Money sum) {

@@ -74,8 +74,12 @@ std::size_t ApplyAccountChange(std::vector<AccountRow>& rows, std::size_t index,
 // nullopt when no journal entry uses the row (by name or by number), else the refusal.
 std::optional<std::string> CheckAccountDeletion(const JournalList& journal, const AccountRow& row);
 
+struct AgreementSum {
+  Money difference = 0;      // debit side minus credit side
+  std::string outOfRangeAt;  // not empty: the sum left the money range at this account's row
+};
 // Sum of SignedAmount(0, class1, balance) over the rows: debit side minus credit side.
-Money OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows);
+AgreementSum OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows);
 // The question asked before committing when the sum is not 0.
 std::optional<std::string> AgreementQuestion(Money sum);
 

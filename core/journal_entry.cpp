@@ -38,7 +38,12 @@ EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& 
     Fail(check, std::string(msg::kNotInChartPrefix) + t.debitAccount + msg::kNotInChartSuffix);
   if (FindAccountIndex(accounts, t.creditAccount) < 0)
     Fail(check, std::string(msg::kNotInChartPrefix) + t.creditAccount + msg::kNotInChartSuffix);
-  if (!IsNumberText(t.debitAmount) || !IsNumberText(t.creditAmount)) Fail(check, msg::kHalfWidthAmount);
+  // A well-formed number beyond what an amount can hold is told apart from one that is not a number.
+  const bool debitTooLarge = IsTooLargeNumberText(t.debitAmount);
+  const bool creditTooLarge = IsTooLargeNumberText(t.creditAmount);
+  if ((!IsNumberText(t.debitAmount) && !debitTooLarge) || (!IsNumberText(t.creditAmount) && !creditTooLarge))
+    Fail(check, msg::kHalfWidthAmount);
+  if (debitTooLarge || creditTooLarge) Fail(check, msg::kAmountTooLarge);
   // Compared as texts on purpose: 1,000 and 1000 differ until the boxes reformat them.
   if (t.debitAmount != t.creditAmount) Fail(check, msg::kAmountsDiffer);
   return check;

@@ -26,9 +26,8 @@ std::string GroupThousands(std::uint64_t whole) {
   return out;
 }
 
-}  // namespace
-
-std::optional<Money> ParseMoney(std::string_view text) {
+// The number test; tooLarge (when given) tells a well-formed number outside the range apart.
+std::optional<Money> Parse(std::string_view text, bool* tooLarge) {
   std::string_view s = Trim(text);
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -80,11 +79,21 @@ std::optional<Money> ParseMoney(std::string_view text) {
   }
   if (i != s.size() || digitCount == 0) return std::nullopt;
   for (int k = fracDigits; k < 4; ++k) frac *= 10;
-  if (overflow || whole > kLimit / kMoneyScale) return std::nullopt;
-  std::uint64_t magnitude = whole * kMoneyScale + frac + (roundUp ? 1 : 0);
-  if (magnitude > kLimit) return std::nullopt;
-  const Money value = static_cast<Money>(magnitude);
+  if (overflow || whole > kLimit / kMoneyScale || whole * kMoneyScale + frac + (roundUp ? 1 : 0) > kLimit) {
+    if (tooLarge != nullptr) *tooLarge = true;
+    return std::nullopt;
+  }
+  const Money value = static_cast<Money>(whole * kMoneyScale + frac + (roundUp ? 1 : 0));
   return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<Money> ParseMoney(std::string_view text) { return Parse(text, nullptr); }
+
+bool IsTooLargeNumberText(std::string_view text) {
+  bool tooLarge = false;
+  return !Parse(text, &tooLarge) && tooLarge;
 }
 
 Money MoneyOrZero(std::string_view text) { return ParseMoney(text).value_or(0); }

@@ -16,6 +16,8 @@ inline constexpr Money kMoneyScale = 10000;
 // full-width digits. More than four decimals round half to even. Out of range -> nullopt.
 std::optional<Money> ParseMoney(std::string_view text);
 inline bool IsNumberText(std::string_view text) { return ParseMoney(text).has_value(); }
+// A text that passes the number test but whose value lies outside the Money range.
+bool IsTooLargeNumberText(std::string_view text);
 
 // Like ParseMoney, but an unreadable text counts as 0 (readers of stored journal texts).
 Money MoneyOrZero(std::string_view text);

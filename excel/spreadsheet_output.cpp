@@ -81,7 +81,10 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
                                        const std::string& printerName, ProgressReporter& progress,
                                        const ExcelSessionFactory& makeSession, ReportView& view,
                                        const ReportWarning& warn) {
-  if (request.kind != ReportKind::AllLedgers) BuildReport(book, request, view, warn);
+  if (request.kind != ReportKind::AllLedgers) {
+    if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
+      return OutputResult::Failed(built.error);
+  }
   if (mode != OutputMode::ExcelPrint && mode != OutputMode::ExcelSave) return {};
 
   progress.SetOkEnabled(false);

@@ -274,7 +274,7 @@ OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const
   std::set<std::string> sheetNames;
   for (int n = 1; n <= session.SheetCount(); ++n) sheetNames.insert(session.SheetName(n));
   OutputResult result;
-  WalkAllLedgers(book, request, [&](const LedgerVisit& visit) {
+  const ReportOutcome walked = WalkAllLedgers(book, request, [&](const LedgerVisit& visit) {
     if (visit.toOutput) {
       const std::string& name = visit.account->name;
       progress.SetDetailText(msg::MakingSheet(name));
@@ -294,6 +294,7 @@ OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const
     progress.SetPercentText(PercentText(visit.accountIndex + 1, highest + 1));
     return true;
   });
+  if (!walked.error.empty()) return OutputResult::Failed(walked.error);
   if (!result.ok) return result;
 
   progress.SetDetailText(msg::kRemovingTemplateSheet);

@@ -42,7 +42,8 @@ std::string PdfPresetName(const ReportRequest& request) {
 PrintResult OutputReport(const Book& book, const RunState& run, const ReportRequest& request, OutputMode mode,
                          ReportView& view, const PrintDevices& devices, ProgressReporter* progress,
                          const ReportWarning& warn) {
-  BuildReport(book, request, view, warn);
+  if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
+    return PrintResult{PrintStatus::Failed, 0, built.error};
   if (mode != OutputMode::DirectPrint) return PrintResult{};
   const std::unique_ptr<PrinterSurface> surface = devices.OpenCurrent(PdfPresetName(request));
   const PrintJob job{*surface, book, run.printOptions};
@@ -53,7 +54,8 @@ PrintResult PrintReportToPdf(const Book& book, const PrintOptions& printOptions,
                              const std::string& pdfPath, const ReportWarning& warn) {
   EnsureGuiApplication();
   ReportView view;
-  BuildReport(book, request, view, warn);
+  if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
+    return PrintResult{PrintStatus::Failed, 0, built.error};
   QtPrinterSurface surface(PrintTarget::PdfFile(pdfPath));
   const PrintJob job{surface, book, printOptions};
   return PrintReport(job, request, view, nullptr);

@@ -195,7 +195,7 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
     }
   }
   int printed = 0;
-  WalkAllLedgers(job.book, request, [&](const LedgerVisit& visit) {
+  const ReportOutcome walked = WalkAllLedgers(job.book, request, [&](const LedgerVisit& visit) {
     const int i = static_cast<int>(visit.accountIndex);
     if (visit.toOutput) {
       const std::string& name = visit.account->name;
@@ -213,6 +213,8 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
     return !s.Cancelled() && s.Error().empty();
   });
   view.Clear();
+  // A sum out of range is found before any page: nothing was printed, the caller shows why.
+  if (!walked.error.empty()) return PrintResult{PrintStatus::Failed, 0, walked.error};
   if (progress) progress->SetDetailText(msg::kTallyDone);
   if (printed > 0) s.EndDoc();
   const PrintResult result = ResultOf(s, pagesBefore);

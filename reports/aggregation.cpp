@@ -1,6 +1,7 @@
 // Balance aggregation over the journal: one pass, accounts found through the entries' own
 // account numbers or a name index. Stored dates and amounts were checked on entry; a text
-// that still fails to convert is skipped (dates) or counts 0 (amounts).
+// that still fails to convert is skipped (dates) or counts 0 (amounts). A balance that leaves
+// the money range is marked, never wrapped.
 #include "reports/aggregation.h"
 
 namespace tallimo {
@@ -49,15 +50,18 @@ BalanceTotals Aggregate(const Book& book, Date fromDate, Date toDate, std::pair<
     if (*date < earliest) earliest = *date;
     if (*date > latest) latest = *date;
     if (*date < fromDate || *date > toDate) continue;
+    // A stored amount is never the most negative value, so its sign flips without overflow.
     if (const std::int16_t d = finder.Debit(entry); d >= 0) {
-      const auto i = static_cast<std::size_t>(d);
-      totals[i].balance = AddAmounts(totals[i].balance, ApplySign(debitSign[i], MoneyOrZero(entry.debitAmount)));
-      ++totals[i].postingCount;
+      BalanceTotal& t = totals[static_cast<std::size_t>(d)];
+      const Money amount = MoneyOrZero(entry.debitAmount) * debitSign[static_cast<std::size_t>(d)];
+      t.outOfRange |= __builtin_add_overflow(t.balance, amount, &t.balance);
+      ++t.postingCount;
     }
     if (const std::int16_t c = finder.Credit(entry); c >= 0) {
-      const auto i = static_cast<std::size_t>(c);
-      totals[i].balance = AddAmounts(totals[i].balance, ApplySign(creditSign[i], MoneyOrZero(entry.creditAmount)));
-      ++totals[i].postingCount;
+      BalanceTotal& t = totals[static_cast<std::size_t>(c)];
+      const Money amount = MoneyOrZero(entry.creditAmount) * creditSign[static_cast<std::size_t>(c)];
+      t.outOfRange |= __builtin_add_overflow(t.balance, amount, &t.balance);
+      ++t.postingCount;
     }
   }
   if (journalRange != nullptr) *journalRange = {earliest, latest};
@@ -65,6 +69,11 @@ BalanceTotals Aggregate(const Book& book, Date fromDate, Date toDate, std::pair<
 }
 
 }  // namespace
+
+void ThrowIfOutOfRange(const BalanceTotals& totals) {
+  for (const BalanceTotal& t : totals)
+    if (t.outOfRange) throw SumOutOfRange(t.accountName);
+}
 
 BalanceTotals AggregateBalances(const Book& book, Date fromDate, Date toDate) {
   return Aggregate(book, fromDate, toDate, nullptr);

@@ -2,8 +2,10 @@
 // and the earliest and latest journal dates. Rebuilt for every question, never stored.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,15 +22,28 @@ struct BalanceTotal {
   std::string class3;
   Money balance = 0;
   std::int32_t postingCount = 0;
+  bool outOfRange = false;  // the balance left the money range; balance means nothing then
 };
 
-// Sums of amounts that a damaged or foreign book can push past the 64-bit range wrap
-// around instead of being undefined; no book this program writes comes near it.
-inline Money AddAmounts(Money a, Money b) {
-  return static_cast<Money>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+// A sum inside a report builder that left the money range, named after the account or total
+// it belongs to. Thrown by the checked helpers below and caught where a report is asked for
+// (report_runner), which turns it into SumOutOfRangeMessage; it never leaves reports/.
+struct SumOutOfRange : std::exception {
+  explicit SumOutOfRange(std::string_view what) : name(what) {}
+  const char* what() const noexcept override { return "sum out of range"; }
+  std::string name;
+};
+
+// a + b, a - b, sign x a: the result, or SumOutOfRange{name} when it leaves the money range.
+inline Money AddAmounts(Money a, Money b, std::string_view name) {
+  Money sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) throw SumOutOfRange(name);
+  return sum;
 }
-inline Money SubtractAmounts(Money a, Money b) {
-  return static_cast<Money>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+inline Money SubtractAmounts(Money a, Money b, std::string_view name) {
+  Money difference = 0;
+  if (__builtin_sub_overflow(a, b, &difference)) throw SumOutOfRange(name);
+  return difference;
 }
 
 // The sign rule as a factor, +1, -1 or 0, worked out once per account instead of per posting.
@@ -37,16 +52,20 @@ inline int SideSign(std::uint8_t side, std::string_view class1) {
   return s > 0 ? 1 : (s < 0 ? -1 : 0);
 }
 
-// sign x amount, wrapping like AddAmounts: the same value as SignedAmount for that side and class.
-inline Money ApplySign(int sign, Money amount) {
+// sign x amount: the same value as SignedAmount for that side and class.
+inline Money ApplySign(int sign, Money amount, std::string_view name) {
   if (sign == 0) return 0;
-  return sign > 0 ? amount : static_cast<Money>(0 - static_cast<std::uint64_t>(amount));
+  return sign > 0 ? amount : SubtractAmounts(0, amount, name);
 }
 
 // Position i describes AccountTable record i.
 using BalanceTotals = std::vector<BalanceTotal>;
 
+// Never throws: an account whose balance leaves the money range is marked outOfRange.
 BalanceTotals AggregateBalances(const Book& book, Date fromDate, Date toDate);
+
+// The first total marked outOfRange as SumOutOfRange, for the builders.
+void ThrowIfOutOfRange(const BalanceTotals& totals);
 
 // (earliest, latest); an empty journal gives (9999/12/31, the zero date).
 std::pair<Date, Date> JournalDateRange(const JournalList& journal);

@@ -18,6 +18,8 @@ constexpr std::size_t kAccountCell = 3;
 constexpr std::size_t kAmountCell = 4;
 constexpr std::size_t kTotalCell = 5;
 
+constexpr const char* kNetProfit = "当期純利益";
+
 void AddCellRow(ReportView& view, std::size_t cell, const std::string& text) {
   const std::size_t row = view.AddRow("", RowKind::Group);
   view.SetCell(row, cell, text);
@@ -31,13 +33,14 @@ Money ProfitCheck(const BalanceTotals& totals, const ReportWarning& warn) {
   for (const BalanceTotal& t : totals) {
     for (int k1 = 1; k1 <= 5; ++k1) {
       if (t.class1 == classes.At(k1, 1, 1)) {
-        sums[k1] = AddAmounts(sums[k1], t.balance);
+        sums[k1] = AddAmounts(sums[k1], t.balance, t.class1);
         break;
       }
     }
   }
-  const Money byIncomeStatement = SubtractAmounts(SubtractAmounts(sums[4], sums[5]), sums[6]);
-  const Money byBalanceSheet = SubtractAmounts(SubtractAmounts(sums[1], sums[2]), sums[3]);
+  const Money byIncomeStatement =
+      SubtractAmounts(SubtractAmounts(sums[4], sums[5], kNetProfit), sums[6], kNetProfit);
+  const Money byBalanceSheet = SubtractAmounts(SubtractAmounts(sums[1], sums[2], kNetProfit), sums[3], kNetProfit);
   if (byIncomeStatement != byBalanceSheet && warn) warn(msg::kProfitMismatch);
   return byIncomeStatement;
 }
@@ -54,6 +57,7 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
   // The heading's latest journal date comes out of the same journal pass as the balances.
   std::pair<Date, Date> journalRange;
   const BalanceTotals totals = AggregateBalances(book, fromDate, toDate, journalRange);
+  ThrowIfOutOfRange(totals);
   switch (periodKind) {
     case PeriodKind::FromFiscalStart:
     case PeriodKind::AnyPeriod:
@@ -84,7 +88,7 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
           // 繰越利益 gives way to this period's profit, which opens the group's subtotal.
           AddCellRow(view, kClass3Cell, "当期未処分利益");
           const std::size_t row = view.AddRow("");
-          view.SetCell(row, kAccountCell, "当期純利益");
+          view.SetCell(row, kAccountCell, kNetProfit);
           view.SetAmount(row, kAmountCell, netProfit);
           subtotal = netProfit;
         } else if (!class3.empty()) {
@@ -96,10 +100,10 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
           const std::size_t row = view.AddRow("");
           view.SetCell(row, kAccountCell, t.accountName);
           view.SetAmount(row, kAmountCell, t.balance);
-          subtotal = AddAmounts(subtotal, t.balance);
+          subtotal = AddAmounts(subtotal, t.balance, class3.empty() ? class2 : class3);
         }
         view.SetAmount(view.RowCount(), kTotalCell, subtotal);
-        classTotals[k1] = AddAmounts(classTotals[k1], subtotal);
+        classTotals[k1] = AddAmounts(classTotals[k1], subtotal, class1 + "合計");
       }
     }
     const std::size_t row = view.AddRow("", RowKind::Total);
@@ -107,8 +111,9 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
     view.SetAmount(row, kTotalCell, classTotals[k1]);
   }
   const std::size_t row = view.AddRow("", RowKind::Total);
-  view.SetCell(row, kClass3Cell, classes.At(2, 1, 1) + "および" + classes.At(3, 1, 1) + "合計");
-  view.SetAmount(row, kTotalCell, AddAmounts(classTotals[2], classTotals[3]));
+  const std::string lastTotal = classes.At(2, 1, 1) + "および" + classes.At(3, 1, 1) + "合計";
+  view.SetCell(row, kClass3Cell, lastTotal);
+  view.SetAmount(row, kTotalCell, AddAmounts(classTotals[2], classTotals[3], lastTotal));
 }
 
 }  // namespace tallimo

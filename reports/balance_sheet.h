@@ -21,7 +21,8 @@ inline constexpr const char* kProfitMismatch =
 using ReportWarning = std::function<void(const std::string& message)>;
 
 // Net profit by the income statement (収益 − 費用 − 法人税等, the last always 0 here).
-// When it differs from 資産 − 負債 − 資本, warn gets kProfitMismatch once.
+// When it differs from 資産 − 負債 − 資本, warn gets kProfitMismatch once. A class sum outside
+// the money range throws SumOutOfRange, as the builders do (BuildReport catches it).
 Money ProfitCheck(const BalanceTotals& totals, const ReportWarning& warn);
 
 // Fills an empty view with the balance sheet for fromDate..toDate and sets its caption

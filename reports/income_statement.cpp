@@ -42,6 +42,7 @@ void BuildIncomeStatement(const Book& book, PeriodKind periodKind, Date fromDate
   // The heading's journal dates come out of the same journal pass as the balances.
   std::pair<Date, Date> journalRange;
   const BalanceTotals totals = AggregateBalances(book, fromDate, toDate, journalRange);
+  ThrowIfOutOfRange(totals);
   const auto [earliest, latest] = journalRange;
 
   switch (periodKind) {
@@ -74,11 +75,13 @@ void BuildIncomeStatement(const Book& book, PeriodKind periodKind, Date fromDate
       const std::size_t row = view.AddRow("");
       view.SetCell(row, kAccountCell, t.accountName);
       view.SetAmount(row, kAmountCell, t.balance);
-      sectionTotal = AddAmounts(sectionTotal, t.balance);
+      sectionTotal = AddAmounts(sectionTotal, t.balance, name);
     }
     view.SetAmount(view.RowCount(), kTotalCell, sectionTotal);
 
-    profit = section.sign > 0 ? AddAmounts(profit, sectionTotal) : SubtractAmounts(profit, sectionTotal);
+    // A staged profit is named after its stage; the sections without one add into the next.
+    const std::string_view stage = section.stage != nullptr ? section.stage : name;
+    profit = section.sign > 0 ? AddAmounts(profit, sectionTotal, stage) : SubtractAmounts(profit, sectionTotal, stage);
     if (section.stage != nullptr && profit != 0) {
       const std::size_t row = view.AddRow(section.stage, RowKind::Profit);
       view.SetAmount(row, kTotalCell, profit);

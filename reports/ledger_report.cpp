@@ -76,7 +76,7 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
     const std::size_t row = view.AddRow("", RowKind::OpeningBalance);
     view.SetCell(row, kDescription, openingLabel);
     view.SetAmount(row, ownColumn, carried);
-    running = ApplySign(ownSign, carried);
+    running = ApplySign(ownSign, carried, account.name);
     (debitSide ? sections[0].debit : sections[0].credit) = running;
     view.SetAmount(row, kBalance, running);
   }
@@ -120,12 +120,12 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
         view.SetAmount(row, kBalance, 0);
       } else if (closed.debit > closed.credit) {
         view.SetAmount(row, kDebit, running);
-        const Money v = ApplySign(debitSign, running);
+        const Money v = ApplySign(debitSign, running, account.name);
         view.SetAmount(row, kBalance, v);
         sections[section].debit = v;
       } else {
         view.SetAmount(row, kCredit, running);
-        const Money v = ApplySign(creditSign, running);
+        const Money v = ApplySign(creditSign, running, account.name);
         view.SetAmount(row, kBalance, v);
         sections[section].credit = v;
       }
@@ -137,9 +137,9 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
       view.SetCell(row, kCounterAccount, entry.creditAccount);
       view.SetCell(row, kDescription, entry.description);
       view.SetAmount(row, kDebit, amount);
-      running = AddAmounts(running, ApplySign(debitSign, amount));
+      running = AddAmounts(running, ApplySign(debitSign, amount, account.name), account.name);
       view.SetAmount(row, kBalance, running);
-      sections[section].debit = AddAmounts(sections[section].debit, amount);
+      sections[section].debit = AddAmounts(sections[section].debit, amount, account.name);
     }
     if (credited) {
       const Money amount = MoneyOrZero(entry.creditAmount);
@@ -147,9 +147,9 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
       view.SetCell(row, kCounterAccount, entry.debitAccount);
       view.SetCell(row, kDescription, entry.description);
       view.SetAmount(row, kCredit, amount);
-      running = AddAmounts(running, ApplySign(creditSign, amount));
+      running = AddAmounts(running, ApplySign(creditSign, amount, account.name), account.name);
       view.SetAmount(row, kBalance, running);
-      sections[section].credit = AddAmounts(sections[section].credit, amount);
+      sections[section].credit = AddAmounts(sections[section].credit, amount, account.name);
     }
     previous = posting.date;
     ++posted;
@@ -189,6 +189,7 @@ int BuildAccountLedger(const Book& book, std::string_view accountName, Date from
   // Balance carried into the period: the opening balance plus every posting from the open start
   // to the day before fromDate (for periods from the open start, just the opening balance).
   const BalanceTotals before = AggregateBalances(book, OpenStartDate(), fromDate.AddDays(-1));
+  if (before[at].outOfRange) throw SumOutOfRange(before[at].accountName);
 
   std::vector<LedgerPosting> postings;
   StoredDateReader dates;

@@ -14,7 +14,8 @@ namespace tallimo {
 // Fills an empty view with the ledger of the first account named accountName for
 // fromDate..toDate. Returns 1 when the account is to be output (it has postings in the
 // period, printEmpty is 1, or its balance before the period is not 0), else 0.
-// A name that is in no account gives the columns, no rows and 0.
+// A name that is in no account gives the columns, no rows and 0. A balance that leaves the
+// money range throws SumOutOfRange (BuildReport turns it into a message).
 int BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
                        PeriodKind periodKind, std::uint8_t carryForward, std::uint8_t printEmpty,
                        ReportView& view);

@@ -2,8 +2,11 @@
 // by account in one journal pass, so it costs one pass instead of one per account.
 #include "reports/report_runner.h"
 
+#include <cstdlib>
+#include <span>
 #include <vector>
 
+#include "core/checked_money.h"
 #include "reports/aggregation.h"
 #include "reports/income_statement.h"
 #include "reports/journal_report.h"
@@ -11,28 +14,55 @@
 
 namespace tallimo {
 
-bool BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn) {
-  switch (request.kind) {
-    case ReportKind::AccountLedger:
-      BuildAccountLedger(book, request.item, request.fromDate, request.toDate, request.periodKind,
-                         request.carryForward, request.printEmpty, view);
-      return true;
-    case ReportKind::IncomeStatement:
-      BuildIncomeStatement(book, request.periodKind, request.fromDate, request.toDate, view);
-      return true;
-    case ReportKind::BalanceSheet:
-      BuildBalanceSheet(book, request.periodKind, request.fromDate, request.toDate, view, warn);
-      return true;
-    case ReportKind::Journal:
-      BuildJournalReport(book, request.fromDate, request.toDate, view);
-      return true;
-    default:
-      return false;
+namespace {
+
+ReportOutcome Stopped(const SumOutOfRange& e) { return ReportOutcome{false, SumOutOfRangeMessage(e.name)}; }
+
+// Every sum of a ledger is made of the carried balance and the posted amounts, so when their
+// sizes add up within the range no sum can leave it; only a ledger that fails this test is
+// written out in advance to see whether one really does.
+bool LedgerSumsSurelyFit(Money carried, std::span<const LedgerPosting> postings, const std::string& name) {
+  CheckedMoney bound(carried < 0 ? -carried : carried);
+  for (const LedgerPosting& p : postings) {
+    const JournalEntry& e = *p.entry;
+    if (e.debitAccount == name) bound += std::abs(MoneyOrZero(e.debitAmount));
+    if (e.creditAccount == name) bound += std::abs(MoneyOrZero(e.creditAmount));
+    if (bound.OutOfRange()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReportOutcome BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn) {
+  try {
+    switch (request.kind) {
+      case ReportKind::AccountLedger:
+        BuildAccountLedger(book, request.item, request.fromDate, request.toDate, request.periodKind,
+                           request.carryForward, request.printEmpty, view);
+        return ReportOutcome{true, {}};
+      case ReportKind::IncomeStatement:
+        BuildIncomeStatement(book, request.periodKind, request.fromDate, request.toDate, view);
+        return ReportOutcome{true, {}};
+      case ReportKind::BalanceSheet:
+        BuildBalanceSheet(book, request.periodKind, request.fromDate, request.toDate, view, warn);
+        return ReportOutcome{true, {}};
+      case ReportKind::Journal:
+        BuildJournalReport(book, request.fromDate, request.toDate, view);
+        return ReportOutcome{true, {}};
+      default:
+        return ReportOutcome{};
+    }
+  } catch (const SumOutOfRange& e) {
+    // Never a wrapped or half-built figure: the view is left empty.
+    view.Clear();
+    view.SetCaption("");
+    return Stopped(e);
   }
 }
 
-void WalkAllLedgers(const Book& book, const ReportRequest& request,
-                    const std::function<bool(const LedgerVisit& visit)>& visit) {
+ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
+                             const std::function<bool(const LedgerVisit& visit)>& visit) {
   const AccountTable& accounts = book.accounts;
   const BalanceTotals before = AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1));
 
@@ -55,6 +85,19 @@ void WalkAllLedgers(const Book& book, const ReportRequest& request,
   }
 
   ReportView view;
+  // Checked for every account before the first is visited, so that nothing is output at all.
+  try {
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+      if (before[i].outOfRange) throw SumOutOfRange(accounts[i].name);
+      if (LedgerSumsSurelyFit(before[i].balance, byAccount[i], accounts[i].name)) continue;
+      view.Clear();
+      WriteAccountLedger(accounts[i], before[i].balance, before[i].postingCount, byAccount[i], request.periodKind,
+                         request.carryForward, request.printEmpty, view);
+    }
+  } catch (const SumOutOfRange& e) {
+    return Stopped(e);
+  }
+
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     const std::int16_t first = index.Find(accounts[i].name);
     const std::size_t owner = first >= 0 ? static_cast<std::size_t>(first) : i;
@@ -63,13 +106,14 @@ void WalkAllLedgers(const Book& book, const ReportRequest& request,
                                           byAccount[owner], request.periodKind, request.carryForward,
                                           request.printEmpty, view);
     const LedgerVisit v{i, accounts.size(), &accounts[i], result == 1, &view};
-    if (!visit(v)) return;
+    if (!visit(v)) break;
   }
+  return ReportOutcome{true, {}};
 }
 
-void ForEachOutputLedger(const Book& book, const ReportRequest& request,
-                         const std::function<bool(const AccountRecord& account, const ReportView& view)>& output) {
-  WalkAllLedgers(book, request, [&](const LedgerVisit& v) {
+ReportOutcome ForEachOutputLedger(const Book& book, const ReportRequest& request,
+                                  const std::function<bool(const AccountRecord& account, const ReportView& view)>& output) {
+  return WalkAllLedgers(book, request, [&](const LedgerVisit& v) {
     return !v.toOutput || output(*v.account, *v.view);
   });
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "core/book.h"
 #include "reports/balance_sheet.h"
@@ -10,10 +11,18 @@
 
 namespace tallimo {
 
+// What asking for a report came to.
+struct ReportOutcome {
+  bool built = false;
+  // Not empty: a sum for some account or total left the money range, the report stopped and
+  // its view holds nothing; this is the message for the user (window: error box, CLI: exit 1).
+  std::string error;
+};
+
 // Builds the report of request.kind 0-3 (ledger of request.item, income statement, balance
-// sheet, journal) into an empty view. Kind 4 and unknown kinds build nothing and return false:
+// sheet, journal) into an empty view. Kind 4 and unknown kinds build nothing (built false):
 // the all-accounts ledger goes account by account through WalkAllLedgers.
-bool BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn);
+ReportOutcome BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn);
 
 // One account of the all-accounts ledger.
 struct LedgerVisit {
@@ -26,12 +35,13 @@ struct LedgerVisit {
 
 // Visits every account in AccountTable order with its ledger for the request's period and
 // options (carryForward, printEmpty). The journal is read once for all accounts. Return false
-// from visit to stop early.
-void WalkAllLedgers(const Book& book, const ReportRequest& request,
-                    const std::function<bool(const LedgerVisit& visit)>& visit);
+// from visit to stop early. When a sum of any account's ledger would leave the money range,
+// nothing is visited and the outcome carries the error.
+ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
+                             const std::function<bool(const LedgerVisit& visit)>& visit);
 
 // The same, calling back only for the accounts to be output.
-void ForEachOutputLedger(const Book& book, const ReportRequest& request,
-                         const std::function<bool(const AccountRecord& account, const ReportView& view)>& output);
+ReportOutcome ForEachOutputLedger(const Book& book, const ReportRequest& request,
+                                  const std::function<bool(const AccountRecord& account, const ReportView& view)>& output);
 
 }  // namespace tallimo

@@ -4,13 +4,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <exception>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "core/cp932.h"
@@ -188,12 +190,109 @@ struct IniDocument {
   }
 };
 
+// Only a regular file is read: a named pipe or a device in the settings file's place would
+// block the open or the reads, so the open never waits and anything else reads as missing.
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.emplace();
+    bytes->reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        bytes.reset();
+        break;
+      }
+      if (got == 0) break;
+      bytes->append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
   return bytes;
+}
+
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = FoldAscii(c);
+  return folded;
+}
+
+// The settings file is looked up dozens of times at start-up; it is read and parsed once and
+// read again only when the file itself changed (another inode, size or modification time) or
+// this program wrote it. File times are coarse (a clock tick, two seconds on some file
+// systems), so a file changed within kSettledNs before it was read may change again unseen:
+// such a snapshot is not kept, and the next lookup reads the file again.
+constexpr std::int64_t kSettledNs = 2'000'000'000;
+
+std::int64_t NowNs() {
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modifiedNs = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+struct SnapshotCache {
+  std::mutex lock;
+  std::string path;
+  FileIdentity identity;
+  std::shared_ptr<const IniSnapshot> snapshot;
+};
+
+SnapshotCache& Cache() {
+  static SnapshotCache cache;
+  return cache;
+}
+
+void ForgetCachedSnapshot() {
+  SnapshotCache& cache = Cache();
+  const std::lock_guard<std::mutex> guard(cache.lock);
+  cache.snapshot.reset();
+}
+
+std::shared_ptr<const IniSnapshot> CachedSnapshot(const std::string& path) {
+  const std::optional<FileIdentity> identity = IdentityOf(path);
+  if (!identity) return nullptr;
+  SnapshotCache& cache = Cache();
+  {
+    const std::lock_guard<std::mutex> guard(cache.lock);
+    if (cache.snapshot && cache.path == path && cache.identity == *identity) return cache.snapshot;
+  }
+  const std::int64_t readStart = NowNs();
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) return nullptr;
+  auto snapshot = std::make_shared<const IniSnapshot>(IniSnapshot::Parse(*bytes));
+  const std::optional<FileIdentity> after = IdentityOf(path);
+  if (!after || *after != *identity || identity->modifiedNs + kSettledNs > readStart) return snapshot;
+  const std::lock_guard<std::mutex> guard(cache.lock);
+  cache.path = path;
+  cache.identity = *identity;
+  cache.snapshot = snapshot;
+  return snapshot;
+}
+
+// Something other than a regular file stands at path.
+bool IsOtherThanFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 // A value the file can hold as it is: code page 932, and on one line.
@@ -222,15 +321,39 @@ bool MakeDirectories(const std::string& dir) {
 
 }  // namespace
 
+IniSnapshot IniSnapshot::Parse(std::string_view bytes) {
+  IniSnapshot snapshot;
+  std::string section;
+  bool inSection = false;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view content = bytes.substr(start, end - start);
+    start = end + 1;
+    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    const IniLine line = ParseLine(content);
+    if (line.kind == IniLine::Kind::Section) {
+      inSection = true;
+      section = FoldedName(line.name);
+    } else if (inSection && line.kind == IniLine::Kind::Entry) {
+      // The first entry of a key wins, in whichever section of that name it stands.
+      snapshot.values_.try_emplace(section + '\0' + FoldedName(line.name), Unquote(line.value));
+    }
+  }
+  return snapshot;
+}
+
+std::string IniSnapshot::Value(std::string_view section, std::string_view key) const {
+  const auto found = values_.find(FoldedName(Trim(section)) + '\0' + FoldedName(Trim(key)));
+  if (found == values_.end()) return {};
+  return Cp932ToUtf8Lossy(CutCp932(found->second, kValueLimit));
+}
+
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key) {
   try {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return {};
-    const IniDocument doc = IniDocument::Parse(*bytes);
-    const auto found = doc.FindEntry(Trim(section), Trim(key));
-    if (!found) return {};
-    const std::string_view value = Unquote(ParseLine(IniDocument::Content(doc.lines[*found])).value);
-    return Cp932ToUtf8Lossy(CutCp932(value, kValueLimit));
+    const std::shared_ptr<const IniSnapshot> snapshot = CachedSnapshot(path);
+    return snapshot ? snapshot->Value(section, key) : std::string();
   } catch (const std::exception&) {
     return {};
   }
@@ -240,7 +363,7 @@ bool WriteIniValues(const std::string& path, const std::vector<IniEntry>& entrie
   if (entries.empty()) return true;
   try {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes && IniFileExists(path)) return false;  // unreadable: leave it alone
+    if (!bytes && (IniFileExists(path) || IsOtherThanFile(path))) return false;  // unreadable: leave it alone
     IniDocument doc = IniDocument::Parse(bytes.value_or(std::string()));
     bool exact = true;
     for (const IniEntry& entry : entries) {
@@ -261,7 +384,9 @@ bool WriteIniValues(const std::string& path, const std::vector<IniEntry>& entrie
       }
       doc.Set(section, key, *sectionBytes, *keyBytes, *valueBytes);
     }
-    return ReplaceFile(path, doc.Join()) && exact;
+    const bool written = ReplaceFile(path, doc.Join());
+    ForgetCachedSnapshot();
+    return written && exact;
   } catch (const std::exception&) {
     return false;
   }

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/settings_access.h"
@@ -11,9 +12,22 @@ namespace tallimo {
 
 inline constexpr const char* kIniFileName = "iniFile.ini";
 
+// The settings file's entries, parsed once and looked up in memory.
+class IniSnapshot {
+ public:
+  static IniSnapshot Parse(std::string_view bytes);
+  // What ReadIniValue answers for the same file: empty when missing.
+  std::string Value(std::string_view section, std::string_view key) const;
+
+ private:
+  // Folded section name, NUL, folded key name -> the value's code page 932 bytes, unquoted.
+  std::unordered_map<std::string, std::string> values_;
+};
+
 // Section and key names compare case-insensitively (ASCII letters), blanks around names
 // and values are ignored and a value in matching quotes loses them. Values longer than
-// 1023 bytes in code page 932 come back cut to 1023 bytes.
+// 1023 bytes in code page 932 come back cut to 1023 bytes. The file is read once and kept
+// in memory until it changes on disk or is written; only a regular file is read.
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key);
 
 // Writes the entries in list order, creating the file, section or key as needed and

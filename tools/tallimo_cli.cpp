@@ -22,6 +22,7 @@
 #include "book/book_file.h"
 #include "core/date.h"
 #include "core/book.h"
+#include "core/checked_money.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
 #include "reports/report_runner.h"
@@ -273,15 +274,17 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
 
   if (*kind == ReportKind::AllLedgers) {
     std::optional<Failure> failure;
-    ForEachOutputLedger(book, request, [&](const AccountRecord& account, const ReportView& view) {
+    const ReportOutcome walked = ForEachOutputLedger(book, request, [&](const AccountRecord& account, const ReportView& view) {
       failure = WriteOut("[" + account.name + "]\n" + ReportBodyToTsv(view));
       return !failure;
     });
+    if (!walked.error.empty()) return Failure{kDataError, walked.error};
     return failure;
   }
 
   ReportView view;
-  BuildReport(book, request, view, warn);
+  if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
+    return Failure{kDataError, built.error};
   return WriteOut(ReportToTsv(view));
 }
 
@@ -299,7 +302,9 @@ std::optional<Failure> RunBalance(const std::vector<std::string>& args) {
   if (!date) return Failure{kDataError, kBadDate};
   const BalanceTotals totals = AggregateBalances(book, OpenStartDate(), *date);
   for (const BalanceTotal& t : totals) {
-    if (t.accountName == *options.account) return WriteOut(FormatMoney(t.balance) + "\n");
+    if (t.accountName != *options.account) continue;
+    if (t.outOfRange) return Failure{kDataError, SumOutOfRangeMessage(t.accountName)};
+    return WriteOut(FormatMoney(t.balance) + "\n");
   }
   return Failure{kDataError, kAccountNotFound};
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/account_change_dialog.h"
+#include "core/checked_money.h"
 #include "ui/account_rows_model.h"
 #include "ui/class_combos.h"
 #include "ui/dialog_parts.h"
@@ -144,7 +145,12 @@ void ChartOfAccountsEditor::DeleteSelected() {
 }
 
 bool ChartOfAccountsEditor::Commit() {
-  if (auto question = AgreementQuestion(OpeningBalanceAgreementSum(model_->Rows()))) {
+  const AgreementSum agreement = OpeningBalanceAgreementSum(model_->Rows());
+  if (!agreement.outOfRangeAt.empty()) {
+    main_.Prompts().Message(Q(SumOutOfRangeMessage(agreement.outOfRangeAt)), MessageIcon::Error);
+    return false;
+  }
+  if (auto question = AgreementQuestion(agreement.difference)) {
     if (main_.Prompts().Question(Q(*question), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return false;
   }
   AppState& state = main_.State();

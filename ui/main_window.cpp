@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "core/checked_money.h"
 #include "core/classification.h"
 #include "core/date.h"
 #include "reports/aggregation.h"
@@ -382,6 +383,10 @@ void MainWindow::ShowBalance() {
   const std::string wanted = inquiryAccount_->currentText().toStdString();
   for (const BalanceTotal& total : totals) {
     if (total.accountName == wanted) {
+      if (total.outOfRange) {
+        prompter_.Message(Q(SumOutOfRangeMessage(total.accountName)), MessageIcon::Error);
+        return;
+      }
       shownAccountLabel_->setText(Q(total.accountName));
       shownDateLabel_->setText(inquiryDate_->text());
       shownBalanceLabel_->setText(Q(FormatMoney(total.balance)));

@@ -15,6 +15,7 @@
 namespace tallimo {
 using dialog::Button;
 using dialog::kToolWindow;
+using dialog::Q;
 
 NewBookDialog::NewBookDialog(MainWindow& main, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
   setObjectName(QStringLiteral("Form4"));
@@ -53,7 +54,9 @@ void NewBookDialog::Next() {
       close();
       return;
     }
-    if (main_.Files().OpenBook(chosen->toStdString())) CarryForwardBalances(state.book);
+    if (main_.Files().OpenBook(chosen->toStdString())) {
+      if (const auto error = CarryForwardBalances(state.book)) main_.Prompts().Message(Q(*error), MessageIcon::Error);
+    }
     // The earlier year's entries are not taken over, nor its file name.
     main_.Journal().ResetAround([&] { state.book.journal.clear(); });
     state.run.session.filePath.clear();

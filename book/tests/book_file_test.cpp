@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -10,12 +11,14 @@
 
 #include "book_test_support.h"
 #include "core/cp932.h"
+#include "testsupport/finishes_within.h"
 
 namespace tallimo {
 namespace {
 
 using testing::ReadBytes;
 using testing::ScratchDir;
+using testing::FinishesWithin;
 using testing::WriteBytes;
 
 const std::string kFixturePath = std::string(TALLIMO_BOOK_TEST_DATA) + "/fixture.tlmo";
@@ -314,6 +317,18 @@ TEST(BookFileOpen, ADirectoryIsNotABook) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.missing);
   EXPECT_EQ(outcome.message, msg::kCannotOpen);
+}
+
+// Issue 12: a named pipe given as the book waited forever for a writer.
+TEST(BookFileOpen, ANamedPipeIsRefusedAtOnce) {
+  ScratchDir dir;
+  const std::string pipe = dir.File("pipe.tlmo");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(FinishesWithin(std::chrono::seconds(5), [&] {
+    Book book = FixtureBook();
+    const OpenOutcome outcome = ReadBookFile(pipe, book);
+    return !outcome.ok && !outcome.missing && outcome.message == msg::kCannotOpen;
+  }));
 }
 
 // ---- Saving what cannot be written ----

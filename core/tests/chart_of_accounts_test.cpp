@@ -96,7 +96,7 @@ TEST(AgreementTest, AsksWithTheSizeOfTheDifference) {
   std::vector<AccountRow> rows{{"1", "a", "資産", "流動資産", "", "1,000,000", 0},
                                {"2", "b", "資本", "資本金", "", "800,000", 1},
                                {"3", "c", "収益", "売上高", "", "0", 2}};
-  const Money sum = OpeningBalanceAgreementSum(rows);
+  const Money sum = OpeningBalanceAgreementSum(rows).difference;
   EXPECT_EQ(sum, 200000 * kMoneyScale);
   EXPECT_EQ(AgreementQuestion(sum),
             "借方（資産）が貸方（負債・資本）より200,000円多く貸借が一致していませんが、更新しますか？\r\n"
@@ -105,6 +105,18 @@ TEST(AgreementTest, AsksWithTheSizeOfTheDifference) {
             "貸方（負債・資本）が借方（資産）より200,000円多く貸借が一致していませんが、更新しますか？\r\n"
             " （新規作成時は前期利益が反映されていないので繰越利益等を確認してください。）");
   EXPECT_EQ(AgreementQuestion(0), std::nullopt);
+}
+
+// Issue 12: the agreement sum wrapped round (undefined behaviour) on balances near the limit.
+TEST(AgreementTest, ASumOutsideTheMoneyRangeNamesTheAccountWhereItLeftIt) {
+  std::vector<AccountRow> rows{{"1", "a", "資産", "流動資産", "", "922,337,203,685,477", 0},
+                               {"2", "b", "費用", "売上原価", "", "922,337,203,685,477", 1},
+                               {"3", "c", "資本", "資本金", "", "922,337,203,685,477", 2}};
+  EXPECT_EQ(OpeningBalanceAgreementSum(rows).outOfRangeAt, "b");
+  rows[1].class1 = "負債";
+  const AgreementSum balanced = OpeningBalanceAgreementSum(rows);
+  EXPECT_EQ(balanced.outOfRangeAt, "");
+  EXPECT_EQ(balanced.difference, -922337203685477 * kMoneyScale);
 }
 
 TEST(CommitTest, RebuildsInListOrderAndCarriesRenamesIntoTheJournal) {

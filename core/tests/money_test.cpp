@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "core/checked_money.h"
+
 namespace tallimo {
 namespace {
 
@@ -47,6 +49,42 @@ TEST(ParseMoneyTest, ReadsTheNumberTest) {
         ParseCase{"far out of range", "99999999999999999999999999", std::nullopt},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(ParseMoney(c.text), c.expected) << c.name << ": " << c.text;
+}
+
+TEST(ParseMoneyTest, TellsANumberTooLargeFromOneThatIsNoNumber) {
+  const struct {
+    const char* text;
+    bool tooLarge;
+  } cases[] = {
+      {"922337203685477", false},   {"922337203685478", true},     {"-922,337,203,685,478", true},
+      {"1,000,000,000,000,000", true}, {"922337203685477.5808", true}, {"99999999999999999999", true},
+      {"１０", false},               {"12a", false},                {"", false},
+      {"1,,000", false},             {"922337203685477.5807", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsTooLargeNumberText(c.text), c.tooLarge) << c.text;
+}
+
+// Issue 12: sums wrapped round instead of saying they could not be held.
+TEST(CheckedMoneyTest, SumsOutsideTheRangeAreReportedNotWrapped) {
+  constexpr Money kMax = std::numeric_limits<Money>::max();
+  constexpr Money kMin = std::numeric_limits<Money>::min();
+  EXPECT_EQ(AddMoney(kMax - 1, 1), kMax);
+  EXPECT_EQ(AddMoney(kMax, 1), std::nullopt);
+  EXPECT_EQ(AddMoney(kMin, -1), std::nullopt);
+  EXPECT_EQ(SubtractMoney(kMin + 1, 1), kMin);
+  EXPECT_EQ(SubtractMoney(0, kMin), std::nullopt);
+  EXPECT_EQ(SignedMoney(-1, kMin), std::nullopt);
+  EXPECT_EQ(SignedMoney(-1, kMax), -kMax);
+  EXPECT_EQ(SignedMoney(0, kMin), 0);
+
+  CheckedMoney sum;
+  const Money large = *ParseMoney("922,337,203,685,477");
+  sum += large;
+  EXPECT_FALSE(sum.OutOfRange());
+  sum += large;
+  EXPECT_TRUE(sum.OutOfRange());
+  sum -= large;  // coming back does not undo it
+  EXPECT_TRUE(sum.OutOfRange());
 }
 
 TEST(FormatMoneyTest, GroupsRoundsAndNeverShowsMinusZero) {

@@ -81,7 +81,7 @@ TEST(ReportRunner, BuildsKindsZeroToThreeAndLeavesAllLedgersToTheWalk) {
     request.fromDate = OpenStartDate();
     request.toDate = OpenEndDate();
     ReportView view;
-    EXPECT_EQ(BuildReport(book, request, view, {}), c.built);
+    EXPECT_EQ(BuildReport(book, request, view, {}).built, c.built);
     ASSERT_EQ(view.ColumnCount(), c.columns);
     if (c.columns > 0) {
       EXPECT_EQ(view.Column(0).header, c.firstHeader);

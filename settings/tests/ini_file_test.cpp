@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/cp932.h"
+#include "testsupport/finishes_within.h"
 
 namespace tallimo {
 namespace {
@@ -139,6 +142,74 @@ TEST(IniRead, ASecondByteThatLooksLikeABracketIsPartOfItsCharacter) {
   // "ソ" 0x83 0x5C and "表" 0x95 0x5C end in a backslash; names and values keep them whole.
   WriteBytes(dir.File("iniFile.ini"), "[" + Cp932("ソ]") + "\n" + Cp932("表") + "=" + Cp932("ソ") + "\n");
   EXPECT_EQ(ReadIniValue(dir.File("iniFile.ini"), "ソ", "表"), "ソ");
+}
+
+// Issue 12: a named pipe in the settings file's place made start-up wait forever.
+TEST(IniRead, ANamedPipeReadsAsMissingAtOnce) {
+  ScratchDir dir;
+  const std::string pipe = dir.File("iniFile.ini");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(testing::FinishesWithin(std::chrono::seconds(5), [&] {
+    return ReadIniValue(pipe, "Option", "0").empty() && !IniFileExists(pipe) &&
+           !WriteIniValues(pipe, {{"Option", "0", "1"}});
+  }));
+  struct stat info {};
+  ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is left where it was";
+}
+
+// Sets a file's modification time some seconds into the past, as a settings file left by
+// an earlier run has it.
+void MakeOld(const std::string& path, int seconds) {
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  timespec times[2] = {info.st_atim, info.st_mtim};
+  times[0].tv_sec -= seconds;
+  times[1].tv_sec -= seconds;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Issue 12: every key read the whole file again, and a large settings file made start-up
+// take half a minute. Lookups after the first are answered from memory: a change that keeps
+// the file's size and time is not seen, while any real change (or a write by the program) is.
+TEST(IniRead, LookupsAfterTheFirstAreAnsweredFromMemoryUntilTheFileChanges) {
+  ScratchDir dir;
+  const std::string path = dir.File("iniFile.ini");
+  WriteBytes(path, "[Option]\n0=1\n1=0\n");
+  MakeOld(path, 3600);
+  EXPECT_EQ(ReadIniValue(path, "Option", "0"), "1");
+
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  WriteBytes(path, "[Option]\n0=7\n1=7\n");  // same size and inode
+  timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(ReadIniValue(path, "Option", "0"), "1");
+  EXPECT_EQ(ReadIniValue(path, "Option", "1"), "0");
+
+  MakeOld(path, 60);  // another modification time: read again
+  EXPECT_EQ(ReadIniValue(path, "Option", "1"), "7");
+
+  EXPECT_TRUE(WriteIniValues(path, {{"Option", "1", "5"}}));
+  EXPECT_EQ(ReadIniValue(path, "Option", "1"), "5");
+}
+
+TEST(IniRead, AFileRewrittenWithinTheSameClockTickIsReadAgain) {
+  ScratchDir dir;
+  const std::string path = dir.File("iniFile.ini");
+  for (const char* value : {"1", "2", "3", "4"}) {
+    WriteBytes(path, std::string("[Option]\n0=") + value + "\n");
+    EXPECT_EQ(ReadIniValue(path, "Option", "0"), value);
+  }
+}
+
+TEST(IniRead, TheSnapshotFindsWhatTheFileLookupFinds) {
+  const IniSnapshot snapshot = IniSnapshot::Parse(kSettingsFile);
+  for (const ReadCase& c : {ReadCase{"", "Option", "1", "0"}, ReadCase{"", "autoload", "PATH", "/home/太郎/帳簿.tlmo"},
+                            ReadCase{"", "Option", "9", "0"}, ReadCase{"", "Option", "Width", "in option"},
+                            ReadCase{"", "POption", "1", "0.5"}, ReadCase{"", "FormSize", "Width", ""}}) {
+    EXPECT_EQ(snapshot.Value(c.section, c.key), c.expected) << c.section << "/" << c.key;
+  }
 }
 
 // ---- Writing ----
