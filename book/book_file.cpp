@@ -390,4 +390,126 @@ OpenOutcome ReadBookBytes(std::string_view bytes, Book& out) {
   }
 }
 
+// ---- Facts for the book check ----
+// A pass of its own over the file, made only when a check asks: the normal open pays nothing.
+
+namespace {
+
+struct LabelledField {
+  Field field;
+  const char* label;
+};
+
+constexpr LabelledField kHeaderTexts[] = {{kFieldB, "決算期"}, {kFieldF, "年度"}, {kFieldH, "会社名"}};
+constexpr LabelledField kAccountTexts[] = {{kFieldB, "所属1"}, {kFieldC, "期首残高"}, {kFieldD, "所属2"},
+                                           {kFieldF, "所属3"}, {kFieldG, "コード"},   {kFieldH, "勘定科目名"}};
+constexpr LabelledField kEntryTexts[] = {{kFieldA, "日付"}, {kFieldB, "借方"},     {kFieldC, "借方金額"},
+                                         {kFieldD, "貸方"}, {kFieldE, "貸方金額"}, {kFieldF, "適用"},
+                                         {kFieldG, "優先番号"}};
+
+class FactsCollector {
+ public:
+  explicit FactsCollector(BookFileFacts& facts) : facts_(facts) {}
+
+  // Undecodable bytes come back from the codec as U+FFFD, which code page 932 itself never holds.
+  template <std::size_t N>
+  void CheckRecord(std::string_view record, std::size_t recordNumber, const LabelledField (&fields)[N]) {
+    for (const LabelledField& f : fields) {
+      if (codec_.Decode(FieldBytes(record, f.field)).find("\xEF\xBF\xBD") != std::string::npos)
+        facts_.undecodable.push_back(UndecodableField{recordNumber, f.label});
+    }
+  }
+
+  void AddEntryKey(std::string_view record) { keys_.push_back(codec_.Decode(FieldBytes(record, kFieldG))); }
+
+  // The reader's order: entries by key, equal keys in file order.
+  void FinishEntryRecords() {
+    std::vector<std::size_t> order(keys_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+    facts_.entryRecords.clear();
+    for (std::size_t i : order) facts_.entryRecords.push_back(kFirstEntryRecord + i);
+  }
+
+ private:
+  BookFileFacts& facts_;
+  FieldCodec codec_;
+  std::vector<std::string> keys_;
+};
+
+// firstRecords: the file's first records (up to record 1000); readEntries(first, count) the
+// entry records from the first'th (0-based) on.
+template <typename ReadEntries>
+BookFileFacts CollectFacts(std::uintmax_t fileSize, std::string_view firstRecords, ReadEntries readEntries) {
+  BookFileFacts facts;
+  facts.fileSize = fileSize;
+  if (firstRecords.size() < kRecordSize) return facts;
+  FactsCollector collector(facts);
+  const std::string_view header = RecordAt(firstRecords, 1);
+  facts.accountCount = ParseCount(FieldBytes(header, kFieldE));
+  facts.entryCount = ParseCount(FieldBytes(header, kFieldG));
+  if (facts.accountCount && facts.entryCount && *facts.accountCount <= kMaxAccounts) {
+    // As the writer makes it: through the last entry, or through the last account record.
+    const std::size_t last = *facts.entryCount > 0 ? kFirstEntryRecord - 1 + *facts.entryCount
+                                                   : kFirstAccountRecord - 1 + std::max<std::size_t>(*facts.accountCount, 1);
+    facts.expectedSize = static_cast<std::uintmax_t>(last) * kRecordSize;
+  }
+  collector.CheckRecord(header, 1, kHeaderTexts);
+  const std::size_t records = static_cast<std::size_t>(fileSize / kRecordSize);
+  const std::size_t accounts = std::min(facts.accountCount.value_or(0), kMaxAccounts);
+  for (std::size_t i = 0; i < accounts && kFirstAccountRecord + i <= std::min<std::size_t>(records, kFirstEntryRecord - 1); ++i) {
+    const std::size_t number = kFirstAccountRecord + i;
+    collector.CheckRecord(RecordAt(firstRecords, number), number, kAccountTexts);
+  }
+  const std::size_t available = records >= kFirstEntryRecord ? records - (kFirstEntryRecord - 1) : 0;
+  const std::size_t entries = std::min(facts.entryCount.value_or(0), available);
+  for (std::size_t first = 0; first < entries; first += kEntriesPerRead) {
+    const std::size_t count = std::min(kEntriesPerRead, entries - first);
+    const std::optional<std::string_view> slice = readEntries(first, count);
+    if (!slice) break;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::string_view record = slice->substr(k * kRecordSize, kRecordSize);
+      collector.CheckRecord(record, kFirstEntryRecord + first + k, kEntryTexts);
+      collector.AddEntryKey(record);
+    }
+  }
+  collector.FinishEntryRecords();
+  return facts;
+}
+
+}  // namespace
+
+std::optional<BookFileFacts> ReadBookFileFacts(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  try {
+    struct stat info {};
+    std::optional<BookFileFacts> facts;
+    std::string first;
+    std::string slice;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      const auto fileSize = static_cast<std::size_t>(info.st_size);
+      if (ReadAt(fd, 0, std::min(fileSize, (kFirstEntryRecord - 1) * kRecordSize), first)) {
+        facts = CollectFacts(fileSize, first, [&](std::size_t from, std::size_t count) -> std::optional<std::string_view> {
+          if (!ReadAt(fd, (kFirstEntryRecord - 1 + from) * kRecordSize, count * kRecordSize, slice)) return std::nullopt;
+          return std::string_view(slice);
+        });
+      }
+    }
+    ::close(fd);
+    return facts;
+  } catch (const std::exception&) {
+    ::close(fd);
+    return std::nullopt;
+  }
+}
+
+BookFileFacts BookBytesFacts(std::string_view bytes) {
+  const std::size_t firstBytes = std::min(bytes.size(), (kFirstEntryRecord - 1) * kRecordSize);
+  return CollectFacts(bytes.size(), bytes.substr(0, firstBytes),
+                      [&](std::size_t from, std::size_t count) -> std::optional<std::string_view> {
+                        return bytes.substr((kFirstEntryRecord - 1 + from) * kRecordSize, count * kRecordSize);
+                      });
+}
+
 }  // namespace tallimo

@@ -1,10 +1,12 @@
 // The .tlmo book file: fixed 252-byte records in code page 932 (header, accounts from
 // record 11, journal entries from record 1001). File level only; dialogs belong to the window.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/book.h"
+#include "core/book_file_facts.h"
 
 namespace tallimo {
 
@@ -45,5 +47,10 @@ OpenOutcome ReadBookFile(const std::string& path, Book& out);
 
 // Same, from bytes already in memory (the fuzz target and tests use it).
 OpenOutcome ReadBookBytes(std::string_view bytes, Book& out);
+
+// The file's size, header counts, entry records and undecodable fields, for the book check;
+// a pass of its own that the open does not make. nullopt when path is no readable regular file.
+std::optional<BookFileFacts> ReadBookFileFacts(const std::string& path);
+BookFileFacts BookBytesFacts(std::string_view bytes);
 
 }  // namespace tallimo

@@ -45,7 +45,9 @@ std::size_t InsertAccountRowSorted(std::vector<AccountRow>& rows, AccountRow row
 
 std::optional<std::string> CheckNewAccount(const std::vector<AccountRow>& rows, const AccountInput& in) {
   if (MissingInput(in)) return std::string(msg::kMissingInput);
-  if (!IsNumberText(in.code) || !IsNumberText(in.balanceText)) return std::string(msg::kAddNotNumeric);
+  if (!IsNumberText(in.code) || !(IsNumberText(in.balanceText) || IsTooLargeNumberText(in.balanceText)))
+    return std::string(msg::kAddNotNumeric);
+  if (IsTooLargeNumberText(in.balanceText)) return std::string(msg::kAmountTooLarge);
   for (const AccountRow& r : rows)
     if (r.code == in.code || r.name == in.name) return std::string(msg::kAddDuplicate);
   return std::nullopt;
@@ -60,7 +62,9 @@ std::size_t AddAccountRow(std::vector<AccountRow>& rows, const AccountInput& in)
 std::optional<std::string> CheckAccountChange(const std::vector<AccountRow>& rows, std::size_t index,
                                               const AccountInput& in) {
   if (MissingInput(in)) return std::string(msg::kMissingInput);
-  if (!IsNumberText(in.code) || !IsNumberText(in.balanceText)) return std::string(msg::kChangeNotNumeric);
+  if (!IsNumberText(in.code) || !(IsNumberText(in.balanceText) || IsTooLargeNumberText(in.balanceText)))
+    return std::string(msg::kChangeNotNumeric);
+  if (IsTooLargeNumberText(in.balanceText)) return std::string(msg::kAmountTooLarge);
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (i != index && (rows[i].code == in.code || rows[i].name == in.name)) return std::string(msg::kChangeDuplicate);
   return std::nullopt;

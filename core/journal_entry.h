@@ -31,7 +31,6 @@ inline constexpr const char* kBadDate = "正しい日付が入力されていま
 inline constexpr const char* kNotInChartPrefix = "「";
 inline constexpr const char* kNotInChartSuffix = "」は勘定科目のリストにありません。";
 inline constexpr const char* kHalfWidthAmount = "金額は半角数字で入力してください。";
-inline constexpr const char* kAmountTooLarge = "金額が大きすぎます。";
 inline constexpr const char* kAmountsDiffer = "貸借の金額が異なります。";
 }  // namespace msg
 

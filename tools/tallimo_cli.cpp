@@ -4,9 +4,11 @@
 //   tallimo-cli report BOOK REPORT [--account NAME] [--period all|to:DATE|range:FROM:TO]
 //                                  [--carry-forward] [--print-empty] [--format tsv|pdf|xls -o FILE]
 //   tallimo-cli balance BOOK --account NAME --date DATE
+//   tallimo-cli check BOOK
 //
 // Warnings go to stderr and the report still prints; every error is one line on stderr
 // with a non-zero exit status (1 for a book or data problem, 2 for a command-line mistake).
+// Control characters in book text never reach the terminal: they are shown as U+FFFD.
 #include <stdlib.h>
 
 #include <csignal>
@@ -29,6 +31,8 @@
 #include "reports/report_tsv.h"
 #include "core/progress.h"
 #include "core/session.h"
+#include "tools/cli_check.h"
+#include "tools/terminal_text.h"
 #ifdef TALLIMO_CLI_PDF
 #include "print/report_output.h"
 #include "print/report_printers.h"
@@ -48,7 +52,8 @@ constexpr const char* kUsage =
     "使い方: tallimo-cli report BOOK {journal|ledger|income-statement|balance-sheet|all-ledgers} "
     "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty] "
     "[--format tsv|pdf|xls -o FILE]"
-    " | tallimo-cli balance BOOK --account NAME --date DATE";
+    " | tallimo-cli balance BOOK --account NAME --date DATE"
+    " | tallimo-cli check BOOK";
 
 // The balance inquiry's own messages.
 constexpr const char* kBadDate = "正しい日付を入力してください。";
@@ -64,7 +69,7 @@ void PrintLine(std::FILE* stream, std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  std::fputs(text.c_str(), stream);
+  std::fputs(TerminalSafe(text).c_str(), stream);
   std::fputc('\n', stream);
 }
 
@@ -173,7 +178,8 @@ std::optional<ReportKind> ReportKindByName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Failure> WriteOut(const std::string& text) {
+std::optional<Failure> WriteOut(std::string text) {
+  MakeTerminalSafe(text);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
     return Failure{kDataError, "出力を書き込めませんでした。"};
   }
@@ -248,6 +254,10 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   request.printEmpty = options.printEmpty ? 1 : 0;
   const std::string period = options.period.value_or("all");
   if (!ParsePeriod(period, request)) return Failure{kUsageError, "期間の指定が正しくありません: " + period};
+  // As the report dialog does: a balance sheet stands at a date, so it has no range.
+  if (*kind == ReportKind::BalanceSheet && request.periodKind == PeriodKind::AnyPeriod) {
+    return Failure{kUsageError, "balance-sheet は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
+  }
   if (*kind == ReportKind::AccountLedger) {
     if (!options.account) return Failure{kUsageError, "ledger には --account で勘定科目を指定してください。"};
     request.item = *options.account;
@@ -315,6 +325,8 @@ int Run(const std::vector<std::string>& args) {
     failure = RunReport(args);
   } else if (args.size() >= 2 && args[1] == "balance") {
     failure = RunBalance(args);
+  } else if (args.size() >= 2 && args[1] == "check") {
+    return RunCheckCommand(args);
   } else {
     failure = Failure{kUsageError, kUsage};
   }

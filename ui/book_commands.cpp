@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "settings/ini_file.h"
+#include "ui/book_check_notice.h"
 #include "ui/dialog_parts.h"
 #include "ui/journal_model.h"
 #include "ui/main_window.h"
@@ -76,6 +77,7 @@ bool BookCommands::OpenBook(const std::string& path) {
   window_.RefillAccountSelectors(names);
   window_.SavedState().SetBookPath(path);
   state.run.session.filePath = path;
+  WarnAboutBookProblems(prompter, path, state.book);
   return true;
 }
 

@@ -42,6 +42,8 @@ TEST(AccountRowsTest, AddRefusalsInTheirOrder) {
       {"class 3 given under 固定資産", Input("150", "建物", "資産", "固定資産", "有形固定資産", "0"), std::nullopt},
       {"letters in code", Input("A10", "小口現金", "資産", "流動資産", "", "0"), msg::kAddNotNumeric},
       {"letters in balance", Input("101", "小口現金", "資産", "流動資産", "", "1万"), msg::kAddNotNumeric},
+      // Issue 12: a balance too large for the program was refused as not half-width.
+      {"balance too large", Input("101", "小口現金", "資産", "流動資産", "", "1,000,000,000,000,000"), msg::kAmountTooLarge},
       {"same name other code", Input("102", "現金", "資産", "流動資産", "", "0"), msg::kAddDuplicate},
       {"same code other name", Input("100", "別名", "資産", "流動資産", "", "0"), msg::kAddDuplicate},
       {"010 differs from 10", Input("0100", "別名", "資産", "流動資産", "", "0"), std::nullopt},
@@ -58,6 +60,8 @@ TEST(AccountRowsTest, ChangeExcludesItsOwnRowAndLogsTheRename) {
   EXPECT_EQ(CheckAccountChange(rows, 0, Input("500", "現金", "資産", "流動資産", "", "0")), msg::kChangeDuplicate);
   EXPECT_EQ(CheckAccountChange(rows, 0, Input("A10", "現金", "資産", "流動資産", "", "0")), msg::kChangeNotNumeric);
   EXPECT_EQ(CheckAccountChange(rows, 0, Input("100", "現金", "資産", "流動資産", "", "x")), msg::kChangeNotNumeric);
+  EXPECT_EQ(CheckAccountChange(rows, 0, Input("100", "現金", "資産", "流動資産", "", "922337203685478")),
+            msg::kAmountTooLarge);
 
   RenameLog log;
   const std::size_t at = ApplyAccountChange(rows, 0, Input("900", "小口現金", "資産", "流動資産", "", "2,000"), log);

@@ -1,6 +1,7 @@
 // tallimo-cli from outside: exit status, stdout and stderr for every report, the balance
 // inquiry and each kind of bad input, on fixture books written to a scratch directory.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,13 @@ class Cli : public ::testing::Test {
     ASSERT_EQ(WriteBookFile(testing::CashSaleBook(1000000), Path("cash.tlmo")).result, SaveResult::Saved);
     ASSERT_EQ(WriteBookFile(testing::CashSaleBook(900000), Path("mismatch.tlmo")).result, SaveResult::Saved);
     std::ofstream(Path("garbage.tlmo"), std::ios::binary) << "this is not a book";
+    const std::vector<testing::AccountSpec> chart{{"現金", "資産", "流動資産", "", "111", 0},
+                                                  {"売上", "収益", "売上高", "", "411", 0}};
+    ASSERT_EQ(WriteBookFile(testing::MakeBook(chart, {{"2024/04/01", "現金", "1", "売上", "1", "\x1b[31m赤\x07\r"}}),
+                            Path("control.tlmo")).result,
+              SaveResult::Saved);
+    const testing::EntrySpec largest{"2024/04/01", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", "大口"};
+    ASSERT_EQ(WriteBookFile(testing::MakeBook(chart, {largest, largest}), Path("huge.tlmo")).result, SaveResult::Saved);
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
@@ -245,6 +253,21 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
       {"balance_without_date", {"balance", cash, "--account", "現金"}, 2, ""},
       {"unknown_format", {"report", cash, "journal", "--format", "html", "-o", Path("x.html")}, 2, ""},
       {"pdf_without_file", {"report", cash, "journal", "--format", "pdf"}, 2, ""},
+      // Issue 12: a balance sheet for a range printed the opening balance plus the range only.
+      {"balance_sheet_for_a_range", {"report", cash, "balance-sheet", "--period", "range:2004/10/01:2004/12/31"}, 2,
+       "balance-sheet は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。\n"},
+      // Issue 12: sums wrapped round and printed with exit 0.
+      {"balance_sheet_out_of_range", {"report", Path("huge.tlmo"), "balance-sheet"}, 1,
+       "「現金」の金額の合計が扱える範囲を超えたため、計算できません。\n"},
+      {"ledger_out_of_range", {"report", Path("huge.tlmo"), "ledger", "--account", "売上"}, 1,
+       "「売上」の金額の合計が扱える範囲を超えたため、計算できません。\n"},
+      {"all_ledgers_out_of_range", {"report", Path("huge.tlmo"), "all-ledgers"}, 1,
+       "「現金」の金額の合計が扱える範囲を超えたため、計算できません。\n"},
+      {"balance_out_of_range", {"balance", Path("huge.tlmo"), "--account", "現金", "--date", "2024/04/30"}, 1,
+       "「現金」の金額の合計が扱える範囲を超えたため、計算できません。\n"},
+      // Issue 12: control characters of the command line or the book reached the terminal raw.
+      {"control_characters_in_a_message", {"report", cash, "ledger", "--account", "\x1b[31m"}, 1,
+       "「\xEF\xBF\xBD[31m」は登録勘定科目ではありません。\n"},
   };
   for (const Case& c : cases) {
     const CliResult r = Run(c.args);
@@ -256,6 +279,22 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
       EXPECT_EQ(r.err, c.err) << c.name;
     }
   }
+}
+
+// Issue 12: a description holding ESC [ 3 1 m turned the terminal red.
+TEST_F(Cli, ControlCharactersOfTheBookAreShownAsReplacementCharacters) {
+  const CliResult r = Run({"report", Path("control.tlmo"), "journal"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\t\xEF\xBF\xBD[31m赤\xEF\xBF\xBD"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find_first_of("\x1b\x07\r"), std::string::npos);
+}
+
+// Issue 12: a named pipe given as the book made the tool wait forever.
+TEST_F(Cli, ANamedPipeIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(Path("pipe.tlmo").c_str(), 0600), 0);
+  const CliResult r = Run({"report", Path("pipe.tlmo"), "journal"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ファイルを開けませんでした。\n");
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // How fast the main window is with a large book: opening a 100,000-entry book and showing the
 // journal, adding one entry through the entry panel, and paging through the list.
 // A measuring program, not a test: run it by hand or through `make bench`.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -109,14 +114,41 @@ int main(int argc, char** argv) {
   }
   std::sort(pageMs.begin(), pageMs.end());
 
+  // Start-up with a 50 MB settings file: filler sections first, the program's own keys last,
+  // and a modification time of an hour ago, as a file left by an earlier run has it.
+  const std::string largeIni = dir.filePath(QStringLiteral("large.ini")).toStdString();
+  {
+    std::string bytes;
+    bytes.reserve(51u << 20);
+    for (int section = 0; bytes.size() < (50u << 20); ++section) {
+      bytes += "[Filler" + std::to_string(section) + "]\r\n";
+      for (int key = 0; key < 1000; ++key) bytes += "key" + std::to_string(key) + "=some value of the filler\r\n";
+    }
+    bytes += "[Option]\r\n0=1\r\n6=0\r\n[FormSize]\r\nHeight=7000\r\nWidth=9000\r\n";
+    std::FILE* file = std::fopen(largeIni.c_str(), "wb");
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+      std::fprintf(stderr, "could not write the large settings file\n");
+      return 1;
+    }
+    const timespec anHourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, largeIni.c_str(), anHourAgo, 0);
+  }
+  tallimo::AppState startState;
+  tallimo::ScriptedPrompter startPrompter;
+  tallimo::MainWindow startForm(startState, startPrompter);
+  const Clock::time_point startupStart = Clock::now();
+  startForm.RunStartup({largeIni, {}});
+  const double startupMs = MillisecondsSince(startupStart);
+
   std::printf("ui_bench: %zu entries\n", kEntries);
   std::printf("  open and show journal: %8.1f ms   (limit 500 ms)\n", openMs);
   std::printf("  add one entry:         %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 20 ms)\n",
               addMs[addMs.size() / 2], addMs[addMs.size() * 9 / 10], addMs.back(), addMs.size());
   std::printf("  page down and repaint: %8.2f ms median, %.2f ms worst of %zu\n", pageMs[pageMs.size() / 2],
               pageMs.back(), pageMs.size());
+  std::printf("  start with 50 MB of settings: %8.1f ms   (limit 1000 ms)\n", startupMs);
   // Judged on the median: a shared machine's scheduler adds stray spikes to single runs.
-  const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20;
+  const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20 && startupMs <= 1000;
   std::printf("  %s\n", withinLimits ? "within limits" : "OVER A LIMIT");
   return 0;
 }

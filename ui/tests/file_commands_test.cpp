@@ -1,6 +1,8 @@
 // New, Open, Save, Save as and the exit handling, with every answer the user can give.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -119,6 +121,7 @@ TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIcon) {
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(300, 'x'));
   junk.close();
+  ASSERT_EQ(::mkfifo(Path("pipe.tlmo").toLocal8Bit().constData(), 0600), 0);
   struct Case {
     const char* name;
     const char* file;
@@ -127,6 +130,8 @@ TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIcon) {
   const Case cases[] = {
       {"no such file", "missing.tlmo", "ファイルが存在しません。ファイル名を確認してください。"},
       {"not a book", "junk.tlmo", "ファイルを開けませんでした。"},
+      // Issue 12: a named pipe made the window wait forever.
+      {"named pipe", "pipe.tlmo", "ファイルを開けませんでした。"},
   };
   Start({});
   for (const Case& c : cases) {
@@ -137,6 +142,34 @@ TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIcon) {
     EXPECT_EQ(driver->prompter.shown.back().icon, MessageIcon::Error) << c.name;
     EXPECT_EQ(driver->form->StatusText(), QString()) << c.name;
   }
+}
+
+// Issue 12: damaged entries vanished from every report and nothing told the user.
+TEST_F(FileCommandsTest, OpeningADamagedBookWarnsOnceWithTheFirstProblemsAndStillOpens) {
+  Book damaged = BookWithEntries();
+  for (std::size_t i = 0; i < 7; ++i) {
+    JournalEntry entry = damaged.journal[0];
+    entry.date = "2004/13/" + std::to_string(40 + i);
+    damaged.journal.Insert(std::move(entry));
+  }
+  const std::size_t entries = damaged.journal.size();
+  const std::string path = WriteBook(dir, QStringLiteral("damaged.tlmo"), damaged);
+  Start({});
+  driver->prompter.files = {QString::fromStdString(path)};
+  driver->Trigger(QStringLiteral("open"));
+  ASSERT_EQ(driver->prompter.shown.size(), 1u);
+  const QString text = driver->prompter.shown[0].text;
+  EXPECT_TRUE(text.startsWith(U("この帳簿に 7 件の問題が見つかりました。"))) << text.toStdString();
+  EXPECT_EQ(text.count(U("日付「2004/13/")), 5) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("…ほか 2 件"))) << text.toStdString();
+  EXPECT_EQ(driver->Rows(), static_cast<int>(entries));
+  EXPECT_EQ(driver->form->StatusText(), QString::fromStdString(path));
+
+  driver->prompter.Forget();
+  driver->prompter.answers = {Answer::Yes};
+  driver->prompter.files = {QString::fromStdString(bookPath)};
+  driver->Trigger(QStringLiteral("open"));
+  EXPECT_EQ(driver->prompter.shown.size(), 1u) << "a sound book opens with the discard question only";
 }
 
 TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheOpenedFileWithoutADialog) {

@@ -1,0 +1,242 @@
+// The book check. Every check reads the book as the reports read it, so that what the
+// reports skip, count as 0 or send nowhere is exactly what the check names.
+#include "reports/book_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "core/checked_money.h"
+#include "core/classification.h"
+#include "core/date.h"
+#include "core/money.h"
+#include "reports/aggregation.h"
+#include "reports/report_runner.h"
+
+namespace tallimo {
+namespace {
+
+constexpr std::size_t kFirstAccountRecord = kFirstAccountRecordNumber;
+constexpr std::size_t kFirstEntryRecord = kFirstEntryRecordNumber;
+
+std::string Quoted(const std::string& text) { return "「" + text + "」"; }
+
+class ProblemList {
+ public:
+  void Add(std::size_t record, BookProblemKind kind, std::string detail) {
+    problems_.push_back(BookProblem{record, kind, std::move(detail)});
+  }
+  std::vector<BookProblem> Sorted() {
+    // By record; the whole-book totals (record 0) last.
+    auto key = [](const BookProblem& p) { return p.record == 0 ? SIZE_MAX : p.record; };
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [&](const BookProblem& a, const BookProblem& b) { return key(a) < key(b); });
+    return std::move(problems_);
+  }
+
+ private:
+  std::vector<BookProblem> problems_;
+};
+
+void CheckCounts(const BookFileFacts& facts, ProblemList& out) {
+  // Counts that do not read make a file no book at all: the reader refuses it, and so no check runs.
+  if (!facts.accountCount || !facts.entryCount || !facts.expectedSize) return;
+  const std::string counts = "勘定科目数 " + std::to_string(*facts.accountCount) + "、仕訳数 " +
+                             std::to_string(*facts.entryCount);
+  const std::uintmax_t expected = *facts.expectedSize;
+  if (facts.fileSize < expected) {
+    out.Add(1, BookProblemKind::Counts,
+            counts + " には " + std::to_string(expected) + " バイト要りますが、ファイルは " +
+                std::to_string(facts.fileSize) + " バイトしかありません。");
+  } else if (facts.fileSize > expected) {
+    out.Add(1, BookProblemKind::Counts,
+            counts + " の示す " + std::to_string(expected) + " バイトの後に、読まれない " +
+                std::to_string(facts.fileSize - expected) + " バイトがあります。");
+  }
+}
+
+// Whether (class1, class2, class3) is a cell path of the classification table.
+bool IsKnownClass(const AccountRecord& a) {
+  const ClassificationTable& t = Classes();
+  for (int k1 = 1; k1 <= 6; ++k1) {
+    if (t.At(k1, 1, 1).empty() || t.At(k1, 1, 1) != a.class1) continue;
+    for (int k2 = 2; k2 <= 6; ++k2) {
+      if (t.At(k1, k2, 1).empty() || t.At(k1, k2, 1) != a.class2) continue;
+      if (!HasClass3Rows(a.class1, a.class2)) return a.class3.empty();
+      for (int k3 = 2; k3 <= 4; ++k3)
+        if (!t.At(k1, k2, k3).empty() && t.At(k1, k2, k3) == a.class3) return true;
+      return false;
+    }
+  }
+  return false;
+}
+
+void CheckAccounts(const AccountTable& accounts, ProblemList& out) {
+  // The one empty record of a book without accounts is a placeholder, not an account.
+  if (accounts.size() == 1 && accounts[0].name.empty() && accounts[0].class1.empty() && accounts[0].code.empty())
+    return;
+  std::map<std::string, std::size_t> names, codes;
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    const AccountRecord& a = accounts[i];
+    const std::size_t record = kFirstAccountRecord + i;
+    if (const auto [at, fresh] = names.try_emplace(a.name, record); !fresh) {
+      out.Add(record, BookProblemKind::DuplicateName,
+              "勘定科目名" + Quoted(a.name) + "はレコード " + std::to_string(at->second) +
+                  " と同じです。この科目への仕訳はすべてそちらに集計されます。");
+    }
+    if (!a.code.empty()) {
+      if (const auto [at, fresh] = codes.try_emplace(a.code, record); !fresh) {
+        out.Add(record, BookProblemKind::DuplicateCode,
+                "コード" + Quoted(a.code) + "はレコード " + std::to_string(at->second) + " と同じです。");
+      }
+    }
+    if (!IsKnownClass(a)) {
+      out.Add(record, BookProblemKind::UnknownClass,
+              Quoted(a.name) + "の所属" + Quoted(a.class1 + "／" + a.class2 + "／" + a.class3) +
+                  "は分類表にありません。");
+    }
+  }
+}
+
+void CheckAmount(std::size_t record, const char* label, const std::string& text, ProblemList& out) {
+  if (IsTooLargeNumberText(text)) {
+    out.Add(record, BookProblemKind::Amount, std::string(label) + Quoted(text) + "は扱える金額より大きく、0として集計されます。");
+  } else if (!IsNumberText(text)) {
+    out.Add(record, BookProblemKind::Amount, std::string(label) + Quoted(text) + "は数値でなく、0として集計されます。");
+  }
+}
+
+// Running balances account by account in journal order, as the ledgers run them from the
+// opening balance: the entry at which one first leaves the range is named.
+void CheckRunningBalances(const Book& book, const std::vector<std::size_t>& records, ProblemList& out, bool& found) {
+  const AccountTable& accounts = book.accounts;
+  std::vector<CheckedMoney> balances;
+  balances.reserve(accounts.size());
+  for (const AccountRecord& a : accounts) balances.emplace_back(a.openingBalance);
+  std::vector<bool> reported(accounts.size(), false);
+  const EntryAccountFinder finder(accounts);
+  StoredDateReader dates;
+  for (std::size_t e = 0; e < book.journal.size(); ++e) {
+    const JournalEntry& entry = book.journal[e];
+    if (!dates.Read(entry.date)) continue;
+    auto post = [&](std::int16_t at, std::uint8_t side, const std::string& amount) {
+      if (at < 0) return;
+      const auto i = static_cast<std::size_t>(at);
+      balances[i] += SignedAmount(side, accounts[i].class1, MoneyOrZero(amount));
+      if (balances[i].OutOfRange() && !reported[i]) {
+        reported[i] = found = true;
+        out.Add(records[e], BookProblemKind::SumRange,
+                Quoted(accounts[i].name) + "の残高がこの仕訳で扱える範囲を超えます。");
+      }
+    };
+    post(finder.Debit(entry), 0, entry.debitAmount);
+    post(finder.Credit(entry), 1, entry.creditAmount);
+  }
+}
+
+ReportRequest WholeBook(ReportKind kind) {
+  ReportRequest request;
+  request.kind = kind;
+  request.periodKind = PeriodKind::AllDates;
+  request.fromDate = OpenStartDate();
+  request.toDate = OpenEndDate();
+  request.carryForward = 1;
+  return request;
+}
+
+// Totals beyond the single balances: the ledgers' month sums and the statements' group and
+// class totals, over the whole book.
+void CheckTotals(const Book& book, ProblemList& out) {
+  const ReportOutcome walked = WalkAllLedgers(book, WholeBook(ReportKind::AllLedgers), [](const LedgerVisit&) { return false; });
+  if (!walked.error.empty()) out.Add(0, BookProblemKind::SumRange, walked.error);
+  for (ReportKind kind : {ReportKind::BalanceSheet, ReportKind::IncomeStatement}) {
+    ReportView view;
+    const ReportOutcome built = BuildReport(book, WholeBook(kind), view, {});
+    if (!built.error.empty()) {
+      out.Add(0, BookProblemKind::SumRange,
+              std::string(kind == ReportKind::BalanceSheet ? "貸借対照表: " : "損益計算書: ") + built.error);
+    }
+  }
+}
+
+}  // namespace
+
+const char* BookProblemKindText(BookProblemKind kind) {
+  switch (kind) {
+    case BookProblemKind::Date: return "日付";
+    case BookProblemKind::Amount: return "金額";
+    case BookProblemKind::AmountsDiffer: return "貸借不一致";
+    case BookProblemKind::UnknownName: return "科目なし";
+    case BookProblemKind::DuplicateName: return "科目名重複";
+    case BookProblemKind::DuplicateCode: return "コード重複";
+    case BookProblemKind::UnknownClass: return "所属";
+    case BookProblemKind::Encoding: return "文字コード";
+    case BookProblemKind::Counts: return "件数";
+    case BookProblemKind::SumRange: return "合計";
+  }
+  return "";
+}
+
+std::string BookProblemLine(const BookProblem& problem) {
+  const std::string record = problem.record == 0 ? "-" : "レコード " + std::to_string(problem.record);
+  return record + "\t" + BookProblemKindText(problem.kind) + "\t" + problem.detail;
+}
+
+std::vector<BookProblem> CheckFileCounts(const BookFileFacts& facts) {
+  ProblemList out;
+  CheckCounts(facts, out);
+  return out.Sorted();
+}
+
+std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts) {
+  ProblemList out;
+  if (facts != nullptr) {
+    CheckCounts(*facts, out);
+    for (const UndecodableField& f : facts->undecodable) {
+      out.Add(f.record, BookProblemKind::Encoding, f.field + "にシフトJIS（コードページ932）でない文字があり、正しく表示されません。");
+    }
+  }
+  CheckAccounts(book.accounts, out);
+
+  // Record numbers of the journal rows: from the file when known, else by position.
+  std::vector<std::size_t> records;
+  if (facts != nullptr && facts->entryRecords.size() == book.journal.size()) {
+    records = facts->entryRecords;
+  } else {
+    records.resize(book.journal.size());
+    for (std::size_t e = 0; e < records.size(); ++e) records[e] = kFirstEntryRecord + e;
+  }
+
+  const AccountNameIndex names(book.accounts);
+  for (std::size_t e = 0; e < book.journal.size(); ++e) {
+    const JournalEntry& entry = book.journal[e];
+    const std::size_t record = records[e];
+    if (!ParseStoredDate(entry.date)) {
+      out.Add(record, BookProblemKind::Date,
+              "日付" + Quoted(entry.date) + "は1900/01/01から9999/12/31までの日付として読めず、どの帳票にも載りません。");
+    }
+    CheckAmount(record, "借方金額", entry.debitAmount, out);
+    CheckAmount(record, "貸方金額", entry.creditAmount, out);
+    const std::optional<Money> debit = ParseMoney(entry.debitAmount);
+    const std::optional<Money> credit = ParseMoney(entry.creditAmount);
+    if (debit && credit && *debit != *credit) {
+      out.Add(record, BookProblemKind::AmountsDiffer,
+              "借方金額" + Quoted(entry.debitAmount) + "と貸方金額" + Quoted(entry.creditAmount) + "が異なります。");
+    }
+    if (names.Find(entry.debitAccount) < 0) {
+      out.Add(record, BookProblemKind::UnknownName, "借方" + Quoted(entry.debitAccount) + "は勘定科目にありません。");
+    }
+    if (names.Find(entry.creditAccount) < 0) {
+      out.Add(record, BookProblemKind::UnknownName, "貸方" + Quoted(entry.creditAccount) + "は勘定科目にありません。");
+    }
+  }
+
+  bool balanceOutOfRange = false;
+  CheckRunningBalances(book, records, out, balanceOutOfRange);
+  // A balance out of range stops the totals too; they are named only when every balance fits.
+  if (!balanceOutOfRange) CheckTotals(book, out);
+  return out.Sorted();
+}
+
+}  // namespace tallimo

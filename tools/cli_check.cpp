@@ -1,0 +1,61 @@
+// The check command: the book as the reader sees it, with the facts only the file shows, through
+// the same check the window runs after opening a book.
+#include "tools/cli_check.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "book/book_file.h"
+#include "reports/book_check.h"
+#include "tools/terminal_text.h"
+
+namespace tallimo {
+namespace {
+
+constexpr int kSound = 0;
+constexpr int kProblemsFound = 1;
+constexpr int kUsageOrUnreadable = 2;
+
+constexpr const char* kCheckUsage = "使い方: tallimo-cli check BOOK";
+constexpr const char* kSoundBook = "問題は見つかりませんでした。";
+
+bool WriteLine(std::FILE* stream, const std::string& line) {
+  const std::string safe = TerminalSafe(line) + "\n";
+  return std::fwrite(safe.data(), 1, safe.size(), stream) == safe.size();
+}
+
+int Report(const std::vector<BookProblem>& problems) {
+  bool written = true;
+  for (const BookProblem& problem : problems) written = written && WriteLine(stdout, BookProblemLine(problem));
+  if (problems.empty()) written = WriteLine(stdout, kSoundBook);
+  if (!written || std::fflush(stdout) != 0) {
+    WriteLine(stderr, "出力を書き込めませんでした。");
+    return kProblemsFound;
+  }
+  return problems.empty() ? kSound : kProblemsFound;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+  if (args.size() != 3 || args[2].empty() || args[2].rfind("--", 0) == 0) {
+    WriteLine(stderr, kCheckUsage);
+    return kUsageOrUnreadable;
+  }
+  const std::string& path = args[2];
+  Book book;
+  const OpenOutcome opened = ReadBookFile(path, book);
+  const std::optional<BookFileFacts> facts = opened.missing ? std::nullopt : ReadBookFileFacts(path);
+  if (!opened.ok) {
+    // A file the reader refuses because its counts ask for more than it holds is a damaged
+    // book, and says so; anything else cannot be checked at all.
+    if (facts) {
+      if (const std::vector<BookProblem> problems = CheckFileCounts(*facts); !problems.empty()) return Report(problems);
+    }
+    WriteLine(stderr, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
+    return kUsageOrUnreadable;
+  }
+  return Report(CheckBook(book, facts ? &*facts : nullptr));
+}
+
+}  // namespace tallimo
