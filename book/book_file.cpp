@@ -415,7 +415,10 @@ class FactsCollector {
   template <std::size_t N>
   void CheckRecord(std::string_view record, std::size_t recordNumber, const LabelledField (&fields)[N]) {
     for (const LabelledField& f : fields) {
-      if (codec_.Decode(FieldBytes(record, f.field)).find("\xEF\xBF\xBD") != std::string::npos)
+      const std::string_view bytes = FieldBytes(record, f.field);
+      // Single bytes below 0x80 are all code page 932; only the rest need the codec.
+      if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
+      if (codec_.Decode(bytes).find("\xEF\xBF\xBD") != std::string::npos)
         facts_.undecodable.push_back(UndecodableField{recordNumber, f.label});
     }
   }

@@ -77,6 +77,25 @@ TEST_F(BalanceInquiryTest, RefusalsLeaveTheLastAnswerStanding) {
   }
 }
 
+// Issue 12: two entries of 922,337,203,685,477 to 現金 gave a balance of 1,000,499.
+TEST_F(WindowOnBookTest, ABalanceBeyondTheMoneyRangeIsRefusedNamingTheAccount) {
+  Book book = BookWithEntries();
+  for (int i = 0; i < 2; ++i) {
+    JournalEntry entry = book.journal[0];
+    entry.debitAccount = "現金";
+    entry.debitAmount = entry.creditAmount = "922,337,203,685,477";
+    book.journal.Insert(std::move(entry));
+  }
+  RecomputeAccountNumbers(book);
+  StartOn(book);
+  TypeInto(driver->Combo(QStringLiteral("Combo3")), U("現金"));
+  TypeInto(driver->Box(QStringLiteral("Text5")), QStringLiteral("2004/12/31"));
+  driver->Click(QStringLiteral("Command1"));
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("「現金」の金額の合計が扱える範囲を超えたため、計算できません。")});
+  EXPECT_EQ(driver->prompter.shown.front().icon, MessageIcon::Error);
+  EXPECT_NE(driver->Get<QLabel>(QStringLiteral("Label9"))->text(), QStringLiteral("1,000,499"));
+}
+
 TEST(BalanceInquiryWithoutBook, EmptySelectorMatchesTheOneEmptyAccount) {
   QTemporaryDir dir;
   WindowDriver driver(dir.filePath(QStringLiteral("iniFile.ini")).toStdString());

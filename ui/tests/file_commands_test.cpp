@@ -157,8 +157,8 @@ TEST_F(FileCommandsTest, OpeningADamagedBookWarnsOnceWithTheFirstProblemsAndStil
   Start({});
   driver->prompter.files = {QString::fromStdString(path)};
   driver->Trigger(QStringLiteral("open"));
-  ASSERT_EQ(driver->prompter.shown.size(), 1u);
-  const QString text = driver->prompter.shown[0].text;
+  ASSERT_EQ(driver->prompter.Texts().size(), 1) << driver->prompter.Texts().join(U(" | ")).toStdString();
+  const QString text = driver->prompter.Texts()[0];
   EXPECT_TRUE(text.startsWith(U("この帳簿に 7 件の問題が見つかりました。"))) << text.toStdString();
   EXPECT_EQ(text.count(U("日付「2004/13/")), 5) << text.toStdString();
   EXPECT_TRUE(text.contains(U("…ほか 2 件"))) << text.toStdString();
@@ -169,7 +169,8 @@ TEST_F(FileCommandsTest, OpeningADamagedBookWarnsOnceWithTheFirstProblemsAndStil
   driver->prompter.answers = {Answer::Yes};
   driver->prompter.files = {QString::fromStdString(bookPath)};
   driver->Trigger(QStringLiteral("open"));
-  EXPECT_EQ(driver->prompter.shown.size(), 1u) << "a sound book opens with the discard question only";
+  EXPECT_EQ(driver->prompter.Texts().size(), 1) << "a sound book opens with the discard question only: "
+                                                << driver->prompter.Texts().join(U(" | ")).toStdString();
 }
 
 TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheOpenedFileWithoutADialog) {
