@@ -61,7 +61,7 @@ class RowKinds : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(RowKinds, BuilderMarksEveryRow) {
   const ShapeCase& c = GetParam();
   ReportView view;
-  ASSERT_TRUE(BuildReport(c.book(), c.request, view, {}));
+  ASSERT_TRUE(BuildReport(c.book(), c.request, view, {}).built);
   EXPECT_EQ(Shape(view), c.shape);
 }
 
