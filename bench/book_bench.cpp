@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "book/book_file.h"
+#include "book/book_guard.h"
 #include "core/journal_entry.h"
 #include "core/session.h"
 #include "testsupport/scratch_dir.h"
@@ -94,6 +95,19 @@ void BM_SaveBook(benchmark::State& state) {
   }
 }
 
+// The save the program makes: checked against the file on disk, the old file kept as a backup.
+void BM_SaveBookGuarded(benchmark::State& state) {
+  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  const std::string path = Scratch().File("guarded.tlmo");
+  std::optional<DiskStamp> stamp;
+  if (SaveBookFile(source.book, path, GuardedSave{}, stamp).result != SaveResult::Saved) state.SkipWithError("save failed");
+  for (auto _ : state) {
+    if (SaveBookFile(source.book, path, GuardedSave{stamp, false, Scratch().File("data")}, stamp).result !=
+        SaveResult::Saved)
+      state.SkipWithError("save failed");
+  }
+}
+
 void BM_InsertEntryMidYear(benchmark::State& state) {
   const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   Book book = source.book;  // the shared book stays as generated
@@ -115,6 +129,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_OpenBook)->Apply(Sizes);
 BENCHMARK(BM_OpenBookColdHeap)->Apply(Sizes);
 BENCHMARK(BM_SaveBook)->Apply(Sizes);
+BENCHMARK(BM_SaveBookGuarded)->Apply(Sizes);
 BENCHMARK(BM_InsertEntryMidYear)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "book/field_codec.h"
@@ -90,22 +91,25 @@ class BookDecoder {
     if (firstRecords.size() < (kFirstAccountRecord - 1 + *accountCount) * kRecordSize) return false;
     entryCount_ = *entryCount;
 
-    book_.info.companyName = decoder_.Decode(FieldBytes(header, kFieldH));
-    book_.info.fiscalYear = decoder_.Decode(FieldBytes(header, kFieldF));
-    book_.info.fiscalPeriod = decoder_.Decode(FieldBytes(header, kFieldB));
+    context_ = {};
+    book_.info.companyName = Text(FieldBytes(header, kFieldH), 1);
+    book_.info.fiscalYear = Text(FieldBytes(header, kFieldF), 1);
+    book_.info.fiscalPeriod = Text(FieldBytes(header, kFieldB), 1);
 
     book_.accounts.clear();
     book_.accounts.reserve(*accountCount);
     for (std::size_t i = 0; i < *accountCount; ++i) {
-      const std::string_view record = RecordAt(firstRecords, kFirstAccountRecord + i);
+      const std::size_t recordNumber = kFirstAccountRecord + i;
+      const std::string_view record = RecordAt(firstRecords, recordNumber);
       const auto balance = ParseMoney(FieldBytes(record, kFieldC));
       if (!balance) return false;
       AccountRecord& account = book_.accounts.emplace_back();
-      account.name = decoder_.Decode(FieldBytes(record, kFieldH));
-      account.code = decoder_.Decode(FieldBytes(record, kFieldG));
-      account.class1 = decoder_.Decode(FieldBytes(record, kFieldB));
-      account.class2 = decoder_.Decode(FieldBytes(record, kFieldD));
-      account.class3 = decoder_.Decode(FieldBytes(record, kFieldF));
+      context_ = FieldBytes(record, kFieldG);
+      account.code = Text(FieldBytes(record, kFieldG), recordNumber);
+      account.name = Text(FieldBytes(record, kFieldH), recordNumber);
+      account.class1 = Text(FieldBytes(record, kFieldB), recordNumber);
+      account.class2 = Text(FieldBytes(record, kFieldD), recordNumber);
+      account.class3 = Text(FieldBytes(record, kFieldF), recordNumber);
       account.openingBalance = *balance;
       account.number = static_cast<std::int16_t>(i);
     }
@@ -118,20 +122,24 @@ class BookDecoder {
   }
 
   std::size_t EntryCount() const { return entryCount_; }
+  std::size_t UnfaithfulFields() const { return unfaithfulFields_; }
+  const std::vector<std::size_t>& UnfaithfulRecords() const { return unfaithfulRecords_; }
   std::size_t EntriesRead() const { return entriesRead_; }
 
   // Whole entry records, continuing where the previous slice ended.
   void AddEntries(std::string_view records) {
     for (std::size_t offset = 0; offset + kRecordSize <= records.size(); offset += kRecordSize) {
       const std::string_view record = records.substr(offset, kRecordSize);
+      const std::size_t recordNumber = kFirstEntryRecord + entriesRead_;
       JournalEntry entry;
-      entry.date = decoder_.Decode(FieldBytes(record, kFieldA));
-      entry.debitAccount = decoder_.Decode(FieldBytes(record, kFieldB));
-      entry.debitAmount = decoder_.Decode(FieldBytes(record, kFieldC));
-      entry.creditAccount = decoder_.Decode(FieldBytes(record, kFieldD));
-      entry.creditAmount = decoder_.Decode(FieldBytes(record, kFieldE));
-      entry.description = decoder_.Decode(FieldBytes(record, kFieldF));
-      entry.orderKey = decoder_.Decode(FieldBytes(record, kFieldG));
+      context_ = FieldBytes(record, kFieldG);
+      entry.date = Text(FieldBytes(record, kFieldA), recordNumber);
+      entry.debitAccount = Text(FieldBytes(record, kFieldB), recordNumber);
+      entry.debitAmount = Text(FieldBytes(record, kFieldC), recordNumber);
+      entry.creditAccount = Text(FieldBytes(record, kFieldD), recordNumber);
+      entry.creditAmount = Text(FieldBytes(record, kFieldE), recordNumber);
+      entry.description = Text(FieldBytes(record, kFieldF), recordNumber);
+      entry.orderKey = Text(FieldBytes(record, kFieldG), recordNumber);
       entry.debitNo = names_->Find(entry.debitAccount);
       entry.creditNo = names_->Find(entry.creditAccount);
       ++entriesRead_;
@@ -165,6 +173,21 @@ class BookDecoder {
   }
 
  private:
+  // A field's text; bytes that would not be written back as they are kept beside it.
+  std::string Text(std::string_view bytes, std::size_t recordNumber) {
+    bool faithful = true;
+    std::string text = decoder_.Decode(bytes, faithful);
+    if (!faithful) KeepOriginal(text, bytes, recordNumber);
+    return text;
+  }
+
+  void KeepOriginal(const std::string& text, std::string_view bytes, std::size_t recordNumber) {
+    book_.originalBytes[text].push_back({std::string(context_), std::string(bytes)});
+    ++unfaithfulFields_;
+    if (unfaithfulRecords_.empty() || unfaithfulRecords_.back() != recordNumber)
+      unfaithfulRecords_.push_back(recordNumber);
+  }
+
   void KeepOutOfOrder(JournalEntry entry) {
     if (outOfOrder_.empty()) outOfOrder_.reserve(entryCount_ - entriesRead_ + 1);
     outOfOrder_.push_back(std::move(entry));
@@ -176,17 +199,31 @@ class BookDecoder {
   std::size_t entryCount_ = 0;
   std::size_t entriesRead_ = 0;
   std::vector<JournalEntry> outOfOrder_;
+  std::size_t unfaithfulFields_ = 0;
+  std::vector<std::size_t> unfaithfulRecords_;
+  std::string_view context_;  // the raw key of the record being read (see OriginalField)
 };
 
 // Puts texts into a buffer of space-filled records, refusing any text the field cannot
 // hold exactly. The first refusal is kept as the reason shown to the user.
 class RecordWriter {
  public:
-  explicit RecordWriter(std::string& bytes) : bytes_(bytes) {}
+  RecordWriter(std::string& bytes, const std::unordered_map<std::string, std::vector<OriginalField>>& originals)
+      : bytes_(bytes), originals_(originals.empty() ? nullptr : &originals) {}
+
+  // The key of the records that follow (see OriginalField).
+  void SetContext(std::string_view context) { context_ = context; }
 
   bool Put(std::size_t recordNumber, Field field, const std::string& text, std::string_view where,
            std::string_view label) {
     encoded_.clear();
+    if (originals_ != nullptr) {
+      // A text as the file gave it goes back as the file's bytes.
+      if (const std::string* original = Original(text); original != nullptr && original->size() <= field.width) {
+        original->copy(bytes_.data() + (recordNumber - 1) * kRecordSize + field.offset, original->size());
+        return true;
+      }
+    }
     if (!codec_.Encode(text, encoded_))
       return Refuse(where, label, text, "にはファイルに保存できない文字が含まれています。");
     if (encoded_.size() > field.width) {
@@ -200,6 +237,24 @@ class RecordWriter {
   const std::string& reason() const { return reason_; }
 
  private:
+  // The bytes of the field that showed text in a record with this key, each used once; a
+  // record whose key was edited takes the first of its text.
+  const std::string* Original(const std::string& text) {
+    const auto it = originals_->find(text);
+    if (it == originals_->end()) return nullptr;
+    const std::vector<OriginalField>& fields = it->second;
+    std::vector<bool>& used = used_[&fields];
+    used.resize(fields.size());
+    std::size_t pick = fields.size();
+    for (std::size_t i = 0; i < fields.size() && pick == fields.size(); ++i)
+      if (!used[i] && fields[i].context == context_) pick = i;
+    for (std::size_t i = 0; i < fields.size() && pick == fields.size(); ++i)
+      if (fields[i].context == context_) pick = i;
+    if (pick == fields.size()) pick = 0;
+    used[pick] = true;
+    return &fields[pick].bytes;
+  }
+
   bool Refuse(std::string_view where, std::string_view label, const std::string& text,
               const std::string& problem) {
     reason_.assign(where).append(label).append("「").append(text).append("」").append(problem);
@@ -207,6 +262,9 @@ class RecordWriter {
   }
 
   std::string& bytes_;
+  const std::unordered_map<std::string, std::vector<OriginalField>>* originals_;
+  std::unordered_map<const std::vector<OriginalField>*, std::vector<bool>> used_;
+  std::string context_;
   FieldCodec codec_;
   std::string encoded_;
   std::string reason_;
@@ -216,7 +274,24 @@ SaveOutcome Failed(std::string reason) {
   SaveOutcome outcome;
   outcome.result = SaveResult::Failed;
   outcome.reason = std::move(reason);
+  outcome.problem = SaveProblem::Other;
   return outcome;
+}
+
+// The system's reason in the words of the program's other messages.
+std::string ErrorText(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空き容量が足りません";
+    case EACCES:
+    case EPERM: return "書き込む権限がありません";
+    case EROFS: return "読み取り専用の場所です";
+    case ENAMETOOLONG: return "ファイル名が長すぎます";
+    case ENOENT:
+    case ENOTDIR: return "フォルダーがありません";
+    case EIO: return "ディスクの読み書きに失敗しました";
+    default: return std::strerror(error);
+  }
 }
 
 SaveOutcome EncodeBook(const Book& book, std::string& out) {
@@ -233,7 +308,7 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
       entryCount > 0 ? kFirstEntryRecord - 1 + entryCount : kFirstAccountRecord - 1 + accounts.size();
 
   std::string bytes(recordCount * kRecordSize, ' ');
-  RecordWriter writer(bytes);
+  RecordWriter writer(bytes, book.originalBytes);
   const BasicInfo& info = book.info;
   bool ok = writer.Put(1, kFieldB, info.fiscalPeriod, "", "決算期") &&
             writer.Put(1, kFieldE, std::to_string(accounts.size()), "", "勘定科目数") &&
@@ -245,6 +320,7 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
     const AccountRecord& account = accounts[i];
     const std::size_t record = kFirstAccountRecord + i;
     const std::string where = "勘定科目 " + std::to_string(i + 1) + " 行目の";
+    if (!book.originalBytes.empty()) writer.SetContext(account.code);
     ok = writer.Put(record, kFieldB, account.class1, where, "所属1") &&
          writer.Put(record, kFieldC, MoneyToPlainText(account.openingBalance), where, "期首残高") &&
          writer.Put(record, kFieldD, account.class2, where, "所属2") &&
@@ -256,6 +332,7 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
   for (std::size_t n = 0; ok && n < entryCount; ++n) {
     const JournalEntry& entry = book.journal[n];
     const std::size_t record = kFirstEntryRecord + n;
+    if (!book.originalBytes.empty()) writer.SetContext(entry.orderKey);
     // Built only when needed: a million entries must not each pay for the message text.
     auto put = [&](Field field, const std::string& text, std::string_view label) {
       if (writer.Put(record, field, text, "", "")) return true;
@@ -275,9 +352,6 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
   return outcome;
 }
 
-std::string SaveErrorReason(const std::string& path, int error) {
-  return "「" + path + "」に保存できませんでした（" + std::strerror(error) + "）。";
-}
 
 // The old book stays whole until the new one is complete on disk.
 SaveOutcome ReplaceFile(const std::string& path, std::string_view data) {
@@ -325,14 +399,20 @@ bool DecodeFile(int fd, BookDecoder& decoder) {
   return true;
 }
 
-OpenOutcome Opened(Book& out, Book& book) {
-  out = std::move(book);
+OpenOutcome Opened(Book& out, BookDecoder& decoder) {
   OpenOutcome outcome;
   outcome.ok = true;
+  outcome.unfaithfulFields = decoder.UnfaithfulFields();
+  outcome.unfaithfulRecords = decoder.UnfaithfulRecords();
+  out = std::move(decoder.Finish());
   return outcome;
 }
 
 }  // namespace
+
+std::string SaveErrorReason(const std::string& path, int error) {
+  return "「" + path + "」に保存できませんでした（" + ErrorText(error) + "）。";
+}
 
 SaveOutcome WriteBookBytes(const Book& book, std::string& bytes) {
   try {
@@ -370,7 +450,7 @@ OpenOutcome ReadBookFile(const std::string& path, Book& out) {
     BookDecoder decoder;
     const bool decoded = DecodeFile(fd, decoder);
     ::close(fd);
-    return decoded ? Opened(out, decoder.Finish()) : CannotOpen();
+    return decoded ? Opened(out, decoder) : CannotOpen();
   } catch (const std::exception&) {
     ::close(fd);
     return CannotOpen();
@@ -384,7 +464,7 @@ OpenOutcome ReadBookBytes(std::string_view bytes, Book& out) {
     if (!decoder.Begin(bytes.substr(0, firstBytes), bytes.size())) return CannotOpen();
     if (decoder.EntryCount() > 0)
       decoder.AddEntries(bytes.substr((kFirstEntryRecord - 1) * kRecordSize, decoder.EntryCount() * kRecordSize));
-    return Opened(out, decoder.Finish());
+    return Opened(out, decoder);
   } catch (const std::exception&) {
     return CannotOpen();
   }

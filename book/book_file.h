@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/book.h"
 #include "core/book_file_facts.h"
@@ -14,8 +15,10 @@ inline constexpr std::size_t kRecordSize = 252;
 
 enum class SaveResult { Failed = 0, Saved = 1, Cancelled = 2 };
 
+// Why a save failed, where the window acts on it (Save As is offered for the first two).
+enum class SaveProblem { None, ReadOnly, ChangedOnDisk, Other };
+
 namespace msg {
-inline constexpr const char* kTooManyAccounts = "勘定科目数が多いので削除してから保存してください。";
 inline constexpr const char* kFileMissing = "ファイルが存在しません。ファイル名を確認してください。";
 inline constexpr const char* kCannotOpen = "ファイルを開けませんでした。";
 }  // namespace msg
@@ -24,6 +27,7 @@ struct SaveOutcome {
   SaveResult result = SaveResult::Failed;
   bool tooManyAccounts = false;  // the caller shows kTooManyAccounts
   std::string reason;            // why it failed (Japanese, for the user), empty on success
+  SaveProblem problem = SaveProblem::None;
 };
 
 // Writes the whole book to a temporary file beside path, then renames it over path,
@@ -36,10 +40,17 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path);
 // on success. For tests and the fuzz target, which compare bytes without touching a disk.
 SaveOutcome WriteBookBytes(const Book& book, std::string& bytes);
 
+// The reason shown for a failed write of path: "「path」に保存できませんでした（ディスクがいっぱいです）。".
+std::string SaveErrorReason(const std::string& path, int error);
+
 struct OpenOutcome {
   bool ok = false;
   bool missing = false;  // no file at path: the caller shows kFileMissing
   std::string message;   // kCannotOpen or kFileMissing when !ok
+  // Fields whose bytes could not be shown faithfully (their text reads differently from the
+  // bytes); the file's bytes are kept and written back while the text is left as it is.
+  std::size_t unfaithfulFields = 0;
+  std::vector<std::size_t> unfaithfulRecords;  // record numbers (1 = header), ascending, once each
 };
 
 // Reads a book into out, which is replaced only on success.

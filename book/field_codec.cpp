@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint32_t kUnknown = 0;
 constexpr std::uint32_t kInvalid = 1;
+constexpr std::uint32_t kNotRoundTrip = 1U << 31;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 std::uint32_t Pack(std::string_view bytes) {
@@ -19,7 +20,7 @@ std::uint32_t Pack(std::string_view bytes) {
 }
 
 void AppendPacked(std::uint32_t packed, std::string& out) {
-  const std::size_t length = packed >> 24;
+  const std::size_t length = (packed >> 24) & 0x7F;
   for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<char>((packed >> (8 * i)) & 0xFF));
 }
 
@@ -40,7 +41,8 @@ std::uint32_t& FieldCodec::PagedTable::At(std::uint32_t code) {
 std::uint32_t FieldCodec::LearnDecoding(std::string_view cp932) {
   const auto utf8 = Cp932ToUtf8(cp932);
   if (!utf8 || utf8->empty() || utf8->size() > 3) return kInvalid;
-  return Pack(*utf8);
+  const auto back = Utf8ToCp932(*utf8);
+  return Pack(*utf8) | (back && *back == cp932 ? 0 : kNotRoundTrip);
 }
 
 std::uint32_t FieldCodec::LearnEncoding(std::string_view utf8) {
@@ -50,6 +52,12 @@ std::uint32_t FieldCodec::LearnEncoding(std::string_view utf8) {
 }
 
 std::string FieldCodec::Decode(std::string_view cp932) {
+  bool faithful = true;
+  return Decode(cp932, faithful);
+}
+
+std::string FieldCodec::Decode(std::string_view cp932, bool& faithful) {
+  faithful = true;
   if (IsAscii(cp932)) return std::string(cp932);
   // Built in a reused buffer, so the text costs one allocation of its final size.
   std::string& out = scratch_;
@@ -73,8 +81,10 @@ std::string FieldCodec::Decode(std::string_view cp932) {
     if (entry == kUnknown) entry = LearnDecoding(cp932.substr(i, width));
     if (entry == kInvalid) {
       out.append(kReplacement);
+      faithful = false;
     } else {
       AppendPacked(entry, out);
+      if (entry & kNotRoundTrip) faithful = false;
     }
     i += width;
   }

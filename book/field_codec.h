@@ -16,13 +16,18 @@ class FieldCodec {
   // a character by an older writer) is dropped with any blanks before it; bytes the code
   // page does not define become U+FFFD.
   std::string Decode(std::string_view cp932);
+  // Same, and says whether encoding the text again gives back exactly these bytes. It does
+  // not for undefined bytes or a character the code page holds twice (the second spelling
+  // is written as the first). A dropped half character is no character and does not count.
+  std::string Decode(std::string_view cp932, bool& faithful);
 
   // UTF-8 to field bytes, appended to out. False when the text is not UTF-8 or holds a
   // character code page 932 does not have; out is then left partly written.
   bool Encode(std::string_view utf8, std::string& out);
 
  private:
-  // Packed entries: 0 not yet learned, 1 not in the code page, else length << 24 | bytes.
+  // Packed entries: 0 not yet learned, 1 not in the code page, else length << 24 | bytes,
+  // with kNotRoundTrip set on a decoding whose text encodes to other bytes.
   std::uint32_t LearnDecoding(std::string_view cp932);
   std::uint32_t LearnEncoding(std::string_view utf8);
 

@@ -27,6 +27,10 @@ struct AccountRecord {
 
 inline constexpr std::size_t kMaxAccounts = 990;
 
+namespace msg {
+inline constexpr const char* kTooManyAccounts = "勘定科目数が多いので削除してから保存してください。";
+}  // namespace msg
+
 // Never empty: a book without accounts holds exactly one empty record.
 using AccountTable = std::vector<AccountRecord>;
 void ResetAccountTable(AccountTable& table);
@@ -104,10 +108,21 @@ struct BasicInfo {
   friend bool operator==(const BasicInfo&, const BasicInfo&) = default;
 };
 
+// One field's bytes as the file held them. context tells fields with the same text apart: the
+// account's code, the entry's 優先番号, empty in the header.
+struct OriginalField {
+  std::string context;
+  std::string bytes;
+};
+
 struct Book {
   BasicInfo info;
   AccountTable accounts{AccountRecord{}};
   JournalList journal;
+  // Texts the file held in bytes that do not read back as themselves (undefined bytes, a
+  // character the code page spells twice): the text as shown -> the fields that showed it, so a
+  // field the user leaves alone is written back exactly. Empty for almost every book.
+  std::unordered_map<std::string, std::vector<OriginalField>> originalBytes;
   // A book counts as loaded while it has a company name.
   bool IsLoaded() const { return !info.companyName.empty(); }
 };

@@ -4,6 +4,7 @@
 
 #include "core/checked_money.h"
 #include "core/classification.h"
+#include "core/cp932.h"
 #include "core/money.h"
 
 namespace tallimo {
@@ -17,8 +18,19 @@ bool MissingInput(const AccountInput& in) {
   return in.class3.empty() && HasClass3Rows(in.class1, in.class2);
 }
 
-AccountRow RowFrom(const AccountInput& in, std::int16_t number) {
+std::string TrimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+AccountRow RowFrom(const AccountInput& raw, std::int16_t number) {
+  const AccountInput in = TrimmedAccountInput(raw);
   return {in.code, in.name, in.class1, in.class2, in.class3, in.balanceText, number};
+}
+
+bool Clashes(const AccountRow& row, const AccountInput& in) {
+  return row.code == in.code || SameStoredName(row.name, in.name);
 }
 
 }  // namespace
@@ -43,13 +55,30 @@ std::size_t InsertAccountRowSorted(std::vector<AccountRow>& rows, AccountRow row
   return index;
 }
 
-std::optional<std::string> CheckNewAccount(const std::vector<AccountRow>& rows, const AccountInput& in) {
+AccountInput TrimmedAccountInput(const AccountInput& input) {
+  AccountInput out = input;
+  out.code = TrimBlanks(input.code);
+  out.name = TrimBlanks(input.name);
+  return out;
+}
+
+bool SameStoredName(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::optional<std::string> storedA = Utf8ToCp932(a);
+  const std::optional<std::string> storedB = Utf8ToCp932(b);
+  return storedA && storedB && *storedA == *storedB;
+}
+
+std::optional<std::string> CheckNewAccount(const std::vector<AccountRow>& rows, const AccountInput& raw) {
+  const AccountInput in = TrimmedAccountInput(raw);
   if (MissingInput(in)) return std::string(msg::kMissingInput);
   if (!IsNumberText(in.code) || !(IsNumberText(in.balanceText) || IsTooLargeNumberText(in.balanceText)))
     return std::string(msg::kAddNotNumeric);
   if (IsTooLargeNumberText(in.balanceText)) return std::string(msg::kAmountTooLarge);
   for (const AccountRow& r : rows)
-    if (r.code == in.code || r.name == in.name) return std::string(msg::kAddDuplicate);
+    if (Clashes(r, in)) return std::string(msg::kAddDuplicate);
+  // Refused here rather than at the save, which could then never succeed.
+  if (rows.size() >= kMaxAccounts) return std::string(msg::kTooManyAccounts);
   return std::nullopt;
 }
 
@@ -60,20 +89,21 @@ std::size_t AddAccountRow(std::vector<AccountRow>& rows, const AccountInput& in)
 }
 
 std::optional<std::string> CheckAccountChange(const std::vector<AccountRow>& rows, std::size_t index,
-                                              const AccountInput& in) {
+                                              const AccountInput& raw) {
+  const AccountInput in = TrimmedAccountInput(raw);
   if (MissingInput(in)) return std::string(msg::kMissingInput);
   if (!IsNumberText(in.code) || !(IsNumberText(in.balanceText) || IsTooLargeNumberText(in.balanceText)))
     return std::string(msg::kChangeNotNumeric);
   if (IsTooLargeNumberText(in.balanceText)) return std::string(msg::kAmountTooLarge);
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (i != index && (rows[i].code == in.code || rows[i].name == in.name)) return std::string(msg::kChangeDuplicate);
+    if (i != index && Clashes(rows[i], in)) return std::string(msg::kChangeDuplicate);
   return std::nullopt;
 }
 
 std::size_t ApplyAccountChange(std::vector<AccountRow>& rows, std::size_t index, const AccountInput& in,
                                RenameLog& log) {
   const AccountRow old = rows.at(index);
-  log.push_back({old.number, old.name, old.number, in.name});
+  log.push_back({old.number, old.name, old.number, TrimmedAccountInput(in).name});
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(index));
   return InsertAccountRowSorted(rows, RowFrom(in, old.number));
 }

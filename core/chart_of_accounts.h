@@ -59,9 +59,16 @@ std::vector<AccountRow> LoadAccountRows(const AccountTable& table);
 // Inserts at the row's sorted place (ascending code text, after equal codes); returns its index.
 std::size_t InsertAccountRowSorted(std::vector<AccountRow>& rows, AccountRow row);
 
-// nullopt when the new account may be added, else the message to show.
+// Codes and names lose leading and trailing half-width blanks, as the book file would lose the
+// trailing ones: what the editor stores is what a reopened book reads back.
+AccountInput TrimmedAccountInput(const AccountInput& input);
+// Names the book file would store as the same bytes (〜 U+301C and ～ U+FF5E, say) count as one.
+bool SameStoredName(const std::string& a, const std::string& b);
+
+// nullopt when the new account may be added, else the message to show. The 991st account is
+// refused with the book's limit message. Input is compared after TrimmedAccountInput.
 std::optional<std::string> CheckNewAccount(const std::vector<AccountRow>& rows, const AccountInput& input);
-// Adds the row with number = largest number + 1 (1 for an empty list); returns its index.
+// Adds the (trimmed) row with number = largest number + 1 (1 for an empty list); returns its index.
 std::size_t AddAccountRow(std::vector<AccountRow>& rows, const AccountInput& input);
 
 // For the change dialog on the row at index (0-based).

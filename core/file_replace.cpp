@@ -1,12 +1,17 @@
 #include "core/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace tallimo {
 namespace {
@@ -23,7 +28,62 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// The folder and the file name of a path; "." for a bare name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::optional<long> LeadingNumber(std::string_view text) {
+  long value = 0;
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 9) {
+    value = value * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
+// The pid a temporary file name of `base` carries, for both the current and the older naming.
+std::optional<long> TemporaryFileOwner(std::string_view name, std::string_view base) {
+  if (name.size() <= base.size() || name.substr(0, base.size()) != base) return std::nullopt;
+  name.remove_prefix(base.size());
+  for (std::string_view marker : {std::string_view(".saving-"), std::string_view(".tmp")}) {
+    if (name.substr(0, marker.size()) != marker) continue;
+    name.remove_prefix(marker.size());
+    const std::optional<long> pid = LeadingNumber(name);
+    if (!pid) return std::nullopt;
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !LeadingNumber(name.substr(dash + 1))) return std::nullopt;
+    return pid;
+  }
+  return std::nullopt;
+}
+
+bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
 }  // namespace
+
+std::string TemporaryFileName(const std::string& path, long pid, unsigned n) {
+  return path + ".saving-" + std::to_string(pid) + "-" + std::to_string(n);
+}
+
+int RemoveLeftoverTemporaryFiles(const std::string& path) {
+  const auto [dir, base] = SplitPath(path);
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return 0;
+  int removed = 0;
+  const long self = ::getpid();
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::optional<long> owner = TemporaryFileOwner(entry->d_name, base);
+    if (!owner || *owner == self || ProcessRuns(*owner)) continue;
+    if (::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(folder);
+  return removed;
+}
 
 int ReplaceFileContents(const std::string& requestedPath, std::string_view data) {
   std::string path = requestedPath;
@@ -39,7 +99,7 @@ int ReplaceFileContents(const std::string& requestedPath, std::string_view data)
   int fd = -1;
   std::string tempPath;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    tempPath = TemporaryFileName(path, ::getpid(), ++counter);
     fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -59,8 +119,7 @@ int ReplaceFileContents(const std::string& requestedPath, std::string_view data)
 
   // The rename is made durable by flushing the directory; a failure here no longer
   // endangers either file, so it is not reported.
-  const std::size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string dir = SplitPath(path).first;
   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);

@@ -7,7 +7,16 @@
 namespace tallimo {
 
 // 0 on success, else the errno of the step that failed. A symbolic link keeps pointing at
-// the file, which is replaced; the replaced file keeps its permissions.
+// the file, which is replaced; the replaced file keeps its permissions. The temporary file
+// is named TemporaryFileName(path, pid, n) and is gone when the call returns.
 int ReplaceFileContents(const std::string& path, std::string_view data);
+
+// "BOOK.tlmo.saving-<pid>-<n>": beside the file, telling which file and which process it is for.
+std::string TemporaryFileName(const std::string& path, long pid, unsigned n);
+
+// Removes the temporary files of path that a process which no longer runs left behind
+// (killed in the middle of a save), including the "BOOK.tlmo.tmp<pid>-<n>" names of
+// earlier versions. Returns how many went; failures are ignored.
+int RemoveLeftoverTemporaryFiles(const std::string& path);
 
 }  // namespace tallimo

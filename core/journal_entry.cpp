@@ -72,12 +72,15 @@ InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_
   if (replacePosition != 0 && !book.journal.RemoveAt(replacePosition)) return result;
   result.index = book.journal.Insert(MakeJournalEntry(book.accounts, texts, check.keyCode));
   result.stored = true;
+  session.unsavedChanges = true;
   return result;
 }
 
 bool DeleteJournalEntry(Book& book, SessionSettings& session, std::size_t position) {
   session.modified = 1;
-  return book.journal.RemoveAt(position);
+  const bool removed = book.journal.RemoveAt(position);
+  if (removed) session.unsavedChanges = true;
+  return removed;
 }
 
 std::string StepDateText(const std::string& text, int days) {

@@ -22,6 +22,8 @@ struct SessionSettings {
   std::string appName;                      // "AppName"
   std::string filePath;                     // "FilePath"
   std::int16_t modified = 0;                  // "Henkou": set by every change, never cleared
+  // Changes since the book was last opened, saved or emptied: what the discard questions guard.
+  bool unsavedChanges = false;
   std::string extension = ".tlmo";        // "Kakutyoushi"
 };
 

@@ -51,6 +51,53 @@ TEST(AccountRowsTest, AddRefusalsInTheirOrder) {
   for (const Case& c : cases) EXPECT_EQ(CheckNewAccount(rows, c.input), c.message) << c.name;
 }
 
+// Issue 11: "普通預金 " was accepted beside "普通預金", and so was a name the book file stores
+// as the same bytes; after a save and reopen the chart held the same name twice.
+TEST(AccountRowsTest, NamesAreComparedAsTheBookWillReadThemBack) {
+  std::vector<AccountRow> rows;
+  AddAccountRow(rows, Input("110", "普通預金", "資産", "流動資産", "", "0"));
+  AddAccountRow(rows, Input("120", "期日〜", "資産", "流動資産", "", "0"));  // U+301C
+  // change: the same input given to the change dialog of the other of the two rows.
+  struct Case { const char* name; AccountInput input; std::optional<std::string> add, change; std::size_t other; };
+  const Case cases[] = {
+      {"trailing half-width blank", Input("111", "普通預金 ", "資産", "流動資産", "", "0"), msg::kAddDuplicate,
+       msg::kChangeDuplicate, 1},
+      {"leading half-width blank", Input("112", " 普通預金", "資産", "流動資産", "", "0"), msg::kAddDuplicate,
+       msg::kChangeDuplicate, 1},
+      {"blank around the code", Input(" 110 ", "当座預金", "資産", "流動資産", "", "0"), msg::kAddDuplicate,
+       msg::kChangeDuplicate, 1},
+      {"wave dash stored as the full-width tilde", Input("121", "期日～", "資産", "流動資産", "", "0"),  // U+FF5E
+       msg::kAddDuplicate, msg::kChangeDuplicate, 0},
+      {"only blanks is no name", Input("113", "   ", "資産", "流動資産", "", "0"), msg::kMissingInput,
+       msg::kMissingInput, 1},
+      {"a full-width blank is part of the name", Input("114", "普通預金　", "資産", "流動資産", "", "0"), std::nullopt,
+       std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckNewAccount(rows, c.input), c.add) << c.name;
+    EXPECT_EQ(CheckAccountChange(rows, c.other, c.input), c.change) << c.name;
+  }
+  // What is stored carries no blanks, so a reopened book reads the same name back.
+  const std::size_t at = AddAccountRow(rows, Input(" 130 ", " 定期預金 ", "資産", "流動資産", "", "0"));
+  EXPECT_EQ(rows[at].name, "定期預金");
+  EXPECT_EQ(rows[at].code, "130");
+  RenameLog log;
+  const std::size_t moved = ApplyAccountChange(rows, at, Input("130", "定期預金2 ", "資産", "流動資産", "", "0"), log);
+  EXPECT_EQ(rows[moved].name, "定期預金2");
+  EXPECT_EQ(log.back().newName, "定期預金2");
+}
+
+// Issue 11: the 991st account was accepted by the editor and only the save then failed.
+TEST(AccountRowsTest, The991stAccountIsRefusedWithTheLimitMessage) {
+  std::vector<AccountRow> rows;
+  for (int i = 0; i < 989; ++i)
+    AddAccountRow(rows, Input(std::to_string(1000 + i), "科目" + std::to_string(i), "資産", "流動資産", "", "0"));
+  const AccountInput the990th = Input("5000", "最後の科目", "資産", "流動資産", "", "0");
+  EXPECT_EQ(CheckNewAccount(rows, the990th), std::nullopt);
+  AddAccountRow(rows, the990th);
+  EXPECT_EQ(CheckNewAccount(rows, Input("5001", "余分な科目", "資産", "流動資産", "", "0")), msg::kTooManyAccounts);
+}
+
 TEST(AccountRowsTest, ChangeExcludesItsOwnRowAndLogsTheRename) {
   AccountTable table{{"現金", "資産", "流動資産", "", "100", 10000000, 0}, {"売上", "収益", "売上高", "", "500", 0, 1}};
   std::vector<AccountRow> rows = LoadAccountRows(table);

@@ -1,0 +1,46 @@
+// Saving a book without losing anyone's work: a save that would replace a file changed by
+// someone else since we read it, or a file the user may not write, stops and says why; the
+// file it replaces is kept as a backup; temporary files of killed saves are swept away.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "book/book_file.h"
+
+namespace tallimo {
+
+// What a book file looked like when we last read or wrote it.
+struct DiskStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::uint64_t hash = 0;
+  friend bool operator==(const DiskStamp&, const DiskStamp&) = default;
+};
+
+std::uint64_t ContentHash(std::string_view bytes);
+// The file's stamp; nullopt when it cannot be read (missing, not a regular file).
+std::optional<DiskStamp> ReadDiskStamp(const std::string& path);
+
+// True when a file is at path and this user may not write it.
+bool IsReadOnlyFile(const std::string& path);
+
+// Opens as ReadBookFile does; on success also stamps the file and removes temporary files that
+// dead processes left beside it.
+OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp);
+
+struct GuardedSave {
+  // The stamp of path as opened or last saved; with it, a file that changed since is not
+  // replaced unless overwriteChanged. Without it (a new name) nothing is compared.
+  std::optional<DiskStamp> expected;
+  bool overwriteChanged = false;
+  // The program's data folder for backups; empty keeps none (tests, the command-line tool).
+  std::string dataDirectory;
+};
+
+// Saves like WriteBookFile after the checks above. On success stamp holds the new file's stamp.
+SaveOutcome SaveBookFile(const Book& book, const std::string& path, const GuardedSave& guard,
+                         std::optional<DiskStamp>& stamp);
+
+}  // namespace tallimo
