@@ -1,11 +1,13 @@
-// The checks around a save cost one more read of the old file from the cache and a hash of
-// old and new bytes: a few per cent of writing a large book.
+// The checks around a save cost a stat of the old file and a hash of the new bytes; the old
+// file is read again only when it was touched since.
 #include "book/book_guard.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -25,41 +27,17 @@ std::uint64_t Mix(std::uint64_t state, std::uint64_t word) {
   return state * kMultiplier;
 }
 
-// Folds more bytes into four running lanes; whole 32-byte blocks only, the rest stays for the end.
-class Hasher {
- public:
-  void Add(std::string_view bytes) {
-    total_ += bytes.size();
-    while (bytes.size() >= 32) {
-      std::uint64_t words[4];
-      std::memcpy(words, bytes.data(), 32);
-      for (int i = 0; i < 4; ++i) lanes_[i] = Mix(lanes_[i], words[i]);
-      bytes.remove_prefix(32);
-    }
-    tail_.assign(bytes);  // only the last call may leave a tail; callers feed whole blocks
-  }
-  std::uint64_t Finish() const {
-    std::uint64_t h = total_ * kMultiplier;
-    for (std::uint64_t lane : lanes_) h = Mix(h, lane);
-    std::string_view rest = tail_;
-    while (!rest.empty()) {
-      std::uint64_t word = 0;
-      const std::size_t n = std::min<std::size_t>(8, rest.size());
-      std::memcpy(&word, rest.data(), n);
-      h = Mix(h, word);
-      rest.remove_prefix(n);
-    }
-    return h ^ (h >> 29);
-  }
-
- private:
-  std::uint64_t lanes_[4] = {1, 2, 3, 4};
-  std::uint64_t total_ = 0;
-  std::string tail_;
-};
-
 std::int64_t ModifiedNs(const struct stat& info) {
   return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+std::int64_t StatusChangedNs(const struct stat& info) {
+  return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+}
+
+DiskStamp StampOf(const struct stat& info, std::uint64_t hash) {
+  return DiskStamp{static_cast<std::uint64_t>(info.st_size), ModifiedNs(info), hash,
+                   static_cast<std::uint64_t>(info.st_ino), StatusChangedNs(info)};
 }
 
 SaveOutcome Refused(SaveProblem problem, std::string reason) {
@@ -70,16 +48,28 @@ SaveOutcome Refused(SaveProblem problem, std::string reason) {
   return outcome;
 }
 
-bool SameFile(const std::optional<DiskStamp>& now, const DiskStamp& expected) {
-  return now && *now == expected;
-}
-
 }  // namespace
 
+// Four independent lanes of 8-byte words keep the multiplier busy: several gigabytes a second.
 std::uint64_t ContentHash(std::string_view bytes) {
-  Hasher hasher;
-  hasher.Add(bytes);
-  return hasher.Finish();
+  std::uint64_t lanes[4] = {1, 2, 3, 4};
+  const std::uint64_t total = bytes.size();
+  while (bytes.size() >= 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, bytes.data(), 32);
+    for (int i = 0; i < 4; ++i) lanes[i] = Mix(lanes[i], words[i]);
+    bytes.remove_prefix(32);
+  }
+  std::uint64_t h = total * kMultiplier;
+  for (std::uint64_t lane : lanes) h = Mix(h, lane);
+  while (!bytes.empty()) {
+    std::uint64_t word = 0;
+    const std::size_t n = std::min<std::size_t>(8, bytes.size());
+    std::memcpy(&word, bytes.data(), n);
+    h = Mix(h, word);
+    bytes.remove_prefix(n);
+  }
+  return h ^ (h >> 29);
 }
 
 std::optional<DiskStamp> ReadDiskStamp(const std::string& path) {
@@ -90,28 +80,31 @@ std::optional<DiskStamp> ReadDiskStamp(const std::string& path) {
     ::close(fd);
     return std::nullopt;
   }
-  Hasher hasher;
-  std::string buffer(1 << 20, '\0');  // a multiple of the hash's block
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    // A short read is topped up so that only the file's last piece leaves a tail.
-    std::size_t have = static_cast<std::size_t>(got);
-    while (have < buffer.size()) {
-      const ssize_t more = ::read(fd, buffer.data() + have, buffer.size() - have);
-      if (more < 0 && errno == EINTR) continue;
-      if (more <= 0) break;
-      have += static_cast<std::size_t>(more);
+  const auto size = static_cast<std::size_t>(info.st_size);
+  std::uint64_t hash = ContentHash({});
+  if (size > 0) {
+    // Mapped rather than read: a large book is hashed straight from the page cache.
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) {
+      ::close(fd);
+      return std::nullopt;
     }
-    hasher.Add(std::string_view(buffer.data(), have));
-    if (have < buffer.size()) break;
+    ::madvise(mapped, size, MADV_SEQUENTIAL);
+    hash = ContentHash(std::string_view(static_cast<const char*>(mapped), size));
+    ::munmap(mapped, size);
   }
   ::close(fd);
-  if (!ok) return std::nullopt;
-  return DiskStamp{static_cast<std::uint64_t>(info.st_size), ModifiedNs(info), hasher.Finish()};
+  return StampOf(info, hash);
+}
+
+bool FileUnchanged(const std::string& path, const DiskStamp& expected) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  if (static_cast<std::uint64_t>(info.st_size) != expected.size || ModifiedNs(info) != expected.modifiedNs)
+    return false;
+  if (info.st_ino == expected.inode && StatusChangedNs(info) == expected.statusChangedNs) return true;
+  const std::optional<DiskStamp> now = ReadDiskStamp(path);
+  return now && now->hash == expected.hash;
 }
 
 bool IsReadOnlyFile(const std::string& path) {
@@ -138,17 +131,9 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
 
     if (IsReadOnlyFile(path))
       return Refused(SaveProblem::ReadOnly, "「" + path + "」は読み取り専用のため上書きできません。");
-    if (guard.expected && !guard.overwriteChanged) {
-      struct stat info {};
-      const bool present = ::stat(path.c_str(), &info) == 0;
-      // Size and time settle most cases; the hash catches a same-size rewrite within the clock's step.
-      const bool unchanged = present && static_cast<std::uint64_t>(info.st_size) == guard.expected->size &&
-                             ModifiedNs(info) == guard.expected->modifiedNs &&
-                             SameFile(ReadDiskStamp(path), *guard.expected);
-      if (present && !unchanged) {
-        return Refused(SaveProblem::ChangedOnDisk,
-                       "「" + path + "」は読み込んだ後にほかのプログラムで変更されています。");
-      }
+    if (guard.expected && !guard.overwriteChanged && ::access(path.c_str(), F_OK) == 0 &&
+        !FileUnchanged(path, *guard.expected)) {
+      return Refused(SaveProblem::ChangedOnDisk, "「" + path + "」は読み込んだ後にほかのプログラムで変更されています。");
     }
     RemoveLeftoverTemporaryFiles(path);
     // A backup that cannot be made does not stop the save: the book itself is still replaced safely.
@@ -158,7 +143,7 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
 
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
-      stamp = DiskStamp{static_cast<std::uint64_t>(bytes.size()), ModifiedNs(info), ContentHash(bytes)};
+      stamp = StampOf(info, ContentHash(bytes));
     else
       stamp.reset();
     return outcome;

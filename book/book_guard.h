@@ -11,17 +11,23 @@
 
 namespace tallimo {
 
-// What a book file looked like when we last read or wrote it.
+// What a book file looked like when we last read or wrote it. Size and modification time tell
+// most changes; the hash decides when they match but the file was touched since (its inode or
+// status-change time moved: a same-size rewrite with its time put back, a copy over it).
 struct DiskStamp {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::uint64_t hash = 0;
+  std::uint64_t inode = 0;
+  std::int64_t statusChangedNs = 0;
   friend bool operator==(const DiskStamp&, const DiskStamp&) = default;
 };
 
 std::uint64_t ContentHash(std::string_view bytes);
 // The file's stamp; nullopt when it cannot be read (missing, not a regular file).
 std::optional<DiskStamp> ReadDiskStamp(const std::string& path);
+// True when the file at path still holds what expected describes; false also when it is gone.
+bool FileUnchanged(const std::string& path, const DiskStamp& expected);
 
 // True when a file is at path and this user may not write it.
 bool IsReadOnlyFile(const std::string& path);

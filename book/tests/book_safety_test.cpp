@@ -182,6 +182,15 @@ TEST(ChangedOnDisk, AnUnchangedFileIsSavedAgainAndAgain) {
     const SaveOutcome saved = SaveBookFile(book, path, GuardedSave{stamp, false, {}}, stamp);
     ASSERT_EQ(saved.result, SaveResult::Saved) << saved.reason;
   }
+  // The same bytes copied over it, its time put back: touched, but nothing to lose.
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const std::string same = ReadBytes(path);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  WriteBytes(path, same);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, stamp).result, SaveResult::Saved);
 }
 
 // ---- Read-only books ----
