@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "book/backups.h"
 #include "settings/ini_file.h"
 #include "ui/book_check_notice.h"
 #include "ui/dialog_parts.h"
 #include "ui/journal_model.h"
 #include "ui/main_window.h"
+#include "ui/recovery_keeper.h"
 #include "ui/ui_messages.h"
 #include "ui/window_settings.h"
 #include "ui/window_state.h"
@@ -26,6 +32,15 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
+BookCommands::BookCommands(MainWindow& window)
+    : window_(window), safeguards_(window.Prompts(), UserDataDirectory()) {
+  recoveryKeeper_ = new RecoveryKeeper(
+      {[this] { return window_.State().run.session.unsavedChanges; },
+       [this] { safeguards_.Recovery().Write(window_.State().book, window_.State().run.session.filePath); },
+       [this] { TerminateNow(); }},
+      kDefaultRecoveryMinutes, &window_);
+}
+
 SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
   AppState& state = window_.State();
   Prompter& prompter = window_.Prompts();
@@ -40,32 +55,50 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
     prompter.Message(U(msg::kTooManyAccounts), MessageIcon::None);
     return SaveResult::Failed;
   }
-  const SaveOutcome outcome = WriteBookFile(state.book, path);
-  if (outcome.tooManyAccounts) {
-    prompter.Message(U(msg::kTooManyAccounts), MessageIcon::None);
-    return SaveResult::Failed;
+  switch (safeguards_.Save(state.book, path)) {
+    case BookSafeguards::SaveStep::Saved:
+      break;
+    case BookSafeguards::SaveStep::Failed:
+      return SaveResult::Failed;
+    case BookSafeguards::SaveStep::Cancelled:
+      return SaveResult::Cancelled;
+    case BookSafeguards::SaveStep::OfferSaveAs:
+      return SaveBook(SaveMode::AskForName, path);
   }
-  if (outcome.result != SaveResult::Saved) return SaveResult::Failed;
   window_.SavedState().SetBookPath(path);
   state.run.session.filePath = path;
+  state.run.session.unsavedChanges = false;
+  ShowTitle();
   return SaveResult::Saved;
 }
 
 bool BookCommands::OpenBook(const std::string& path) {
   AppState& state = window_.State();
   Prompter& prompter = window_.Prompts();
-  if (state.book.IsLoaded() &&
+  // A new book without a company name may hold work too.
+  if ((state.book.IsLoaded() || state.run.session.unsavedChanges) &&
       prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
     return false;
   }
+  if (!safeguards_.LockForOpen(path)) return false;
   Book fresh;
-  const OpenOutcome outcome = ReadBookFile(path, fresh);
+  const OpenOutcome outcome = safeguards_.Read(path, fresh);
   if (!outcome.ok) {
+    safeguards_.OpenAbandoned();
     prompter.Message(U(outcome.missing ? msg::kFileMissing : msg::kCannotOpen), MessageIcon::Error);
     return false;
   }
+  ShowBook(std::move(fresh), path);
+  state.run.session.unsavedChanges = false;
+  safeguards_.Opened(path, outcome);
+  ShowTitle();
+  return true;
+}
+
+void BookCommands::ShowBook(Book book, const std::string& path) {
+  AppState& state = window_.State();
   window_.Journal().ResetAround([&] {
-    state.book = std::move(fresh);
+    state.book = std::move(book);
     // Room to grow, so adding entries never moves the whole list.
     state.book.journal.reserve(state.book.journal.size() + state.book.journal.size() / 2 + 1024);
   });
@@ -77,15 +110,20 @@ bool BookCommands::OpenBook(const std::string& path) {
   window_.RefillAccountSelectors(names);
   window_.SavedState().SetBookPath(path);
   state.run.session.filePath = path;
-  WarnAboutBookProblems(prompter, path, state.book);
-  return true;
+  WarnAboutBookProblems(window_.Prompts(), path, state.book);
+}
+
+void BookCommands::ShowTitle() {
+  QString title = Q(window_.State().run.session.appName);
+  if (safeguards_.ReadOnly()) title += U(msg::kReadOnlyTitle);
+  window_.setWindowTitle(title);
 }
 
 void BookCommands::ReportSave(SaveResult result) {
   if (result == SaveResult::Saved) {
     window_.Prompts().Message(U(msg::kSaveSucceeded), MessageIcon::Information);
   } else if (result == SaveResult::Failed) {
-    window_.Prompts().Message(U(msg::kSaveFailed), MessageIcon::Error);
+    window_.Prompts().Message(WithReason(msg::kSaveFailed, safeguards_.FailureReason()), MessageIcon::Error);
   }
 }
 
@@ -102,6 +140,9 @@ void BookCommands::New() {
   window_.ClearInquiryResult();
   window_.SavedState().SetBookPath({});
   dialogFileName_.clear();
+  safeguards_.Forget();
+  state.run.session.unsavedChanges = false;
+  ShowTitle();
   if (window_.hooks.newBook) window_.hooks.newBook(window_);
 }
 
@@ -142,14 +183,14 @@ bool BookCommands::Exit() {
   RunState& run = window_.State().run;
   Prompter& prompter = window_.Prompts();
   try {
-    if (run.options.askToSaveAtExit && run.session.modified == 1) {
+    if (run.options.askToSaveAtExit && run.session.modified == 1 && !answeredAtLogout_) {
       const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
       if (answer == Answer::Cancel) return false;
       if (answer == Answer::Yes) {
         std::string path = run.session.filePath;
         const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
         if (saved == SaveResult::Failed) {
-          prompter.Message(U(msg::kExitSaveFailed), MessageIcon::None);
+          prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);
           return false;
         }
         if (saved == SaveResult::Cancelled) return false;
@@ -160,7 +201,97 @@ bool BookCommands::Exit() {
     prompter.Message(U(msg::kExitFailed), MessageIcon::None);
     return false;
   }
+  // A normal exit: the work was saved or the user let it go.
+  safeguards_.Recovery().RemoveOwn();
+  safeguards_.Forget();
   return true;
+}
+
+void BookCommands::OpenBackupsFolder() {
+  const std::string& book = window_.State().run.session.filePath;
+  const std::string& data = safeguards_.DataDirectory();
+  std::string folder = data + "/backups";
+  std::error_code error;
+  if (!book.empty() && std::filesystem::is_directory(BackupFolderFor(book, data), error))
+    folder = BackupFolderFor(book, data);
+  std::filesystem::create_directories(folder, error);
+  QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder)));
+}
+
+// ---- recovery ----
+
+void BookCommands::ReadRecoverySettings(const std::string& iniFile) {
+  recoveryKeeper_->SetIntervalMinutes(RecoveryMinutesSetting(ReadIniValue(iniFile, "Recovery", "Minutes")));
+}
+
+void BookCommands::WatchTermination() { recoveryKeeper_->WatchTermination(); }
+
+void BookCommands::OfferRecovery() {
+  for (const RecoveryCopy& copy : safeguards_.Recovery().Leftovers()) {
+    const QString name = copy.bookPath.empty() ? U(msg::kRecoveryNewBook) : Q(copy.bookPath);
+    const Answer answer = window_.Prompts().Question(
+        U(msg::kRecoveryQuestionPrefix) + name + U(msg::kRecoveryQuestionSuffix), QuestionButtons::YesNoCancel,
+        Answer::Yes);
+    if (answer == Answer::No) RecoveryStore::Discard(copy);
+    if (answer == Answer::Yes && RestoreRecoveryCopy(copy)) return;  // one book at a time
+  }
+}
+
+bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
+  AppState& state = window_.State();
+  Prompter& prompter = window_.Prompts();
+  if ((state.book.IsLoaded() || state.run.session.unsavedChanges) &&
+      prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
+    return false;
+  }
+  Book restored;
+  if (!ReadBookFile(copy.copyPath, restored).ok) {
+    prompter.Message(U(msg::kCannotOpen), MessageIcon::Error);
+    return false;
+  }
+  // The book goes back to its own file, read for its lock and stamp only; the changes stay unsaved.
+  safeguards_.Forget();
+  if (!copy.bookPath.empty() && safeguards_.LockForOpen(copy.bookPath)) {
+    Book onDisk;
+    if (safeguards_.Read(copy.bookPath, onDisk).ok) safeguards_.Opened(copy.bookPath, OpenOutcome{true});
+    else safeguards_.OpenAbandoned();
+  }
+  ShowBook(std::move(restored), copy.bookPath);
+  state.run.session.modified = 1;
+  state.run.session.unsavedChanges = true;
+  ShowTitle();
+  // Our own copy first, so the restored work is never without one.
+  safeguards_.Recovery().Write(state.book, copy.bookPath);
+  RecoveryStore::Discard(copy);
+  return true;
+}
+
+bool BookCommands::CommitDataAtLogout(bool allowsInteraction) {
+  recoveryKeeper_->WriteNow();
+  RunState& run = window_.State().run;
+  if (!allowsInteraction || !run.options.askToSaveAtExit || !run.session.unsavedChanges) return true;
+  Prompter& prompter = window_.Prompts();
+  const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
+  if (answer == Answer::Cancel) return false;
+  if (answer == Answer::Yes) {
+    std::string path = run.session.filePath;
+    const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
+    if (saved == SaveResult::Failed)
+      prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);
+    if (saved != SaveResult::Saved) return false;
+  }
+  answeredAtLogout_ = true;
+  return true;
+}
+
+void BookCommands::TerminateNow() {
+  // No questions: nobody may be there to answer. The recovery copy stays for the next start.
+  try {
+    window_.SavedState().Write(window_.State().run.session.iniFile);
+  } catch (const std::exception&) {
+  }
+  window_.CloseWithoutQuestions();
+  QApplication::quit();
 }
 
 }  // namespace tallimo

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "book/book_file.h"
+#include "book/book_recovery.h"
+#include "ui/book_safeguards.h"
 
 namespace tallimo {
 
 class MainWindow;
+class RecoveryKeeper;
 
 // How SaveBook finds its file.
 enum class SaveMode {
@@ -17,7 +20,7 @@ enum class SaveMode {
 
 class BookCommands {
  public:
-  explicit BookCommands(MainWindow& window) : window_(window) {}
+  explicit BookCommands(MainWindow& window);
 
   void New();
   void Open();
@@ -34,11 +37,31 @@ class BookCommands {
   // The book named on the command line, else the one used last when the options say so.
   void OpenAtStartup(const std::string& commandLine);
 
+  // Opens the folder where the backups of the book (or of every book) are kept.
+  void OpenBackupsFolder();
+  // The start after a crash: offers each recovery copy left behind (restore, discard, later).
+  void OfferRecovery();
+  // The desktop session is ending: keeps a recovery copy and asks the exit's save question when
+  // the session allows; false cancels the logout.
+  bool CommitDataAtLogout(bool allowsInteraction);
+  // SIGTERM keeps a recovery copy and ends the program without questions.
+  void WatchTermination();
+  // How often a recovery copy is written, from the settings file (section "Recovery", key "Minutes").
+  void ReadRecoverySettings(const std::string& iniFile);
+  BookSafeguards& Safeguards() { return safeguards_; }
+
  private:
   void ReportSave(SaveResult result);
+  void ShowTitle();
+  void ShowBook(Book book, const std::string& path);
+  bool RestoreRecoveryCopy(const RecoveryCopy& copy);
+  void TerminateNow();
 
   MainWindow& window_;
   std::string dialogFileName_;  // the file name the file dialogs open on
+  BookSafeguards safeguards_;
+  RecoveryKeeper* recoveryKeeper_ = nullptr;
+  bool answeredAtLogout_ = false;  // the exit question was asked when the session ended
 };
 
 }  // namespace tallimo

@@ -159,6 +159,7 @@ bool ChartOfAccountsEditor::Commit() {
   for (const AccountRecord& r : state.book.accounts) names.push_back(r.name);
   main_.RefillAccountSelectors(names);
   state.run.session.modified = 1;
+  state.run.session.unsavedChanges = true;
   accept();
   return true;
 }

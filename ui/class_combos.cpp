@@ -52,6 +52,12 @@ void ClassCombos::Write(const ClassChoice& c) {
 void ClassCombos::Refill(std::uint8_t syori) {
   ClassChoice c = Read();
   RefillClassLists(syori, c);
+  // Refilling the first list empties the choice for a moment, which the class rule reads as
+  // "no balance"; only a real change of class may apply that rule.
+  if (onEntry_ && !onEntry_->class1.empty() && c.Chosen1() == onEntry_->class1) {
+    c.openingText = onEntry_->openingText;
+    c.openingEnabled = onEntry_->openingEnabled;
+  }
   Write(c);
 }
 
@@ -70,7 +76,11 @@ bool ClassCombos::eventFilter(QObject* watched, QEvent* event) {
   const auto reason = static_cast<QFocusEvent*>(event)->reason();
   if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
   const bool in = event->type() == QEvent::FocusIn;
+  if (watched == class1_ && in)
+    onEntry_ = OnEntry{class1_->currentText().toStdString(), openingBalance_->text().toStdString(),
+                       openingBalance_->isEnabled()};
   if (watched == class1_) Refill(in ? 0 : 1);
+  if (watched == class1_ && !in) onEntry_.reset();
   else if (watched == class2_) Refill(in ? 1 : 2);
   else if (watched == class3_ && in) Refill(2);
   return false;

@@ -2,6 +2,8 @@
 // wired to the engine's cascading lists: entering a list refills it, leaving one fills the next.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include <QObject>
 
@@ -31,6 +33,15 @@ class ClassCombos : public QObject {
   QComboBox* class2_;
   QComboBox* class3_;
   QLineEdit* openingBalance_;
+
+  // 所属1 and the opening balance as they were when the focus entered 所属1: passing through
+  // without choosing another class keeps that balance.
+  struct OnEntry {
+    std::string class1;
+    std::string openingText;
+    bool openingEnabled = true;
+  };
+  std::optional<OnEntry> onEntry_;
 };
 
 }  // namespace tallimo

@@ -85,6 +85,7 @@ void CompanyDetailsDialog::Change() {
   state.book.info.fiscalYear = fiscalYear_->text().toStdString();
   main_.ShowBasicInfo();
   state.run.session.modified = 1;
+  state.run.session.unsavedChanges = true;
   accept();
 }
 

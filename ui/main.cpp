@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSessionManager>
 #include <QTranslator>
 
 #include "settings/ini_file.h"
@@ -50,5 +51,12 @@ int main(int argc, char* argv[]) {
   form.RunStartup({tallimo::SettingsFilePath(programDir),
                    tallimo::CommandLineText(arguments)});
   form.show();
+  form.Files().WatchTermination();
+  form.Files().OfferRecovery();
+  // At logout the desktop asks first; the window keeps a recovery copy and asks its save question.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager& manager) {
+    if (!form.Files().CommitDataAtLogout(manager.allowsInteraction())) manager.cancel();
+    manager.release();
+  });
   return QApplication::exec();
 }

@@ -149,6 +149,7 @@ void MainWindow::BuildMenus() {
   addSeparator(file, "kugiri0");
   addFileItem(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &BookCommands::Save);
   addFileItem(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &BookCommands::SaveAs);
+  addFileItem(file, "openBackups", msg::kOpenBackupsCaption, {}, &BookCommands::OpenBackupsFolder);
   addSeparator(file, "kugiri2");
   addHookItem(file, "menuPrintSet", "印刷設定", {}, &DialogHooks::printSettings);
   addSeparator(file, "kugiri1");
@@ -424,6 +425,7 @@ void MainWindow::RunStartup(const StartupInput& input) {
   // The save dialog always asks before replacing a file (the prompter's contract).
   fontChooser_ = FontChoice{Q(state_.run.printOptions.fontName), FontChooserPoints(state_.run.printOptions.fontPoints)};
   setWindowTitle(Q(state_.run.session.appName));
+  files_.ReadRecoverySettings(iniFile);
   (void)Classes();
   if (IniFileExists(state_.run.session.iniFile)) {
     // A bad stored value skips only its own restore; the book is still opened below.
@@ -448,6 +450,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 // ---- exit ----
+
+void MainWindow::CloseWithoutQuestions() {
+  exiting_ = true;
+  close();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (exiting_) {

@@ -54,6 +54,8 @@ class MainWindow : public QMainWindow {
 
   // The start-up sequence, run once before the window is first shown.
   void RunStartup(const StartupInput& input);
+  // Ends the window at once, as the exit does after its questions (SIGTERM).
+  void CloseWithoutQuestions();
 
   // Commands of the buttons, menus and toolbar.
   void AddEntry();

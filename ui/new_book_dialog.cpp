@@ -57,9 +57,11 @@ void NewBookDialog::Next() {
     if (main_.Files().OpenBook(chosen->toStdString())) {
       if (const auto error = CarryForwardBalances(state.book)) main_.Prompts().Message(Q(*error), MessageIcon::Error);
     }
-    // The earlier year's entries are not taken over, nor its file name.
+    // The earlier year's entries are not taken over, nor its file name (nor its lock).
     main_.Journal().ResetAround([&] { state.book.journal.clear(); });
     state.run.session.filePath.clear();
+    main_.Files().Safeguards().Forget();
+    state.run.session.unsavedChanges = true;
   }
   main_.SavedState().SetBookPath({});
   if (onNext) onNext();

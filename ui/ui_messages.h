@@ -17,6 +17,25 @@ inline constexpr const char* kExitSaveFailed = "申し訳ありません。フ�
 inline constexpr const char* kExitFailed = "申し訳ありません。エラーが発生しました。";
 inline constexpr const char* kConfirmDelete = "選択項目を削除してもよろしいでしょうか";
 
+// Keeping the book safe: a second copy, a file changed or read-only on disk, odd bytes, recovery.
+inline constexpr const char* kBookOpenElsewhere =
+    "このファイルはほかのTallimoで開かれています。両方で編集すると、どちらかの変更が失われます。\r\n"
+    "それでも開きますか？";
+inline constexpr const char* kChangedOnDiskQuestion =
+    "このファイルは読み込んだ後にほかのプログラムで変更されています。上書きするとその変更が失われますが"
+    "上書きしますか？\r\n（「いいえ」を選ぶと別の名前で保存できます。）";
+inline constexpr const char* kOfferSaveAs = "名前をつけて保存しますか？";
+inline constexpr const char* kReadOnlyTitle = "（読み取り専用）";
+inline constexpr const char* kUnfaithfulFieldsPrefix = "このファイルには正しく表示できない文字を含む項目が";
+inline constexpr const char* kUnfaithfulFieldsMiddle = "個あります（レコード番号：";
+inline constexpr const char* kUnfaithfulFieldsSuffix =
+    "）。\r\nこれらの項目は変更しなければ元のまま保存されます。";
+inline constexpr const char* kRecoveryQuestionPrefix = "前回Tallimoが正しく終了しなかったため、保存されていない変更が残っています（";
+inline constexpr const char* kRecoveryNewBook = "新しいファイル";
+inline constexpr const char* kRecoveryQuestionSuffix =
+    "）。\r\n復元しますか？\r\n（「いいえ」で破棄します。「キャンセル」で次回の起動時にもう一度確認します。）";
+inline constexpr const char* kOpenBackupsCaption = "バックアップフォルダを開く";
+
 // The report dialog.
 inline constexpr const char* kEnterProperDate = "適切な日付を入力してください。";
 inline constexpr const char* kSetPeriod = "期間を設定してください。";

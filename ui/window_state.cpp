@@ -1,12 +1,17 @@
 #include "ui/window_state.h"
 
+#include <cmath>
+
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTimer>
 
 #include "settings/ini_file.h"
+#include "ui/geometry_check.h"
 #include "ui/journal_model.h"
 #include "ui/twips.h"
 #include "ui/window_settings.h"
@@ -45,6 +50,7 @@ void WindowState::SetColumnTwips(int column, double twips) {
 
 void WindowState::SetOuterGeometryTwips(double left, double top, double width, double height) {
   const QRect outer(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  if (designOuter_.isNull()) designOuter_ = outer;  // the first geometry is the design's
   const int extraWidth = window_.frameGeometry().width() - window_.geometry().width();
   const int extraHeight = window_.frameGeometry().height() - window_.geometry().height();
   window_.move(outer.topLeft());
@@ -66,7 +72,9 @@ void WindowState::CorrectForFrameOnceShown() {
     if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
     const int extraWidth = window_.frameGeometry().width() - window_.geometry().width();
     const int extraHeight = window_.frameGeometry().height() - window_.geometry().height();
+    const bool untouched = restoredTwips_ && window_.geometry() == innerAtRestore_;
     if (extraWidth > 0 || extraHeight > 0) window_.resize(wanted.width() - extraWidth, wanted.height() - extraHeight);
+    if (untouched) innerAtRestore_ = window_.geometry();
   });
 }
 
@@ -79,7 +87,22 @@ void WindowState::RestoreGeometry(const std::string& iniFile) {
   const std::optional<double> top = SettingNumber(read("Top"));
   const std::optional<double> left = SettingNumber(read("Left"));
   if (!height || !width || !top || !left) return;
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
+  const auto pixels = [](double twips) { return std::abs(twips) < 1e9 ? TwipsToPixels(twips) : -1; };
+  if (!UsableOuterGeometry(QRect(pixels(*left), pixels(*top), pixels(*width), pixels(*height)), screens)) {
+    // A hand-edited or foreign settings file: the design size on the primary screen instead.
+    const QRect primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    const QRect design = DesignGeometryOn(designOuter_, primary);
+    SetOuterGeometryTwips(design.x() * kTwipsPerPixel, design.y() * kTwipsPerPixel, design.width() * kTwipsPerPixel,
+                          design.height() * kTwipsPerPixel);
+    return;
+  }
   SetOuterGeometryTwips(*left, *top, *width, *height);
+  // Until the user moves or resizes the window, the exit writes back exactly what was read: a
+  // frame the window manager adds later must not be counted into the size start after start.
+  restoredTwips_ = {*left, *top, *width, *height};
+  innerAtRestore_ = window_.geometry();
   if (*stored == StoredWindowState::Maximised) {
     window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
   } else {
@@ -97,17 +120,23 @@ void WindowState::RestoreColumnWidths(const std::string& iniFile) {
 }
 
 void WindowState::Write(const std::string& iniFile) const {
-  const QRect outer = window_.frameGeometry();
+  const QRect frame = window_.frameGeometry();
   const StoredWindowState shown = window_.isMinimized()   ? StoredWindowState::Minimised
                                   : window_.isMaximized() ? StoredWindowState::Maximised
                                                           : StoredWindowState::Normal;
-  const auto twips = [](int pixels) { return std::to_string(pixels * kTwipsPerPixel); };
+  std::array<double, 4> outer{static_cast<double>(frame.x() * kTwipsPerPixel),
+                              static_cast<double>(frame.y() * kTwipsPerPixel),
+                              static_cast<double>(frame.width() * kTwipsPerPixel),
+                              static_cast<double>(frame.height() * kTwipsPerPixel)};
+  if (restoredTwips_ && shown == StoredWindowState::Normal && window_.geometry() == innerAtRestore_)
+    outer = *restoredTwips_;
+  const auto twips = [](double value) { return std::to_string(static_cast<long long>(value)); };
   WriteIniValues(iniFile, {
                               {kIniSectionAutoLoad, "Path", bookPath_},
-                              {kIniSectionFormSize, "Height", twips(outer.height())},
-                              {kIniSectionFormSize, "Width", twips(outer.width())},
-                              {kIniSectionFormSize, "Top", twips(outer.y())},
-                              {kIniSectionFormSize, "Left", twips(outer.x())},
+                              {kIniSectionFormSize, "Height", twips(outer[3])},
+                              {kIniSectionFormSize, "Width", twips(outer[2])},
+                              {kIniSectionFormSize, "Top", twips(outer[1])},
+                              {kIniSectionFormSize, "Left", twips(outer[0])},
                               {kIniSectionFormSize, "WindowState", std::to_string(static_cast<int>(shown))},
                               {kIniSectionSWSize, "Width", ColumnWidthsText(ColumnWidthsTwips())},
                           });

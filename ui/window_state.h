@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class WindowState : public QObject {
   std::array<double, kJournalColumnCount> columnTwips_{};
   bool settingColumnWidths_ = false;
   QRect wantedOuterGeometry_;  // a restored size still to be corrected for the frame once shown
+  QRect designOuter_;          // the first geometry given: the design's, the fallback for bad settings
+  std::optional<std::array<double, 4>> restoredTwips_;  // left, top, width, height as read at start-up
+  QRect innerAtRestore_;                                 // the inner geometry they gave
 };
 
 }  // namespace tallimo

@@ -233,7 +233,10 @@ TEST_F(FileCommandsTest, SaveAsAlwaysShowsTheDialogAndReportsFailures) {
   driver->prompter.Forget();
   driver->prompter.files = {Path("no-such-folder/copy.tlmo")};
   driver->Trigger(QStringLiteral("namehozon"));
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("申し訳ありません。エラーが発生し、保存にできませんでした。")});
+  // The reason goes on the line below the message.
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("申し訳ありません。エラーが発生し、保存にできませんでした。\n「") +
+                                                  Path("no-such-folder/copy.tlmo") +
+                                                  U("」に保存できませんでした（フォルダーがありません）。")});
   EXPECT_EQ(driver->prompter.shown.back().icon, MessageIcon::Error);
   EXPECT_EQ(driver->form->StatusText(), Path("copy.tlmo"));
 }
