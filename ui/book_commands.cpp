@@ -240,7 +240,8 @@ void BookCommands::OfferRecovery() {
 bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
   AppState& state = window_.State();
   Prompter& prompter = window_.Prompts();
-  if ((state.book.IsLoaded() || state.run.session.unsavedChanges) &&
+  // The book opened at start-up has nothing to lose; only unsaved work is asked about.
+  if (state.run.session.unsavedChanges &&
       prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
     return false;
   }

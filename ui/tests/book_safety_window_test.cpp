@@ -142,16 +142,21 @@ TEST_F(BookSafetyWindowTest, UnsavedChangesAreNeverDroppedWithoutAQuestionWhatev
   ASSERT_FALSE(driver->state.book.IsLoaded());
   {
     ChartOfAccountsEditor editor(*driver->form, EditorMode::Menu, driver->form.get());
+    editor.show();
+    editor.activateWindow();
+    (void)QTest::qWaitForWindowActive(&editor);
     const AccountFields& f = editor.Fields();
-    TypeInto(f.text3, QStringLiteral("101"));
-    TypeInto(f.text4, U("現金"));
-    MoveFocusTo(f.combo1);
-    MoveFocusTo(f.combo2);
-    MoveFocusTo(f.text3);
+    TypeInto(f.code, QStringLiteral("101"));
+    TypeInto(f.name, U("現金"));
+    MoveFocusTo(f.class1);
+    f.class1->setCurrentIndex(f.class1->findText(U("資産")));
+    MoveFocusTo(f.class2);
+    f.class2->setCurrentIndex(f.class2->findText(U("流動資産")));
+    MoveFocusTo(f.code);
     editor.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
-    driver->prompter.answers = {Answer::Yes};  // the balances do not agree: commit all the same
     editor.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
   }
+  ASSERT_TRUE(driver->prompter.shown.empty()) << driver->prompter.Texts().join('\n').toStdString();
   ASSERT_EQ(driver->state.book.accounts[0].name, "現金");
   driver->prompter.Forget();
   driver->prompter.files = {QString::fromStdString(bookPath)};
@@ -204,7 +209,8 @@ TEST_F(BookSafetyWindowTest, SigtermKeepsARecoveryCopyThatTheNextStartOffers) {
   driver->form->Files().WatchTermination();
   AddEntry(*driver, "未保存");
   ASSERT_EQ(::raise(SIGTERM), 0);
-  QTRY_VERIFY_WITH_TIMEOUT(!driver->form->isVisible(), 5000);
+  for (int waited = 0; driver->form->isVisible() && waited < 500; ++waited) QTest::qWait(10);
+  ASSERT_FALSE(driver->form->isVisible());
   const std::string data = UserDataDirectory();
   const std::string copy = data + "/recovery/" + std::to_string(::getpid()) + ".tlmo";
   ASSERT_TRUE(Has(Descriptions(copy), "未保存"));
@@ -271,14 +277,22 @@ TEST_F(BookSafetyWindowTest, TheFileMenuOpensTheBooksBackupFolder) {
   AddEntry(*driver, "一回目");
   driver->prompter.answers = {Answer::Yes};
   driver->Trigger(QStringLiteral("uwagaki"));
+  const std::string folder = BackupFolderFor(bookPath, UserDataDirectory());
+  const auto count = [&folder] {
+    std::error_code error;
+    return std::distance(std::filesystem::directory_iterator(folder, error), std::filesystem::directory_iterator());
+  };
+  const auto before = count();
+  AddEntry(*driver, "二回目");
+  driver->prompter.answers = {Answer::Yes};
+  driver->Trigger(QStringLiteral("uwagaki"));
+  EXPECT_EQ(count(), before + 1);  // each save keeps the file it replaced
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
   driver->Trigger(QStringLiteral("openBackups"));
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   ASSERT_EQ(catcher.opened.size(), 1);
-  const std::string folder = BackupFolderFor(bookPath, UserDataDirectory());
   EXPECT_EQ(catcher.opened[0].toLocalFile().toStdString(), folder);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 // Issue 11, scenario 2: a 0444 book was replaced by a save. Root may write anything, so under

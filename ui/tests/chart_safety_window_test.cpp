@@ -37,13 +37,13 @@ class ChartSafetyTest : public WindowOnBookTest {
   // Types a new account into the editor's boxes and presses 追加.
   void Add(ChartOfAccountsEditor& editor, const QString& code, const QString& name) {
     const AccountFields& f = editor.Fields();
-    TypeInto(f.text3, code);
-    TypeInto(f.text4, name);
-    MoveFocusTo(f.combo1);
-    f.combo1->setCurrentIndex(f.combo1->findText(U("資産")));
-    MoveFocusTo(f.combo2);
-    f.combo2->setCurrentIndex(f.combo2->findText(U("流動資産")));
-    MoveFocusTo(f.text3);
+    TypeInto(f.code, code);
+    TypeInto(f.name, name);
+    MoveFocusTo(f.class1);
+    f.class1->setCurrentIndex(f.class1->findText(U("資産")));
+    MoveFocusTo(f.class2);
+    f.class2->setCurrentIndex(f.class2->findText(U("流動資産")));
+    MoveFocusTo(f.code);
     Press(&editor, "Command4");
   }
 

@@ -295,7 +295,9 @@ TEST_F(FileCommandsTest, ExitHandlingFollowsTheAnswer) {
       {"Yes on a never saved book: cancelled dialog keeps the window", true, true, false, {Answer::Yes},
        {std::nullopt}, false, {}, 4},
       {"Yes and a failed save keeps the window", true, true, false, {Answer::Yes},
-       {QStringLiteral("/nonexistent-folder/x.tlmo")}, false, {U("申し訳ありません。ファイルが保存できませんでした。")}, 4},
+       {QStringLiteral("/nonexistent-folder/x.tlmo")}, false,
+       {U("申し訳ありません。ファイルが保存できませんでした。\n「/nonexistent-folder/x.tlmo」に保存できませんでした（フォルダーがありません）。")},
+       4},
   };
   for (const ExitCase& c : cases) {
     SetUp();
