@@ -91,6 +91,7 @@ TEST(MainWindowLayout, MenusHoldTheirItemsInOrderWithShortcuts) {
         {"kugiri0", "-", ""},
         {"uwagaki", "上書き保存", "Ctrl+S"},
         {"namehozon", "名前をつけて保存", "Ctrl+A"},
+        {"openBackups", "バックアップフォルダを開く", ""},
         {"kugiri2", "-", ""},
         {"menuPrintSet", "印刷設定", ""},
         {"kugiri1", "-", ""},

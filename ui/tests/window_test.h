@@ -15,6 +15,8 @@ namespace tallimo::testing {
 class WindowOnBookTest : public ::testing::Test {
  protected:
   void StartOn(const Book& book) {
+    // The window of an earlier start goes first: it holds the book's lock.
+    driver.reset();
     ASSERT_TRUE(dir.isValid());
     bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), book);
     ASSERT_FALSE(bookPath.empty());
