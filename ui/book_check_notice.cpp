@@ -19,7 +19,10 @@ constexpr std::size_t kProblemsShown = 5;
 
 void WarnAboutBookProblems(Prompter& prompter, const std::string& path, const Book& book) {
   const std::optional<BookFileFacts> facts = ReadBookFileFacts(path);
-  const std::vector<BookProblem> problems = CheckBook(book, facts ? &*facts : nullptr);
+  std::vector<BookProblem> problems = CheckBook(book, facts ? &*facts : nullptr);
+  // Fields the code page lacks were already named when the book opened, with the promise that
+  // their bytes are kept; saying it twice only alarms.
+  std::erase_if(problems, [](const BookProblem& p) { return p.kind == BookProblemKind::Encoding; });
   if (problems.empty()) return;
   std::string text = "この帳簿に " + std::to_string(problems.size()) +
                      " 件の問題が見つかりました。該当する仕訳は帳票に載らないか、正しく集計されません。\n";

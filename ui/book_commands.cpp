@@ -254,8 +254,14 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
   safeguards_.Forget();
   if (!copy.bookPath.empty() && safeguards_.LockForOpen(copy.bookPath)) {
     Book onDisk;
-    if (safeguards_.Read(copy.bookPath, onDisk).ok) safeguards_.Opened(copy.bookPath, OpenOutcome{true});
-    else safeguards_.OpenAbandoned();
+    OpenOutcome outcome = safeguards_.Read(copy.bookPath, onDisk);
+    if (outcome.ok) {
+      outcome.unfaithfulFields = 0;  // the restored copy, not the file, is what the window shows
+      outcome.unfaithfulRecords.clear();
+      safeguards_.Opened(copy.bookPath, outcome);
+    } else {
+      safeguards_.OpenAbandoned();
+    }
   }
   ShowBook(std::move(restored), copy.bookPath);
   state.run.session.modified = 1;

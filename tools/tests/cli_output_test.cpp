@@ -102,7 +102,9 @@ TEST_F(CliOutput, AnEmptyJournalIsStillADocument) {
   const CliRun run = RunCli({"report", BookPath("empty.tlmo"), "journal", "--format", "pdf", "-o", pdf.string()}, Err());
   EXPECT_EQ(run.status, 0) << run.err;
   ASSERT_TRUE(fs::exists(pdf));
-  if (testing::HaveProgram("pdfinfo")) EXPECT_EQ(PdfPages(pdf), 1);
+  if (testing::HaveProgram("pdfinfo")) {
+    EXPECT_EQ(PdfPages(pdf), 1);
+  }
 }
 
 TEST_F(CliOutput, APdfThatDoesNotFitOnTheDiskFailsAndLeavesTheOldFile) {
