@@ -77,6 +77,12 @@ bool JournalList::RemoveAt(std::size_t position) {
   return true;
 }
 
+std::size_t JournalList::InsertAt(std::size_t index, JournalEntry entry) {
+  index = std::min(index, rows_.size());
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<JournalEntry>(std::move(entry)));
+  return index;
+}
+
 bool operator==(const JournalList& a, const JournalList& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

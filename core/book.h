@@ -94,6 +94,9 @@ class JournalList {
   std::size_t Append(JournalEntry entry);
   // Removes the row at a 1-based position; false when out of range.
   bool RemoveAt(std::size_t position);
+  // Puts a row back at a 0-based index (clamped to the end), where undo found it; the caller
+  // keeps the key order.
+  std::size_t InsertAt(std::size_t index, JournalEntry entry);
 
   friend bool operator==(const JournalList& a, const JournalList& b);
 

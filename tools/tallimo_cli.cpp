@@ -5,6 +5,7 @@
 //                                  [--carry-forward] [--print-empty] [--format tsv|pdf|xls -o FILE]
 //   tallimo-cli balance BOOK --account NAME --date DATE
 //   tallimo-cli check BOOK
+//   tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from DATE] [--to DATE] [--amount NUMBER]
 //
 // Warnings go to stderr and the report still prints; every error is one line on stderr
 // with a non-zero exit status (1 for a book or data problem, 2 for a command-line mistake).
@@ -33,6 +34,7 @@
 #include "core/session.h"
 #include "tools/cli_check.h"
 #include "tools/terminal_text.h"
+#include "tools/cli_search.h"
 #ifdef TALLIMO_CLI_PDF
 #include "print/report_output.h"
 #include "print/report_printers.h"
@@ -53,7 +55,8 @@ constexpr const char* kUsage =
     "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty] "
     "[--format tsv|pdf|xls -o FILE]"
     " | tallimo-cli balance BOOK --account NAME --date DATE"
-    " | tallimo-cli check BOOK";
+    " | tallimo-cli check BOOK"
+    " | tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER]";
 
 // The balance inquiry's own messages.
 constexpr const char* kBadDate = "正しい日付を入力してください。";
@@ -327,6 +330,8 @@ int Run(const std::vector<std::string>& args) {
     failure = RunBalance(args);
   } else if (args.size() >= 2 && args[1] == "check") {
     return RunCheckCommand(args);
+  } else if (args.size() >= 2 && args[1] == "search") {
+    return RunSearch(args);
   } else {
     failure = Failure{kUsageError, kUsage};
   }

@@ -20,7 +20,7 @@ AccountChangeDialog::AccountChangeDialog(ChartOfAccountsEditor& editor, std::siz
     : QDialog(owner, kToolWindow), editor_(editor), row_(row) {
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QStringLiteral("勘定科目変更"));
-  fields_ = BuildAccountFields(this, [this](const QString& why) { editor_.Main().Prompts().Message(why, MessageIcon::None); });
+  fields_ = BuildAccountFields(this);
   QPushButton* change = Button(this, "Command1", "変更(&H)");
   QPushButton* cancel = Button(this, "Command2", "キャンセル(&C)");
   change->setDefault(true);

@@ -19,7 +19,7 @@ AccountInput AccountFields::Input() const {
           class3->currentText().toStdString(),  openingBalance->text().toStdString()};
 }
 
-AccountFields BuildAccountFields(QWidget* parent, std::function<void(const QString&)> refuse) {
+AccountFields BuildAccountFields(QWidget* parent) {
   AccountFields f;
   f.frame = new QGroupBox(QStringLiteral("勘定科目追加・変更"), parent);
   f.frame->setObjectName(QStringLiteral("Frame1"));
@@ -67,8 +67,8 @@ AccountFields BuildAccountFields(QWidget* parent, std::function<void(const QStri
   grid->addWidget(f.openingBalance, 5, 1);
 
   // The name ends up in the book file: only characters code page 932 can hold.
-  new TextGuard(f.name, 0, refuse);
-  new TextGuard(f.code, 0, refuse);
+  new TextGuard(f.name, 0);
+  new TextGuard(f.code, 0);
   f.openingBalance->installEventFilter(new AmountFormatFilter(f.frame));
   f.classes = new ClassCombos(f.class1, f.class2, f.class3, f.openingBalance, f.frame);
   return f;

@@ -29,7 +29,7 @@ struct AccountFields {
   AccountInput Input() const;
 };
 
-// refuse: shows why a typed character was taken back (one that the book file cannot hold).
-AccountFields BuildAccountFields(QWidget* parent, std::function<void(const QString&)> refuse);
+// A typed character the book file cannot hold is taken back with a note beside its box.
+AccountFields BuildAccountFields(QWidget* parent);
 
 }  // namespace tallimo

@@ -11,6 +11,7 @@
 #include "settings/ini_file.h"
 #include "ui/book_check_notice.h"
 #include "ui/dialog_parts.h"
+#include "ui/journal_commands.h"
 #include "ui/journal_model.h"
 #include "ui/main_window.h"
 #include "ui/recovery_keeper.h"
@@ -46,7 +47,9 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
   Prompter& prompter = window_.Prompts();
   if (mode == SaveMode::ToPathIfThere && !FileExists(path)) mode = SaveMode::AskForName;
   if (mode == SaveMode::AskForName) {
-    const std::optional<QString> chosen = prompter.SaveFileName(Q(dialogFileName_));
+    // The dialog starts at the open book, its name filled in.
+    const std::optional<QString> chosen =
+        prompter.SaveFileName(Q(dialogFileName_.empty() ? state.run.session.filePath : dialogFileName_));
     if (!chosen) return SaveResult::Cancelled;
     path = chosen->toStdString();
     dialogFileName_ = path;
@@ -65,6 +68,7 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
     case BookSafeguards::SaveStep::OfferSaveAs:
       return SaveBook(SaveMode::AskForName, path);
   }
+  window_.History().MarkSaved();
   window_.SavedState().SetBookPath(path);
   state.run.session.filePath = path;
   state.run.session.unsavedChanges = false;
@@ -102,6 +106,7 @@ void BookCommands::ShowBook(Book book, const std::string& path) {
     // Room to grow, so adding entries never moves the whole list.
     state.book.journal.reserve(state.book.journal.size() + state.book.journal.size() / 2 + 1024);
   });
+  window_.History().Restart();
   window_.ShowBasicInfo();
   std::vector<std::string> names;
   for (const AccountRecord& account : state.book.accounts) {
@@ -135,6 +140,7 @@ void BookCommands::New() {
     state.book.info = BasicInfo{};
     ResetAccountTable(state.book.accounts);
   });
+  window_.History().Restart();
   window_.RefillAccountSelectors({});
   window_.ShowBasicInfo();
   window_.ClearInquiryResult();
@@ -147,7 +153,9 @@ void BookCommands::New() {
 }
 
 void BookCommands::Open() {
-  const std::optional<QString> chosen = window_.Prompts().OpenFileName(Q(dialogFileName_));
+  // The dialog starts in the open book's folder.
+  const std::optional<QString> chosen = window_.Prompts().OpenFileName(
+      Q(dialogFileName_.empty() ? window_.State().run.session.filePath : dialogFileName_));
   if (!chosen) return;
   dialogFileName_ = chosen->toStdString();
   OpenBook(dialogFileName_);
@@ -264,8 +272,7 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
     }
   }
   ShowBook(std::move(restored), copy.bookPath);
-  state.run.session.modified = 1;
-  state.run.session.unsavedChanges = true;
+  window_.History().MarkChangedOutside();
   ShowTitle();
   // Our own copy first, so the restored work is never without one.
   safeguards_.Recovery().Write(state.book, copy.bookPath);

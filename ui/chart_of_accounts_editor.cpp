@@ -1,5 +1,7 @@
 #include "ui/chart_of_accounts_editor.h"
 
+#include "ui/journal_commands.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,7 +47,7 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(MainWindow& main, EditorMode mode, 
   list_->setMinimumSize(610, 360);
   connect(list_, &QTableView::doubleClicked, this, [this] { ChangeSelected(); });
 
-  fields_ = BuildAccountFields(this, [this](const QString& why) { main_.Prompts().Message(why, MessageIcon::None); });
+  fields_ = BuildAccountFields(this);
 
   QPushButton* add = Button(this, "Command4", "追加(&A)");
   QPushButton* change = Button(this, "Command3", "変更(&H)");
@@ -154,7 +156,8 @@ bool ChartOfAccountsEditor::Commit() {
     if (main_.Prompts().Question(Q(*question), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return false;
   }
   AppState& state = main_.State();
-  main_.Journal().ResetAround([&] { CommitAccountRows(state.book, model_->Rows(), log_); });
+  // One step of the history: undo brings back the chart and the names the journal had.
+  main_.History().CommitChart([&] { CommitAccountRows(state.book, model_->Rows(), log_); });
   std::vector<std::string> names;
   for (const AccountRecord& r : state.book.accounts) names.push_back(r.name);
   main_.RefillAccountSelectors(names);

@@ -1,5 +1,7 @@
 #include "ui/company_details_dialog.h"
 
+#include "ui/journal_commands.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +23,6 @@ using dialog::U;
 CompanyDetailsDialog::CompanyDetailsDialog(MainWindow& main, DetailsMode mode, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("基礎情報入力"));
-  auto refuse = [this](const QString& why) { main_.Prompts().Message(why, MessageIcon::None); };
   auto box = [&](const char* name, int maxLength) {
     auto* e = new QLineEdit(this);
     e->setObjectName(U(name));
@@ -29,7 +30,7 @@ CompanyDetailsDialog::CompanyDetailsDialog(MainWindow& main, DetailsMode mode, Q
     e->setFont(InputFont());
     e->setMinimumWidth(260);
     // Header fields of the book file hold code page 932 only; the lengths fit their fields.
-    new TextGuard(e, 0, refuse);
+    new TextGuard(e, 0);
     return e;
   };
   auto label = [&](const char* name, const char* text) {
@@ -85,7 +86,8 @@ void CompanyDetailsDialog::Change() {
   state.book.info.fiscalYear = fiscalYear_->text().toStdString();
   main_.ShowBasicInfo();
   state.run.session.modified = 1;
-  state.run.session.unsavedChanges = true;
+  // Not undoable: no earlier state of the history is the saved book any more.
+  main_.History().MarkChangedOutside();
   accept();
 }
 

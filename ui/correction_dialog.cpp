@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/journal_model.h"
+#include "ui/journal_commands.h"
 #include "ui/twips.h"
 #include "ui/ui_messages.h"
 
@@ -25,16 +25,17 @@ void FillSelector(QComboBox* combo, const std::string& own, const AccountTable& 
 
 }  // namespace
 
-CorrectionDialog::CorrectionDialog(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner)
+CorrectionDialog::CorrectionDialog(AppState& state, BookHistory& history, Prompter& prompter, std::size_t position,
+                                   QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      state_(state), journal_(journal), prompter_(prompter), position_(position) {
+      state_(state), history_(history), prompter_(prompter), position_(position) {
   setObjectName(QStringLiteral("Form7"));
   setWindowTitle(QStringLiteral("仕訳訂正"));
 
   auto* frame = new QGroupBox(QStringLiteral("仕訳訂正"), this);
   frame->setObjectName(QStringLiteral("Frame2"));
   PlaceTwips(frame, 120, 120, 4935, 3180);
-  entry_ = BuildEntryPanel(frame, [this](const QString& why) { prompter_.Message(why, MessageIcon::None); });
+  entry_ = BuildEntryPanel(frame);
 
   auto button = [this](const char* name, const char* caption, int left) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -64,10 +65,13 @@ CorrectionDialog::CorrectionDialog(AppState& state, JournalModel& journal, Promp
 void CorrectionDialog::Change() {
   const EntryTexts texts = entry_.Texts();
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
-  if (journal_.AddEntry(state_.run.session, position_, texts, check).stored) {
+  if (check.ok) {
+    history_.CorrectEntry(position_ - 1, MakeJournalEntry(state_.book.accounts, texts, check.keyCode));
     accept();
     return;
   }
+  // A refused attempt still counts as a change of the book, as it always has.
+  state_.run.session.modified = 1;
   prompter_.Message(CheckMessagesText(check.messages), MessageIcon::None);
 }
 
@@ -76,7 +80,7 @@ void CorrectionDialog::Delete() {
       Answer::Yes) {
     return;
   }
-  journal_.DeleteEntry(state_.run.session, position_);
+  history_.DeleteEntry(position_ - 1);
   accept();
 }
 

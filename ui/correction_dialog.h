@@ -13,21 +13,22 @@ class QPushButton;
 
 namespace tallimo {
 
-class JournalModel;
+class BookHistory;
 
 class CorrectionDialog : public QDialog {
   Q_OBJECT
  public:
   // position: the 1-based journal position of the entry to correct; it stays valid
   // because the dialog is modal.
-  CorrectionDialog(AppState& state, JournalModel& journal, Prompter& prompter, std::size_t position, QWidget* owner);
+  // Changes and deletions go through history, so they can be undone.
+  CorrectionDialog(AppState& state, BookHistory& history, Prompter& prompter, std::size_t position, QWidget* owner);
 
   void Change();
   void Delete();
 
  private:
   AppState& state_;
-  JournalModel& journal_;
+  BookHistory& history_;
   Prompter& prompter_;
   std::size_t position_;
   EntryPanel entry_;

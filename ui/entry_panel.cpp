@@ -1,10 +1,14 @@
 #include "ui/entry_panel.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
+#include "core/money.h"
 #include "ui/key_filters.h"
 #include "ui/text_guard.h"
 #include "ui/twips.h"
@@ -70,7 +74,7 @@ EntryTexts EntryPanel::Texts() const {
                     creditAmount->text().toStdString(), description->text().toStdString()};
 }
 
-EntryPanel BuildEntryPanel(QWidget* frame, const std::function<void(const QString&)>& refuse) {
+EntryPanel BuildEntryPanel(QWidget* frame) {
   EntryPanel panel;
   constexpr int kLabelLeft = 240;
   constexpr int kLabelWidth = 900;
@@ -111,19 +115,27 @@ EntryPanel BuildEntryPanel(QWidget* frame, const std::function<void(const QStrin
   panel.description = MakeBox(frame, QStringLiteral("Text4"), 30, Qt::AlignLeft);
   PlaceTwips(panel.description, kInputLeft, rowTop(5), 3495, kBoxHeight);
 
+  // The amount boxes widen, within the frame, until the largest amount the money type holds fits.
+  const QString largest = QString::fromStdString(FormatMoney(std::numeric_limits<Money>::min()));
+  for (QLineEdit* amount : {panel.debitAmount, panel.creditAmount}) {
+    const int needed = amount->fontMetrics().horizontalAdvance(largest) + 16;
+    amount->resize(std::min(std::max(amount->width(), needed), TwipsToPixels(3495)), amount->height());
+  }
+
   StepDateOnClicks(panel.dateSpinner, panel.date, +1);
+  panel.date->installEventFilter(new DateStepKeys(frame));
 
   auto* amounts = new AmountFormatFilter(frame);
   panel.debitAmount->installEventFilter(amounts);
   panel.creditAmount->installEventFilter(amounts);
 
   // Every box whose text can end up in the book refuses what the book file cannot hold.
-  new TextGuard(panel.date, 0, refuse);
-  new TextGuard(panel.debitAccount->lineEdit(), 0, refuse);
-  new TextGuard(panel.debitAmount, 0, refuse);
-  new TextGuard(panel.creditAccount->lineEdit(), 0, refuse);
-  new TextGuard(panel.creditAmount, 0, refuse);
-  new TextGuard(panel.description, kDescriptionBytes, refuse);
+  new TextGuard(panel.date, 0);
+  new TextGuard(panel.debitAccount->lineEdit(), 0);
+  new TextGuard(panel.debitAmount, 0);
+  new TextGuard(panel.creditAccount->lineEdit(), 0);
+  new TextGuard(panel.creditAmount, 0);
+  new TextGuard(panel.description, kDescriptionBytes);
   return panel;
 }
 

@@ -29,9 +29,8 @@ struct EntryPanel {
   EntryTexts Texts() const;
 };
 
-// Builds Label1..Label7 and the inputs inside frame. refuse shows why a typed
-// character was not taken.
-EntryPanel BuildEntryPanel(QWidget* frame, const std::function<void(const QString&)>& refuse);
+// Builds Label1..Label7 and the inputs inside frame.
+EntryPanel BuildEntryPanel(QWidget* frame);
 
 // An account selector: editable, never adding what was typed to its list.
 QComboBox* MakeAccountSelector(QWidget* parent, const QString& name);

@@ -118,4 +118,20 @@ void JournalModel::ResetAround(const std::function<void()>& change) {
   endResetModel();
 }
 
+std::size_t JournalModel::PutEntry(JournalEntry entry, std::optional<std::size_t> at) {
+  const std::size_t index = std::min(at ? *at : PredictedIndex(entry), book_.journal.size());
+  beginInsertRows({}, static_cast<int>(index), static_cast<int>(index));
+  book_.journal.InsertAt(index, std::move(entry));
+  endInsertRows();
+  return index;
+}
+
+JournalEntry JournalModel::TakeEntry(std::size_t index) {
+  JournalEntry entry = book_.journal[index];
+  beginRemoveRows({}, static_cast<int>(index), static_cast<int>(index));
+  book_.journal.RemoveAt(index + 1);
+  endRemoveRows();
+  return entry;
+}
+
 }  // namespace tallimo

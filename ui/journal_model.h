@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 #include <QAbstractTableModel>
 
@@ -40,6 +41,12 @@ class JournalModel : public QAbstractTableModel {
   bool DeleteEntry(SessionSettings& session, std::size_t position);
   // Any wholesale change (a book opened, New, a chart commit): one reset around it.
   void ResetAround(const std::function<void()>& change);
+
+  // For undo and redo, which replay ready rows: a row put at its key position (nullopt) or at
+  // a 0-based index, and a row taken out. Each is announced as one row; the modified flag is
+  // the caller's.
+  std::size_t PutEntry(JournalEntry entry, std::optional<std::size_t> at = std::nullopt);
+  JournalEntry TakeEntry(std::size_t index);
 
  private:
   std::size_t PredictedIndex(const JournalEntry& entry) const;

@@ -1,9 +1,11 @@
 // Keyboard behaviour a plain window lacks: Enter in the entry panel pressing its add button,
-// and the menu's Ctrl shortcuts reaching the menu from inside text boxes.
+// the menu's Ctrl shortcuts reaching the menu from inside text boxes, and stepping dates by key.
 #pragma once
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+
+#include <string>
 
 class QAbstractButton;
 
@@ -34,5 +36,17 @@ class AmountFormatFilter : public QObject {
   explicit AmountFormatFilter(QObject* parent) : QObject(parent) {}
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Up and Down move a date box's date a day later and earlier, PageUp and PageDown a month,
+// as the spinner beside it steps (a text that is no date stays as it is).
+class DateStepKeys : public QObject {
+ public:
+  explicit DateStepKeys(QObject* parent) : QObject(parent) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The date text a number of months later (earlier when negative): the same day, or the
+// month's last day when it has fewer; a text that is no date, or a step out of range, unchanged.
+std::string StepDateTextByMonths(const std::string& text, int months);
 
 }  // namespace tallimo

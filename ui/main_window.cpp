@@ -22,9 +22,11 @@
 #include "reports/aggregation.h"
 #include "settings/ini_file.h"
 #include "ui/dialog_parts.h"
+#include "ui/entry_completion.h"
 #include "ui/options_dialog.h"
 #include "ui/correction_dialog.h"
 #include "ui/about_dialog.h"
+#include "ui/journal_commands.h"
 #include "ui/journal_model.h"
 #include "ui/key_filters.h"
 #include "ui/twips.h"
@@ -87,6 +89,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
   });
 
   model_ = new JournalModel(state_.book, this);
+  history_ = new BookHistory(state_.book, state_.run.session, *model_, this);
   state_.book.journal.reserve(1024);
 
   auto* central = new QWidget(this);
@@ -99,6 +102,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
   BuildEntryFrame(central);
   BuildInquiryFrame(central);
   BuildJournalFrame(central);
+  BuildDailyWork(central);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   bookPathLabel_ = new QLabel(statusBar());
@@ -158,6 +162,8 @@ void MainWindow::BuildMenus() {
   end->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
   connect(end, &QAction::triggered, this, &QWidget::close);
 
+  BuildEditMenu();
+
   QMenu* insatsu = addMenu("insatsu", "表示・印刷・Excel保存(&P)");
   addHookItem(insatsu, "hyouji", "表示・印刷・Excel保存", QKeySequence(Qt::CTRL | Qt::Key_P), &DialogHooks::reports);
 
@@ -209,17 +215,19 @@ void MainWindow::OnToolbarButton(QAction* action) {
 
 void MainWindow::BuildBasicInfoFrame(QWidget* central) {
   QGroupBox* frame = MakeFrame(central, "Frame5", "基礎情報", 240, 720, 4935, 1575);
-  MakeLabel(frame, QStringLiteral("Label17"), U("年度"), 240, 360, 900);
-  fiscalYearLabel_ = MakeLabel(frame, QStringLiteral("Label18"), {}, 1200, 330, 3495, 300);
+  MakeLabel(frame, QStringLiteral("Label17"), U("年度"), 240, 330, 900);
+  fiscalYearLabel_ = MakeLabel(frame, QStringLiteral("Label18"), {}, 1200, 300, 3495, 300);
+  // The company name gets two lines, and a smaller face when even two are not enough.
   MakeLabel(frame, QStringLiteral("Label13"), U("会社名"), 240, 750, 900);
-  companyNameLabel_ = MakeLabel(frame, QStringLiteral("Label14"), {}, 1200, 720, 3495, 300);
-  MakeLabel(frame, QStringLiteral("Label15"), U("決算期"), 240, 1140, 900);
-  fiscalPeriodLabel_ = MakeLabel(frame, QStringLiteral("Label16"), {}, 1200, 1110, 3495, 300);
+  companyNameLabel_ = MakeLabel(frame, QStringLiteral("Label14"), {}, 1200, 630, 3495, 510);
+  companyNameLabel_->setWordWrap(true);
+  MakeLabel(frame, QStringLiteral("Label15"), U("決算期"), 240, 1200, 900);
+  fiscalPeriodLabel_ = MakeLabel(frame, QStringLiteral("Label16"), {}, 1200, 1170, 3495, 300);
 }
 
 void MainWindow::BuildEntryFrame(QWidget* central) {
   QGroupBox* frame = MakeFrame(central, "Frame2", "仕訳入力", 240, 2520, 4935, 3735);
-  entry_ = BuildEntryPanel(frame, [this](const QString& why) { prompter_.Message(why, MessageIcon::None); });
+  entry_ = BuildEntryPanel(frame);
   addButton_ = MakeButton(frame, "Command5", "追加(&A)", 1200, 3090, 1560, 450);
   editButton_ = MakeButton(frame, "Command6", "選択項目編集(&C)", 2880, 3090, 1815, 450);
   connect(addButton_, &QPushButton::clicked, this, &MainWindow::AddEntry);
@@ -227,9 +235,8 @@ void MainWindow::BuildEntryFrame(QWidget* central) {
 }
 
 void MainWindow::BuildInquiryFrame(QWidget* central) {
-  // The lower part of this frame lies under the status bar at the design size, so its
-  // controls keep to the top 2,600 twips.
-  QGroupBox* frame = MakeFrame(central, "Frame4", "総勘定元帳残高表示", 240, 6480, 4935, 3255);
+  // Only as tall as its controls need: at the design size the status bar begins below it.
+  QGroupBox* frame = MakeFrame(central, "Frame4", "総勘定元帳残高表示", 240, 6480, 4935, 2640);
   MakeLabel(frame, QStringLiteral("Label22"), U("勘定科目"), 240, 330, 900);
   inquiryAccount_ = MakeAccountSelector(frame, QStringLiteral("Combo3"));
   PlaceTwips(inquiryAccount_, 1200, 270, 2295, 360);
@@ -295,7 +302,8 @@ void MainWindow::InstallKeyFilters() {
   }
   QList<QKeySequence> shortcuts;
   for (QAction* action : findChildren<QAction*>()) {
-    if (!action->shortcut().isEmpty()) shortcuts << action->shortcut();
+    // The journal list's own keys belong to the list alone.
+    if (!action->shortcut().isEmpty() && action->shortcutContext() == Qt::WindowShortcut) shortcuts << action->shortcut();
   }
   auto* menuKeys = new MenuShortcutFilter(shortcuts, this);
   for (QWidget* widget : std::initializer_list<QWidget*>{
@@ -315,6 +323,7 @@ QString MainWindow::StatusText() const { return bookPathLabel_->text(); }
 void MainWindow::ShowBasicInfo() {
   fiscalYearLabel_->setText(Q(state_.book.info.fiscalYear));
   companyNameLabel_->setText(Q(state_.book.info.companyName));
+  ShrinkFontToFit(companyNameLabel_, LabelFont().pointSizeF(), 6);
   fiscalPeriodLabel_->setText(Q(state_.book.info.fiscalPeriod));
 }
 
@@ -329,6 +338,7 @@ void MainWindow::RefillAccountSelectors(const std::vector<std::string>& names) {
     combo->setCurrentIndex(-1);
     combo->clearEditText();
   }
+  for (AccountCompletion* completion : accountCompletions_) completion->SetAccounts(state_.book.accounts);
 }
 
 void MainWindow::ClearInquiryResult() {
@@ -345,12 +355,13 @@ void MainWindow::ShowCheckMessages(const std::string& messages) {
 void MainWindow::AddEntry() {
   const EntryTexts texts = entry_.Texts();
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
-  const InsertResult result = model_->AddEntry(state_.run.session, 0, texts, check);
-  if (!result.stored) {
+  if (!check.ok) {
+    // A refused attempt still counts as a change of the book, as it always has.
+    state_.run.session.modified = 1;
     ShowCheckMessages(check.messages);
     return;
   }
-  journalList_->scrollTo(model_->index(static_cast<int>(result.index), 0));
+  history_->AddEntry(MakeJournalEntry(state_.book.accounts, texts, check.keyCode));
   const OptionFlags& keep = state_.run.options;
   if (!keep.keepDate) entry_.date->clear();
   if (!keep.keepDebitAccount) entry_.debitAccount->clearEditText();
@@ -362,12 +373,12 @@ void MainWindow::AddEntry() {
 }
 
 void MainWindow::EditSelectedEntry() {
-  const QModelIndexList rows = journalList_->selectionModel()->selectedRows();
-  if (rows.isEmpty()) {
+  const std::optional<std::size_t> index = SelectedJournalIndex();
+  if (!index) {
     prompter_.Message(U(msg::kSelectItemToEdit), MessageIcon::None);
     return;
   }
-  CorrectionDialog dialog(state_, *model_, prompter_, static_cast<std::size_t>(rows.front().row()) + 1, this);
+  CorrectionDialog dialog(state_, *history_, prompter_, *index + 1, this);
   dialog.exec();
 }
 
@@ -447,6 +458,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     journalList_->resize(TwipsToPixels(widthTwips - kListWidthMargin), TwipsToPixels(heightTwips - kListHeightMargin));
     journalFrame_->resize(TwipsToPixels(widthTwips - kFrameWidthMargin), TwipsToPixels(heightTwips - kFrameHeightMargin));
   }
+  FitJournalList();
 }
 
 // ---- exit ----

@@ -3,6 +3,7 @@
 // what the window keeps between runs in window_state.h.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class QToolBar;
 namespace tallimo {
 
 class MainWindow;
+class AccountCompletion;
+class BookHistory;
+class DescriptionCompletion;
+class JournalFilterModel;
+class JournalSearchBar;
 class JournalModel;
 class UpDown;
 class WindowState;
@@ -63,6 +69,12 @@ class MainWindow : public QMainWindow {
   void ShowBalance();
   void ShowOptions();
   void ShowAbout();
+  // 編集 and the journal list's own commands.
+  void Undo();
+  void Redo();
+  void OpenSearch();
+  void CopySelectedEntry();
+  void DeleteSelectedEntry();
 
   // New, open, save, save as and the exit's save.
   BookCommands& Files() { return files_; }
@@ -73,6 +85,8 @@ class MainWindow : public QMainWindow {
   AppState& State() { return state_; }
   Prompter& Prompts() { return prompter_; }
   JournalModel& Journal() { return *model_; }
+  // Every undoable change of the book goes through here.
+  BookHistory& History() { return *history_; }
   // The current print device, which every print run uses; checked against the stored one at start-up.
   PrintDevices& Devices() { return devices_; }
   // The common dialog's font chooser: the face and size it opens on, preset at start-up from
@@ -100,10 +114,24 @@ class MainWindow : public QMainWindow {
   void OnToolbarButton(QAction* action);
   void ShowCheckMessages(const std::string& messages);
   void RunHook(const std::function<void(MainWindow&)>& hook);
+  // The daily-work parts (main_window_daily.cpp).
+  void BuildEditMenu();
+  void BuildDailyWork(QWidget* central);
+  std::optional<std::size_t> SelectedJournalIndex() const;  // 0-based, in the journal
+  void ShowJournalRow(int journalIndex);
+  void FitJournalList();
+  void FitDescriptionColumn();
+  void FitAmountColumns();
 
   AppState& state_;
   Prompter& prompter_;
   JournalModel* model_ = nullptr;
+  BookHistory* history_ = nullptr;
+  JournalFilterModel* filter_ = nullptr;
+  JournalSearchBar* searchBar_ = nullptr;
+  DescriptionCompletion* descriptionCompletion_ = nullptr;
+  std::vector<AccountCompletion*> accountCompletions_;
+  bool fittingColumns_ = false;
   BookCommands files_{*this};
   WindowState* savedState_ = nullptr;
 

@@ -61,7 +61,7 @@ void NewBookDialog::Next() {
     main_.Journal().ResetAround([&] { state.book.journal.clear(); });
     state.run.session.filePath.clear();
     main_.Files().Safeguards().Forget();
-    state.run.session.unsavedChanges = true;
+    main_.History().MarkChangedOutside();
   }
   main_.SavedState().SetBookPath({});
   if (onNext) onNext();

@@ -5,11 +5,12 @@
 #include <QLineEdit>
 
 #include "core/cp932.h"
+#include "ui/refusal_note.h"
 
 namespace tallimo {
 
-TextGuard::TextGuard(QLineEdit* box, std::size_t maxBytes, std::function<void(const QString&)> refuse)
-    : QObject(box), box_(box), maxBytes_(maxBytes), refuse_(std::move(refuse)), accepted_(box->text()) {
+TextGuard::TextGuard(QLineEdit* box, std::size_t maxBytes)
+    : QObject(box), box_(box), maxBytes_(maxBytes), accepted_(box->text()) {
   connect(box, &QLineEdit::textEdited, this, &TextGuard::OnEdited);
   // Text put in by the program (a kept value, an entry under correction) counts as accepted.
   connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -33,7 +34,7 @@ void TextGuard::OnEdited(const QString& text) {
   const int cursor = std::max(0, box_->cursorPosition() - static_cast<int>(text.size() - accepted_.size()));
   box_->setText(accepted_);
   box_->setCursorPosition(std::min(cursor, static_cast<int>(accepted_.size())));
-  if (refuse_) refuse_(QString::fromUtf8(refusal));
+  ShowRefusalNote(box_, QString::fromUtf8(refusal));
 }
 
 }  // namespace tallimo

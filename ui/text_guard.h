@@ -1,8 +1,9 @@
 // Keeps a text box to what the book file can hold: only characters code page 932 has, and
 // for the description at most the bytes of its field, so nothing is lost silently at save.
+// A refused edit is undone at once and a note beside the box says why, without a message box
+// that would take the keys typed next.
 #pragma once
 #include <cstddef>
-#include <functional>
 
 #include <QObject>
 #include <QString>
@@ -21,14 +22,13 @@ inline constexpr const char* kDescriptionTooLong =
 class TextGuard : public QObject {
   Q_OBJECT
  public:
-  // maxBytes 0: no byte limit. refuse: tells the user why an edit was undone.
-  TextGuard(QLineEdit* box, std::size_t maxBytes, std::function<void(const QString&)> refuse);
+  // maxBytes 0: no byte limit.
+  TextGuard(QLineEdit* box, std::size_t maxBytes);
 
  private:
   void OnEdited(const QString& text);
   QLineEdit* box_;
   std::size_t maxBytes_;
-  std::function<void(const QString&)> refuse_;
   QString accepted_;
 };
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <QFont>
 
+class QLabel;
+
 namespace tallimo {
 
 inline constexpr const char* kInputFontFamily = "ＭＳ Ｐゴシック";
@@ -13,5 +15,9 @@ void InstallFontSubstitutions();
 QFont InputFont();
 // The face of labels, frames and buttons: 9 points.
 QFont LabelFont();
+
+// Sets the label's font to the largest size from largestPoints down to smallestPoints (in
+// half points) at which its text, wrapped, fits the label; a long name shrinks instead of being cut.
+void ShrinkFontToFit(QLabel* label, double largestPoints, double smallestPoints);
 
 }  // namespace tallimo

@@ -41,6 +41,13 @@ void WindowState::TrackColumns(QTableView* journalList) {
 
 std::vector<double> WindowState::ColumnWidthsTwips() const { return {columnTwips_.begin(), columnTwips_.end()}; }
 
+void WindowState::ShowColumnWidth(int column, int pixels) {
+  const bool setting = settingColumnWidths_;
+  settingColumnWidths_ = true;
+  journalList_->setColumnWidth(column, pixels);
+  settingColumnWidths_ = setting;
+}
+
 void WindowState::SetColumnTwips(int column, double twips) {
   columnTwips_[column] = twips;
   settingColumnWidths_ = true;

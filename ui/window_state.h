@@ -30,6 +30,9 @@ class WindowState : public QObject {
   void TrackColumns(QTableView* journalList);
   // The journal's column widths in twips, as written at exit.
   std::vector<double> ColumnWidthsTwips() const;
+  // Shows a column at a width other than the one kept for it (fitted to the window or the
+  // largest amount); the kept width, written at exit, stays.
+  void ShowColumnWidth(int column, int pixels);
 
   // Moves and sizes the window by its outer frame, in twips.
   void SetOuterGeometryTwips(double left, double top, double width, double height);

@@ -1,5 +1,5 @@
 // How fast the main window is with a large book: opening a 100,000-entry book and showing the
-// journal, adding one entry through the entry panel, and paging through the list.
+// journal, adding one entry through the entry panel, typing into the search bar, and paging.
 // A measuring program, not a test: run it by hand or through `make bench`.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -101,6 +102,51 @@ int main(int argc, char** argv) {
   }
   std::sort(addMs.begin(), addMs.end());
 
+  // Typing into the search bar, one character at a time, each filtered and painted.
+  auto* find = form.findChild<QAction*>(QStringLiteral("find"));
+  auto* searchText = form.findChild<QLineEdit*>(QStringLiteral("SearchText"));
+  if (find == nullptr || searchText == nullptr) {
+    std::fprintf(stderr, "no search bar\n");
+    return 1;
+  }
+  find->trigger();
+  Settle(&form);
+  std::vector<double> typeMs;
+  for (int round = 0; round < 5; ++round) {
+    for (const QString& word : {QStringLiteral("売掛金"), QStringLiteral("office"), QStringLiteral("ﾃﾞﾝｷ")}) {
+      searchText->clear();
+      Settle(list->viewport());
+      for (const QChar c : word) {
+        const Clock::time_point start = Clock::now();
+        searchText->insert(QString(c));
+        Settle(list->viewport());
+        typeMs.push_back(MillisecondsSince(start));
+      }
+    }
+  }
+  std::sort(typeMs.begin(), typeMs.end());
+
+  // Adding with the search bar open and a filter set: the new row goes through the filter too.
+  searchText->setText(QStringLiteral("ベンチ"));
+  Settle(list->viewport());
+  std::vector<double> filteredAddMs;
+  for (int i = 0; i < 30; ++i) {
+    text1->setText(QStringLiteral("2024/%1/16").arg(4 + i % 9));
+    combo1->setEditText(QString::fromStdString(debit.name));
+    text2->setText(QStringLiteral("12,000"));
+    combo2->setEditText(QString::fromStdString(credit.name));
+    text3->setText(QStringLiteral("12,000"));
+    text4->setText(QStringLiteral("ベンチマーク"));
+    const Clock::time_point start = Clock::now();
+    add->click();
+    Settle(list->viewport());
+    filteredAddMs.push_back(MillisecondsSince(start));
+  }
+  std::sort(filteredAddMs.begin(), filteredAddMs.end());
+  searchText->clear();
+  form.findChild<QWidget*>(QStringLiteral("SearchBar"))->hide();
+  Settle(list->viewport());
+
   // Paging: one page down at a time from the top, each painted.
   QScrollBar* bar = list->verticalScrollBar();
   bar->setValue(0);
@@ -144,11 +190,16 @@ int main(int argc, char** argv) {
   std::printf("  open and show journal: %8.1f ms   (limit 500 ms)\n", openMs);
   std::printf("  add one entry:         %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 20 ms)\n",
               addMs[addMs.size() / 2], addMs[addMs.size() * 9 / 10], addMs.back(), addMs.size());
+  std::printf("  type into the search:  %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 50 ms)\n",
+              typeMs[typeMs.size() / 2], typeMs[typeMs.size() * 9 / 10], typeMs.back(), typeMs.size());
+  std::printf("  add while filtered:    %8.2f ms median, %.2f ms worst of %zu   (limit 20 ms)\n",
+              filteredAddMs[filteredAddMs.size() / 2], filteredAddMs.back(), filteredAddMs.size());
   std::printf("  page down and repaint: %8.2f ms median, %.2f ms worst of %zu\n", pageMs[pageMs.size() / 2],
               pageMs.back(), pageMs.size());
   std::printf("  start with 50 MB of settings: %8.1f ms   (limit 1000 ms)\n", startupMs);
   // Judged on the median: a shared machine's scheduler adds stray spikes to single runs.
-  const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20 && startupMs <= 1000;
+  const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20 && typeMs[typeMs.size() / 2] <= 50 &&
+                            filteredAddMs[filteredAddMs.size() / 2] <= 20 && startupMs <= 1000;
   std::printf("  %s\n", withinLimits ? "within limits" : "OVER A LIMIT");
   return 0;
 }

@@ -218,8 +218,8 @@ TEST_F(FileCommandsTest, SaveAsAlwaysShowsTheDialogAndReportsFailures) {
   driver->Trigger(QStringLiteral("namehozon"));
   ASSERT_EQ(driver->prompter.shown.size(), 2u);
   EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::SaveFile);
-  // The dialog remembers only names chosen in it; the command-line book was not.
-  EXPECT_EQ(driver->prompter.shown[0].text, QString());
+  // The dialog starts at the open book, here the one named on the command line.
+  EXPECT_EQ(driver->prompter.shown[0].text, QString::fromStdString(bookPath));
   EXPECT_EQ(driver->prompter.shown[1].text, U("保存に成功しました。"));
   EXPECT_EQ(EntriesInFile(Path("copy.tlmo").toStdString()), 4u);
   EXPECT_EQ(driver->form->StatusText(), Path("copy.tlmo"));

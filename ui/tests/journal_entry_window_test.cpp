@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
 #include "ui/tests/window_test.h"
+#include "ui/refusal_note.h"
 #include "ui/text_guard.h"
 #include "ui/up_down.h"
 
@@ -209,25 +211,29 @@ TEST_F(EntryPanelTest, DateSpinnersStepByOneDayEachTheirWay) {
 }
 
 TEST_F(EntryPanelTest, BoxesRefuseWhatTheBookFileCannotHold) {
+  // Refusals are a note beside the box, never a message box that would take the next keys.
+  auto note = [this] {
+    QLabel* label = RefusalNoteOf(driver->form.get());
+    return label != nullptr && label->isVisible() ? label->text() : QString();
+  };
   QLineEdit* description = driver->Box(QStringLiteral("Text4"));
   TypeInto(description, U("十五文字までの全角文字を入れる"));  // 15 full-width: 30 bytes
   EXPECT_EQ(description->text(), U("十五文字までの全角文字を入れる"));
-  EXPECT_TRUE(driver->prompter.shown.empty());
+  EXPECT_EQ(note(), QString());
 
   QTest::sendKeyEvent(QTest::Click, description, Qt::Key_unknown, U("用"), Qt::NoModifier);
   EXPECT_EQ(description->text(), U("十五文字までの全角文字を入れる"));
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U(msg::kDescriptionTooLong)});
+  EXPECT_EQ(note(), U(msg::kDescriptionTooLong));
 
-  driver->prompter.Forget();
   TypeInto(description, U("売上🎉"));
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U(msg::kUnsupportedCharacter)});
+  EXPECT_EQ(note(), U(msg::kUnsupportedCharacter));
 
-  driver->prompter.Forget();
   TypeInto(driver->Combo(QStringLiteral("Combo1")), U("現金"));
   QTest::sendKeyEvent(QTest::Click, driver->Combo(QStringLiteral("Combo1"))->lineEdit(), Qt::Key_unknown,
                       U("😀"), Qt::NoModifier);
   EXPECT_EQ(driver->Combo(QStringLiteral("Combo1"))->currentText(), U("現金"));
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U(msg::kUnsupportedCharacter)});
+  EXPECT_EQ(note(), U(msg::kUnsupportedCharacter));
+  EXPECT_TRUE(driver->prompter.shown.empty());
 }
 
 TEST_F(EntryPanelTest, MenuShortcutsReachTheMenuFromInsideTextBoxes) {

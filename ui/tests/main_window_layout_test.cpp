@@ -1,5 +1,7 @@
 // The main window as built: names, captions, menus with shortcuts, list columns, resize rule,
 // and the version box.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "core/money.h"
 #include "ui/tests/window_driver.h"
 #include "ui/window_state.h"
 
@@ -96,6 +99,9 @@ TEST(MainWindowLayout, MenusHoldTheirItemsInOrderWithShortcuts) {
         {"menuPrintSet", "印刷設定", ""},
         {"kugiri1", "-", ""},
         {"end", "終了", "Ctrl+X"}}},
+      {"edit",
+       "編集(&E)",
+       {{"undo", "元に戻す", "Ctrl+Z"}, {"redo", "やり直し", "Ctrl+Y"}, {"kugiriEdit", "-", ""}, {"find", "検索", "Ctrl+F"}}},
       {"insatsu", "表示・印刷・Excel保存(&P)", {{"hyouji", "表示・印刷・Excel保存", "Ctrl+P"}}},
       {"option",
        "設定(&O)",
@@ -106,8 +112,8 @@ TEST(MainWindowLayout, MenusHoldTheirItemsInOrderWithShortcuts) {
       {"help", "ヘルプ(&H)", {{"varsion", "バージョン情報", ""}}},
   };
   const QList<QAction*> top = driver.form->menuBar()->actions();
-  ASSERT_EQ(top.size(), 4);
-  for (int m = 0; m < 4; ++m) {
+  ASSERT_EQ(top.size(), 5);
+  for (int m = 0; m < 5; ++m) {
     QMenu* menu = top[m]->menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), U(menus[m].name));
@@ -149,8 +155,21 @@ TEST(MainWindowLayout, JournalColumnsHaveTheirWidthsAndHiddenOnesStayHidden) {
   auto* list = driver.Get<QTableView>(QStringLiteral("ListView1"));
   EXPECT_FALSE(list->horizontalHeader()->stretchLastSection());
   driver.form->resize(1300, 800);
+  // Design widths, except that the amount columns fit the largest amount and 適用 takes the rest.
   const int widths[9] = {93, 87, 80, 87, 80, 200, 0, 0, 0};
-  for (int column = 0; column < 9; ++column) EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
+  const int largest = list->fontMetrics().horizontalAdvance(QString::fromStdString(FormatMoney(std::numeric_limits<Money>::min())));
+  int shown = 0;
+  for (int column = 0; column < 9; ++column) {
+    shown += list->columnWidth(column);
+    if (column == 2 || column == 4) {
+      EXPECT_GT(list->columnWidth(column), largest) << column;
+    } else if (column == 5) {
+      EXPECT_GT(list->columnWidth(column), widths[column]);
+    } else {
+      EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
+    }
+  }
+  EXPECT_EQ(shown, list->viewport()->width());
   EXPECT_EQ(driver.form->SavedState().ColumnWidthsTwips(), (std::vector<double>{1400, 1300, 1200, 1300, 1200, 3000, 0, 0, 0}));
 }
 

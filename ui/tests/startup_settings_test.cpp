@@ -7,7 +7,9 @@
 
 #include "settings/ini_file.h"
 #include "ui/tests/window_driver.h"
+#include "ui/twips.h"
 #include "ui/window_settings.h"
+#include "ui/window_state.h"
 
 namespace tallimo::testing {
 namespace {
@@ -24,10 +26,16 @@ class StartupTest : public ::testing::Test {
     bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
     ASSERT_FALSE(bookPath.empty());
   }
+  // The widths the window keeps: as shown, except that the amount and description columns are
+  // shown wider than kept (fitted to the largest amount and to the window).
   std::vector<int> Widths(const WindowDriver& driver) const {
     auto* list = driver.Get<QTableView>(QStringLiteral("ListView1"));
+    const std::vector<double> kept = driver.form->SavedState().ColumnWidthsTwips();
     std::vector<int> widths;
-    for (int column = 0; column < 9; ++column) widths.push_back(list->columnWidth(column));
+    for (int column = 0; column < 9; ++column) {
+      const bool fitted = column == 2 || column == 4 || column == 5;
+      widths.push_back(fitted ? TwipsToPixels(kept[static_cast<std::size_t>(column)]) : list->columnWidth(column));
+    }
     return widths;
   }
   static std::vector<int> DesignWidths() { return {std::begin(kDesignWidths), std::end(kDesignWidths)}; }

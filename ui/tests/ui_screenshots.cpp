@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -78,6 +79,24 @@ int main(int argc, char** argv) {
       form.ShowBalance();
     }
     Save(&form, "main.png");
+
+    // The search bar with a filter, a refusal note under 適用, and a long company name.
+    form.OpenSearch();
+    tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("SearchText")), QStringLiteral("売"));
+    tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("Text4")), QStringLiteral("売上😀"));
+    const std::string company = state.book.info.companyName;
+    state.book.info.companyName = "株式会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の";
+    form.ShowBasicInfo();
+    QTest::qWait(100);
+    Save(&form, "main_search.png");
+    state.book.info.companyName = company;
+    form.ShowBasicInfo();
+    form.showMaximized();
+    QTest::qWait(300);
+    Save(&form, "main_maximised.png");
+    form.showNormal();
+    form.findChild<QLineEdit*>(QStringLiteral("SearchText"))->clear();
+    QTest::qWait(300);
 
     tallimo::testing::FillEntry(&form, QStringLiteral("2004/13/45"), QStringLiteral("現金 "), QStringLiteral("1,000"),
                                 QString(), QStringLiteral("1000"), QString());

@@ -1,0 +1,62 @@
+// The journal search. The criteria are tested cheapest first: account names and amounts
+// before dates, and the description (a folded-text lookup) last.
+#include "reports/journal_search.h"
+
+#include "reports/search_fold.h"
+
+namespace tallimo {
+
+namespace {
+
+// A stored amount that is not a number matches no amount.
+bool AmountIs(const std::string& stored, Money wanted) {
+  const std::optional<Money> value = ParseMoney(stored);
+  return value && *value == wanted;
+}
+
+}  // namespace
+
+JournalSearch::JournalSearch(SearchFolder fold) : fold_(std::move(fold)) {
+  if (!fold_) fold_ = [](std::string_view text) { return FoldForSearch(text); };
+}
+
+void JournalSearch::SetQuery(JournalQuery query) {
+  query_ = std::move(query);
+  foldedText_ = query_.text.empty() ? std::string() : fold_(query_.text);
+  // A cache grown past any sensible journal's distinct descriptions starts over.
+  if (foldedDescriptions_.size() > 4'000'000) foldedDescriptions_.clear();
+}
+
+const std::string& JournalSearch::Folded(const std::string& description) const {
+  auto found = foldedDescriptions_.find(description);
+  if (found == foldedDescriptions_.end()) found = foldedDescriptions_.emplace(description, fold_(description)).first;
+  return found->second;
+}
+
+bool JournalSearch::Matches(const JournalEntry& entry) const {
+  if (!query_.account.empty() && entry.debitAccount != query_.account && entry.creditAccount != query_.account) {
+    return false;
+  }
+  if (query_.amount && !AmountIs(entry.debitAmount, *query_.amount) && !AmountIs(entry.creditAmount, *query_.amount)) {
+    return false;
+  }
+  if (query_.fromDate || query_.toDate) {
+    // An entry whose date does not read lies in no range.
+    const std::optional<Date> date = ParseStoredDate(entry.date);
+    if (!date || (query_.fromDate && *date < *query_.fromDate) || (query_.toDate && *date > *query_.toDate)) {
+      return false;
+    }
+  }
+  if (!foldedText_.empty() && Folded(entry.description).find(foldedText_) == std::string::npos) return false;
+  return true;
+}
+
+std::vector<std::size_t> JournalSearch::Find(const JournalList& journal) const {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    if (Matches(journal[i])) found.push_back(i);
+  }
+  return found;
+}
+
+}  // namespace tallimo

@@ -1,0 +1,59 @@
+// Finding journal entries: a query (words of the description, an account on either side, a date
+// range, an amount on either side) and the search that answers it for the window and the CLI.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/book.h"
+#include "core/date.h"
+#include "core/money.h"
+
+namespace tallimo {
+
+// Every criterion given must hold; an empty text or account and an absent date or amount
+// leave their criterion out.
+struct JournalQuery {
+  std::string text;        // found anywhere in 適用, after folding both sides
+  std::string account;     // the debit or the credit account, by its exact name
+  std::optional<Date> fromDate;  // inclusive
+  std::optional<Date> toDate;    // inclusive
+  std::optional<Money> amount;   // the debit or the credit amount, as a value
+
+  bool IsEmpty() const {
+    return text.empty() && account.empty() && !fromDate && !toDate && !amount;
+  }
+};
+
+// Folds text for comparison; FoldForSearch unless the caller brings its own (the window uses
+// Qt's normaliser, which agrees with it on every character a book can hold).
+using SearchFolder = std::function<std::string(std::string_view)>;
+
+// A query ready to test entries. Folded descriptions are remembered by their text, so typing
+// one more character into a search of a large journal folds nothing again.
+class JournalSearch {
+ public:
+  explicit JournalSearch(SearchFolder fold = {});
+
+  void SetQuery(JournalQuery query);
+  const JournalQuery& Query() const { return query_; }
+  bool IsEmpty() const { return query_.IsEmpty(); }
+
+  bool Matches(const JournalEntry& entry) const;
+  // 0-based indexes of the matching entries, in journal order.
+  std::vector<std::size_t> Find(const JournalList& journal) const;
+
+ private:
+  const std::string& Folded(const std::string& description) const;
+
+  SearchFolder fold_;
+  JournalQuery query_;
+  std::string foldedText_;
+  mutable std::unordered_map<std::string, std::string> foldedDescriptions_;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,122 @@
+// tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from DATE] [--to DATE] [--amount NUMBER]
+//
+// A caption naming the query, the journal report's header line, then every matching entry in
+// journal order exactly as `report BOOK journal` prints it: the matching entries are put
+// through the journal report itself. Exit 0 (also when nothing matches), 1 for a book that
+// cannot be read, 2 for a command-line mistake.
+#include "tools/cli_search.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "book/book_file.h"
+#include "core/date.h"
+#include "core/money.h"
+#include "reports/journal_search.h"
+#include "reports/report_runner.h"
+#include "reports/report_tsv.h"
+
+namespace tallimo {
+
+namespace {
+
+constexpr int kDataError = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kSearchUsage =
+    "使い方: tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] "
+    "[--amount NUMBER]";
+
+int Fail(int status, std::string message) {
+  for (char& c : message) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return status;
+}
+
+// "--name value" or "--name=value" into the query; a usage message on failure.
+std::optional<std::string> ParseQuery(const std::vector<std::string>& args, JournalQuery& query) {
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (name != "--text" && name != "--account" && name != "--from" && name != "--to" && name != "--amount") {
+      return "不明な引数です: " + args[i];
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) return name + " の値がありません。";
+      value = args[++i];
+    }
+    if (name == "--text") {
+      query.text = *value;
+    } else if (name == "--account") {
+      query.account = *value;
+    } else if (name == "--amount") {
+      query.amount = ParseMoney(*value);
+      if (!query.amount) return "金額の指定が正しくありません: " + *value;
+    } else {
+      const std::optional<Date> date = value->empty() ? std::nullopt : ParseDate(*value);
+      if (!date) return "日付の指定が正しくありません: " + *value;
+      (name == "--from" ? query.fromDate : query.toDate) = *date;
+    }
+  }
+  return std::nullopt;
+}
+
+// The first line: what was asked and how many entries answer it.
+std::string Caption(const JournalQuery& query, std::size_t found) {
+  std::string caption = "仕訳検索";
+  if (!query.text.empty()) caption += " 適用「" + query.text + "」";
+  if (!query.account.empty()) caption += " 勘定科目「" + query.account + "」";
+  if (query.fromDate || query.toDate) {
+    caption += " 日付 " + (query.fromDate ? query.fromDate->ToSlashText() : std::string()) + "～" +
+               (query.toDate ? query.toDate->ToSlashText() : std::string());
+  }
+  if (query.amount) caption += " 金額 " + FormatMoney(*query.amount);
+  return caption + " " + std::to_string(found) + "件";
+}
+
+}  // namespace
+
+int RunSearch(const std::vector<std::string>& args) {
+  if (args.size() < 3) return Fail(kUsageError, kSearchUsage);
+  JournalQuery query;
+  if (const std::optional<std::string> mistake = ParseQuery(args, query)) return Fail(kUsageError, *mistake);
+
+  // The book lives until the process ends, as for the reports.
+  Book* book = new Book;
+  const OpenOutcome outcome = ReadBookFile(args[2], *book);
+  if (!outcome.ok) return Fail(kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message);
+
+  JournalSearch search;
+  search.SetQuery(query);
+  const std::vector<std::size_t> found = search.Find(book->journal);
+
+  Book matching;
+  matching.info = book->info;
+  matching.accounts = book->accounts;
+  matching.journal.reserve(found.size());
+  for (const std::size_t index : found) matching.journal.Append(book->journal[index]);
+
+  ReportRequest request;
+  request.kind = ReportKind::Journal;
+  request.outputMode = OutputMode::Display;
+  request.periodKind = PeriodKind::AllDates;
+  request.fromDate = OpenStartDate();
+  request.toDate = OpenEndDate();
+  ReportView view;
+  BuildReport(matching, request, view, [](const std::string& warning) { Fail(0, warning); });
+  view.SetCaption(Caption(query, view.RowCount()));
+  const std::string text = ReportToTsv(view);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    return Fail(kDataError, "出力を書き込めませんでした。");
+  }
+  return 0;
+}
+
+}  // namespace tallimo

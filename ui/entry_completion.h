@@ -1,0 +1,56 @@
+// Completion in the entry panel: 適用 offers the book's earlier descriptions, most recent first,
+// matched anywhere in the text; the account boxes offer accounts by code prefix or name part.
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "core/book.h"
+
+class QAbstractItemModel;
+class QComboBox;
+class QCompleter;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QStringListModel;
+
+namespace tallimo {
+
+// Descriptions gathered from the journal when the box is next entered after a change, so an
+// entry added (or undone) costs nothing until completion is wanted.
+class DescriptionCompletion : public QObject {
+  Q_OBJECT
+ public:
+  // journal: the model whose changes make the list stale.
+  DescriptionCompletion(QLineEdit* box, const Book& book, QAbstractItemModel& journal);
+  QCompleter* Completer() const { return completer_; }
+  // Rebuilds the list now if the journal changed since the last build.
+  void Refresh();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  const Book& book_;
+  QStringListModel* list_;
+  QCompleter* completer_;
+  bool stale_ = true;
+};
+
+// An account box's completion: the popup shows "code name", choosing one puts the name in.
+class AccountCompletion : public QObject {
+  Q_OBJECT
+ public:
+  explicit AccountCompletion(QComboBox* combo);
+  void SetAccounts(const AccountTable& accounts);
+  QCompleter* Completer() const { return completer_; }
+
+ private:
+  void OnEdited(const QString& text);
+  QComboBox* combo_;
+  QStandardItemModel* accounts_;
+  QSortFilterProxyModel* matches_;
+  QCompleter* completer_;
+};
+
+}  // namespace tallimo
