@@ -30,7 +30,8 @@ JournalFilterModel::JournalFilterModel(const Book& book, QObject* parent)
 
 void JournalFilterModel::SetQuery(JournalQuery query) {
   search_.SetQuery(std::move(query));
-  invalidate();
+  if (sourceModel() != nullptr) invalidate();
+  emit queryChanged(search_.IsEmpty());
 }
 
 bool JournalFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
@@ -52,8 +53,9 @@ QLineEdit* SearchBox(QWidget* parent, const char* name, const char* placeholder,
 
 }  // namespace
 
-JournalSearchBar::JournalSearchBar(JournalFilterModel& filter, std::function<Date()> today, QWidget* parent)
-    : QWidget(parent), filter_(filter), today_(std::move(today)) {
+JournalSearchBar::JournalSearchBar(JournalFilterModel& filter, QAbstractItemModel& journal, std::function<Date()> today,
+                                   QWidget* parent)
+    : QWidget(parent), filter_(filter), journal_(journal), today_(std::move(today)) {
   setObjectName(QStringLiteral("SearchBar"));
   setAutoFillBackground(true);
   text_ = SearchBox(this, "SearchText", "適用", 14);
@@ -101,10 +103,9 @@ JournalSearchBar::JournalSearchBar(JournalFilterModel& filter, std::function<Dat
   connect(&filter_, &QAbstractItemModel::modelReset, this, &JournalSearchBar::UpdateCount);
   connect(&filter_, &QAbstractItemModel::layoutChanged, this, &JournalSearchBar::UpdateCount);
   // The filter gives up its rows before the journal does, so the total is read after the journal.
-  if (QAbstractItemModel* journal = filter_.sourceModel()) {
-    connect(journal, &QAbstractItemModel::rowsRemoved, this, &JournalSearchBar::UpdateCount);
-    connect(journal, &QAbstractItemModel::rowsInserted, this, &JournalSearchBar::UpdateCount);
-  }
+  connect(&journal_, &QAbstractItemModel::rowsRemoved, this, &JournalSearchBar::UpdateCount);
+  connect(&journal_, &QAbstractItemModel::rowsInserted, this, &JournalSearchBar::UpdateCount);
+  connect(&journal_, &QAbstractItemModel::modelReset, this, &JournalSearchBar::UpdateCount);
   hide();
 }
 
@@ -149,8 +150,8 @@ void JournalSearchBar::ApplyQuery() {
 
 void JournalSearchBar::UpdateCount() {
   const QLocale c = QLocale::c();
-  const int shown = filter_.rowCount();
-  const int all = filter_.sourceModel() ? filter_.sourceModel()->rowCount() : 0;
+  const int all = journal_.rowCount();
+  const int shown = filter_.sourceModel() != nullptr ? filter_.rowCount() : all;
   count_->setText(QStringLiteral("%1件 / 全%2件").arg(c.toString(shown), c.toString(all)));
 }
 

@@ -30,6 +30,10 @@ class JournalFilterModel : public QSortFilterProxyModel {
   void SetQuery(JournalQuery query);
   const JournalQuery& Query() const { return search_.Query(); }
 
+ signals:
+  // After every new query; the window shows the journal itself while the query is empty.
+  void queryChanged(bool empty);
+
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
@@ -42,7 +46,8 @@ class JournalSearchBar : public QWidget {
   Q_OBJECT
  public:
   // today: what a date without a year means.
-  JournalSearchBar(JournalFilterModel& filter, std::function<Date()> today, QWidget* parent);
+  // journal: the filter's source, which the filter lets go of while nothing is asked.
+  JournalSearchBar(JournalFilterModel& filter, QAbstractItemModel& journal, std::function<Date()> today, QWidget* parent);
 
   // Shows the bar with the focus in the description box; Close empties it and shows every row.
   void Open();
@@ -64,6 +69,7 @@ class JournalSearchBar : public QWidget {
   void ApplyQuery();
 
   JournalFilterModel& filter_;
+  QAbstractItemModel& journal_;
   std::function<Date()> today_;
   QLineEdit* text_;
   QComboBox* account_;

@@ -120,6 +120,7 @@ class MainWindow : public QMainWindow {
   std::optional<std::size_t> SelectedJournalIndex() const;  // 0-based, in the journal
   void ShowJournalRow(int journalIndex);
   void FitJournalList();
+  void UseFilter(bool on);
   void FitDescriptionColumn();
   void FitAmountColumns();
 

@@ -132,9 +132,8 @@ void MainWindow::BuildDailyWork(QWidget* central) {
   // The list sees the journal through the search's filter; rows of the list are not journal
   // positions any more, so every command maps them back.
   filter_ = new JournalFilterModel(state_.book, this);
-  filter_->setSourceModel(model_);
-  journalList_->setModel(filter_);
-  searchBar_ = new JournalSearchBar(*filter_, state_.today, central);
+  searchBar_ = new JournalSearchBar(*filter_, *model_, state_.today, central);
+  connect(filter_, &JournalFilterModel::queryChanged, this, [this](bool empty) { UseFilter(!empty); });
   connect(searchBar_, &JournalSearchBar::closed, this, [this] {
     FitJournalList();
     journalList_->setFocus(Qt::OtherFocusReason);
@@ -197,9 +196,26 @@ void MainWindow::OpenSearch() {
   FitJournalList();
 }
 
+// While nothing is asked the list shows the journal itself: a filter in between would cost every
+// added row a pass over the whole mapping. Swapping models keeps the columns as shown.
+void MainWindow::UseFilter(bool on) {
+  QAbstractItemModel* wanted = on ? static_cast<QAbstractItemModel*>(filter_) : model_;
+  if (journalList_->model() == wanted) return;
+  const std::optional<std::size_t> selected = SelectedJournalIndex();
+  std::vector<int> widths;
+  for (int column = 0; column < kJournalColumnCount; ++column) widths.push_back(journalList_->columnWidth(column));
+  if (on) filter_->setSourceModel(model_);
+  journalList_->setModel(wanted);
+  if (!on) filter_->setSourceModel(nullptr);
+  for (int column = 0; column < kJournalColumnCount; ++column) savedState_->ShowColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+  ShowJournalRow(selected ? static_cast<int>(*selected) : -1);
+  searchBar_->UpdateCount();
+}
+
 std::optional<std::size_t> MainWindow::SelectedJournalIndex() const {
   const QModelIndexList rows = journalList_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return std::nullopt;
+  if (journalList_->model() == model_) return static_cast<std::size_t>(rows.front().row());
   const QModelIndex source = filter_->mapToSource(rows.front());
   if (!source.isValid()) return std::nullopt;
   return static_cast<std::size_t>(source.row());
@@ -207,7 +223,11 @@ std::optional<std::size_t> MainWindow::SelectedJournalIndex() const {
 
 void MainWindow::ShowJournalRow(int journalIndex) {
   QItemSelectionModel* selection = journalList_->selectionModel();
-  const QModelIndex row = journalIndex < 0 ? QModelIndex() : filter_->mapFromSource(model_->index(journalIndex, 0));
+  QModelIndex row;
+  if (journalIndex >= 0) {
+    row = model_->index(journalIndex, 0);
+    if (journalList_->model() != model_) row = filter_->mapFromSource(row);
+  }
   if (!row.isValid()) {
     selection->clearSelection();
     return;
