@@ -16,6 +16,7 @@
 #include "reports/journal_search.h"
 #include "reports/report_runner.h"
 #include "reports/report_tsv.h"
+#include "tools/terminal_text.h"
 
 namespace tallimo {
 
@@ -32,7 +33,7 @@ int Fail(int status, std::string message) {
   for (char& c : message) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", TerminalSafe(message).c_str());
   return status;
 }
 
@@ -112,7 +113,8 @@ int RunSearch(const std::vector<std::string>& args) {
   ReportView view;
   BuildReport(matching, request, view, [](const std::string& warning) { Fail(0, warning); });
   view.SetCaption(Caption(query, view.RowCount()));
-  const std::string text = ReportToTsv(view);
+  std::string text = ReportToTsv(view);
+  MakeTerminalSafe(text);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     return Fail(kDataError, "出力を書き込めませんでした。");
   }

@@ -9,6 +9,7 @@
 #include "reports/carry_forward.h"
 #include "ui/dialog_parts.h"
 #include "ui/journal_model.h"
+#include "ui/journal_commands.h"
 #include "ui/main_window.h"
 #include "ui/window_state.h"
 

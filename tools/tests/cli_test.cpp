@@ -283,10 +283,14 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
 
 // Issue 12: a description holding ESC [ 3 1 m turned the terminal red.
 TEST_F(Cli, ControlCharactersOfTheBookAreShownAsReplacementCharacters) {
-  const CliResult r = Run({"report", Path("control.tlmo"), "journal"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\t\xEF\xBF\xBD[31m赤\xEF\xBF\xBD"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find_first_of("\x1b\x07\r"), std::string::npos);
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"report", Path("control.tlmo"), "journal"},
+        std::vector<std::string>{"search", Path("control.tlmo"), "--text", "赤"}}) {
+    const CliResult r = Run(command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\t\xEF\xBF\xBD[31m赤\xEF\xBF\xBD"), std::string::npos) << command[0] << r.out;
+    EXPECT_EQ(r.out.find_first_of("\x1b\x07\r"), std::string::npos) << command[0];
+  }
 }
 
 // Issue 12: a named pipe given as the book made the tool wait forever.
