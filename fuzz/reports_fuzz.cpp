@@ -55,7 +55,8 @@ void RunReports(const Book& book) {
       request.carryForward = options & 1;
       request.printEmpty = (options >> 1) & 1;
       // The options steer only the ledger; the other reports run once per period.
-      for (ReportKind kind : {ReportKind::IncomeStatement, ReportKind::BalanceSheet, ReportKind::Journal}) {
+      for (ReportKind kind : {ReportKind::IncomeStatement, ReportKind::BalanceSheet, ReportKind::Journal,
+                              ReportKind::TrialBalance, ReportKind::MonthlyTrend}) {
         if (options != 0) break;
         request.kind = kind;
         ReportView view;

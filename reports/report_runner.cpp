@@ -11,6 +11,8 @@
 #include "reports/income_statement.h"
 #include "reports/journal_report.h"
 #include "reports/ledger_report.h"
+#include "reports/monthly_trend.h"
+#include "reports/trial_balance.h"
 
 namespace tallimo {
 
@@ -49,6 +51,12 @@ ReportOutcome BuildReport(const Book& book, const ReportRequest& request, Report
         return ReportOutcome{true, {}};
       case ReportKind::Journal:
         BuildJournalReport(book, request.fromDate, request.toDate, view);
+        return ReportOutcome{true, {}};
+      case ReportKind::TrialBalance:
+        BuildTrialBalance(book, request.periodKind, request.fromDate, request.toDate, view);
+        return ReportOutcome{true, {}};
+      case ReportKind::MonthlyTrend:
+        BuildMonthlyTrend(book, request.periodKind, request.fromDate, request.toDate, view);
         return ReportOutcome{true, {}};
       default:
         return ReportOutcome{};

@@ -19,8 +19,9 @@ struct ReportOutcome {
   std::string error;
 };
 
-// Builds the report of request.kind 0-3 (ledger of request.item, income statement, balance
-// sheet, journal) into an empty view. Kind 4 and unknown kinds build nothing (built false):
+// Builds the report of request.kind (ledger of request.item, income statement, balance sheet,
+// journal, trial balance, monthly trend) into an empty view. Kind 4 and unknown kinds build
+// nothing (built false):
 // the all-accounts ledger goes account by account through WalkAllLedgers.
 ReportOutcome BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn);
 

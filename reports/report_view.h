@@ -13,7 +13,15 @@
 
 namespace tallimo {
 
-enum class ReportKind : std::uint8_t { AccountLedger = 0, IncomeStatement = 1, BalanceSheet = 2, Journal = 3, AllLedgers = 4 };
+enum class ReportKind : std::uint8_t {
+  AccountLedger = 0,
+  IncomeStatement = 1,
+  BalanceSheet = 2,
+  Journal = 3,
+  AllLedgers = 4,
+  TrialBalance = 5,
+  MonthlyTrend = 6,
+};
 enum class OutputMode : std::uint8_t { ExcelPrint = 0, ExcelSave = 1, Display = 2, DirectPrint = 3 };
 enum class PeriodKind : std::uint8_t { FromFiscalStart = 0, AnyPeriod = 1, AllDates = 2 };
 

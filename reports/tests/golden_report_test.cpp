@@ -12,8 +12,10 @@
 #include "reports/income_statement.h"
 #include "reports/journal_report.h"
 #include "reports/ledger_report.h"
+#include "reports/monthly_trend.h"
 #include "reports/report_tsv.h"
 #include "reports/tests/fixture_books.h"
+#include "reports/trial_balance.h"
 
 namespace tallimo {
 namespace {
@@ -74,6 +76,24 @@ const GoldenCase kCases[] = {
     {"ledger_period_without_entries",
      [](ReportView& v) { Ledger(testing::LedgerBook(), "現金", kRange, "2006/01/01", "2006/12/31", 1, v); }},
     {"ledger_empty_book", [](ReportView& v) { Ledger(Book{}, "", kAll, "1900/01/01", "9999/12/31", 1, v); }},
+    // Carried balances, a negative 買掛金, the idle 休眠 and two classes without a normal side.
+    {"trial_balance_range",
+     [](ReportView& v) { BuildTrialBalance(testing::LedgerBook(), kRange, D("2004/05/01"), D("2004/12/31"), v); }},
+    {"trial_balance_all_dates",
+     [](ReportView& v) { BuildTrialBalance(testing::LedgerBook(), kAll, D("1900/01/01"), D("9999/12/31"), v); }},
+    {"trial_balance_to_date",
+     [](ReportView& v) { BuildTrialBalance(testing::BalanceGroupsBook(), kToDate, D("1900/01/01"), D("2005/03/31"), v); }},
+    {"trial_balance_empty_book",
+     [](ReportView& v) { BuildTrialBalance(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v); }},
+    {"monthly_trend_all_dates",
+     [](ReportView& v) { BuildMonthlyTrend(testing::IncomeLossBook(), kAll, D("1900/01/01"), D("9999/12/31"), v); }},
+    // Across a year end, with an idle month (2005/02) and the corporate-tax class.
+    {"monthly_trend_range",
+     [](ReportView& v) { BuildMonthlyTrend(testing::LedgerBook(), kRange, D("2004/11/15"), D("2005/03/10"), v); }},
+    {"monthly_trend_to_date_past_entries",
+     [](ReportView& v) { BuildMonthlyTrend(testing::IncomeExampleBook(), kToDate, D("1900/01/01"), D("2004/07/31"), v); }},
+    {"monthly_trend_empty_book",
+     [](ReportView& v) { BuildMonthlyTrend(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v); }},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
