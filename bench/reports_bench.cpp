@@ -17,7 +17,9 @@
 #include "reports/balance_sheet.h"
 #include "reports/income_statement.h"
 #include "reports/ledger_report.h"
+#include "reports/monthly_trend.h"
 #include "reports/report_runner.h"
+#include "reports/trial_balance.h"
 #include "testsupport/scratch_dir.h"
 #include "tools/book_generator.h"
 
@@ -101,6 +103,17 @@ void AllLedgers(const Book& book, const std::string&) {
   benchmark::DoNotOptimize(rows);
 }
 
+void TrialBalance(const Book& book, const std::string&) {
+  ReportView view;
+  BuildTrialBalance(book, kKind, OpenStartDate(), YearEnd(), view);
+  benchmark::DoNotOptimize(view.RowCount());
+}
+void MonthlyTrend(const Book& book, const std::string&) {
+  ReportView view;
+  BuildMonthlyTrend(book, kKind, OpenStartDate(), YearEnd(), view);
+  benchmark::DoNotOptimize(view.RowCount());
+}
+
 // The report alone, on the book already open.
 void BM_AfterOpen(benchmark::State& state, Report report) {
   const OpenedBook& opened = Opened(state);
@@ -129,6 +142,8 @@ BENCHMARK_CAPTURE(BM_AfterOpen, BalanceSheet, BalanceSheet)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_AfterOpen, IncomeStatement, IncomeStatement)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_AfterOpen, BusiestLedger, BusiestLedger)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_AfterOpen, AllLedgers, AllLedgers)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_AfterOpen, TrialBalance, TrialBalance)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_AfterOpen, MonthlyTrend, MonthlyTrend)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_WithOpen, AggregateBalances, Aggregate)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_WithOpen, BalanceSheet, BalanceSheet)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_WithOpen, IncomeStatement, IncomeStatement)->Apply(Sizes);

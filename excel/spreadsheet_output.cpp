@@ -17,6 +17,8 @@ OutputResult Write(ExcelSession& session, const Book& book, const ReportRequest&
     case ReportKind::BalanceSheet: return WriteBalanceSheetSheet(session, book, view, progress);
     case ReportKind::Journal: return WriteJournalSheet(session, book, view, progress);
     case ReportKind::AllLedgers: return WriteAllLedgerSheets(session, book, request, progress);
+    case ReportKind::TrialBalance: return WriteTrialBalanceSheet(session, book, view, progress);
+    case ReportKind::MonthlyTrend: return WriteMonthlyTrendSheet(session, book, view, progress);
   }
   return OutputResult::Failed(msg::kWriteFailed);
 }
@@ -57,6 +59,8 @@ TemplateChoice TemplateFor(ReportKind kind) {
     case ReportKind::IncomeStatement: return {kIncomeStatementTemplate, 1};
     case ReportKind::BalanceSheet: return {kBalanceSheetTemplate, 1};
     case ReportKind::Journal: return {kJournalTemplate, 1};
+    case ReportKind::TrialBalance: return {kTrialBalanceTemplate, 1};
+    case ReportKind::MonthlyTrend: return {kMonthlyTrendTemplate, 1};
     case ReportKind::AccountLedger:
     case ReportKind::AllLedgers: break;
   }

@@ -25,8 +25,10 @@ inline constexpr const char* kLedgerTemplate = "tlmoprintfile.xls";
 inline constexpr const char* kIncomeStatementTemplate = "plfile.xls";
 inline constexpr const char* kBalanceSheetTemplate = "bsfile.xls";
 inline constexpr const char* kJournalTemplate = "siwake.xls";
+inline constexpr const char* kTrialBalanceTemplate = "tbfile.xls";
+inline constexpr const char* kMonthlyTrendTemplate = "mtfile.xls";
 
-// Builds the request's report into view (empty on entry; kinds 0-3; it stays filled afterwards,
+// Builds the request's report into view (empty on entry; every kind but all ledgers; it stays filled afterwards,
 // and is empty after all ledgers) and, for ExcelPrint and ExcelSave, writes it into a copy of
 // the template in programDir and prints it on printerName (the default printer when empty) or
 // saves it as fileName. Other modes only build. Any failure ends the output at that point

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/money.h"
 #include "excel/excel_messages.h"
 #include "reports/report_runner.h"
 
@@ -257,6 +258,67 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
     session.SetBorders(totalBottoms, BorderRule::BottomDouble);
   }
   return SessionResult(session);
+}
+
+namespace {
+
+// A whole row of the view; cells that hold an amount go in as numbers, so the workbook can sum them.
+void CopyRowWithAmounts(const ReportView& view, std::size_t row, CellRow& cells) {
+  for (std::size_t column = 0; column < view.ColumnCount(); ++column) {
+    const std::string& text = view.Cell(row, column);
+    const std::optional<Money> amount = view.Column(column).align == Align::Right ? ParseMoney(text) : std::nullopt;
+    if (amount) {
+      cells.emplace_back(std::in_place_type<double>, static_cast<double>(*amount) / kMoneyScale);
+    } else {
+      cells.emplace_back(text);
+    }
+  }
+}
+
+// The statements' rows from row 6, framed, after the header cells of row 4.
+OutputResult WriteAmountTable(ExcelSession& session, const Book& book, const ReportView& view, int periodColumn,
+                              ProgressReporter& progress) {
+  session.SetValue(4, 1, book.info.companyName);
+  session.SetShrinkToFit({CellAt(4, 1)});
+  session.SetValue(4, periodColumn, view.Caption());
+  if (!session.Ok()) return SessionResult(session);
+
+  const std::size_t rows = view.RowCount();
+  StartBar(progress, rows);
+  progress.SetDetailText(msg::kWritingExcel);
+  const OutputResult written = WriteRows(
+      session, rows,
+      [&](std::size_t row, CellRow& cells, std::string&) {
+        CopyRowWithAmounts(view, row, cells);
+        return true;
+      },
+      [&](std::size_t last) { progress.SetValue(static_cast<int>(last)); });
+  if (!written.ok) return written;
+  if (rows > 0) session.SetBorders({DataRange(rows, static_cast<int>(view.ColumnCount()))}, BorderRule::HairlineFrame);
+  // The rows that close the report (合計, the staged profits) get the total rule above them.
+  if (rows > 0 && view.Cell(rows, 0).empty()) {
+    std::size_t first = rows;
+    while (first > 1 && view.Cell(first - 1, 0).empty()) --first;
+    session.SetBorders({RowSpan(SheetRow(first), 1, static_cast<int>(view.ColumnCount()))}, BorderRule::TopThin);
+  }
+  return SessionResult(session);
+}
+
+}  // namespace
+
+OutputResult WriteTrialBalanceSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                    ProgressReporter& progress) {
+  return WriteAmountTable(session, book, view, 4, progress);
+}
+
+OutputResult WriteMonthlyTrendSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                    ProgressReporter& progress) {
+  CellRow headings;
+  for (const ReportColumn& column : view.Columns()) headings.emplace_back(column.header);
+  session.SetValues(5, 1, {headings});
+  // The template frames a year of months; a longer period's headings get the same frame.
+  session.SetBorders({RowSpan(5, 1, static_cast<int>(headings.size()))}, BorderRule::HairlineFrame);
+  return WriteAmountTable(session, book, view, 9, progress);
 }
 
 OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,

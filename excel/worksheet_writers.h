@@ -44,6 +44,13 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
 inline constexpr std::size_t kSheetNameLength = 31;
 std::string SheetNameFor(const std::string& accountName, const std::set<std::string>& taken);
 
+// A4 company name, D4 the period; code, name and the four amounts in A to F, amounts as numbers.
+OutputResult WriteTrialBalanceSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                    ProgressReporter& progress);
+// A4 company name, I4 the period; the headings of row 5 from the view (the months vary), then
+// code, name and one amount per month and the total, amounts as numbers.
+OutputResult WriteMonthlyTrendSheet(ExcelSession& session, const Book& book, const ReportView& view,
+                                    ProgressReporter& progress);
 // One ledger sheet per account to output, copied from sheet 2 (the current sheet) and named
 // after the account (see SheetNameFor), then the contents on sheet 1 with a link to every ledger sheet.
 OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,

@@ -192,7 +192,7 @@ void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& f
   const double width = frame.edges.back() - x0;
   const double scaleHeight = surface.ScaleHeight();
   double y = settings.topMargin;
-  int page = 0;
+  int page = frame.firstPage - 1;
   const auto startPage = [&] {
     y += rowHeight;
     engine.DrawCellText(x0, y, width, rowHeight, frame.title, kTitleFontSize, CellAlign::Spread, 0);

@@ -114,6 +114,7 @@ struct PageFrame {
   std::string title;
   std::vector<double> edges;  // ColumnEdges x0 … xn
   int k = 1;                  // rows that must fit below a row's top besides the bottom margin
+  int firstPage = 1;          // the number of the first page: a report printed in parts counts on
   // y advance after the title row; measured when the page number has been drawn.
   std::function<double()> headerStep;
   // Header lines; start at y and leave y at the first body row.

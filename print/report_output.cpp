@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "print/qt_printer_surface.h"
+#include "reports/monthly_trend.h"
 #include "reports/report_runner.h"
+#include "reports/trial_balance.h"
 
 namespace tallimo {
 
@@ -33,6 +35,8 @@ std::string PdfPresetName(const ReportRequest& request) {
     case ReportKind::BalanceSheet: return std::string(kBalanceSheetTitle) + ".pdf";
     case ReportKind::Journal: return std::string(kJournalTitle) + ".pdf";
     case ReportKind::AllLedgers: return std::string(kLedgerTitle) + ".pdf";
+    case ReportKind::TrialBalance: return std::string(kTrialBalanceTitle) + ".pdf";
+    case ReportKind::MonthlyTrend: return std::string(kMonthlyTrendTitle) + ".pdf";
     default: return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
   }
 }

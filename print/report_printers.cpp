@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "print/page_engine.h"
+#include "print/trend_printers.h"
 #include "reports/report_runner.h"
 
 namespace tallimo {
@@ -311,6 +312,8 @@ PrintResult PrintReport(const PrintJob& job, const ReportRequest& request, Repor
     case ReportKind::BalanceSheet: return PrintBalanceSheet(job, view);
     case ReportKind::Journal: return PrintJournal(job, view);
     case ReportKind::AllLedgers: return PrintAllLedgers(job, request, view, progress);
+    case ReportKind::TrialBalance: return PrintTrialBalance(job, view);
+    case ReportKind::MonthlyTrend: return PrintMonthlyTrend(job, view);
     default: return PrintAccountLedger(job, view, request.item, false);
   }
 }

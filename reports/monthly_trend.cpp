@@ -148,6 +148,7 @@ MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Da
   figures.cashAndDeposits.assign(monthCount, 0);
   std::vector<std::array<Money, std::size(kProfitGroups)>> groupSums(monthCount);
   for (std::size_t i = 0; i < accounts.size(); ++i) {
+    if (byAccount[i].empty()) continue;
     for (std::size_t m = 0; m < monthCount; ++m) {
       if (group[i] >= 0) {
         Money& sum = groupSums[m][static_cast<std::size_t>(group[i])];

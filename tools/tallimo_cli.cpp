@@ -1,4 +1,4 @@
-// tallimo-cli: the four reports and the balance inquiry of a book file, as tab-separated text
+// tallimo-cli: the reports and the balance inquiry of a book file, as tab-separated text
 // on stdout, for scripts and for checking the report engine from outside the window.
 //
 //   tallimo-cli report BOOK REPORT [--account NAME] [--period all|to:DATE|range:FROM:TO]
@@ -51,7 +51,7 @@ constexpr int kDataError = 1;
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "使い方: tallimo-cli report BOOK {journal|ledger|income-statement|balance-sheet|all-ledgers} "
+    "使い方: tallimo-cli report BOOK {journal|ledger|income-statement|balance-sheet|all-ledgers|trial-balance|monthly} "
     "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty] "
     "[--format tsv|pdf|xls -o FILE]"
     " | tallimo-cli balance BOOK --account NAME --date DATE"
@@ -178,6 +178,8 @@ std::optional<ReportKind> ReportKindByName(std::string_view name) {
   if (name == "income-statement") return ReportKind::IncomeStatement;
   if (name == "balance-sheet") return ReportKind::BalanceSheet;
   if (name == "all-ledgers") return ReportKind::AllLedgers;
+  if (name == "trial-balance") return ReportKind::TrialBalance;
+  if (name == "monthly") return ReportKind::MonthlyTrend;
   return std::nullopt;
 }
 
@@ -245,7 +247,7 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   const std::optional<ReportKind> kind = ReportKindByName(reportName);
   if (!kind) {
     return Failure{kUsageError,
-                   "不明なレポートです: " + reportName + "（journal, ledger, income-statement, balance-sheet, all-ledgers）"};
+                   "不明なレポートです: " + reportName + "（journal, ledger, income-statement, balance-sheet, all-ledgers, trial-balance, monthly）"};
   }
   Options options;
   if (auto failure = ParseOptions(args, 4, true, options)) return failure;

@@ -166,6 +166,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* insatsu = addMenu("insatsu", "表示・印刷・Excel保存(&P)");
   addHookItem(insatsu, "hyouji", "表示・印刷・Excel保存", QKeySequence(Qt::CTRL | Qt::Key_P), &DialogHooks::reports);
+  addHookItem(insatsu, "trendChartItem", "推移グラフ", {}, &DialogHooks::trendChart);
 
   QMenu* option = addMenu("option", "設定(&O)");
   addHookItem(option, "kiso", "基礎情報設定", QKeySequence(Qt::CTRL | Qt::Key_B), &DialogHooks::companyDetails);

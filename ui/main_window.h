@@ -45,6 +45,7 @@ struct DialogHooks {
   std::function<void(MainWindow&)> printSettings;    // `menuPrintSet`
   std::function<void(MainWindow&)> companyDetails;   // `kiso`
   std::function<void(MainWindow&)> chartOfAccounts;  // `kamoku`
+  std::function<void(MainWindow&)> trendChart;       // 推移グラフ
 };
 
 struct StartupInput {

@@ -23,6 +23,8 @@
 #include "core/date.h"
 #include "excel/spreadsheet_output.h"
 #include "print/report_output.h"
+#include "reports/monthly_trend.h"
+#include "reports/trial_balance.h"
 #include "ui/dialog_parts.h"
 #include "ui/entry_panel.h"
 #include "ui/report_view_model.h"
@@ -64,6 +66,8 @@ constexpr int kButtonHeight = 375;
 constexpr const char* kItemBalanceSheet = "貸借対照表";
 constexpr const char* kItemIncomeStatement = "損益計算書";
 constexpr const char* kItemJournal = "仕訳帳";
+constexpr const char* kItemTrialBalance = kTrialBalanceTitle;
+constexpr const char* kItemMonthlyTrend = kMonthlyTrendTitle;
 constexpr const char* kItemAllLedgers = "全勘定科目";
 constexpr const char* kCarryForwardCaption = "次期繰越処理を行う（勘定科目・総勘定元帳）";
 constexpr const char* kPrintEmptyCaption = "期間中に繰越と仕訳がない科目も印刷する（総勘定元帳）";
@@ -113,6 +117,8 @@ std::string PdfFileName(const ReportRequest& request) {
     case ReportKind::BalanceSheet: return std::string(kBalanceSheetTitle) + ".pdf";
     case ReportKind::Journal: return std::string(kJournalTitle) + ".pdf";
     case ReportKind::AllLedgers: return std::string(kLedgerTitle) + ".pdf";
+    case ReportKind::TrialBalance: return std::string(kTrialBalanceTitle) + ".pdf";
+    case ReportKind::MonthlyTrend: return std::string(kMonthlyTrendTitle) + ".pdf";
     case ReportKind::AccountLedger: break;
   }
   return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
@@ -123,6 +129,8 @@ ReportKind KindOfItem(const std::string& item) {
   if (item == kItemBalanceSheet) return ReportKind::BalanceSheet;
   if (item == kItemJournal) return ReportKind::Journal;
   if (item == kItemAllLedgers) return ReportKind::AllLedgers;
+  if (item == kItemTrialBalance) return ReportKind::TrialBalance;
+  if (item == kItemMonthlyTrend) return ReportKind::MonthlyTrend;
   return ReportKind::AccountLedger;
 }
 
@@ -318,6 +326,8 @@ void ReportDialog::FillItemList() {
   } else if (statementsTarget_->isChecked()) {
     itemBox_->AddItem(U(kItemIncomeStatement));
     itemBox_->AddItem(U(kItemBalanceSheet));
+    itemBox_->AddItem(U(kItemTrialBalance));
+    itemBox_->AddItem(U(kItemMonthlyTrend));
   } else if (journalTarget_->isChecked()) {
     itemBox_->AddItem(U(kItemJournal));
   } else if (ledgerTarget_->isChecked()) {

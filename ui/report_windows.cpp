@@ -8,11 +8,25 @@ namespace tallimo {
 ReportWindows::ReportWindows(MainWindow& main, SpreadsheetSetup spreadsheet)
     : main_(main), spreadsheet_(std::move(spreadsheet)) {}
 
-ReportWindows::~ReportWindows() { delete reportDialog_.data(); }
+ReportWindows::~ReportWindows() {
+  delete reportDialog_.data();
+  delete trendChart_.data();
+}
 
 void ReportWindows::Install() {
   main_.hooks.reports = [this](MainWindow&) { ShowReportDialog(); };
   main_.hooks.printSettings = [this](MainWindow& main) { ShowPrintSettings(&main); };
+  main_.hooks.trendChart = [this](MainWindow&) { ShowTrendChart(); };
+}
+
+void ReportWindows::ShowTrendChart() {
+  if (!trendChart_) {
+    trendChart_ = new TrendChartWindow(main_.State(), main_.Prompts(), main_.Devices());
+    trendChart_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  trendChart_->show();
+  trendChart_->raise();
+  trendChart_->activateWindow();
 }
 
 void ReportWindows::ShowReportDialog() {

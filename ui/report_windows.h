@@ -1,10 +1,11 @@
-// Wires the main window's 表示・印刷・Excel保存 and 印刷設定 to the report dialog and the print
-// settings dialog, and keeps the one report dialog there is while it is open.
+// Wires the main window's 表示・印刷・Excel保存, 推移グラフ and 印刷設定 to the report dialog, the
+// trend chart and the print settings dialog, and keeps the one report dialog there is while it is open.
 #pragma once
 #include <QObject>
 #include <QPointer>
 
 #include "ui/report_dialog.h"
+#include "ui/trend_chart_window.h"
 
 namespace tallimo {
 
@@ -21,13 +22,17 @@ class ReportWindows : public QObject {
   void ShowReportDialog();
   // Modal, owned by the window that asks.
   void ShowPrintSettings(QWidget* owner);
+  // 推移グラフ: modeless and without owner, like the report dialog; one at a time.
+  void ShowTrendChart();
 
   ReportDialog* CurrentDialog() const { return reportDialog_; }
+  TrendChartWindow* CurrentTrendChart() const { return trendChart_; }
 
  private:
   MainWindow& main_;
   SpreadsheetSetup spreadsheet_;
   QPointer<ReportDialog> reportDialog_;
+  QPointer<TrendChartWindow> trendChart_;
 };
 
 // The spreadsheet set-up the program runs with: a headless LibreOffice per output and the

@@ -1,5 +1,5 @@
-// make-templates: writes the four template workbooks (tlmoprintfile.xls, plfile.xls,
-// bsfile.xls, siwake.xls) into the directory given, through the same office layer as the program.
+// make-templates: writes the template workbooks (tlmoprintfile.xls, plfile.xls, bsfile.xls,
+// siwake.xls, tbfile.xls, mtfile.xls) into the directory given, through the same office layer as the program.
 // Run by hand when their design changes; the files are committed and users may edit them.
 #include <iostream>
 #include <string>
@@ -138,6 +138,37 @@ void MakeJournal(TemplateDesigner& d) {
   Layout(d, true);
 }
 
+void MakeTrialBalance(TemplateDesigner& d) {
+  Setup(d, "合計残高試算表");
+  Title(d, "合　計　残　高　試　算　表", 6);
+  Columns(d, {{"コード", 1600, HorizontalAlign::Centre},
+              {"勘定科目", 4400, HorizontalAlign::Left},
+              {"前期繰越", 3000, HorizontalAlign::Right},
+              {"借方合計", 3000, HorizontalAlign::Right},
+              {"貸方合計", 3000, HorizontalAlign::Right},
+              {"残　高", 3000, HorizontalAlign::Right}});
+  HeaderCell(d, RowSpan(4, 1, 3), HorizontalAlign::Left);   // company name
+  HeaderCell(d, RowSpan(4, 4, 6), HorizontalAlign::Right);  // period
+  Layout(d, true);
+}
+
+// The months are as many as the period has: the program writes their headings into row 5.
+// Columns C to O are laid out for a year of months and the total; a longer period runs on.
+constexpr int kTrendAmountColumns = 13;
+
+void MakeMonthlyTrend(TemplateDesigner& d) {
+  Setup(d, "月次推移表");
+  Title(d, "月　次　推　移　表", 15);
+  std::vector<Column> columns{{"コード", 1600, HorizontalAlign::Centre}, {"勘定科目", 4000, HorizontalAlign::Left}};
+  for (int i = 0; i < kTrendAmountColumns; ++i) columns.push_back({nullptr, 2500, HorizontalAlign::Right});
+  Columns(d, columns);
+  HeaderCell(d, RowSpan(4, 1, 3), HorizontalAlign::Left);     // company name
+  HeaderCell(d, RowSpan(4, 9, 15), HorizontalAlign::Right);   // period
+  PageLayout layout;
+  layout.landscape = true;
+  d.SetPageLayout(layout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +183,8 @@ int main(int argc, char** argv) {
     void (*make)(TemplateDesigner&);
   };
   for (const Made& made : {Made{kLedgerTemplate, MakeLedger}, Made{kIncomeStatementTemplate, MakeIncomeStatement},
-                           Made{kBalanceSheetTemplate, MakeBalanceSheet}, Made{kJournalTemplate, MakeJournal}}) {
+                           Made{kBalanceSheetTemplate, MakeBalanceSheet}, Made{kJournalTemplate, MakeJournal},
+                           Made{kTrialBalanceTemplate, MakeTrialBalance}, Made{kMonthlyTrendTemplate, MakeMonthlyTrend}}) {
     made.make(*designer);
     designer->SaveAs(directory + "/" + made.file);
     if (!designer->Ok()) break;

@@ -144,5 +144,39 @@ TEST_F(PdfOutput, AllLedgersStartEveryAccountAtPageOne) {
   EXPECT_EQ(firstPages, accountsToOutput);
 }
 
+TEST_F(PdfOutput, TrialBalanceShowsEveryAccountAndAgreeingTotals) {
+  ReportView view;
+  const ReportRequest request = AllDates(ReportKind::TrialBalance, "合計残高試算表");
+  BuildReport(*book_, request, view, {});
+  int pages = 0;
+  const std::string text = PrintAndCheck(request, "合計残高試算表", &pages);
+  EXPECT_GE(pages, 1);
+  EXPECT_NE(text.find(view.Caption()), std::string::npos);
+  const std::string flat = WithoutBlanks(text);
+  for (std::size_t r = 1; r < view.RowCount(); ++r) {
+    EXPECT_NE(flat.find(view.Cell(r, 1)), std::string::npos) << view.Cell(r, 1);
+    EXPECT_NE(text.find(view.Cell(r, 5)), std::string::npos) << view.Cell(r, 1);
+  }
+  const std::size_t total = view.RowCount();
+  EXPECT_EQ(view.Cell(total, 3), view.Cell(total, 4));
+  EXPECT_NE(text.find(view.Cell(total, 3)), std::string::npos);
+}
+
+TEST_F(PdfOutput, MonthlyTrendPrintsEveryMonthInBlocksWithPagesNumberedOn) {
+  ReportView view;
+  const ReportRequest request = AllDates(ReportKind::MonthlyTrend, "月次推移表");
+  BuildReport(*book_, request, view, {});
+  ASSERT_GE(view.ColumnCount(), 8u) << "the sample book spans several months";
+  int pages = 0;  // PrintAndCheck finds "N頁" on page N: the blocks count on
+  const std::string text = PrintAndCheck(request, "月次推移表", &pages);
+  EXPECT_GE(pages, 2) << "a year of months is wider than one A4 page";
+  for (std::size_t c = 2; c < view.ColumnCount(); ++c) {
+    EXPECT_NE(text.find(view.Column(c).header), std::string::npos) << view.Column(c).header;
+  }
+  const std::size_t profit = view.RowCount();
+  EXPECT_NE(WithoutBlanks(text).find("当期純利益"), std::string::npos);
+  EXPECT_NE(text.find(view.Cell(profit, view.ColumnCount() - 1)), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -112,6 +112,16 @@ TEST(MonthlyFigures, AnOpenEndStopsAtTheLastEntryInsteadOfTheYear9999) {
   EXPECT_EQ(MonthHeading(figures.months.back()), "2004/05");
 }
 
+// A foreign book can hold a record without a name; it is no row and no expense.
+TEST(MonthlyFigures, ANamelessRecordIsNoRowAndCountsNowhere) {
+  Book book = testing::IncomeExampleBook();
+  book.accounts.push_back(AccountRecord{"", "費用", "", "", "599", 0, 0});
+  RenumberAccounts(book.accounts);
+  const MonthlyFigures figures = ComputeMonthlyFigures(book, PeriodKind::AllDates, OpenStartDate(), OpenEndDate());
+  EXPECT_EQ(figures.accounts.size(), 3u);
+  EXPECT_EQ(figures.expenses, (std::vector<Money>{400000 * kMoneyScale}));
+}
+
 TEST(MonthlyFigures, CashOrDepositByNameAndClass) {
   EXPECT_TRUE(IsCashOrDeposit({"現金", "資産", "流動資産", "", "111", 0, 0}));
   EXPECT_TRUE(IsCashOrDeposit({"普通預金", "資産", "流動資産", "", "112", 0, 0}));

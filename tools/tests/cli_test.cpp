@@ -147,6 +147,13 @@ TEST_F(Cli, EveryReportPrintsWhatTheLibraryBuilds) {
        "9999/12/31", 1, 0},
       {"ledger.tlmo", {"all-ledgers", "--print-empty", "--period", "range:2005/01/01:2005/01/31"}, ReportKind::AllLedgers, "",
        PeriodKind::AnyPeriod, "2005/01/01", "2005/01/31", 0, 1},
+      {"ledger.tlmo", {"trial-balance", "--period", "range:2004/05/01:2004/12/31"}, ReportKind::TrialBalance, "",
+       PeriodKind::AnyPeriod, "2004/05/01", "2004/12/31", 0, 0},
+      {"ledger.tlmo", {"trial-balance", "--period", "to:2004/12/31"}, ReportKind::TrialBalance, "",
+       PeriodKind::FromFiscalStart, "1900/01/01", "2004/12/31", 0, 0},
+      {"ledger.tlmo", {"monthly"}, ReportKind::MonthlyTrend, "", PeriodKind::AllDates, "1900/01/01", "9999/12/31", 0, 0},
+      {"ledger.tlmo", {"monthly", "--period", "range:2004/11/15:2005/03/10"}, ReportKind::MonthlyTrend, "",
+       PeriodKind::AnyPeriod, "2004/11/15", "2005/03/10", 0, 0},
       // A period that ends before it starts is no error: the reports find nothing in it.
       {"ledger.tlmo", {"journal", "--period", "range:2005/01/01:2004/01/01"}, ReportKind::Journal, "", PeriodKind::AnyPeriod,
        "2005/01/01", "2004/01/01", 0, 0},
@@ -160,6 +167,23 @@ TEST_F(Cli, EveryReportPrintsWhatTheLibraryBuilds) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, Expected(c.book, c.kind, c.item, c.period, c.from, c.to, c.carryForward, c.printEmpty));
   }
+}
+
+// Spreadsheets and scripts read these by position: the caption, then the fixed header line.
+TEST_F(Cli, TrialBalanceAndMonthlyHeaderLines) {
+  const CliResult trial = Run({"report", Path("cash.tlmo"), "trial-balance"});
+  EXPECT_EQ(trial.status, 0);
+  EXPECT_EQ(trial.out,
+            "自2004/04/10至2004/04/10\n"
+            "コード\t勘定科目\t前期繰越\t借方合計\t貸方合計\t残高\n"
+            "111\t現金\t1,000,000\t300,000\t0\t1,300,000\n"
+            "311\t資本金\t1,000,000\t0\t0\t1,000,000\n"
+            "411\t売上\t0\t0\t300,000\t300,000\n"
+            "\t合計\t\t300,000\t300,000\t\n");
+  const CliResult monthly = Run({"report", Path("cash.tlmo"), "monthly", "--period", "range:2004/03/01:2004/05/31"});
+  EXPECT_EQ(monthly.status, 0);
+  EXPECT_EQ(monthly.out.substr(0, monthly.out.find('\n', monthly.out.find('\n') + 1) + 1),
+            "自2004/03/01至2004/05/31\nコード\t勘定科目\t2004/03\t2004/04\t2004/05\t合計\n");
 }
 
 TEST_F(Cli, AllLedgersPrintsABlockPerOutputAccount) {
@@ -219,6 +243,9 @@ TEST_F(Cli, WritesPdfAndSpreadsheetFiles) {
       {"pdf", "journal", "%PDF"},
       {"pdf", "all-ledgers", "%PDF"},
       {"xls", "balance-sheet", std::string("\xD0\xCF\x11\xE0", 4)},  // the compound-file header of Excel 97
+      {"xls", "trial-balance", std::string("\xD0\xCF\x11\xE0", 4)},
+      {"pdf", "trial-balance", "%PDF"},
+      {"pdf", "monthly", "%PDF"},
   };
   for (const Case& c : cases) {
     const std::string out = Path(std::string("out_") + c.report + "." + c.format);
@@ -240,7 +267,7 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
   const std::vector<Case> cases = {
       {"no_arguments", {}, 2, ""},
       {"unknown_command", {"print", cash}, 2, ""},
-      {"unknown_report", {"report", cash, "trial-balance"}, 2, ""},
+      {"unknown_report", {"report", cash, "cash-flow"}, 2, ""},
       {"missing_file", {"report", Path("nothing.tlmo"), "journal"}, 1, "ファイルが存在しません。ファイル名を確認してください。\n"},
       {"unreadable_book", {"report", Path("garbage.tlmo"), "journal"}, 1, "ファイルを開けませんでした。\n"},
       {"unknown_account", {"report", cash, "ledger", "--account", "小切手"}, 1, "「小切手」は登録勘定科目ではありません。\n"},
