@@ -177,7 +177,7 @@ MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Da
 void BuildMonthlyTrend(const Book& book, PeriodKind periodKind, Date fromDate, Date toDate, ReportView& view) {
   const MonthlyFigures figures = ComputeMonthlyFigures(book, periodKind, fromDate, toDate);
   view.SetCaption(figures.caption);
-  view.AddColumn("コード", Align::Left);
+  view.AddColumn("コード", Align::Left, 900);
   view.AddColumn("勘定科目", Align::Left, 2400);
   for (const Date month : figures.months) view.AddColumn(MonthHeading(month), Align::Right);
   view.AddColumn("合計", Align::Right);

@@ -71,7 +71,7 @@ void BuildTrialBalance(const Book& book, PeriodKind periodKind, Date fromDate, D
   }
 
   view.SetCaption(SpanOf(periodKind, fromDate, toDate, {earliest, latest}).Caption());
-  view.AddColumn("コード", Align::Left);
+  view.AddColumn("コード", Align::Left, 900);
   view.AddColumn("勘定科目", Align::Left, 2400);
   view.AddColumn("前期繰越", Align::Right);
   view.AddColumn("借方合計", Align::Right);

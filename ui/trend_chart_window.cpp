@@ -188,6 +188,8 @@ void TrendChartWindow::Redraw() {
 
   auto* monthAxis = new QBarCategoryAxis;
   monthAxis->append(months);
+  // A year of "2024/04" labels does not fit side by side in a window-sized chart.
+  if (months.size() > 6) monthAxis->setLabelsAngle(-45);
   auto* amountAxis = new QValueAxis;
   amountAxis->setTitleText(U("金額（円）"));
   amountAxis->setLabelFormat(QStringLiteral("%.0f"));

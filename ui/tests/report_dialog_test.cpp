@@ -323,7 +323,7 @@ TEST_F(ReportDialogTest, MouseOnATargetFillsTheItemBox) {
     bool displayEnabled;
   };
   const Case cases[] = {
-      {"statements", 2, {U("損益計算書"), U("貸借対照表")}, true},
+      {"statements", 2, {U("損益計算書"), U("貸借対照表"), U("合計残高試算表"), U("月次推移表")}, true},
       {"journal", 6, {U("仕訳帳")}, true},
       {"all ledgers: display disabled", 10, {U("全勘定科目")}, false},
       {"accounts", 1, {U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}, true},
@@ -519,6 +519,10 @@ TEST_F(ReportDialogTest, EachKindOfRunRecordsItsRequestAndShowsItsReport) {
        ReportKind::IncomeStatement, PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "項目", 0},
       {"balance sheet", "貸借対照表", 8, "", "", false, false, ReportKind::BalanceSheet, PeriodKind::AllDates,
        OpenStartDate(), OpenEndDate(), "項目1", 0},
+      {"trial balance, any period", "合計残高試算表", 7, "2004/01/05", "2004/1/7", false, false,
+       ReportKind::TrialBalance, PeriodKind::AnyPeriod, d0105, d0107, "コード", 7},
+      {"monthly trend from the start", "月次推移表", 9, "", "2004/01/07", false, false, ReportKind::MonthlyTrend,
+       PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "コード", 0},
       {"from after to: accepted, no rows", "仕訳帳", 7, "2004/01/07", "2004/01/05", false, false,
        ReportKind::Journal, PeriodKind::AnyPeriod, d0107, d0105, "日付", 0},
   };
@@ -649,6 +653,24 @@ TEST_F(ReportPrintTest, PrintModeAsksForThePdfAndPrintsTheReport) {
   EXPECT_EQ(View().RowCount(), 4u);
 }
 
+TEST_F(ReportPrintTest, TheNewStatementsPrintUnderTheirOwnNames) {
+  struct Case {
+    const char* item;
+    ReportKind kind;
+  };
+  for (const Case& c : {Case{"合計残高試算表", ReportKind::TrialBalance}, Case{"月次推移表", ReportKind::MonthlyTrend}}) {
+    Prompts().Forget();
+    const QString pdf = TempFile((std::string(c.item) + ".pdf").c_str());
+    Prompts().files = {pdf};
+    RunItem(c.item, 11);
+    ASSERT_EQ(Prompts().shown.size(), 1u) << c.item;
+    EXPECT_EQ(Prompts().shown[0].text, U(c.item) + QStringLiteral(".pdf"));
+    EXPECT_GT(Size(pdf), 0) << c.item;
+    EXPECT_EQ(Shown().kind, c.kind);
+    EXPECT_GT(View().RowCount(), 0u) << c.item;
+  }
+}
+
 TEST_F(ReportPrintTest, CancellingThePdfDialogPrintsNothingAndSaysNothing) {
   Prompts().files = {std::nullopt};
   RunItem("損益計算書", 11);
@@ -747,6 +769,22 @@ TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
   EXPECT_TRUE(progress->okButton->isEnabled());
   EXPECT_EQ(progress->headline->text(), U("処理が完了しました。"));
   EXPECT_EQ(progress->detailText->text(), U("ファイルの保存完了しました。"));
+}
+
+TEST_F(ReportDialogTest, TheNewStatementsFillTheirOwnTemplates) {
+  struct Case {
+    const char* item;
+    const char* templateFile;
+  };
+  for (const Case& c : {Case{"合計残高試算表", "tbfile.xls"}, Case{"月次推移表", "mtfile.xls"}}) {
+    const QString file = TempFile((std::string(c.item) + ".xls").c_str());
+    Prompts().files = {file};
+    RunItem(c.item, 5);
+    EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / c.templateFile).string()) << c.item;
+    EXPECT_EQ(office->savedAs, file.toStdString()) << c.item;
+    EXPECT_TRUE(office->quit) << c.item;
+    EXPECT_EQ(Prompts().Texts(), QStringList{}) << c.item;
+  }
 }
 
 TEST_F(ReportDialogTest, CancellingTheExcelSaveDialogRunsNothing) {

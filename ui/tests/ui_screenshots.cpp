@@ -1,6 +1,6 @@
 // Pictures of the windows for a person to look at: the main window on a book, the entry
 // error box, the correction dialog, the options dialog, the version box, the report dialog
-// with each report shown, the print settings dialog, the chart-of-accounts editor, the account
+// with each report shown, the trend chart, the print settings dialog, the chart-of-accounts editor, the account
 // change dialog and the new-book wizard's two dialogs.
 // Usage: ui_screenshots OUTPUT_DIR BOOK.tlmo   (run under a display, e.g. xvfb-run)
 #include <cstdio>
@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
       const char* file;
     };
     const Shot shots[] = {{"現金", "form12_ledger.png"}, {"損益計算書", "form12_income.png"},
-                          {"貸借対照表", "form12_balance.png"}, {"仕訳帳", "form12_journal.png"}};
+                          {"貸借対照表", "form12_balance.png"}, {"仕訳帳", "form12_journal.png"},
+                          {"合計残高試算表", "form12_trial_balance.png"}, {"月次推移表", "form12_monthly.png"}};
     for (const Shot& shot : shots) {
       dialog->findChild<tallimo::SimpleCombo*>(QStringLiteral("Combo4"))->SetText(QString::fromUtf8(shot.item));
       dialog->RunReport();
@@ -134,6 +135,11 @@ int main(int argc, char** argv) {
     ShootModal("form6.png");
     dialog->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
     dialog->close();
+
+    reports.ShowTrendChart();
+    QTest::qWait(300);
+    Save(reports.CurrentTrendChart(), "trend_chart.png");
+    reports.CurrentTrendChart()->close();
 
     tallimo::ChartOfAccountsEditor editor(form, tallimo::EditorMode::Menu, &form);
     editor.show();
