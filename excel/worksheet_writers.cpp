@@ -262,19 +262,6 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
 
 namespace {
 
-// A whole row of the view; cells that hold an amount go in as numbers, so the workbook can sum them.
-void CopyRowWithAmounts(const ReportView& view, std::size_t row, CellRow& cells) {
-  for (std::size_t column = 0; column < view.ColumnCount(); ++column) {
-    const std::string& text = view.Cell(row, column);
-    const std::optional<Money> amount = view.Column(column).align == Align::Right ? ParseMoney(text) : std::nullopt;
-    if (amount) {
-      cells.emplace_back(std::in_place_type<double>, static_cast<double>(*amount) / kMoneyScale);
-    } else {
-      cells.emplace_back(text);
-    }
-  }
-}
-
 // The statements' rows from row 6, framed, after the header cells of row 4.
 OutputResult WriteAmountTable(ExcelSession& session, const Book& book, const ReportView& view, int periodColumn,
                               ProgressReporter& progress) {
@@ -284,22 +271,26 @@ OutputResult WriteAmountTable(ExcelSession& session, const Book& book, const Rep
   if (!session.Ok()) return SessionResult(session);
 
   const std::size_t rows = view.RowCount();
+  const std::size_t columns = view.ColumnCount();
   StartBar(progress, rows);
   progress.SetDetailText(msg::kWritingExcel);
+  std::set<int> amountColumns;
+  std::optional<std::size_t> firstClosing;
   const OutputResult written = WriteRows(
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string&) {
-        CopyRowWithAmounts(view, row, cells);
+        if (columns > 0) AppendCells(view, row, 0, columns - 1, 1, cells, amountColumns);
+        const RowKind kind = view.Kind(row);
+        if (!firstClosing && (kind == RowKind::Total || kind == RowKind::Profit)) firstClosing = row;
         return true;
       },
       [&](std::size_t last) { progress.SetValue(static_cast<int>(last)); });
   if (!written.ok) return written;
-  if (rows > 0) session.SetBorders({DataRange(rows, static_cast<int>(view.ColumnCount()))}, BorderRule::HairlineFrame);
+  FormatAmountColumns(session, rows, amountColumns);
+  if (rows > 0) session.SetBorders({DataRange(rows, static_cast<int>(columns))}, BorderRule::HairlineFrame);
   // The rows that close the report (合計, the staged profits) get the total rule above them.
-  if (rows > 0 && view.Cell(rows, 0).empty()) {
-    std::size_t first = rows;
-    while (first > 1 && view.Cell(first - 1, 0).empty()) --first;
-    session.SetBorders({RowSpan(SheetRow(first), 1, static_cast<int>(view.ColumnCount()))}, BorderRule::TopThin);
+  if (firstClosing) {
+    session.SetBorders({RowSpan(SheetRow(*firstClosing), 1, static_cast<int>(columns))}, BorderRule::TopThin);
   }
   return SessionResult(session);
 }

@@ -33,16 +33,8 @@ PrintResult Result(const PrinterSurface& surface, int pagesBefore) {
   return result;
 }
 
-std::vector<double> Edges(double left, const std::vector<double>& widths) {
-  std::vector<double> edges{left};
-  for (const double w : widths) edges.push_back(edges.back() + w);
-  return edges;
-}
-
-// The rows after the accounts: the trial balance's 合計, the trend's staged profits.
-std::size_t FirstClosingRow(const ReportView& view, ReportKind kind) {
-  const std::size_t closing = kind == ReportKind::TrialBalance ? 1 : kTrendProfitNames.size();
-  return view.RowCount() >= closing ? view.RowCount() - closing + 1 : 1;
+bool ClosesTheReport(const ReportView& view, std::size_t row) {
+  return view.Kind(row) == RowKind::Total || view.Kind(row) == RowKind::Profit;
 }
 
 // One ruled table over the given view columns: company name and period, the headings, the rows.
@@ -53,8 +45,7 @@ struct TableLayout {
   int firstPage = 1;
 };
 
-int PrintTable(PageEngine& e, const PrintJob& job, const ReportView& view, const TableLayout& table,
-               std::size_t firstClosingRow) {
+int PrintTable(PageEngine& e, const PrintJob& job, const ReportView& view, const TableLayout& table) {
   PrinterSurface& s = job.surface;
   const PrintSettings& settings = e.Settings();
   const double size = settings.fontSize;
@@ -84,7 +75,8 @@ int PrintTable(PageEngine& e, const PrintJob& job, const ReportView& view, const
     y += rh;
   };
   frame.drawRow = [&](std::size_t row, double y) {
-    if (row == firstClosingRow) {
+    // The first row that closes the report gets the total rule above it.
+    if (ClosesTheReport(view, row) && (row == 1 || !ClosesTheReport(view, row - 1))) {
       s.SetDrawStyle(kDrawSolid);
       s.SetDrawWidth(settings.totalDots);
       s.Line(x[0], y, x[n], y);
@@ -112,12 +104,12 @@ int PrintTable(PageEngine& e, const PrintJob& job, const ReportView& view, const
 PrintResult PrintTrialBalance(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
-  PageEngine e(s, ReadPrintSettings(job.options), kCodeDigits + 4 * kTrialAmountDigits, kNameKanji);
-  const double w5 = e.W5();
-  const double amount = kTrialAmountDigits * w5;
-  TableLayout table{kTrialBalanceTitle, {0, 1, 2, 3, 4, 5},
-                    Edges(e.Settings().leftMargin, {kCodeDigits * w5, kNameKanji * e.Wk(), amount, amount, amount, amount})};
-  PrintTable(e, job, view, table, FirstClosingRow(view, ReportKind::TrialBalance));
+  const ColumnWidth amount{kTrialAmountDigits, WidthUnit::Digit};
+  const std::vector<ColumnWidth> widths{{kCodeDigits, WidthUnit::Digit}, {kNameKanji, WidthUnit::Kanji}, amount,
+                                        amount, amount, amount};
+  PageEngine e(s, ReadPrintSettings(job.options), widths);
+  const TableLayout table{kTrialBalanceTitle, {0, 1, 2, 3, 4, 5}, e.ColumnEdges(widths)};
+  PrintTable(e, job, view, table);
   s.EndDoc();
   return Result(s, pagesBefore);
 }
@@ -125,31 +117,32 @@ PrintResult PrintTrialBalance(const PrintJob& job, const ReportView& view) {
 PrintResult PrintMonthlyTrend(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
+  const ColumnWidth amount{kMonthAmountDigits, WidthUnit::Digit};
+  std::vector<ColumnWidth> widths{{kCodeDigits, WidthUnit::Digit}, {kNameKanji, WidthUnit::Kanji}, amount};
   // At least the code, the name and one amount fit: the font gives way if even that is too wide.
-  PageEngine e(s, ReadPrintSettings(job.options), kCodeDigits + kMonthAmountDigits, kNameKanji);
-  const double w5 = e.W5();
-  const double fixed = kCodeDigits * w5 + kNameKanji * e.Wk();
-  const double amount = kMonthAmountDigits * w5;
+  PageEngine e(s, ReadPrintSettings(job.options), widths);
+  const std::vector<double> one = e.ColumnEdges(widths);
+  const double fixed = one[2] - one[0];
+  const double amountWidth = one[3] - one[2];
   const double available = s.ScaleWidth() - e.Settings().leftMargin;
   const std::size_t amountColumns = view.ColumnCount() > 2 ? view.ColumnCount() - 2 : 0;
-  const auto fits = static_cast<std::size_t>(std::max(1.0, (available - fixed) / amount + 1e-9));
+  const auto fits = static_cast<std::size_t>(std::max(1.0, (available - fixed) / amountWidth + 1e-9));
   // Blocks of nearly equal width rather than full blocks and a thin last one.
-  const std::size_t blocks = std::max<std::size_t>(1, (amountColumns + fits - 1) / std::max<std::size_t>(fits, 1));
+  const std::size_t blocks = std::max<std::size_t>(1, (amountColumns + fits - 1) / fits);
   const std::size_t perBlock = amountColumns == 0 ? 0 : (amountColumns + blocks - 1) / blocks;
 
-  const std::size_t firstClosingRow = FirstClosingRow(view, ReportKind::MonthlyTrend);
   int pages = 0;
   std::size_t next = 2;
   for (std::size_t b = 0; b < blocks; ++b) {
     TableLayout table{kMonthlyTrendTitle, {0, 1}, {}, pages + 1};
-    std::vector<double> widths{kCodeDigits * w5, kNameKanji * e.Wk()};
+    widths.resize(2);
     for (std::size_t c = 0; c < perBlock && next < view.ColumnCount(); ++c, ++next) {
       table.columns.push_back(next);
       widths.push_back(amount);
     }
-    table.edges = Edges(e.Settings().leftMargin, widths);
+    table.edges = e.ColumnEdges(widths);
     if (b > 0) s.NewPage();
-    pages += PrintTable(e, job, view, table, firstClosingRow);
+    pages += PrintTable(e, job, view, table);
     if (s.Cancelled() || !s.Error().empty()) break;
   }
   s.EndDoc();

@@ -186,19 +186,19 @@ void BuildMonthlyTrend(const Book& book, PeriodKind periodKind, Date fromDate, D
   auto writeAmounts = [&](std::size_t row, const std::vector<Money>& amounts) {
     Money total = 0;
     for (std::size_t m = 0; m < amounts.size(); ++m) {
-      view.SetCell(row, kFirstMonthCell + m, FormatMoney(amounts[m]));
+      view.SetAmount(row, kFirstMonthCell + m, amounts[m]);
       total = AddAmounts(total, amounts[m]);
     }
-    view.SetCell(row, totalCell, FormatMoney(total));
+    view.SetAmount(row, totalCell, total);
   };
   for (std::size_t r = 0; r < figures.accounts.size(); ++r) {
     const AccountRecord& account = book.accounts[figures.accounts[r]];
-    const std::size_t row = view.AddRow(account.code);
+    const std::size_t row = view.AddRow(account.code, RowKind::Detail);
     view.SetCell(row, kNameCell, account.name);
     writeAmounts(row, figures.amounts[r]);
   }
   for (std::size_t p = 0; p < kTrendProfitNames.size(); ++p) {
-    const std::size_t row = view.AddRow("");
+    const std::size_t row = view.AddRow("", RowKind::Profit);
     view.SetCell(row, kNameCell, kTrendProfitNames[p]);
     writeAmounts(row, figures.profits[p]);
   }

@@ -85,24 +85,24 @@ void BuildTrialBalance(const Book& book, PeriodKind periodKind, Date fromDate, D
     // The one empty record of a chart without accounts is no account.
     if (account.name.empty()) continue;
     const AccountSums& s = sums[i];
-    const std::size_t row = view.AddRow(account.code);
+    const std::size_t row = view.AddRow(account.code, RowKind::Detail);
     view.SetCell(row, kNameCell, account.name);
-    view.SetCell(row, kCarriedCell, FormatMoney(s.carried));
-    view.SetCell(row, kDebitCell, FormatMoney(s.debit));
-    view.SetCell(row, kCreditCell, FormatMoney(s.credit));
+    view.SetAmount(row, kCarriedCell, s.carried);
+    view.SetAmount(row, kDebitCell, s.debit);
+    view.SetAmount(row, kCreditCell, s.credit);
     // Debit-normal classes grow by debits, credit-normal ones by credits; others have no balance.
     const int sign = debitSign[i];
     if (sign != 0) {
       const Money movement = sign > 0 ? SubtractAmounts(s.debit, s.credit) : SubtractAmounts(s.credit, s.debit);
-      view.SetCell(row, kBalanceCell, FormatMoney(AddAmounts(s.carried, movement)));
+      view.SetAmount(row, kBalanceCell, AddAmounts(s.carried, movement));
     }
     debitTotal = AddAmounts(debitTotal, s.debit);
     creditTotal = AddAmounts(creditTotal, s.credit);
   }
-  const std::size_t row = view.AddRow("");
+  const std::size_t row = view.AddRow("", RowKind::Total);
   view.SetCell(row, kNameCell, "合計");
-  view.SetCell(row, kDebitCell, FormatMoney(debitTotal));
-  view.SetCell(row, kCreditCell, FormatMoney(creditTotal));
+  view.SetAmount(row, kDebitCell, debitTotal);
+  view.SetAmount(row, kCreditCell, creditTotal);
 }
 
 }  // namespace tallimo
