@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/classification.h"
+#include "core/checked_money.h"
 #include "reports/aggregation.h"
 #include "reports/report_span.h"
 
@@ -37,6 +38,8 @@ constexpr ProfitGroup kProfitGroups[] = {
     {5, 4, -1, 2},  {4, 4, +1, -1}, {5, 5, -1, -1}, {6, 2, -1, 3},
 };
 constexpr int kSalesGroup = 0;
+// What a cash sum that leaves the money range is called in the message.
+constexpr const char* kCashName = "現金預金";
 
 }  // namespace
 
@@ -52,7 +55,10 @@ bool IsCashOrDeposit(const AccountRecord& account) {
   return account.name.ends_with("現金") || account.name.ends_with("預金");
 }
 
-MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Date fromDate, Date toDate) {
+namespace {
+
+// Throws SumOutOfRange; BuildMonthlyTrend lets it reach the report runner.
+MonthlyFigures SumMonthlyFigures(const Book& book, PeriodKind periodKind, Date fromDate, Date toDate) {
   const AccountTable& accounts = book.accounts;
   const JournalList& journal = book.journal;
   MonthlyFigures figures;
@@ -104,7 +110,7 @@ MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Da
   }
   Money cashCarried = 0;
   for (std::size_t i = 0; i < accounts.size(); ++i) {
-    if (cash[i]) cashCarried = AddAmounts(cashCarried, accounts[i].openingBalance);
+    if (cash[i]) cashCarried = AddAmounts(cashCarried, accounts[i].openingBalance, kCashName);
   }
 
   if (monthCount > 0) {
@@ -118,11 +124,11 @@ MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Da
       if (index < 0) return;
       const auto i = static_cast<std::size_t>(index);
       if (byAccount[i].empty()) return;
-      const Money amount = ApplySign(signs[i], MoneyOrZero(amountText));
+      const Money amount = ApplySign(signs[i], MoneyOrZero(amountText), accounts[i].name);
       if (inPeriod) {
-        byAccount[i][month] = AddAmounts(byAccount[i][month], amount);
+        byAccount[i][month] = AddAmounts(byAccount[i][month], amount, accounts[i].name);
       } else if (beforePeriod && cash[i]) {
-        cashCarried = AddAmounts(cashCarried, amount);
+        cashCarried = AddAmounts(cashCarried, amount, kCashName);
       }
     };
     for (std::size_t e = 0; e < journal.size(); ++e) {
@@ -152,9 +158,9 @@ MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Da
     for (std::size_t m = 0; m < monthCount; ++m) {
       if (group[i] >= 0) {
         Money& sum = groupSums[m][static_cast<std::size_t>(group[i])];
-        sum = AddAmounts(sum, byAccount[i][m]);
+        sum = AddAmounts(sum, byAccount[i][m], accounts[i].class2);
       }
-      if (accounts[i].class1 == kExpenses) figures.expenses[m] = AddAmounts(figures.expenses[m], byAccount[i][m]);
+      if (accounts[i].class1 == kExpenses) figures.expenses[m] = AddAmounts(figures.expenses[m], byAccount[i][m], kExpenses);
     }
   }
   Money cashRunning = cashCarried;
@@ -162,20 +168,36 @@ MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Da
     Money profit = 0;
     for (std::size_t g = 0; g < std::size(kProfitGroups); ++g) {
       const ProfitGroup& pg = kProfitGroups[g];
-      profit = pg.sign > 0 ? AddAmounts(profit, groupSums[m][g]) : SubtractAmounts(profit, groupSums[m][g]);
+      // A sum that leaves the range is named after the profit stage it is on its way to.
+      int next = -1;
+      for (std::size_t h = g; h < std::size(kProfitGroups) && next < 0; ++h) next = kProfitGroups[h].stage;
+      const char* stage = kTrendProfitNames[next < 0 ? kTrendProfitNames.size() - 1 : static_cast<std::size_t>(next)];
+      profit = pg.sign > 0 ? AddAmounts(profit, groupSums[m][g], stage) : SubtractAmounts(profit, groupSums[m][g], stage);
       if (pg.stage >= 0) figures.profits[static_cast<std::size_t>(pg.stage)][m] = profit;
     }
     figures.sales[m] = groupSums[m][kSalesGroup];
     for (std::size_t i = 0; i < accounts.size(); ++i) {
-      if (cash[i]) cashRunning = AddAmounts(cashRunning, byAccount[i][m]);
+      if (cash[i]) cashRunning = AddAmounts(cashRunning, byAccount[i][m], kCashName);
     }
     figures.cashAndDeposits[m] = cashRunning;
   }
   return figures;
 }
 
+}  // namespace
+
+MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Date fromDate, Date toDate) {
+  try {
+    return SumMonthlyFigures(book, periodKind, fromDate, toDate);
+  } catch (const SumOutOfRange& e) {
+    MonthlyFigures stopped;
+    stopped.error = SumOutOfRangeMessage(e.name);
+    return stopped;
+  }
+}
+
 void BuildMonthlyTrend(const Book& book, PeriodKind periodKind, Date fromDate, Date toDate, ReportView& view) {
-  const MonthlyFigures figures = ComputeMonthlyFigures(book, periodKind, fromDate, toDate);
+  const MonthlyFigures figures = SumMonthlyFigures(book, periodKind, fromDate, toDate);
   view.SetCaption(figures.caption);
   view.AddColumn("コード", Align::Left, 900);
   view.AddColumn("勘定科目", Align::Left, 2400);
@@ -183,11 +205,11 @@ void BuildMonthlyTrend(const Book& book, PeriodKind periodKind, Date fromDate, D
   view.AddColumn("合計", Align::Right);
   const std::size_t totalCell = kFirstMonthCell + figures.months.size();
 
-  auto writeAmounts = [&](std::size_t row, const std::vector<Money>& amounts) {
+  auto writeAmounts = [&](std::size_t row, const std::vector<Money>& amounts, const std::string& name) {
     Money total = 0;
     for (std::size_t m = 0; m < amounts.size(); ++m) {
       view.SetAmount(row, kFirstMonthCell + m, amounts[m]);
-      total = AddAmounts(total, amounts[m]);
+      total = AddAmounts(total, amounts[m], name);
     }
     view.SetAmount(row, totalCell, total);
   };
@@ -195,12 +217,12 @@ void BuildMonthlyTrend(const Book& book, PeriodKind periodKind, Date fromDate, D
     const AccountRecord& account = book.accounts[figures.accounts[r]];
     const std::size_t row = view.AddRow(account.code, RowKind::Detail);
     view.SetCell(row, kNameCell, account.name);
-    writeAmounts(row, figures.amounts[r]);
+    writeAmounts(row, figures.amounts[r], account.name);
   }
   for (std::size_t p = 0; p < kTrendProfitNames.size(); ++p) {
     const std::size_t row = view.AddRow("", RowKind::Profit);
     view.SetCell(row, kNameCell, kTrendProfitNames[p]);
-    writeAmounts(row, figures.profits[p]);
+    writeAmounts(row, figures.profits[p], kTrendProfitNames[p]);
   }
 }
 

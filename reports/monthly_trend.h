@@ -32,10 +32,13 @@ struct MonthlyFigures {
   // Month-end balance of cash and the deposit accounts (assets named …現金 or …預金),
   // postings before the period included.
   std::vector<Money> cashAndDeposits;
+  // Not empty: a sum left the money range, nothing else is filled in, and this says which.
+  std::string error;
 };
 
 // The months run from the month of the span's first day to that of its last (for an open
 // period the journal's first and last entry dates); a journal without entries has no months.
+// A sum that leaves the money range gives figures with only error set.
 MonthlyFigures ComputeMonthlyFigures(const Book& book, PeriodKind periodKind, Date fromDate, Date toDate);
 
 // "yyyy/mm" of a month's first day.

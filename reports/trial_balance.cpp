@@ -54,18 +54,20 @@ void BuildTrialBalance(const Book& book, PeriodKind periodKind, Date fromDate, D
       AccountSums& s = sums[static_cast<std::size_t>(d)];
       const Money amount = MoneyOrZero(entry.debitAmount);
       if (before) {
-        s.carried = AddAmounts(s.carried, ApplySign(debitSign[static_cast<std::size_t>(d)], amount));
+        const std::string& name = accounts[static_cast<std::size_t>(d)].name;
+        s.carried = AddAmounts(s.carried, ApplySign(debitSign[static_cast<std::size_t>(d)], amount, name), name);
       } else {
-        s.debit = AddAmounts(s.debit, amount);
+        s.debit = AddAmounts(s.debit, amount, accounts[static_cast<std::size_t>(d)].name);
       }
     }
     if (const std::int16_t c = finder.Credit(entry); c >= 0) {
       AccountSums& s = sums[static_cast<std::size_t>(c)];
       const Money amount = MoneyOrZero(entry.creditAmount);
       if (before) {
-        s.carried = AddAmounts(s.carried, ApplySign(creditSign[static_cast<std::size_t>(c)], amount));
+        const std::string& name = accounts[static_cast<std::size_t>(c)].name;
+        s.carried = AddAmounts(s.carried, ApplySign(creditSign[static_cast<std::size_t>(c)], amount, name), name);
       } else {
-        s.credit = AddAmounts(s.credit, amount);
+        s.credit = AddAmounts(s.credit, amount, accounts[static_cast<std::size_t>(c)].name);
       }
     }
   }
@@ -93,11 +95,12 @@ void BuildTrialBalance(const Book& book, PeriodKind periodKind, Date fromDate, D
     // Debit-normal classes grow by debits, credit-normal ones by credits; others have no balance.
     const int sign = debitSign[i];
     if (sign != 0) {
-      const Money movement = sign > 0 ? SubtractAmounts(s.debit, s.credit) : SubtractAmounts(s.credit, s.debit);
-      view.SetAmount(row, kBalanceCell, AddAmounts(s.carried, movement));
+      const Money movement = sign > 0 ? SubtractAmounts(s.debit, s.credit, account.name)
+                                       : SubtractAmounts(s.credit, s.debit, account.name);
+      view.SetAmount(row, kBalanceCell, AddAmounts(s.carried, movement, account.name));
     }
-    debitTotal = AddAmounts(debitTotal, s.debit);
-    creditTotal = AddAmounts(creditTotal, s.credit);
+    debitTotal = AddAmounts(debitTotal, s.debit, "借方合計");
+    creditTotal = AddAmounts(creditTotal, s.credit, "貸方合計");
   }
   const std::size_t row = view.AddRow("", RowKind::Total);
   view.SetCell(row, kNameCell, "合計");

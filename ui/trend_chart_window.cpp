@@ -138,6 +138,7 @@ void TrendChartWindow::ShowFigures() {
     to = *parsedTo;
   }
   figures_ = ComputeMonthlyFigures(state_.book, kind, from, to);
+  if (!figures_.error.empty()) prompter_.Message(Q(figures_.error), MessageIcon::Error);
   Redraw();
 }
 

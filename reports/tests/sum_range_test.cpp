@@ -9,6 +9,7 @@
 #include "core/checked_money.h"
 #include "reports/aggregation.h"
 #include "reports/carry_forward.h"
+#include "reports/monthly_trend.h"
 #include "reports/report_runner.h"
 #include "reports/report_tsv.h"
 #include "fixture_books.h"
@@ -94,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"LargestAmountsThatFitStillBuild",
                   {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金")},
                   Request(ReportKind::BalanceSheet), ""},
+        RangeCase{"TrialBalanceDebitSum",
+                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "雑収入")},
+                  Request(ReportKind::TrialBalance), "現金"},
+        // Each account's column fits; the total of the debit column does not.
+        RangeCase{"TrialBalanceDebitTotal",
+                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "雑収入")},
+                  Request(ReportKind::TrialBalance), "借方合計"},
+        RangeCase{"MonthlyTrendOfOneMonth",
+                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "売上")},
+                  Request(ReportKind::MonthlyTrend), "売上"},
+        // Each month fits; the account's total across the months does not.
+        RangeCase{"MonthlyTrendTotalAcrossMonths",
+                  {Entry("2024/04/01", "借入金", "売上"), Entry("2024/05/01", "借入金", "売上")},
+                  Request(ReportKind::MonthlyTrend), "売上"},
         RangeCase{"JournalShowsTheTextsAndSumsNothing",
                   {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上")},
                   Request(ReportKind::Journal), ""}),
@@ -135,6 +150,15 @@ TEST(SumRange, AllLedgersOfLargeButFittingAmountsAreWalked) {
                                                    [&](const AccountRecord&, const ReportView&) { return ++visits, true; });
   EXPECT_EQ(walked.error, "");
   EXPECT_EQ(visits, 3);
+}
+
+TEST(SumRange, TheTrendChartFiguresCarryTheMessageInsteadOfNumbers) {
+  const Book book = MakeBook(Chart(), {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "売上")});
+  const MonthlyFigures figures = ComputeMonthlyFigures(book, PeriodKind::AllDates, OpenStartDate(), OpenEndDate());
+  EXPECT_EQ(figures.error, SumOutOfRangeMessage("売上"));
+  EXPECT_TRUE(figures.months.empty());
+  const Book sound = MakeBook(Chart(), {Entry("2024/04/01", "現金", "売上", "1,000")});
+  EXPECT_EQ(ComputeMonthlyFigures(sound, PeriodKind::AllDates, OpenStartDate(), OpenEndDate()).error, "");
 }
 
 TEST(SumRange, CarryingForwardAnOutOfRangeBalanceChangesNothing) {
