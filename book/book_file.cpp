@@ -39,6 +39,9 @@ constexpr Field kFieldE{91, 20};
 constexpr Field kFieldF{111, 30};
 constexpr Field kFieldG{141, 11};
 constexpr Field kFieldH{152, 100};
+static_assert(kFieldB.width == kEntryAccountBytes && kFieldD.width == kEntryAccountBytes &&
+              kFieldC.width == kEntryAmountBytes && kFieldE.width == kEntryAmountBytes &&
+              kFieldF.width == kEntryDescriptionBytes);
 
 constexpr std::size_t kFirstAccountRecord = 11;
 constexpr std::size_t kFirstEntryRecord = 1001;

@@ -13,6 +13,11 @@ namespace tallimo {
 
 inline constexpr std::size_t kRecordSize = 252;
 
+// Bytes a journal entry record holds for its texts, in code page 932.
+inline constexpr std::size_t kEntryAccountBytes = 30;
+inline constexpr std::size_t kEntryAmountBytes = 20;
+inline constexpr std::size_t kEntryDescriptionBytes = 30;
+
 enum class SaveResult { Failed = 0, Saved = 1, Cancelled = 2 };
 
 // Why a save failed, where the window acts on it (Save As is offered for the first two).

@@ -32,6 +32,11 @@ inline constexpr const char* kNotInChartPrefix = "「";
 inline constexpr const char* kNotInChartSuffix = "」は勘定科目のリストにありません。";
 inline constexpr const char* kHalfWidthAmount = "金額は半角数字で入力してください。";
 inline constexpr const char* kAmountsDiffer = "貸借の金額が異なります。";
+// What the entry panel's boxes refuse while typing, since the book file could not hold it.
+inline constexpr const char* kUnsupportedCharacter =
+    "この文字は使用できません。絵文字など、Shift_JISで表せない文字は入力できません。";
+inline constexpr const char* kDescriptionTooLong =
+    "適用は全角15文字（半角30文字）までで入力してください。";
 }  // namespace msg
 
 EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& texts);

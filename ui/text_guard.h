@@ -8,16 +8,11 @@
 #include <QObject>
 #include <QString>
 
+#include "core/journal_entry.h"  // the refusal messages
+
 class QLineEdit;
 
 namespace tallimo {
-
-namespace msg {
-inline constexpr const char* kUnsupportedCharacter =
-    "この文字は使用できません。絵文字など、Shift_JISで表せない文字は入力できません。";
-inline constexpr const char* kDescriptionTooLong =
-    "適用は全角15文字（半角30文字）までで入力してください。";
-}  // namespace msg
 
 class TextGuard : public QObject {
   Q_OBJECT

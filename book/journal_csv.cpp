@@ -1,0 +1,314 @@
+#include "book/journal_csv.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "book/book_file.h"
+#include "book/csv_records.h"
+#include "book/field_codec.h"
+#include "core/cp932.h"
+#include "core/journal_entry.h"
+#include "core/money.h"
+
+namespace tallimo {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::array<std::string_view, 6> kHeaderFields = {"日付", "借方科目", "借方金額", "貸方科目", "貸方金額", "摘要"};
+
+namespace text {
+constexpr const char* kBadHeader = "1行目は見出し「日付,借方科目,借方金額,貸方科目,貸方金額,摘要」にしてください。";
+constexpr const char* kFieldCountPrefix = "項目は6つにしてください（この行は";
+constexpr const char* kFieldCountSuffix = "つ）。";
+constexpr const char* kUnknownEncoding = "文字コードを読み取れません。UTF-8かShift_JISで保存してください。";
+constexpr const char* kNameTooLongSuffix = "」は仕訳に保存できる長さ（全角15文字・半角30文字）を超えています。";
+constexpr const char* kAmountTooLong = "金額は半角20文字までで入力してください。";
+constexpr const char* kCannotWriteCp932Prefix = "仕訳 ";
+constexpr const char* kCannotWriteCp932Suffix = " 行目にShift_JISで表せない文字があります。UTF-8で書き出してください。";
+constexpr const char* kCannotWriteCp932 = "Shift_JISで表せない文字があります。UTF-8で書き出してください。";
+}  // namespace text
+
+// Amounts leave as plain numbers; a stored text that is not a number leaves as it is.
+std::string PlainAmount(const std::string& stored) {
+  const std::optional<Money> value = ParseMoney(stored);
+  return value ? MoneyToPlainText(*value) : stored;
+}
+
+// "#,##0" as the amount boxes write it, but with the decimals kept, so that what was exported
+// comes back the same.
+std::string GroupedAmount(Money value) {
+  const std::string plain = MoneyToPlainText(value);
+  const std::size_t start = plain[0] == '-' ? 1 : 0;
+  const std::size_t point = std::min(plain.find('.'), plain.size());
+  std::string out = plain.substr(0, start);
+  for (std::size_t i = start; i < point; ++i) {
+    if (i != start && (point - i) % 3 == 0) out.push_back(',');
+    out.push_back(plain[i]);
+  }
+  out.append(plain, point);
+  return out;
+}
+
+std::string NormaliseAmount(const std::string& typed) {
+  const std::optional<Money> value = ParseMoney(typed);
+  return value ? GroupedAmount(*value) : typed;
+}
+
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  std::size_t n = 0;
+  std::uint32_t min = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  std::uint32_t code = c & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i + k) & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
+// The offset of the first byte that breaks UTF-8, or npos when the text is sound.
+std::size_t FirstNonUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) return i;
+    i += n;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t LineAt(std::string_view s, std::size_t offset) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
+bool IsBlankRecord(const CsvRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return f.empty(); });
+}
+
+// The entry panel's checks, then what the book file's fields can hold.
+class LineChecker {
+ public:
+  explicit LineChecker(const AccountTable& accounts) : accounts_(accounts) {}
+
+  // The ready row, or nullopt with the line's messages appended to messages.
+  std::optional<JournalEntry> Check(std::vector<std::string>& fields, std::string& messages) {
+    EntryTexts texts{std::move(fields[0]), std::move(fields[1]), NormaliseAmount(fields[2]),
+                     std::move(fields[3]), NormaliseAmount(fields[4]), std::move(fields[5])};
+    const EntryCheck check = ValidateJournalEntry(accounts_, texts);
+    for (std::size_t start = 0; start < check.messages.size();) {
+      const std::size_t end = std::min(check.messages.find("\r\n", start), check.messages.size());
+      messages.append(check.messages, start, end - start);
+      start = end + 2;
+    }
+    const bool fits = CheckFields(texts, check, messages);
+    if (!check.ok || !fits) return std::nullopt;
+    return MakeJournalEntry(accounts_, texts, check.keyCode);
+  }
+
+ private:
+  // The stored bytes of a text, or nullopt when code page 932 cannot hold it.
+  std::optional<std::size_t> StoredBytes(const std::string& text) {
+    scratch_.clear();
+    if (!codec_.Encode(text, scratch_)) return std::nullopt;
+    return scratch_.size();
+  }
+
+  bool CheckFields(const EntryTexts& texts, const EntryCheck& check, std::string& messages) {
+    bool representable = true;
+    auto length = [&](const std::string& t) {
+      const std::optional<std::size_t> n = StoredBytes(t);
+      if (!n) representable = false;
+      return n.value_or(0);
+    };
+    length(texts.date);  // any date that passes is stored as yyyy/mm/dd
+    const std::size_t debitName = length(texts.debitAccount);
+    const std::size_t debitAmount = length(texts.debitAmount);
+    const std::size_t creditName = length(texts.creditAccount);
+    const std::size_t creditAmount = length(texts.creditAmount);
+    const std::size_t description = length(texts.description);
+
+    bool fits = representable;
+    if (!representable) messages += msg::kUnsupportedCharacter;
+    // Names not in the chart already have their message.
+    if (check.ok && debitName > kEntryAccountBytes) {
+      messages += std::string(msg::kNotInChartPrefix) + texts.debitAccount + text::kNameTooLongSuffix;
+      fits = false;
+    }
+    if (check.ok && creditName > kEntryAccountBytes) {
+      if (texts.creditAccount != texts.debitAccount)
+        messages += std::string(msg::kNotInChartPrefix) + texts.creditAccount + text::kNameTooLongSuffix;
+      fits = false;
+    }
+    if (debitAmount > kEntryAmountBytes || creditAmount > kEntryAmountBytes) {
+      messages += text::kAmountTooLong;
+      fits = false;
+    }
+    if (description > kEntryDescriptionBytes) {
+      messages += msg::kDescriptionTooLong;
+      fits = false;
+    }
+    return fits;
+  }
+
+  const AccountTable& accounts_;
+  FieldCodec codec_;
+  std::string scratch_;
+};
+
+}  // namespace
+
+std::string CsvLineError::Text() const { return std::to_string(line) + msg::kCsvLineSuffix + message; }
+
+CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, const std::optional<CsvPeriod>& period) {
+  CsvExport result;
+  std::string out;
+  out.reserve(64 + journal.size() * 96);
+  if (encoding == CsvEncoding::Utf8) out.append(kUtf8Mark);
+  AppendCsvRecord(out, {kHeaderFields.begin(), kHeaderFields.end()});
+  std::vector<std::string_view> fields(6);
+  std::vector<std::size_t> exported;  // journal indexes, to name an entry that cannot be written
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const JournalEntry& entry = journal[i];
+    if (period) {
+      const std::optional<Date> date = ParseStoredDate(entry.date);
+      if (!date || *date < period->from || *date > period->to) continue;
+    }
+    const std::string debit = PlainAmount(entry.debitAmount);
+    const std::string credit = PlainAmount(entry.creditAmount);
+    fields = {entry.date, entry.debitAccount, debit, entry.creditAccount, credit, entry.description};
+    AppendCsvRecord(out, fields);
+    if (encoding == CsvEncoding::Cp932) exported.push_back(i);
+  }
+  if (encoding == CsvEncoding::Cp932) {
+    std::optional<std::string> bytes = Utf8ToCp932(out);
+    if (!bytes) {
+      FieldCodec codec;
+      std::string scratch;
+      for (const std::size_t i : exported) {
+        const JournalEntry& e = journal[i];
+        scratch.clear();
+        if (!codec.Encode(e.date, scratch) || !codec.Encode(e.debitAccount, scratch) ||
+            !codec.Encode(e.creditAccount, scratch) || !codec.Encode(e.description, scratch) ||
+            !codec.Encode(e.debitAmount, scratch) || !codec.Encode(e.creditAmount, scratch)) {
+          result.message = text::kCannotWriteCp932Prefix + std::to_string(i + 1) + text::kCannotWriteCp932Suffix;
+          return result;
+        }
+      }
+      result.message = text::kCannotWriteCp932;
+      return result;
+    }
+    out = std::move(*bytes);
+  }
+  result.ok = true;
+  result.bytes = std::move(out);
+  return result;
+}
+
+CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
+  CsvImport result;
+  std::string decoded;
+  std::string_view text = bytes;
+  if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+    text.remove_prefix(kUtf8Mark.size());
+    if (const std::size_t bad = FirstNonUtf8(text); bad != std::string_view::npos) {
+      result.errors.push_back({LineAt(text, bad), text::kUnknownEncoding});
+      return result;
+    }
+  } else if (const std::size_t bad = FirstNonUtf8(text); bad != std::string_view::npos) {
+    std::optional<std::string> utf8 = Cp932ToUtf8(text);
+    if (!utf8) {
+      result.errors.push_back({LineAt(text, bad), text::kUnknownEncoding});
+      return result;
+    }
+    decoded = std::move(*utf8);
+    text = decoded;
+    result.encoding = CsvEncoding::Cp932;
+  }
+
+  CsvReader reader(text);
+  CsvRecord record;
+  const bool hasHeader = reader.Next(record) && !record.unclosedQuote &&
+                         std::equal(record.fields.begin(), record.fields.end(), kHeaderFields.begin(),
+                                    kHeaderFields.end());
+  if (!hasHeader) result.errors.push_back({1, text::kBadHeader});
+
+  LineChecker checker(accounts);
+  std::string messages;
+  while (reader.Next(record)) {
+    messages.clear();
+    if (record.unclosedQuote) {
+      messages = msg::kUnclosedQuote;
+    } else if (IsBlankRecord(record)) {
+      continue;
+    } else if (record.fields.size() != kHeaderFields.size()) {
+      messages = text::kFieldCountPrefix + std::to_string(record.fields.size()) + text::kFieldCountSuffix;
+    } else if (std::optional<JournalEntry> entry = checker.Check(record.fields, messages)) {
+      if (result.errors.empty()) result.entries.push_back(std::move(*entry));
+      continue;
+    }
+    result.errors.push_back({record.line, messages});
+  }
+  if (!result.errors.empty()) result.entries.clear();
+  return result;
+}
+
+std::vector<std::size_t> AddImportedEntries(Book& book, SessionSettings& session, std::vector<JournalEntry> entries) {
+  session.modified = 1;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const JournalEntry& a, const JournalEntry& b) { return a.orderKey < b.orderKey; });
+  // One merge instead of an insertion per row; the same order as adding them one by one,
+  // since a new row goes after every row whose key is not greater.
+  JournalList& old = book.journal;
+  JournalList merged;
+  merged.reserve(old.size() + entries.size());
+  std::vector<std::size_t> indexes;
+  indexes.reserve(entries.size());
+  std::size_t i = 0;
+  for (JournalEntry& entry : entries) {
+    while (i < old.size() && !(entry.orderKey < old[i].orderKey)) merged.Append(std::move(old[i++]));
+    indexes.push_back(merged.size());
+    merged.Append(std::move(entry));
+  }
+  while (i < old.size()) merged.Append(std::move(old[i++]));
+  book.journal = std::move(merged);
+  return indexes;
+}
+
+void RemoveImportedEntries(Book& book, SessionSettings& session, const std::vector<std::size_t>& indexes) {
+  session.modified = 1;
+  JournalList& old = book.journal;
+  JournalList kept;
+  kept.reserve(old.size() - std::min(old.size(), indexes.size()));
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (next < indexes.size() && indexes[next] == i) {
+      ++next;
+      continue;
+    }
+    kept.Append(std::move(old[i]));
+  }
+  book.journal = std::move(kept);
+}
+
+}  // namespace tallimo
