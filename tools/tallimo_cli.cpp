@@ -6,6 +6,8 @@
 //   tallimo-cli balance BOOK --account NAME --date DATE
 //   tallimo-cli check BOOK
 //   tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from DATE] [--to DATE] [--amount NUMBER]
+//   tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period …]
+//   tallimo-cli import BOOK FILE.csv
 //
 // Warnings go to stderr and the report still prints; every error is one line on stderr
 // with a non-zero exit status (1 for a book or data problem, 2 for a command-line mistake).
@@ -35,6 +37,8 @@
 #include "tools/cli_check.h"
 #include "tools/terminal_text.h"
 #include "tools/cli_search.h"
+#include "tools/cli_csv.h"
+#include "tools/cli_period.h"
 #ifdef TALLIMO_CLI_PDF
 #include "print/report_output.h"
 #include "print/report_printers.h"
@@ -56,7 +60,9 @@ constexpr const char* kUsage =
     "[--format tsv|pdf|xls -o FILE]"
     " | tallimo-cli balance BOOK --account NAME --date DATE"
     " | tallimo-cli check BOOK"
-    " | tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER]";
+    " | tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER]"
+    " | tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period …]"
+    " | tallimo-cli import BOOK FILE.csv";
 
 // The balance inquiry's own messages.
 constexpr const char* kBadDate = "正しい日付を入力してください。";
@@ -138,38 +144,6 @@ std::optional<Failure> OpenBook(const std::string& path, const Book*& book) {
   }
   delete opened;
   return Failure{kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message};
-}
-
-// "all", "to:DATE" or "range:FROM:TO" into the request's period kind and dates.
-bool ParsePeriod(const std::string& text, ReportRequest& request) {
-  auto date = [](std::string_view t) { return t.empty() ? std::nullopt : ParseDate(t); };
-  if (text == "all") {
-    request.periodKind = PeriodKind::AllDates;
-    request.fromDate = OpenStartDate();
-    request.toDate = OpenEndDate();
-    return true;
-  }
-  if (text.rfind("to:", 0) == 0) {
-    const auto to = date(std::string_view(text).substr(3));
-    if (!to) return false;
-    request.periodKind = PeriodKind::FromFiscalStart;
-    request.fromDate = OpenStartDate();
-    request.toDate = *to;
-    return true;
-  }
-  if (text.rfind("range:", 0) == 0) {
-    const std::string_view rest = std::string_view(text).substr(6);
-    const auto colon = rest.find(':');
-    if (colon == std::string_view::npos) return false;
-    const auto from = date(rest.substr(0, colon));
-    const auto to = date(rest.substr(colon + 1));
-    if (!from || !to) return false;
-    request.periodKind = PeriodKind::AnyPeriod;
-    request.fromDate = *from;
-    request.toDate = *to;
-    return true;
-  }
-  return false;
 }
 
 std::optional<ReportKind> ReportKindByName(std::string_view name) {
@@ -258,7 +232,7 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   request.carryForward = options.carryForward ? 1 : 0;
   request.printEmpty = options.printEmpty ? 1 : 0;
   const std::string period = options.period.value_or("all");
-  if (!ParsePeriod(period, request)) return Failure{kUsageError, "期間の指定が正しくありません: " + period};
+  if (!ParsePeriodOption(period, request)) return Failure{kUsageError, "期間の指定が正しくありません: " + period};
   // As the report dialog does: a balance sheet stands at a date, so it has no range.
   if (*kind == ReportKind::BalanceSheet && request.periodKind == PeriodKind::AnyPeriod) {
     return Failure{kUsageError, "balance-sheet は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
@@ -334,6 +308,10 @@ int Run(const std::vector<std::string>& args) {
     return RunCheckCommand(args);
   } else if (args.size() >= 2 && args[1] == "search") {
     return RunSearch(args);
+  } else if (args.size() >= 2 && args[1] == "export") {
+    return RunExport(args);
+  } else if (args.size() >= 2 && args[1] == "import") {
+    return RunImport(args);
   } else {
     failure = Failure{kUsageError, kUsage};
   }

@@ -326,6 +326,92 @@ TEST_F(Cli, ANamedPipeIsRefusedAtOnce) {
   const CliResult r = Run({"report", Path("pipe.tlmo"), "journal"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ファイルを開けませんでした。\n");
+// --- Journal CSV export and import ---------------------------------------------------------
+
+// The ledger fixture's chart with nothing in its journal: where an export is imported.
+std::string WriteEmptyJournalCopy(const std::string& name) {
+  Book book = testing::LedgerBook();
+  book.journal.clear();
+  EXPECT_EQ(WriteBookFile(book, name).result, SaveResult::Saved);
+  return name;
+}
+
+TEST_F(Cli, ExportThenImportIntoAnEmptyJournalGivesTheSameFile) {
+  for (const std::string encoding : {"utf-8", "cp932"}) {
+    SCOPED_TRACE(encoding);
+    const std::string first = Path("first_" + encoding + ".csv"), second = Path("second_" + encoding + ".csv");
+    const std::string empty = WriteEmptyJournalCopy(Path("empty_" + encoding + ".tlmo"));
+    CliResult r = Run({"export", Path("ledger.tlmo"), "-o", first, "--encoding", encoding});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    r = Run({"import", empty, first});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "19件の仕訳を取り込みました。\n");
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(Run({"export", empty, "--encoding=" + encoding, "-o", second}).status, 0);
+    EXPECT_EQ(ReadAll(second), ReadAll(first));
+    EXPECT_EQ(ReadAll(first).substr(0, 3) == "\xEF\xBB\xBF", encoding == "utf-8");
+  }
+}
+
+TEST_F(Cli, ExportTakesAPeriod) {
+  const std::string out = Path("december.csv");
+  ASSERT_EQ(Run({"export", Path("ledger.tlmo"), "--period", "range:2004/12/20:2004/12/31", "-o", out}).status, 0);
+  EXPECT_EQ(ReadAll(out),
+            "\xEF\xBB\xBF日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n"
+            "2004/12/20,現金,2000,売上,2000,十二月の売上\r\n"
+            "2004/12/28,現金,1000,現金,1000,両替\r\n"
+            "2004/12/28,法人税,900,現金,900,中間納付\r\n");
+}
+
+TEST_F(Cli, ImportWithABadLineAddsNothingAndListsEachBadLine) {
+  const std::string book = WriteEmptyJournalCopy(Path("untouched.tlmo"));
+  const std::string before = ReadAll(book);
+  const std::string csv = Path("bad.csv");
+  std::ofstream(csv, std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n"
+                                          "2005/01/05,現金,100,売上,100,good\n"
+                                          "2005/01/06,現金,100,売上,200,differs\n"
+                                          "2005/01/07,小切手,100,売上,100,\n";
+  const CliResult r = Run({"import", book, csv});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "3行目: 貸借の金額が異なります。\n"
+            "4行目: すべての項目を入力してください。「小切手」は勘定科目のリストにありません。\n");
+  EXPECT_EQ(ReadAll(book), before);
+}
+
+TEST_F(Cli, ExportAndImportRefuseBadArguments) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string ledger = Path("ledger.tlmo");
+  const std::vector<Case> cases = {
+      {"export_without_file", {"export", ledger}, 2, "export には -o で出力ファイルを指定してください。\n"},
+      {"unknown_encoding", {"export", ledger, "-o", Path("x.csv"), "--encoding", "latin1"}, 2,
+       "不明な文字コードです: latin1（utf-8, cp932）\n"},
+      {"bad_period", {"export", ledger, "-o", Path("x.csv"), "--period", "weekly"}, 2, "期間の指定が正しくありません: weekly\n"},
+      {"unknown_option", {"export", ledger, "-o", Path("x.csv"), "--verbose"}, 2, "不明な引数です: --verbose\n"},
+      {"export_from_missing_book", {"export", Path("nothing.tlmo"), "-o", Path("x.csv")}, 1,
+       "ファイルが存在しません。ファイル名を確認してください。\n"},
+      {"export_to_missing_folder", {"export", ledger, "-o", Path("no/such/x.csv")}, 1, ""},
+      {"import_without_file", {"import", ledger}, 2, "使い方: tallimo-cli import BOOK FILE.csv\n"},
+      {"import_missing_csv", {"import", ledger, Path("nothing.csv")}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    ASSERT_FALSE(r.err.empty()) << c.name;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": " << r.err;
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err, c.err) << c.name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Path("x.csv")));
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period all|to:DATE|range:FROM:TO]
+// tallimo-cli import BOOK FILE.csv
+//
+// Import adds all the file's entries or none: on any bad line the book file is not touched,
+// each bad line is listed on stderr as "N行目: message" and the exit status is 1.
+#include "tools/cli_csv.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "book/book_file.h"
+#include "book/journal_csv.h"
+#include "core/file_replace.h"
+#include "core/session.h"
+#include "tools/cli_period.h"
+
+namespace tallimo {
+namespace {
+
+constexpr int kDataError = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kExportUsage =
+    "使い方: tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] "
+    "[--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD]";
+constexpr const char* kImportUsage = "使い方: tallimo-cli import BOOK FILE.csv";
+
+// One line on stderr, even for a message quoting a text with a line break; the status passes through.
+int Fail(int status, std::string message) {
+  for (char& c : message) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return status;
+}
+
+std::string Reason(int error) { return std::string("（") + std::strerror(error) + "）"; }
+
+std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = errno != 0 ? errno : ENOENT;
+    return std::nullopt;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = EIO;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int RunExport(const std::vector<std::string>& args) {
+  if (args.size() < 3) return Fail(kUsageError, kExportUsage);
+  std::optional<std::string> output, encodingName, periodText;
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    std::optional<std::string>* target = name == "-o" || name == "--output" ? &output
+                                         : name == "--encoding"             ? &encodingName
+                                         : name == "--period"               ? &periodText
+                                                                            : nullptr;
+    if (target == nullptr) return Fail(kUsageError, "不明な引数です: " + args[i]);
+    if (!value) {
+      if (i + 1 >= args.size()) return Fail(kUsageError, name + " の値がありません。");
+      value = args[++i];
+    }
+    *target = *value;
+  }
+  if (!output || output->empty()) return Fail(kUsageError, "export には -o で出力ファイルを指定してください。");
+  const std::string encodingText = encodingName.value_or("utf-8");
+  CsvEncoding encoding = CsvEncoding::Utf8;
+  if (encodingText == "cp932") {
+    encoding = CsvEncoding::Cp932;
+  } else if (encodingText != "utf-8") {
+    return Fail(kUsageError, "不明な文字コードです: " + encodingText + "（utf-8, cp932）");
+  }
+  std::optional<CsvPeriod> period;
+  if (periodText) {
+    ReportRequest request;
+    if (!ParsePeriodOption(*periodText, request)) return Fail(kUsageError, "期間の指定が正しくありません: " + *periodText);
+    period = CsvPeriod{request.fromDate, request.toDate};
+  }
+
+  Book book;
+  if (const OpenOutcome opened = ReadBookFile(args[2], book); !opened.ok)
+    return Fail(kDataError, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
+  const CsvExport csv = ExportJournalCsv(book.journal, encoding, period);
+  if (!csv.ok) return Fail(kDataError, csv.message);
+  if (const int error = ReplaceFileContents(*output, csv.bytes); error != 0)
+    return Fail(kDataError, "「" + *output + "」に書き出せませんでした" + Reason(error) + "。");
+  return 0;
+}
+
+int RunImport(const std::vector<std::string>& args) {
+  if (args.size() != 4) return Fail(kUsageError, kImportUsage);
+  const std::string& bookPath = args[2];
+  const std::string& csvPath = args[3];
+
+  Book book;
+  if (const OpenOutcome opened = ReadBookFile(bookPath, book); !opened.ok)
+    return Fail(kDataError, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
+  int error = 0;
+  const std::optional<std::string> bytes = ReadWholeFile(csvPath, error);
+  if (!bytes) return Fail(kDataError, "「" + csvPath + "」を読めませんでした" + Reason(error) + "。");
+
+  CsvImport csv = ReadJournalCsv(book.accounts, *bytes);
+  if (!csv.ok()) {
+    for (const CsvLineError& line : csv.errors) Fail(kDataError, line.Text());
+    return kDataError;
+  }
+  const std::size_t count = csv.entries.size();
+  SessionSettings session;
+  AddImportedEntries(book, session, std::move(csv.entries));
+  if (const SaveOutcome saved = WriteBookFile(book, bookPath); saved.result != SaveResult::Saved)
+    return Fail(kDataError, saved.reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : saved.reason);
+  std::printf("%zu件の仕訳を取り込みました。\n", count);
+  return 0;
+}
+
+}  // namespace tallimo
