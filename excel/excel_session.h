@@ -24,6 +24,9 @@ inline CellRange RowSpan(int row, int firstColumn, int lastColumn) { return {row
 using CellValue = std::variant<std::string, double>;
 using CellRow = std::vector<CellValue>;
 
+// The workbook file types the program saves: Excel 97, Excel 2007 and later, OpenDocument.
+enum class WorkbookFormat { Xls, Xlsx, Ods };
+
 enum class HorizontalAlign { Standard, Left, Centre, Right, Distributed, Other };
 
 // The three rules the writers draw.
@@ -97,9 +100,10 @@ class ExcelSession {
   // Prints one sheet on the named printer (the application's default when empty) and waits
   // until the job has been handed over.
   virtual bool PrintSheet(int index, const std::string& printerName) = 0;
-  // Saves the whole workbook as an Excel 97 workbook: written beside path under a temporary
+  // Saves the whole workbook in the given format: written beside path under a temporary
   // name first and renamed over path only when complete.
-  virtual bool SaveAs(const std::string& path) = 0;
+  virtual bool SaveAs(const std::string& path, WorkbookFormat format) = 0;
+  bool SaveAs(const std::string& path) { return SaveAs(path, WorkbookFormat::Xls); }
   // Ends the application without saving. Also done by the destructor; safe to repeat.
   virtual void Quit() = 0;
 

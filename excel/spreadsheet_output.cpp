@@ -1,5 +1,6 @@
 #include "excel/spreadsheet_output.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -27,7 +28,8 @@ OutputResult Write(ExcelSession& session, const Book& book, const ReportRequest&
 // closes the application whatever this returns.
 OutputResult FillAndOutput(ExcelSession& session, const Book& book, const ReportRequest& request, OutputMode mode,
                            const std::string& fileName, const std::string& templatePath,
-                           const std::string& printerName, ProgressReporter& progress, const ReportView& view) {
+                           const std::string& printerName, ProgressReporter& progress, const ReportView& view,
+                           WorkbookFormat format) {
   const TemplateChoice choice = TemplateFor(request.kind);
   if (!session.OpenTemplate(templatePath)) return OutputResult::Failed(session.Failure());
   const int sheets = session.SheetCount();
@@ -46,7 +48,7 @@ OutputResult FillAndOutput(ExcelSession& session, const Book& book, const Report
     }
   } else {
     if (fileName.empty()) return OutputResult::Failed(msg::SaveFailed(fileName));
-    if (session.SaveAs(fileName)) progress.SetDetailText(msg::kFileSaved);
+    if (session.SaveAs(fileName, format)) progress.SetDetailText(msg::kFileSaved);
   }
   if (!session.Ok()) return OutputResult::Failed(session.Failure());
   return {};
@@ -67,6 +69,14 @@ TemplateChoice TemplateFor(ReportKind kind) {
   return {kLedgerTemplate, 2};
 }
 
+WorkbookFormat WorkbookFormatForFile(const std::string& fileName) {
+  std::string extension = std::filesystem::path(fileName).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".xlsx") return WorkbookFormat::Xlsx;
+  if (extension == ".ods") return WorkbookFormat::Ods;
+  return WorkbookFormat::Xls;
+}
+
 int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressReporter& progress) {
   progress.SetDetailText(msg::kPrinting);
   int printed = 0;
@@ -84,7 +94,7 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
                                        const std::string& fileName, const std::string& programDir,
                                        const std::string& printerName, ProgressReporter& progress,
                                        const ExcelSessionFactory& makeSession, ReportView& view,
-                                       const ReportWarning& warn) {
+                                       const ReportWarning& warn, WorkbookFormat format) {
   if (request.kind != ReportKind::AllLedgers) {
     if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
       return OutputResult::Failed(built.error);
@@ -108,7 +118,7 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
   if (!session) return OutputResult::Failed(msg::kOfficeStartFailed);
   OutputResult result = session->Ok()
                             ? FillAndOutput(*session, book, request, mode, fileName, templatePath, printerName,
-                                            progress, view)
+                                            progress, view, format)
                             : OutputResult::Failed(session->Failure());
   session->Quit();
   if (request.kind == ReportKind::AllLedgers) view.Clear();

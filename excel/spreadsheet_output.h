@@ -28,16 +28,20 @@ inline constexpr const char* kJournalTemplate = "siwake.xls";
 inline constexpr const char* kTrialBalanceTemplate = "tbfile.xls";
 inline constexpr const char* kMonthlyTrendTemplate = "mtfile.xls";
 
+// The format a chosen file name asks for by its extension (.xlsx, .ods, any case); Excel 97
+// for .xls and anything else.
+WorkbookFormat WorkbookFormatForFile(const std::string& fileName);
+
 // Builds the request's report into view (empty on entry; every kind but all ledgers; it stays filled afterwards,
 // and is empty after all ledgers) and, for ExcelPrint and ExcelSave, writes it into a copy of
 // the template in programDir and prints it on printerName (the default printer when empty) or
-// saves it as fileName. Other modes only build. Any failure ends the output at that point
+// saves it as fileName in format. Other modes only build. Any failure ends the output at that point
 // with a message; the application is closed in every case and no file is left half-written.
 OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
                                        const std::string& fileName, const std::string& programDir,
                                        const std::string& printerName, ProgressReporter& progress,
                                        const ExcelSessionFactory& makeSession, ReportView& view,
-                                       const ReportWarning& warn = {});
+                                       const ReportWarning& warn = {}, WorkbookFormat format = WorkbookFormat::Xls);
 
 // Prints every ledger sheet (2 onwards) whose first row shows a balance (G6 not empty).
 // Returns how many sheets were printed; check the session for failures.

@@ -248,7 +248,8 @@ class UnoOfficeSession final : public TemplateDesigner {
   bool RemoveSheet(int index) override;
   bool AddSheetLink(int row, int column, const std::string& sheetName) override;
   bool PrintSheet(int index, const std::string& printerName) override;
-  bool SaveAs(const std::string& path) override;
+  using ExcelSession::SaveAs;
+  bool SaveAs(const std::string& path, WorkbookFormat format) override;
   void Quit() override;
 
   std::optional<CellValue> ValueAt(int row, int column) override;
@@ -633,7 +634,17 @@ bool UnoOfficeSession::PrintSheet(int index, const std::string& printerName) {
   });
 }
 
-bool UnoOfficeSession::SaveAs(const std::string& path) {
+// The office's export filter for each workbook format.
+OUString FilterName(WorkbookFormat format) {
+  switch (format) {
+    case WorkbookFormat::Xlsx: return OUString("Calc MS Excel 2007 XML");
+    case WorkbookFormat::Ods: return OUString("calc8");
+    case WorkbookFormat::Xls: break;
+  }
+  return OUString("MS Excel 97");
+}
+
+bool UnoOfficeSession::SaveAs(const std::string& path, WorkbookFormat format) {
   if (!Ok()) return false;
   std::error_code error;
   const fs::path target = fs::absolute(fs::path(path), error);
@@ -653,7 +664,7 @@ bool UnoOfficeSession::SaveAs(const std::string& path) {
   OUString url;
   bool stored = FileUrl(temporary.string(), url) && Call(msg::SaveFailed(path), [&] {
     const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
-    storable->storeToURL(url, Properties({Property("FilterName", Any(OUString("MS Excel 97"))),
+    storable->storeToURL(url, Properties({Property("FilterName", Any(FilterName(format))),
                                           Property("Overwrite", Any(true))}));
   });
   if (stored) {

@@ -100,26 +100,42 @@ PrintTarget PrintTarget::AskForPdf(SaveFileAsker ask, std::string presetName) {
   return t;
 }
 
-QtPrinterSurface::QtPrinterSurface(PrintTarget target)
-    : target_(std::move(target)), painter_(std::make_unique<QPainter>()), font_(std::make_unique<QFont>()) {
-  if (target_.kind == PrintTarget::Kind::Printer) {
-    printer_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(ToQ(target_.printerName)), QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::NativeFormat);
-    printer_->setPrinterName(ToQ(target_.printerName));
-    outputName_ = target_.printerName;
+std::unique_ptr<QPrinter> MakeReportPrinter(const PrintTarget& target) {
+  std::unique_ptr<QPrinter> printer;
+  if (target.kind == PrintTarget::Kind::Printer) {
+    printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(ToQ(target.printerName)), QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::NativeFormat);
+    printer->setPrinterName(ToQ(target.printerName));
   } else {
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
   }
-  printer_->setResolution(kResolution);
-  printer_->setDocName(QStringLiteral("Tallimo"));
-  printer_->setCreator(QStringLiteral("Tallimo"));
-  printer_->setFullPage(false);
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setPageOrientation(QPageLayout::Portrait);
+  printer->setResolution(kResolution);
+  printer->setDocName(QStringLiteral("Tallimo"));
+  printer->setCreator(QStringLiteral("Tallimo"));
+  printer->setFullPage(false);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setPageOrientation(QPageLayout::Portrait);
   // The origin is the printable area's corner: as close to the paper's as the device allows.
-  if (!printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter))
-    printer_->setPageMargins(printer_->pageLayout().minimumMargins(), printer_->pageLayout().units());
+  if (!printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter))
+    printer->setPageMargins(printer->pageLayout().minimumMargins(), printer->pageLayout().units());
+  return printer;
+}
+
+QtPrinterSurface::QtPrinterSurface(PrintTarget target)
+    : target_(std::move(target)),
+      ownedPrinter_(MakeReportPrinter(target_)),
+      printer_(ownedPrinter_.get()),
+      painter_(std::make_unique<QPainter>()),
+      font_(std::make_unique<QFont>()) {
+  if (target_.kind == PrintTarget::Kind::Printer) outputName_ = target_.printerName;
+  SetFontName(std::string());
+}
+
+QtPrinterSurface::QtPrinterSurface(QPrinter& printer)
+    : printer_(&printer), borrowed_(true), painter_(std::make_unique<QPainter>()), font_(std::make_unique<QFont>()) {
+  outputName_ = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName().toStdString()
+                                                                  : printer.outputFileName().toStdString();
   SetFontName(std::string());
 }
 
@@ -159,7 +175,7 @@ void QtPrinterSurface::SetFontSize(double points) {
 }
 
 const QFontMetricsF& QtPrinterSurface::Metrics() {
-  if (!metrics_) metrics_ = std::make_unique<QFontMetricsF>(*font_, printer_.get());
+  if (!metrics_) metrics_ = std::make_unique<QFontMetricsF>(*font_, printer_);
   return *metrics_;
 }
 
@@ -188,7 +204,9 @@ void QtPrinterSurface::SetDrawStyle(int style) {
 }
 
 bool QtPrinterSurface::Begin() {
-  if (target_.kind == PrintTarget::Kind::Printer) {
+  if (borrowed_) {
+    // The owner has chosen the device or the file already.
+  } else if (target_.kind == PrintTarget::Kind::Printer) {
     if (QPrinterInfo::printerInfo(ToQ(target_.printerName)).isNull()) {
       error_ = PrinterNotFound(target_.printerName);
       return false;
@@ -208,8 +226,8 @@ bool QtPrinterSurface::Begin() {
     pdfPartPath_ = PartPathFor(path);
     printer_->setOutputFileName(QString::fromStdString(pdfPartPath_));
   }
-  if (!painter_->begin(printer_.get())) {
-    error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+  if (!painter_->begin(printer_)) {
+    error_ = IsPrinter() ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
     DiscardPartialPdf();
     return false;
   }
@@ -227,7 +245,7 @@ bool QtPrinterSurface::Touch() {
     pages_ = 1;
   } else if (pageEnded_) {
     if (!printer_->newPage()) {
-      error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+      error_ = IsPrinter() ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
       return false;
     }
     pageEnded_ = false;
@@ -235,6 +253,8 @@ bool QtPrinterSurface::Touch() {
   }
   return true;
 }
+
+bool QtPrinterSurface::IsPrinter() const { return printer_->outputFormat() == QPrinter::NativeFormat; }
 
 void QtPrinterSurface::ApplyFont() {
   if (!fontDirty_) return;
@@ -293,7 +313,7 @@ void QtPrinterSurface::EndDoc() {
   DiscardPartialPdf();
   if (!written) {
     if (error_.empty())
-      error_ = target_.kind == PrintTarget::Kind::Printer ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+      error_ = IsPrinter() ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
     return;
   }
   if (error_.empty()) pagesSent_ += pages_;

@@ -39,10 +39,18 @@ struct PrintTarget {
 // The face an empty font setting stands for: the Japanese gothic installed with the program.
 inline constexpr const char* kDefaultFontFace = "IPAGothic";
 
+// A QPrinter set up as every report prints: A4 portrait at 1200 dpi, origin at the printable
+// area's corner. A Printer target names the system printer; the PDF kinds get a PDF printer
+// without a file yet. Needs a QGuiApplication.
+std::unique_ptr<QPrinter> MakeReportPrinter(const PrintTarget& target);
+
 // Needs a QGuiApplication.
 class QtPrinterSurface : public PrinterSurface {
  public:
   explicit QtPrinterSurface(PrintTarget target);
+  // Draws on a printer someone else owns and has set up with MakeReportPrinter, as a print
+  // preview does: its pages are then exactly the pages printing would send.
+  explicit QtPrinterSurface(QPrinter& printer);
   ~QtPrinterSurface() override;
   QtPrinterSurface(const QtPrinterSurface&) = delete;
   QtPrinterSurface& operator=(const QtPrinterSurface&) = delete;
@@ -69,12 +77,15 @@ class QtPrinterSurface : public PrinterSurface {
   bool Touch();  // begins the document or the pending page; false when nothing can be drawn
   bool Begin();
   void DiscardPartialPdf();
+  bool IsPrinter() const;  // a system printer rather than a PDF file
   const QFontMetricsF& Metrics();
   void ApplyFont();
   void ApplyPen();
 
   PrintTarget target_;
-  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPrinter> ownedPrinter_;
+  QPrinter* printer_ = nullptr;
+  bool borrowed_ = false;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<QFont> font_;
   std::unique_ptr<QFontMetricsF> metrics_;

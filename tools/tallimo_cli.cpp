@@ -2,7 +2,7 @@
 // on stdout, for scripts and for checking the report engine from outside the window.
 //
 //   tallimo-cli report BOOK REPORT [--account NAME] [--period all|to:DATE|range:FROM:TO]
-//                                  [--carry-forward] [--print-empty] [--format tsv|pdf|xls -o FILE]
+//                                  [--carry-forward] [--print-empty] [--format tsv|pdf|xls|xlsx|ods -o FILE]
 //   tallimo-cli balance BOOK --account NAME --date DATE
 //   tallimo-cli check BOOK
 //   tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from DATE] [--to DATE] [--amount NUMBER]
@@ -57,7 +57,7 @@ constexpr int kUsageError = 2;
 constexpr const char* kUsage =
     "使い方: tallimo-cli report BOOK {journal|ledger|income-statement|balance-sheet|all-ledgers|trial-balance|monthly} "
     "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty] "
-    "[--format tsv|pdf|xls -o FILE]"
+    "[--format tsv|pdf|xls|xlsx|ods -o FILE]"
     " | tallimo-cli balance BOOK --account NAME --date DATE"
     " | tallimo-cli check BOOK"
     " | tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER]"
@@ -86,7 +86,7 @@ struct Options {
   std::optional<std::string> account;
   std::optional<std::string> period;
   std::optional<std::string> date;
-  std::optional<std::string> format;  // tsv (default), pdf, xls
+  std::optional<std::string> format;  // tsv (default), pdf, xls, xlsx, ods
   std::optional<std::string> output;  // file for pdf and xls
   bool carryForward = false;
   bool printEmpty = false;
@@ -195,9 +195,9 @@ std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, 
 #endif
 }
 
-// The spreadsheet templates beside the program, filled and saved as an Excel 97 workbook.
-std::optional<Failure> WriteXls(const Book& book, const ReportRequest& request, const std::string& file,
-                                const ReportWarning& warn) {
+// The spreadsheet templates beside the program, filled and saved as a workbook of the format.
+std::optional<Failure> WriteWorkbook(const Book& book, const ReportRequest& request, const std::string& file,
+                                     const std::string& format, const ReportWarning& warn) {
 #ifdef TALLIMO_CLI_XLS
   std::error_code error;
   const std::string programDir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
@@ -205,12 +205,13 @@ std::optional<Failure> WriteXls(const Book& book, const ReportRequest& request, 
   ReportView view;
   const OutputResult result = OutputReportToSpreadsheet(
       book, request, OutputMode::ExcelSave, std::filesystem::absolute(file, error).string(), programDir, "", progress,
-      [] { return StartOfficeSession(); }, view, warn);
+      [] { return StartOfficeSession(); }, view, warn,
+      format == "xlsx" ? WorkbookFormat::Xlsx : format == "ods" ? WorkbookFormat::Ods : WorkbookFormat::Xls);
   if (!result.ok) return Failure{kDataError, result.message};
   return std::nullopt;
 #else
   (void)book, (void)request, (void)file, (void)warn;
-  return Failure{kUsageError, "このビルドではxls出力を使えません。"};
+  return Failure{kUsageError, "このビルドでは" + format + "出力を使えません。"};
 #endif
 }
 
@@ -243,8 +244,8 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   }
 
   const std::string format = options.format.value_or("tsv");
-  if (format != "tsv" && format != "pdf" && format != "xls") {
-    return Failure{kUsageError, "不明な出力形式です: " + format + "（tsv, pdf, xls）"};
+  if (format != "tsv" && format != "pdf" && format != "xls" && format != "xlsx" && format != "ods") {
+    return Failure{kUsageError, "不明な出力形式です: " + format + "（tsv, pdf, xls, xlsx, ods）"};
   }
   if (format != "tsv" && (!options.output || options.output->empty())) {
     return Failure{kUsageError, format + " には -o で出力ファイルを指定してください。"};
@@ -259,7 +260,8 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   }
   const ReportWarning warn = [](const std::string& warning) { PrintLine(stderr, warning); };
   if (format == "pdf") return WritePdf(book, request, *options.output, warn);
-  if (format == "xls") return WriteXls(book, request, *options.output, warn);
+  if (format == "xls" || format == "xlsx" || format == "ods")
+    return WriteWorkbook(book, request, *options.output, format, warn);
 
   if (*kind == ReportKind::AllLedgers) {
     std::optional<Failure> failure;

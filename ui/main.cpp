@@ -12,6 +12,7 @@
 #include "settings/ini_file.h"
 #include "ui/app_state.h"
 #include "ui/book_wizard.h"
+#include "ui/journal_csv_commands.h"
 #include "ui/main_window.h"
 #include "ui/qt_prompter.h"
 #include "ui/report_windows.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
   const std::string programDir = QApplication::applicationDirPath().toStdString();
   tallimo::ReportWindows reports(form, tallimo::ProgramSpreadsheetSetup(programDir));
   reports.Install();
+  (new tallimo::JournalCsvCommands(form))->Install();
   form.RunStartup({tallimo::SettingsFilePath(programDir),
                    tallimo::CommandLineText(arguments)});
   form.show();

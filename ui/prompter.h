@@ -37,6 +37,8 @@ class Prompter {
   // The save chooser with any filter ("description|pattern|..."): a bare name gets the first
   // pattern's extension, and an existing file is replaced only after asking.
   virtual std::optional<QString> ChooseSaveFile(const QString& filter, const QString& preset) = 0;
+  // The open chooser with any filter ("description|pattern|...").
+  virtual std::optional<QString> ChooseOpenFile(const QString& filter, const QString& preset) = 0;
   // The font chooser over the installed fonts, opened on preset; nullopt when cancelled.
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& preset) = 0;
 };

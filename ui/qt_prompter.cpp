@@ -92,8 +92,11 @@ Answer QtPrompter::Question(const QString& text, QuestionButtons buttons, Answer
 }
 
 std::optional<QString> QtPrompter::OpenFileName(const QString& preset) {
-  const QString name = QFileDialog::getOpenFileName(Parent(), QString(), preset,
-                                                    ToQtFileFilter(QString::fromUtf8(kBookFileFilter)));
+  return ChooseOpenFile(QString::fromUtf8(kBookFileFilter), preset);
+}
+
+std::optional<QString> QtPrompter::ChooseOpenFile(const QString& filter, const QString& preset) {
+  const QString name = QFileDialog::getOpenFileName(Parent(), QString(), preset, ToQtFileFilter(filter));
   if (name.isEmpty()) return std::nullopt;
   return name;
 }
@@ -113,6 +116,14 @@ std::optional<QString> QtPrompter::ChooseSaveFile(const QString& filter, const Q
       !parts[1].contains(u';')) {
     dialog.setDefaultSuffix(parts[1].mid(2));
   }
+  // A type chosen from the list gives a bare name its extension instead.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+    const qsizetype open = chosen.lastIndexOf(u'(');
+    const QString pattern = open < 0 ? QString() : chosen.mid(open + 1).chopped(1);
+    const bool oneExtension = pattern.startsWith(QStringLiteral("*.")) && pattern.count(u'*') == 1 &&
+                              !pattern.contains(u' ') && !pattern.contains(u';');
+    dialog.setDefaultSuffix(oneExtension ? pattern.mid(2) : QString());
+  });
   if (!preset.isEmpty()) dialog.selectFile(preset);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();

@@ -24,6 +24,7 @@ class QtPrompter : public Prompter {
   std::optional<QString> OpenFileName(const QString& preset) override;
   std::optional<QString> SaveFileName(const QString& preset) override;
   std::optional<QString> ChooseSaveFile(const QString& filter, const QString& preset) override;
+  std::optional<QString> ChooseOpenFile(const QString& filter, const QString& preset) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
 
  private:

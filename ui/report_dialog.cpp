@@ -27,6 +27,7 @@
 #include "reports/trial_balance.h"
 #include "ui/dialog_parts.h"
 #include "ui/entry_panel.h"
+#include "ui/report_preview.h"
 #include "ui/report_view_model.h"
 #include "ui/simple_combo.h"
 #include "ui/twips.h"
@@ -61,6 +62,8 @@ constexpr int kCommand4Margin = 2505;
 constexpr int kCommand3Margin = 3705;
 constexpr int kCommand6Margin = 4905;
 constexpr int kButtonWidth = 1095;
+constexpr int kPreviewButtonWidth = 1455;
+constexpr int kPreviewButtonMargin = kCommand6Margin + 120 + kPreviewButtonWidth;
 constexpr int kButtonHeight = 375;
 
 constexpr const char* kItemBalanceSheet = "貸借対照表";
@@ -261,10 +264,13 @@ void ReportDialog::BuildControls() {
 
   // Under the list.
   printButton_ = MakeButton(this, "Command6", "印刷", 9450, 7965, kButtonWidth, kButtonHeight);
+  previewButton_ = MakeButton(this, "previewButton", "印刷プレビュー", 9450 - 120 - kPreviewButtonWidth, 7965,
+                              kPreviewButtonWidth, kButtonHeight);
   excelSaveButton_ = MakeButton(this, "Command3", "Excel保存", 10650, 7965, kButtonWidth, kButtonHeight);
   excelPrintButton_ = MakeButton(this, "Command4", "Excel印刷", 11850, 7965, kButtonWidth, kButtonHeight);
   closeButton_ = MakeButton(this, "Command1", "閉じる(&C)", 13050, 7965, kButtonWidth, kButtonHeight);
   connect(printButton_, &QPushButton::clicked, this, &ReportDialog::PrintShown);
+  connect(previewButton_, &QPushButton::clicked, this, &ReportDialog::PreviewShown);
   connect(excelSaveButton_, &QPushButton::clicked, this, &ReportDialog::ExcelSaveShown);
   connect(excelPrintButton_, &QPushButton::clicked, this, &ReportDialog::ExcelPrintShown);
   connect(closeButton_, &QPushButton::clicked, this, &ReportDialog::reject);
@@ -274,7 +280,8 @@ void ReportDialog::BuildControls() {
                                  toDatePeriod_,      fromDate_,          toDate_,              showOutput_,
                                  printOutput_,       excelPrintOutput_,  excelSaveOutput_,     carryForwardCheck_,
                                  printEmptyCheck_,   printSettingsButton_, runButton_,         reportList_,
-                                 printButton_,       excelSaveButton_,   excelPrintButton_,    closeButton_};
+                                 previewButton_,     printButton_,       excelSaveButton_,     excelPrintButton_,
+                                 closeButton_};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
@@ -471,7 +478,7 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
   if (mode == OutputMode::ExcelPrint || mode == OutputMode::ExcelSave) {
     const OutputResult result =
         OutputReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir, ExcelPrinterName(),
-                                  excelProgress_, spreadsheet_.makeSession, view_, warn);
+                                  excelProgress_, spreadsheet_.makeSession, view_, warn, WorkbookFormatForFile(fileName));
     ListChanged();
     if (!result.ok) {
       delete excelProgress_.Window();
@@ -509,6 +516,13 @@ void ReportDialog::PrintShown() {
   const PrintResult result = PrintReport(job, shown, view_, &printProgress_);
   ListChanged();
   ShowPrintResult(result);
+}
+
+void ReportDialog::PreviewShown() {
+  std::string message;
+  const PreviewJob job{state_.book, state_.run.printOptions, state_.reports.ShownRequest, view_, devices_.CurrentName()};
+  OpenReportPreview(this, job, [this] { PrintShown(); }, message);
+  if (!message.empty()) prompter_.Message(Q(message), MessageIcon::None);
 }
 
 void ReportDialog::ExportShownReport(OutputMode mode, const std::string& fileName) {
@@ -555,6 +569,7 @@ void ReportDialog::resizeEvent(QResizeEvent* event) {
     excelPrintButton_->move(TwipsToPixels(w - kCommand4Margin), top);
     excelSaveButton_->move(TwipsToPixels(w - kCommand3Margin), top);
     printButton_->move(TwipsToPixels(w - kCommand6Margin), top);
+    previewButton_->move(TwipsToPixels(w - kPreviewButtonMargin), top);
   }
 }
 

@@ -27,8 +27,10 @@ class ReportViewModel;
 class SimpleCombo;
 class UpDown;
 
-// The spreadsheet save dialog's filter.
-inline constexpr const char* kExcelFileFilter = "Excelファイル(*.xls)|*.xls|すべてのファイル(*.*)|*.*";
+// The spreadsheet save dialog's filter: the file's extension chooses the format.
+inline constexpr const char* kExcelFileFilter =
+    "Excelファイル(*.xls)|*.xls|Excelファイル 2007以降(*.xlsx)|*.xlsx|"
+    "OpenDocumentスプレッドシート(*.ods)|*.ods|すべてのファイル(*.*)|*.*";
 
 // Where the Excel outputs get their spreadsheet application and template workbooks.
 struct SpreadsheetSetup {
@@ -52,6 +54,7 @@ class ReportDialog : public QDialog {
   bool ShownAccountMissing();
   // The buttons under the list, on the report the list shows (ShownRequest).
   void PrintShown();      // 印刷
+  void PreviewShown();    // 印刷プレビュー
   void ExcelPrintShown(); // Excel印刷
   void ExcelSaveShown();  // Excel保存
 
@@ -121,6 +124,7 @@ class ReportDialog : public QDialog {
   QGroupBox* listFrame_ = nullptr;              // Frame2
   QTableView* reportList_ = nullptr;            // ListView1
   QPushButton* printButton_ = nullptr;          // Command6 印刷
+  QPushButton* previewButton_ = nullptr;        // 印刷プレビュー
   QPushButton* excelSaveButton_ = nullptr;      // Command3 Excel保存
   QPushButton* excelPrintButton_ = nullptr;     // Command4 Excel印刷
   QPushButton* closeButton_ = nullptr;          // Command1 閉じる

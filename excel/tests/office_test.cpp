@@ -60,14 +60,15 @@ class OfficeTest : public ::testing::Test {
     fs::remove_all(workDir);
   }
 
-  OutputResult Output(const Book& book, ReportKind kind, const std::string& item, OutputMode mode = OutputMode::ExcelSave) {
+  OutputResult Output(const Book& book, ReportKind kind, const std::string& item, OutputMode mode = OutputMode::ExcelSave,
+                      WorkbookFormat format = WorkbookFormat::Xls) {
     request.kind = kind;
     request.item = item;
     request.outputMode = mode;
     view.Clear();
     const OfficeOptions office = options;
     return OutputReportToSpreadsheet(book, request, mode, saved.string(), TALLIMO_TEMPLATE_DIR, "", progress,
-                                     [office] { return StartOfficeSession(office); }, view);
+                                     [office] { return StartOfficeSession(office); }, view, {}, format);
   }
 
   // The saved workbook, opened again for reading.
@@ -305,6 +306,38 @@ TEST_F(OfficeTest, ASessionRefusesAMissingOrForeignTemplateAndStaysFailed) {
     EXPECT_EQ(session->Failure().substr(0, c.message(path).size()), c.message(path));
     EXPECT_EQ(session->SheetCount(), 0) << "later calls do nothing";
     session->Quit();
+  }
+}
+
+TEST_F(OfficeTest, XlsxAndOdsHoldTheSameCellsAsXlsNumbersStayingNumbers) {
+  struct Case {
+    const char* name;
+    WorkbookFormat format;
+    std::string mark;  // in the file's bytes: which kind of workbook it is
+  };
+  const Case cases[] = {
+      {"出力.xls", WorkbookFormat::Xls, std::string("\xD0\xCF\x11\xE0", 4)},
+      {"出力.xlsx", WorkbookFormat::Xlsx, "xl/worksheets/"},
+      {"出力.ods", WorkbookFormat::Ods, "application/vnd.oasis.opendocument.spreadsheet"},
+  };
+  std::optional<std::vector<CellRow>> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    saved = workDir / c.name;
+    ASSERT_TRUE(Output(sample, ReportKind::Journal, "仕訳帳", OutputMode::ExcelSave, c.format).ok);
+    EXPECT_NE(FileBytes(saved).find(c.mark), std::string::npos);
+    const std::unique_ptr<ExcelSession> sheet = Reopen();
+    const CellRange report{kFirstReportRow, 1, kFirstReportRow + static_cast<int>(view.RowCount()) - 1, 7};
+    const std::optional<std::vector<CellRow>> cells = sheet->ValuesIn(report);
+    ASSERT_TRUE(cells) << sheet->Failure();
+    EXPECT_TRUE(IsNumber(sheet->ValueAt(kFirstReportRow, 1)));  // the month
+    // Every cell the same, with the same type: what is a number in .xls is a number here too.
+    if (expected) {
+      EXPECT_TRUE(*cells == *expected);
+    } else {
+      expected = cells;
+    }
+    sheet->Quit();
   }
 }
 

@@ -177,9 +177,10 @@ bool RecordingSession::PrintSheet(int index, const std::string& printerName) {
   return true;
 }
 
-bool RecordingSession::SaveAs(const std::string& path) {
+bool RecordingSession::SaveAs(const std::string& path, WorkbookFormat format) {
   if (!Enter("SaveAs")) return false;
   office_->savedAs = path;
+  office_->savedFormat = format;
   return true;
 }
 

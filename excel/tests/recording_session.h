@@ -38,6 +38,7 @@ struct FakeOffice {
   std::vector<Print> printed;
   std::string openedPath;
   std::string savedAs;
+  WorkbookFormat savedFormat = WorkbookFormat::Xls;
   bool quit = false;
 
   // Forgets what happened, keeping the templates; the next failure is failOn.
@@ -78,7 +79,8 @@ class RecordingSession final : public ExcelSession {
   bool RemoveSheet(int index) override;
   bool AddSheetLink(int row, int column, const std::string& sheetName) override;
   bool PrintSheet(int index, const std::string& printerName) override;
-  bool SaveAs(const std::string& path) override;
+  using ExcelSession::SaveAs;
+  bool SaveAs(const std::string& path, WorkbookFormat format) override;
   void Quit() override;
 
   std::optional<CellValue> ValueAt(int row, int column) override;

@@ -238,6 +238,7 @@ TEST_F(Cli, WritesPdfAndSpreadsheetFiles) {
     const char* format;
     const char* report;
     std::string magic;
+    std::string mark = {};  // somewhere in the file: what kind of zip package it is
   };
   const Case cases[] = {
       {"pdf", "journal", "%PDF"},
@@ -246,6 +247,8 @@ TEST_F(Cli, WritesPdfAndSpreadsheetFiles) {
       {"xls", "trial-balance", std::string("\xD0\xCF\x11\xE0", 4)},
       {"pdf", "trial-balance", "%PDF"},
       {"pdf", "monthly", "%PDF"},
+      {"xlsx", "journal", "PK\x03\x04", "xl/worksheets/"},
+      {"ods", "income-statement", "PK\x03\x04", "application/vnd.oasis.opendocument.spreadsheet"},
   };
   for (const Case& c : cases) {
     const std::string out = Path(std::string("out_") + c.report + "." + c.format);
@@ -253,6 +256,7 @@ TEST_F(Cli, WritesPdfAndSpreadsheetFiles) {
     ASSERT_EQ(r.status, 0) << c.format << " " << c.report << ": " << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadAll(out).substr(0, c.magic.size()), c.magic) << c.format << " " << c.report;
+    EXPECT_NE(ReadAll(out).find(c.mark), std::string::npos) << c.format << " " << c.report;
   }
 }
 

@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -31,6 +34,7 @@
 #include "ui/tests/window_driver.h"
 #include "ui/twips.h"
 #include "ui/up_down.h"
+#include "testsupport/run_command.h"
 
 namespace tallimo::testing {
 namespace {
@@ -42,6 +46,7 @@ struct OfficeLog {
   int sessions = 0;
   std::string opened;
   std::string savedAs;
+  WorkbookFormat savedFormat = WorkbookFormat::Xls;
   std::vector<std::string> printedSheets;
   std::vector<std::string> printers;
   bool quit = false;
@@ -108,9 +113,10 @@ class FakeSession final : public ExcelSession {
     log_->printers.push_back(printerName);
     return true;
   }
-  bool SaveAs(const std::string& path) override {
+  bool SaveAs(const std::string& path, WorkbookFormat format) override {
     if (log_->failOn == "SaveAs") return Fail("ファイルを保存できませんでした。\n" + path);
     log_->savedAs = path;
+    log_->savedFormat = format;
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::WriteOnly) || Fail("cannot write");
   }
@@ -747,6 +753,100 @@ TEST_F(ReportPrintTest, AllLedgersOnPaperShowsTheProgressWindowAndLeavesTheListE
   progress->okButton->click();
 }
 
+// ---- print preview ----
+
+class ReportPreviewTest : public ReportPrintTest {
+ protected:
+  QPrintPreviewDialog* Preview() const { return dialog->findChild<QPrintPreviewDialog*>(QStringLiteral("previewDialog")); }
+  static int PdfPages(const QString& pdf) {
+    const std::string info = RunCommand("pdfinfo '" + pdf.toStdString() + "' 2>/dev/null");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+  }
+  static std::string PdfText(const QString& pdf) {
+    return RunCommand("pdftotext -layout -enc UTF-8 '" + pdf.toStdString() + "' - 2>/dev/null");
+  }
+};
+
+TEST_F(ReportPreviewTest, PreviewShowsThePagesThatPrintingFromItSends) {
+  if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  RunItem("仕訳帳", 3);
+  Click("previewButton");
+  QPrintPreviewDialog* preview = Preview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(preview->windowTitle(), U("印刷プレビュー"));
+  EXPECT_EQ(preview->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(preview->printer()->outputFormat(), QPrinter::PdfFormat);  // the chosen device
+  auto* pages = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(pages, nullptr);
+  const int shownPages = pages->pageCount();
+  EXPECT_GE(shownPages, 1);
+  // Something is drawn: the page is not one plain colour.
+  const QImage image = pages->grab().toImage();
+  EXPECT_GT(image.width(), 0);
+  bool dark = false;
+  for (int y = 0; y < image.height() && !dark; y += 2) {
+    for (int x = 0; x < image.width() && !dark; x += 2) dark = qGray(image.pixel(x, y)) < 64;
+  }
+  EXPECT_TRUE(dark);
+
+  // Printing from the preview closes it and prints the shown report on the chosen device.
+  QAction* print = preview->findChild<QAction*>(QStringLiteral("previewPrintAction"));
+  ASSERT_NE(print, nullptr);
+  const QString fromPreview = TempFile("from_preview.pdf");
+  Prompts().files = {fromPreview};
+  print->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Preview(), nullptr);
+  ASSERT_EQ(Prompts().shown.size(), 1u);
+  EXPECT_EQ(Prompts().shown[0].text, U("仕訳帳.pdf"));
+  EXPECT_EQ(PdfPages(fromPreview), shownPages);
+
+  // The same as the print button gives.
+  const QString fromButton = TempFile("from_button.pdf");
+  Prompts().files = {fromButton};
+  Click("Command6");
+  EXPECT_EQ(PdfText(fromPreview), PdfText(fromButton));
+  EXPECT_NE(PdfText(fromPreview).find("10,000"), std::string::npos);  // the first entry's amount
+}
+
+TEST_F(ReportPreviewTest, PagesCannotBeTurnedOrSetUpInThePreview) {
+  RunItem("現金", 3);
+  Click("previewButton");
+  QPrintPreviewDialog* preview = Preview();
+  ASSERT_NE(preview, nullptr);
+  int found = 0;
+  for (const char* qtText : {"Page setup", "Portrait", "Landscape"}) {
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", qtText);
+    for (QAction* action : preview->findChildren<QAction*>()) {
+      if (action->text() != text) continue;
+      ++found;
+      EXPECT_FALSE(action->isVisible()) << qtText;
+    }
+  }
+  EXPECT_EQ(found, 3);
+  preview->close();
+}
+
+TEST_F(ReportPreviewTest, ClosingThePreviewPrintsNothing) {
+  RunItem("損益計算書", 3);
+  Click("previewButton");
+  ASSERT_NE(Preview(), nullptr);
+  Preview()->reject();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Preview(), nullptr);
+  EXPECT_TRUE(Prompts().shown.empty());
+}
+
+TEST_F(ReportPreviewTest, APreviewWithNothingToDrawSaysWhyAndDoesNotStayOpen) {
+  Click("previewButton");  // before any run: the empty request names no account
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Preview(), nullptr);
+  EXPECT_EQ(Prompts().Texts(), QStringList{U("勘定科目がありませんでした。")});
+}
+
 // ---- spreadsheets ----
 
 TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
@@ -755,7 +855,8 @@ TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
   RunItem("仕訳帳", 5);
   ASSERT_EQ(Prompts().shown.size(), 1u);
   EXPECT_EQ(Prompts().shown[0].kind, PromptRecord::Kind::SaveFile);
-  EXPECT_EQ(Prompts().shown[0].filter, U("Excelファイル(*.xls)|*.xls|すべてのファイル(*.*)|*.*"));
+  EXPECT_EQ(Prompts().shown[0].filter, U("Excelファイル(*.xls)|*.xls|Excelファイル 2007以降(*.xlsx)|*.xlsx|"
+                                         "OpenDocumentスプレッドシート(*.ods)|*.ods|すべてのファイル(*.*)|*.*"));
   EXPECT_EQ(Prompts().shown[0].text, U("仕訳帳"));
   EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / "siwake.xls").string());
   EXPECT_EQ(office->savedAs, file.toStdString());
@@ -784,6 +885,23 @@ TEST_F(ReportDialogTest, TheNewStatementsFillTheirOwnTemplates) {
     EXPECT_EQ(office->savedAs, file.toStdString()) << c.item;
     EXPECT_TRUE(office->quit) << c.item;
     EXPECT_EQ(Prompts().Texts(), QStringList{}) << c.item;
+  }
+}
+
+TEST_F(ReportDialogTest, TheChosenFilesExtensionChoosesTheWorkbookFormat) {
+  const std::vector<std::pair<const char*, WorkbookFormat>> cases = {
+      {"journal.xls", WorkbookFormat::Xls},
+      {"journal.xlsx", WorkbookFormat::Xlsx},
+      {"journal.ODS", WorkbookFormat::Ods},
+      {"journal.txt", WorkbookFormat::Xls},
+  };
+  for (const auto& [name, format] : cases) {
+    office->savedFormat = format == WorkbookFormat::Ods ? WorkbookFormat::Xls : WorkbookFormat::Ods;  // to be overwritten
+    Prompts().files = {TempFile(name)};
+    RunItem("仕訳帳", 5);
+    EXPECT_EQ(office->savedAs, TempFile(name).toStdString()) << name;
+    EXPECT_EQ(office->savedFormat, format) << name;
+    delete dialog->ExcelProgress().Window();
   }
 }
 

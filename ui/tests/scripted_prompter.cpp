@@ -33,7 +33,13 @@ Answer ScriptedPrompter::Question(const QString& text, QuestionButtons buttons, 
 }
 
 std::optional<QString> ScriptedPrompter::OpenFileName(const QString& preset) {
-  shown.push_back(Record(PromptRecord::Kind::OpenFile, preset));
+  return ChooseOpenFile(QString::fromUtf8(kBookFileFilter), preset);
+}
+
+std::optional<QString> ScriptedPrompter::ChooseOpenFile(const QString& filter, const QString& preset) {
+  PromptRecord record = Record(PromptRecord::Kind::OpenFile, preset);
+  record.filter = filter;
+  shown.push_back(record);
   return NextFile();
 }
 

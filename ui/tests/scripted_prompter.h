@@ -16,7 +16,7 @@ struct PromptRecord {
   enum class Kind { Message, Question, OpenFile, SaveFile, Font };
   Kind kind = Kind::Message;
   QString text;    // message text, or the file dialog's preset
-  QString filter;  // the save dialog's filter
+  QString filter;  // the file dialog's filter
   FontChoice font;  // what the font chooser opened on
   MessageIcon icon = MessageIcon::None;
   QuestionButtons buttons = QuestionButtons::YesNo;
@@ -39,6 +39,7 @@ class ScriptedPrompter : public Prompter {
   std::optional<QString> OpenFileName(const QString& preset) override;
   std::optional<QString> SaveFileName(const QString& preset) override;
   std::optional<QString> ChooseSaveFile(const QString& filter, const QString& preset) override;
+  std::optional<QString> ChooseOpenFile(const QString& filter, const QString& preset) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
 
   // The texts of the message and question boxes, in order.

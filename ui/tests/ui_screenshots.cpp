@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QFile>
+#include <QPrintPreviewDialog>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +21,7 @@
 
 #include "ui/account_change_dialog.h"
 #include "ui/book_wizard.h"
+#include "ui/journal_csv_commands.h"
 #include "ui/main_window.h"
 #include "ui/chart_of_accounts_editor.h"
 #include "ui/report_dialog.h"
@@ -132,6 +135,12 @@ int main(int argc, char** argv) {
       QTest::qWait(300);
       Save(dialog, shot.file);
     }
+    dialog->findChild<QPushButton*>(QStringLiteral("previewButton"))->click();
+    QTest::qWait(500);
+    if (auto* preview = dialog->findChild<QPrintPreviewDialog*>(QStringLiteral("previewDialog"))) {
+      Save(preview, "preview_journal.png");
+      preview->close();
+    }
     ShootModal("form6.png");
     dialog->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
     dialog->close();
@@ -140,6 +149,23 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     Save(reports.CurrentTrendChart(), "trend_chart.png");
     reports.CurrentTrendChart()->close();
+    // An import refused for its bad lines.
+    QTemporaryDir csvDir;
+    const QString csv = csvDir.filePath(QStringLiteral("bad.csv"));
+    QFile file(csv);
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write("日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n2004/01/09,現金,1200,売上高,1300,金額違い\r\n"
+                 "2004/13/11,小口現金,100,売上高,100,\r\nx,y\r\n");
+      file.close();
+    }
+    auto* csvCommands = new tallimo::JournalCsvCommands(form);
+    csvCommands->Install();
+    csvCommands->ImportFile(csv);
+    QTest::qWait(300);
+    if (csvCommands->RefusalWindow() != nullptr) {
+      Save(csvCommands->RefusalWindow(), "import_refused.png");
+      csvCommands->RefusalWindow()->close();
+    }
 
     tallimo::ChartOfAccountsEditor editor(form, tallimo::EditorMode::Menu, &form);
     editor.show();

@@ -1,0 +1,56 @@
+// The journal's CSV commands in the ファイル menu: 仕訳のエクスポート(CSV)… writes the journal to a
+// file, 仕訳のインポート(CSV)… adds a file's entries, all of them as one step or none.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "core/book.h"
+
+class QDialog;
+
+namespace tallimo {
+
+class MainWindow;
+
+namespace msg {
+inline constexpr const char* kCsvFileFilter = "CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*";
+inline constexpr const char* kImportRefused = "取り込めない行があるため、仕訳は1件も追加していません。";
+}  // namespace msg
+
+// What an import added: enough to take it back out as one step.
+struct ImportedEntries {
+  std::vector<std::size_t> indexes;  // the rows' 0-based positions after the import, ascending
+};
+
+class JournalCsvCommands : public QObject {
+  Q_OBJECT
+ public:
+  explicit JournalCsvCommands(MainWindow& window);
+  // Puts the two items into the ファイル menu, above 印刷設定.
+  void Install();
+
+  void ExportCommand();
+  void ImportCommand();
+  // The import of a chosen file: added, or refused with the list of bad lines.
+  void ImportFile(const QString& path);
+
+  // The step an import makes, and its undoing, each announced to the journal list as one
+  // change; an undo stack can hold the pair as one command.
+  ImportedEntries AddEntries(std::vector<JournalEntry> entries);
+  void RemoveEntries(const ImportedEntries& added);
+
+  // The list of bad lines of the last refused import, while it is open.
+  QDialog* RefusalWindow() const { return refusal_; }
+
+ private:
+  void ShowRefusal(const std::vector<std::string>& lines);
+
+  MainWindow& window_;
+  QPointer<QDialog> refusal_;
+};
+
+}  // namespace tallimo
