@@ -18,6 +18,7 @@
 #include "core/file_replace.h"
 #include "ui/journal_model.h"
 #include "ui/main_window.h"
+#include "ui/window_state.h"
 
 namespace tallimo {
 namespace {
@@ -34,8 +35,8 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The book's name with another extension: where the file dialogs open.
-QString PresetName(const MainWindow& window, const char* extension) {
-  const QString path = window.StatusText();
+QString PresetName(MainWindow& window, const char* extension) {
+  const QString path = QString::fromStdString(window.SavedState().BookPath());
   return path.isEmpty() ? QString() : QFileInfo(path).completeBaseName() + U(extension);
 }
 
