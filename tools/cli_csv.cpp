@@ -14,6 +14,7 @@
 #include <string>
 
 #include "book/book_file.h"
+#include "book/book_lock.h"
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
 #include "core/session.h"
@@ -109,6 +110,10 @@ int RunImport(const std::vector<std::string>& args) {
   const std::string& bookPath = args[2];
   const std::string& csvPath = args[3];
 
+  // A book open in a window would lose either the import or the window's work at its next save.
+  BookLock lock;
+  if (lock.Acquire(bookPath) == BookLock::State::Elsewhere)
+    return Fail(kDataError, "「" + bookPath + "」はTallimoで開かれています。閉じてから取り込んでください。");
   Book book;
   if (const OpenOutcome opened = ReadBookFile(bookPath, book); !opened.ok)
     return Fail(kDataError, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "book/journal_csv.h"
 #include "ui/journal_model.h"
 
 namespace tallimo {
@@ -113,6 +114,33 @@ class ChartCommitCommand : public QUndoCommand {
   std::vector<ChangedEntry> changed_;
 };
 
+// An import: rows merged in by date, taken out again by the positions they got.
+class ImportCommand : public QUndoCommand {
+ public:
+  ImportCommand(BookHistory& history, std::vector<JournalEntry> entries)
+      : QUndoCommand(QStringLiteral("取り込み")), history_(history), entries_(std::move(entries)) {}
+
+  void redo() override {
+    history_.model_.ResetAround(
+        [&] { indexes_ = AddImportedEntries(history_.book_, history_.session_, entries_); });
+    history_.Touched();
+    emit history_.rowTouched(indexes_.empty() ? -1 : static_cast<int>(indexes_.front()));
+  }
+
+  void undo() override {
+    history_.model_.ResetAround([&] { RemoveImportedEntries(history_.book_, history_.session_, indexes_); });
+    history_.Touched();
+    emit history_.rowTouched(-1);
+  }
+
+  const std::vector<std::size_t>& Indexes() const { return indexes_; }
+
+ private:
+  BookHistory& history_;
+  std::vector<JournalEntry> entries_;
+  std::vector<std::size_t> indexes_;
+};
+
 BookHistory::BookHistory(Book& book, SessionSettings& session, JournalModel& model, QObject* parent)
     : QObject(parent), book_(book), session_(session), model_(model) {
   stack_.setObjectName(QStringLiteral("BookHistory"));
@@ -132,6 +160,12 @@ std::size_t BookHistory::CorrectEntry(std::size_t index, JournalEntry entry) {
 
 void BookHistory::DeleteEntry(std::size_t index) {
   stack_.push(new JournalEditCommand(*this, QStringLiteral("削除"), index, std::nullopt));
+}
+
+std::vector<std::size_t> BookHistory::ImportEntries(std::vector<JournalEntry> entries) {
+  auto* command = new ImportCommand(*this, std::move(entries));
+  stack_.push(command);
+  return command->Indexes();
 }
 
 void BookHistory::CommitChart(const std::function<void()>& commit) { stack_.push(new ChartCommitCommand(*this, commit)); }

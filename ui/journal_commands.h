@@ -31,6 +31,8 @@ class BookHistory : public QObject {
   std::size_t AddEntry(JournalEntry entry);
   std::size_t CorrectEntry(std::size_t index, JournalEntry entry);
   void DeleteEntry(std::size_t index);
+  // Imported rows as one step; their journal indexes, ascending.
+  std::vector<std::size_t> ImportEntries(std::vector<JournalEntry> entries);
   // Runs commit (which replaces the chart and renames accounts in the journal) as one step.
   void CommitChart(const std::function<void()>& commit);
 
@@ -50,6 +52,7 @@ class BookHistory : public QObject {
  private:
   friend class JournalEditCommand;
   friend class ChartCommitCommand;
+  friend class ImportCommand;
   void Touched();
   void AfterStep();
 

@@ -16,6 +16,7 @@
 
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
+#include "ui/journal_commands.h"
 #include "ui/journal_model.h"
 #include "ui/main_window.h"
 #include "ui/window_state.h"
@@ -115,15 +116,8 @@ void JournalCsvCommands::ImportFile(const QString& path) {
 
 ImportedEntries JournalCsvCommands::AddEntries(std::vector<JournalEntry> entries) {
   ImportedEntries added;
-  AppState& state = window_.State();
-  window_.Journal().ResetAround(
-      [&] { added.indexes = AddImportedEntries(state.book, state.run.session, std::move(entries)); });
+  added.indexes = window_.History().ImportEntries(std::move(entries));
   return added;
-}
-
-void JournalCsvCommands::RemoveEntries(const ImportedEntries& added) {
-  AppState& state = window_.State();
-  window_.Journal().ResetAround([&] { RemoveImportedEntries(state.book, state.run.session, added.indexes); });
 }
 
 void JournalCsvCommands::ShowRefusal(const std::vector<std::string>& lines) {

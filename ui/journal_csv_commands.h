@@ -38,10 +38,9 @@ class JournalCsvCommands : public QObject {
   // The import of a chosen file: added, or refused with the list of bad lines.
   void ImportFile(const QString& path);
 
-  // The step an import makes, and its undoing, each announced to the journal list as one
-  // change; an undo stack can hold the pair as one command.
+  // The step an import makes: one command of the undo history, announced to the journal
+  // list as one change.
   ImportedEntries AddEntries(std::vector<JournalEntry> entries);
-  void RemoveEntries(const ImportedEntries& added);
 
   // The list of bad lines of the last refused import, while it is open.
   QDialog* RefusalWindow() const { return refusal_; }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book_file.h"
+#include "book/book_lock.h"
 #include "reports/report_runner.h"
 #include "reports/report_tsv.h"
 #include "reports/tests/fixture_books.h"
@@ -330,6 +331,8 @@ TEST_F(Cli, ANamedPipeIsRefusedAtOnce) {
   const CliResult r = Run({"report", Path("pipe.tlmo"), "journal"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ファイルを開けませんでした。\n");
+}
+
 // --- Journal CSV export and import ---------------------------------------------------------
 
 // The ledger fixture's chart with nothing in its journal: where an export is imported.
@@ -383,6 +386,23 @@ TEST_F(Cli, ImportWithABadLineAddsNothingAndListsEachBadLine) {
             "3行目: 貸借の金額が異なります。\n"
             "4行目: すべての項目を入力してください。「小切手」は勘定科目のリストにありません。\n");
   EXPECT_EQ(ReadAll(book), before);
+}
+
+TEST_F(Cli, ImportRefusesABookOpenInTheWindow) {
+  const std::string book = WriteEmptyJournalCopy(Path("open_elsewhere.tlmo"));
+  const std::string before = ReadAll(book);
+  const std::string csv = Path("one.csv");
+  std::ofstream(csv, std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n2005/01/05,現金,100,売上,100,a\n";
+  BookLock window;  // this process stands for the window holding the book
+  ASSERT_EQ(window.Acquire(book), BookLock::State::Held);
+  CliResult r = Run({"import", book, csv});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "「" + book + "」はTallimoで開かれています。閉じてから取り込んでください。\n");
+  EXPECT_EQ(ReadAll(book), before);
+  window.Release();
+  r = Run({"import", book, csv});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadAll(book), before);
 }
 
 TEST_F(Cli, ExportAndImportRefuseBadArguments) {

@@ -138,9 +138,14 @@ TEST_F(JournalCsvWindowTest, AnImportIsOneStepThatCanBeTakenBackWhole) {
   const ImportedEntries added = commands->AddEntries(csv.entries);
   EXPECT_EQ(added.indexes, (std::vector<std::size_t>{0, 2, 6}));
   EXPECT_EQ(driver->Rows(), 7);
-  commands->RemoveEntries(added);
+  EXPECT_TRUE(driver->state.run.session.unsavedChanges) << "closing now must ask about saving";
+  driver->Trigger(QStringLiteral("undo"));
   EXPECT_EQ(driver->Rows(), 4);
   EXPECT_TRUE(driver->state.book.journal == before);
+  EXPECT_FALSE(driver->state.run.session.unsavedChanges);
+  driver->Trigger(QStringLiteral("redo"));
+  EXPECT_EQ(driver->Rows(), 7);
+  EXPECT_EQ(driver->state.book.journal[6].description, "b");
 }
 
 }  // namespace
