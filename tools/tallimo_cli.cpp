@@ -39,6 +39,7 @@
 #include "tools/cli_search.h"
 #include "tools/cli_csv.h"
 #include "tools/cli_period.h"
+#include "tools/cli_renderer.h"
 #ifdef TALLIMO_CLI_PDF
 #include "print/report_output.h"
 #include "print/report_printers.h"
@@ -250,6 +251,11 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (format != "tsv" && (!options.output || options.output->empty())) {
     return Failure{kUsageError, format + " には -o で出力ファイルを指定してください。"};
   }
+
+#ifndef TALLIMO_CLI_RENDERER
+  // Qt and LibreOffice load only in the renderer; past here it runs this same command.
+  if (format != "tsv") ExecRenderer(args);
+#endif
 
   const Book* opened = nullptr;
   if (auto failure = OpenBook(path, opened)) return failure;

@@ -65,9 +65,18 @@ class Cli : public ::testing::Test {
   static std::string Path(const std::string& name) { return (*dir_ / name).string(); }
 
   // Runs the tool with stdin from /dev/null, capturing stdout and stderr in files.
-  static CliResult Run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{TALLIMO_CLI_PATH};
+  static CliResult Run(const std::vector<std::string>& args) { return RunProgram(TALLIMO_CLI_PATH, args, {}); }
+
+  // Runs a copy of the tool, or the tool with more environment variables.
+  static CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& extraEnvironment) {
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+    std::vector<std::string> extra = extraEnvironment;
+    for (auto& e : extra) envp.push_back(e.data());
+    envp.push_back(nullptr);
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -79,7 +88,7 @@ class Cli : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     CliResult result;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
+    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), envp.data()) == 0) {
       int status = 0;
       ::waitpid(pid, &status, 0);
       result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -300,6 +309,14 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
       // Issue 12: control characters of the command line or the book reached the terminal raw.
       {"control_characters_in_a_message", {"report", cash, "ledger", "--account", "\x1b[31m"}, 1,
        "「\xEF\xBF\xBD[31m」は登録勘定科目ではありません。\n"},
+      // The same refusals when tallimo-render does the work.
+      {"pdf_missing_file", {"report", Path("nothing.tlmo"), "journal", "--format", "pdf", "-o", Path("x.pdf")}, 1,
+       "ファイルが存在しません。ファイル名を確認してください。\n"},
+      {"xls_unreadable_book", {"report", Path("garbage.tlmo"), "journal", "--format", "xls", "-o", Path("x.xls")}, 1,
+       "ファイルを開けませんでした。\n"},
+      {"pdf_unknown_account",
+       {"report", cash, "ledger", "--account", "小切手", "--format", "pdf", "-o", Path("x.pdf")}, 1,
+       "「小切手」は登録勘定科目ではありません。\n"},
   };
   for (const Case& c : cases) {
     const CliResult r = Run(c.args);
@@ -436,6 +453,53 @@ TEST_F(Cli, ExportAndImportRefuseBadArguments) {
     }
   }
   EXPECT_FALSE(fs::exists(Path("x.csv")));
+}
+
+// Text reports must start fast: loading Qt or LibreOffice for them costs more than the report.
+TEST_F(Cli, TextCommandsLoadNeitherQtNorLibreOffice) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"report", Path("cash.tlmo"), "balance-sheet"},
+      {"report", Path("ledger.tlmo"), "all-ledgers", "--format", "tsv"},
+      {"balance", Path("cash.tlmo"), "--account", "現金", "--date", "2004/12/31"},
+  };
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const std::string log = Path("libraries" + std::to_string(i));
+    const CliResult r = RunProgram(TALLIMO_CLI_PATH, commands[i], {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + log});
+    ASSERT_EQ(r.status, 0) << commands[i][2] << ": " << r.err;
+    std::string loaded;
+    for (const auto& entry : fs::directory_iterator(*dir_)) {
+      if (entry.path().filename().string().rfind("libraries" + std::to_string(i) + ".", 0) == 0)
+        loaded += ReadAll(entry.path());
+    }
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "the loader wrote no trace";
+    EXPECT_EQ(loaded.find("libQt6"), std::string::npos) << commands[i][2];
+    EXPECT_EQ(loaded.find("libuno_"), std::string::npos) << commands[i][2];
+  }
+}
+
+// Copied somewhere without tallimo-render, the tool says it cannot write those formats.
+TEST_F(Cli, WithoutTheRendererPdfAndXlsAreRefused) {
+  const fs::path alone = *dir_ / "alone";
+  fs::create_directories(alone);
+  const fs::path copy = alone / "tallimo-cli";
+  fs::copy_file(TALLIMO_CLI_PATH, copy, fs::copy_options::overwrite_existing);
+  struct Case {
+    const char* format;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"pdf", "このビルドではPDF出力を使えません。\n"},
+      {"xls", "このビルドではxls出力を使えません。\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Path(std::string("alone.") + c.format);
+    const CliResult r =
+        RunProgram(copy.string(), {"report", Path("cash.tlmo"), "journal", "--format", c.format, "-o", out}, {});
+    EXPECT_EQ(r.status, 2) << c.format;
+    EXPECT_EQ(r.out, "") << c.format;
+    EXPECT_EQ(r.err, c.err) << c.format;
+    EXPECT_FALSE(fs::exists(out)) << c.format;
+  }
 }
 
 }  // namespace
