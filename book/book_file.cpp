@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "book/field_codec.h"
@@ -55,9 +57,12 @@ std::string_view RecordAt(std::string_view bytes, std::size_t recordNumber) {
 
 // The field's bytes without trailing spaces; leading spaces belong to the text.
 std::string_view FieldBytes(std::string_view record, Field field) {
-  std::string_view raw = record.substr(field.offset, field.width);
-  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
-  return raw;
+  const std::string_view raw = record.substr(field.offset, field.width);
+  // Fields are mostly blanks: drop them eight at a time first.
+  std::size_t length = raw.size();
+  while (length >= 8 && std::memcmp(raw.data() + length - 8, "        ", 8) == 0) length -= 8;
+  while (length > 0 && raw[length - 1] == ' ') --length;
+  return raw.substr(0, length);
 }
 
 // A whole number with blanks around it; nothing else counts.
@@ -129,6 +134,36 @@ class BookDecoder {
   const std::vector<std::size_t>& UnfaithfulRecords() const { return unfaithfulRecords_; }
   std::size_t EntriesRead() const { return entriesRead_; }
 
+  // For a decoder that reads a later part of the entries: the next slice starts at this entry,
+  // and the rows are only collected, in file order, for Absorb to place.
+  void StartAt(std::size_t entryIndex) {
+    entriesRead_ = entryIndex;
+    collecting_ = true;
+    // The header and accounts are the first decoder's to report; only this slice's fields count.
+    book_.originalBytes.clear();
+    unfaithfulFields_ = 0;
+    unfaithfulRecords_.clear();
+  }
+
+  // Takes the rows of a decoder that read the entries right after this one's, as if this one
+  // had read them itself. Each block is freed once placed, so the rows are never held twice.
+  void Absorb(BookDecoder& later) {
+    for (std::vector<JournalEntry>& block : later.collected_) {
+      for (JournalEntry& entry : block) Place(std::move(entry));
+      std::vector<JournalEntry>().swap(block);
+    }
+    later.collected_.clear();
+    entriesRead_ = later.entriesRead_;
+    // Fields kept as the file's bytes, in file order: the later slice's after this one's.
+    for (auto& [text, fields] : later.book_.originalBytes) {
+      std::vector<OriginalField>& kept = book_.originalBytes[text];
+      for (OriginalField& field : fields) kept.push_back(std::move(field));
+    }
+    later.book_.originalBytes.clear();
+    unfaithfulFields_ += later.unfaithfulFields_;
+    unfaithfulRecords_.insert(unfaithfulRecords_.end(), later.unfaithfulRecords_.begin(), later.unfaithfulRecords_.end());
+  }
+
   // Whole entry records, continuing where the previous slice ended.
   void AddEntries(std::string_view records) {
     for (std::size_t offset = 0; offset + kRecordSize <= records.size(); offset += kRecordSize) {
@@ -146,11 +181,10 @@ class BookDecoder {
       entry.debitNo = names_->Find(entry.debitAccount);
       entry.creditNo = names_->Find(entry.creditAccount);
       ++entriesRead_;
-      const JournalList& journal = book_.journal;
-      if (outOfOrder_.empty() && (journal.empty() || !(entry.orderKey < journal[journal.size() - 1].orderKey)))
-        book_.journal.Append(std::move(entry));
+      if (collecting_)
+        Collect(std::move(entry));
       else
-        KeepOutOfOrder(std::move(entry));
+        Place(std::move(entry));
     }
   }
 
@@ -191,6 +225,22 @@ class BookDecoder {
       unfaithfulRecords_.push_back(recordNumber);
   }
 
+  // Appended while the file is in key order; from the first row out of order on, kept aside
+  // for Finish to sort.
+  void Place(JournalEntry&& entry) {
+    const JournalList& journal = book_.journal;
+    if (outOfOrder_.empty() && (journal.empty() || !(entry.orderKey < journal[journal.size() - 1].orderKey)))
+      book_.journal.Append(std::move(entry));
+    else
+      KeepOutOfOrder(std::move(entry));
+  }
+
+  // Rows in blocks large enough to be given back to the system as soon as each is placed.
+  void Collect(JournalEntry&& entry) {
+    if (collected_.empty() || collected_.back().size() == kRowsPerBlock) collected_.emplace_back().reserve(kRowsPerBlock);
+    collected_.back().push_back(std::move(entry));
+  }
+
   void KeepOutOfOrder(JournalEntry entry) {
     if (outOfOrder_.empty()) outOfOrder_.reserve(entryCount_ - entriesRead_ + 1);
     outOfOrder_.push_back(std::move(entry));
@@ -205,6 +255,9 @@ class BookDecoder {
   std::size_t unfaithfulFields_ = 0;
   std::vector<std::size_t> unfaithfulRecords_;
   std::string_view context_;  // the raw key of the record being read (see OriginalField)
+  static constexpr std::size_t kRowsPerBlock = 4096;
+  bool collecting_ = false;
+  std::vector<std::vector<JournalEntry>> collected_;
 };
 
 // Puts texts into a buffer of space-filled records, refusing any text the field cannot
@@ -386,6 +439,20 @@ bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& buffer) {
 // Entry records are read in slices of this many, small enough to stay in the processor's cache.
 constexpr std::size_t kEntriesPerRead = 2048;
 
+// Entry records up to (not including) entry end, from where the decoder stands.
+bool DecodeEntries(int fd, BookDecoder& decoder, std::size_t end, std::string& buffer) {
+  while (decoder.EntriesRead() < end) {
+    const std::size_t read = decoder.EntriesRead();
+    const std::size_t count = std::min(kEntriesPerRead, end - read);
+    if (!ReadAt(fd, (kFirstEntryRecord - 1 + read) * kRecordSize, count * kRecordSize, buffer)) return false;
+    decoder.AddEntries(buffer);
+  }
+  return true;
+}
+
+// Below this many entries a second thread costs more than it saves.
+constexpr std::size_t kEntriesForTwoThreads = 4 * kEntriesPerRead;
+
 bool DecodeFile(int fd, BookDecoder& decoder) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -393,12 +460,38 @@ bool DecodeFile(int fd, BookDecoder& decoder) {
   std::string buffer;
   const std::size_t firstBytes = std::min(fileSize, (kFirstEntryRecord - 1) * kRecordSize);
   if (!ReadAt(fd, 0, firstBytes, buffer) || !decoder.Begin(buffer, fileSize)) return false;
-  while (decoder.EntriesRead() < decoder.EntryCount()) {
-    const std::size_t read = decoder.EntriesRead();
-    const std::size_t count = std::min(kEntriesPerRead, decoder.EntryCount() - read);
-    if (!ReadAt(fd, (kFirstEntryRecord - 1 + read) * kRecordSize, count * kRecordSize, buffer)) return false;
-    decoder.AddEntries(buffer);
+  const std::size_t count = decoder.EntryCount();
+  if (count < kEntriesForTwoThreads) return DecodeEntries(fd, decoder, count, buffer);
+
+  // The later half on a second thread with a decoder of its own, joined to the first in order.
+  BookDecoder later;
+  if (!later.Begin(buffer, fileSize)) return false;
+  const std::size_t half = count / 2;
+  later.StartAt(half);
+  std::atomic<bool> laterOk = false;
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      try {
+        std::string laterBuffer;
+        laterOk = DecodeEntries(fd, later, count, laterBuffer);
+      } catch (const std::exception&) {
+        laterOk = false;
+      }
+    });
+  } catch (const std::system_error&) {
+    return DecodeEntries(fd, decoder, count, buffer);  // no thread to be had: all on this one
   }
+  bool ok = false;
+  try {
+    ok = DecodeEntries(fd, decoder, half, buffer);
+  } catch (...) {
+    worker.join();
+    throw;
+  }
+  worker.join();
+  if (!ok || !laterOk) return false;
+  decoder.Absorb(later);
   return true;
 }
 

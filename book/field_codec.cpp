@@ -59,36 +59,45 @@ std::string FieldCodec::Decode(std::string_view cp932) {
 std::string FieldCodec::Decode(std::string_view cp932, bool& faithful) {
   faithful = true;
   if (IsAscii(cp932)) return std::string(cp932);
-  // Built in a reused buffer, so the text costs one allocation of its final size.
-  std::string& out = scratch_;
-  out.clear();
+  // Built in a buffer on the stack (a book field is at most 100 bytes, three times that as
+  // UTF-8) or the reused scratch string, so the text costs one allocation of its final size.
+  char local[kLocalDecodeBytes];
+  const std::size_t limit = cp932.size() * 3;
+  if (limit > sizeof local) scratch_.resize(limit);
+  char* const out = limit > sizeof local ? scratch_.data() : local;
+  std::size_t length = 0;
   std::size_t i = 0;
   while (i < cp932.size()) {
     const auto c = static_cast<unsigned char>(cp932[i]);
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+      out[length++] = static_cast<char>(c);
       ++i;
       continue;
     }
     const std::size_t width = IsCp932LeadByte(c) ? 2 : 1;
     if (i + width > cp932.size()) {
       // The lone lead byte at the end goes, and so do the blanks it kept from being trimmed.
-      while (!out.empty() && out.back() == ' ') out.pop_back();
+      while (length > 0 && out[length - 1] == ' ') --length;
       break;
     }
     const std::uint32_t code = width == 2 ? (c << 8 | static_cast<unsigned char>(cp932[i + 1])) : c;
     std::uint32_t& entry = fromCp932_.At(code);
     if (entry == kUnknown) entry = LearnDecoding(cp932.substr(i, width));
     if (entry == kInvalid) {
-      out.append(kReplacement);
+      kReplacement.copy(out + length, kReplacement.size());
+      length += kReplacement.size();
       faithful = false;
     } else {
-      AppendPacked(entry, out);
+      // Up to three bytes, packed low byte first; all three are written, the length counts.
+      out[length] = static_cast<char>(entry & 0xFF);
+      out[length + 1] = static_cast<char>((entry >> 8) & 0xFF);
+      out[length + 2] = static_cast<char>((entry >> 16) & 0xFF);
+      length += (entry >> 24) & 0x7F;
       if (entry & kNotRoundTrip) faithful = false;
     }
     i += width;
   }
-  return std::string(out);
+  return std::string(out, length);
 }
 
 bool FieldCodec::Encode(std::string_view utf8, std::string& out) {

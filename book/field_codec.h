@@ -39,6 +39,8 @@ class FieldCodec {
     std::array<std::unique_ptr<std::array<std::uint32_t, 256>>, 256> pages_;
   };
 
+  static constexpr std::size_t kLocalDecodeBytes = 320;
+
   PagedTable fromCp932_;  // by single byte or lead << 8 | trail
   PagedTable toCp932_;    // by code point (code page 932 lies in the BMP)
   std::string scratch_;

@@ -96,7 +96,26 @@ bool IsTooLargeNumberText(std::string_view text) {
   return !Parse(text, &tooLarge) && tooLarge;
 }
 
-Money MoneyOrZero(std::string_view text) { return ParseMoney(text).value_or(0); }
+Money MoneyOrZero(std::string_view text) {
+  // Stored amounts are nearly always whole numbers like "1,234,567": those are read here
+  // without the full test, which gives the same value for them.
+  if (!text.empty() && text.size() <= 18 && IsDigit(text.front()) && IsDigit(text.back())) {
+    std::uint64_t whole = 0;
+    bool plain = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (IsDigit(c)) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      } else if (c != ',' || !IsDigit(text[i - 1])) {
+        plain = false;
+        break;
+      }
+    }
+    // At most 18 characters hold at most 18 digits; 14 always fit once scaled.
+    if (plain && whole < 100'000'000'000'000ULL) return static_cast<Money>(whole) * kMoneyScale;
+  }
+  return ParseMoney(text).value_or(0);
+}
 
 std::string FormatMoney(Money value) {
   const bool negative = value < 0;

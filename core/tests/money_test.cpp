@@ -122,5 +122,13 @@ TEST(ReformatAmountTextTest, NumbersBecomeGroupedOthersStay) {
   EXPECT_EQ(ReformatAmountText(""), "");
 }
 
+// Stored amounts take a short path; it must agree with the number test on every text.
+TEST(MoneyOrZeroTest, ShortPathAgreesWithTheNumberTest) {
+  const char* texts[] = {"0", "7", "1,234", "1,234,567", "0001", "1,2,3", "99,999,999,999,999",
+                         "999,999,999,999,999", "922337203685477", "999999999999999999", "1,,234", ",1", "1,",
+                         "1.5", "1,234.5", " 1", "1 ", "-1", "+1", "１", "", ",", "1a", "12345678901234567890"};
+  for (const char* text : texts) EXPECT_EQ(MoneyOrZero(text), ParseMoney(text).value_or(0)) << text;
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -1,0 +1,128 @@
+// Large books are read on two threads, each decoding half the entry records, joined in file
+// order. Whatever the order of the records, the journal must come out as one pass would make
+// it: by key, equal keys in file order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "book/book_file.h"
+#include "book/field_codec.h"
+#include "book_test_support.h"
+#include "core/cp932.h"
+
+namespace tallimo {
+namespace {
+
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+constexpr std::size_t kEntries = 20'000;  // well above the size that takes a second thread
+constexpr std::size_t kHalf = kEntries / 2;
+
+void SetField(std::string& bytes, std::size_t entry, std::size_t offset, std::size_t width, const std::string& text) {
+  std::string field = text;
+  field.resize(width, ' ');
+  bytes.replace((1000 + entry) * kRecordSize + offset, width, field);
+}
+
+// A book file whose entry i carries description "r<i>" and the key keyOf(i).
+std::string BookBytes(const std::function<std::size_t(std::size_t)>& keyOf) {
+  Book book;
+  book.info = BasicInfo{"株式会社テスト", "3月期末", "2024年度"};
+  book.accounts = {AccountRecord{"現金", "資産", "流動資産", "", "100", 0, 0},
+                   AccountRecord{"売上高", "収益", "売上高", "", "500", 0, 1}};
+  for (std::size_t i = 0; i < kEntries; ++i)
+    book.journal.Append(JournalEntry{"2024/04/01", "現金", "1,000", "売上高", "1,000", "", "00000000000", 0, 1});
+  std::string bytes;
+  EXPECT_EQ(WriteBookBytes(book, bytes).result, SaveResult::Saved);
+  for (std::size_t i = 0; i < kEntries; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%011zu", keyOf(i));
+    SetField(bytes, i, 111, 30, "r" + std::to_string(i));
+    SetField(bytes, i, 141, 11, key);
+  }
+  return bytes;
+}
+
+TEST(LargeBookReading, TwoThreadsGiveTheOrderOfOnePass) {
+  struct Case {
+    const char* name;
+    std::function<std::size_t(std::size_t)> keyOf;
+  };
+  const Case cases[] = {
+      {"in_order", [](std::size_t i) { return i; }},
+      {"reversed", [](std::size_t i) { return kEntries - i; }},
+      {"one_row_after_the_middle_goes_back", [](std::size_t i) { return i == kHalf + 3 ? 5 : i; }},
+      {"the_first_row_of_the_second_half_goes_back", [](std::size_t i) { return i == kHalf ? 0 : i + 1; }},
+      {"equal_keys_across_the_middle", [](std::size_t i) { return i / 4000; }},
+      {"second_half_below_the_first", [](std::size_t i) { return i < kHalf ? i + kEntries : i; }},
+      {"first_half_shuffled", [](std::size_t i) { return i < kHalf ? (i * 7919) % kHalf : i; }},
+      {"all_equal", [](std::size_t) { return 7; }},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.File(std::string(c.name) + ".tlmo");
+    WriteBytes(path, BookBytes(c.keyOf));
+    Book read;
+    ASSERT_TRUE(ReadBookFile(path, read).ok) << c.name;
+    ASSERT_EQ(read.journal.size(), kEntries) << c.name;
+
+    std::vector<std::size_t> expected(kEntries);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::size_t a, std::size_t b) { return c.keyOf(a) < c.keyOf(b); });
+    std::size_t wrong = 0;
+    for (std::size_t row = 0; row < kEntries; ++row) {
+      if (read.journal[row].description != "r" + std::to_string(expected[row])) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u) << c.name;
+    EXPECT_EQ(read.journal[kEntries - 1].debitNo, 0) << c.name;
+    EXPECT_EQ(read.journal[kEntries - 1].creditNo, 1) << c.name;
+
+    // The same bytes read in one pass from memory give the same journal.
+    Book fromBytes;
+    ASSERT_TRUE(ReadBookBytes(BookBytes(c.keyOf), fromBytes).ok) << c.name;
+    EXPECT_TRUE(fromBytes.journal == read.journal) << c.name;
+  }
+}
+
+TEST(LargeBookReading, ADamagedLargeBookIsStillRefused) {
+  ScratchDir dir;
+  const std::string whole = BookBytes([](std::size_t i) { return i; });
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut_in_the_second_half", whole.substr(0, whole.size() - 3 * kRecordSize)},
+      {"cut_in_the_middle_of_a_record", whole.substr(0, whole.size() - kRecordSize / 2)},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.File(std::string(c.name) + ".tlmo");
+    WriteBytes(path, c.bytes);
+    Book book;
+    book.info.companyName = "前の帳簿";
+    const OpenOutcome outcome = ReadBookFile(path, book);
+    EXPECT_FALSE(outcome.ok) << c.name;
+    EXPECT_EQ(outcome.message, msg::kCannotOpen) << c.name;
+    EXPECT_EQ(book.info.companyName, "前の帳簿") << c.name;
+  }
+}
+
+// Field texts longer than a book field still decode whole (they take another buffer).
+TEST(FieldCodecLongText, DecodesTextsOfAnyLength) {
+  FieldCodec codec;
+  for (std::size_t characters : {1u, 50u, 106u, 107u, 160u, 1000u}) {
+    std::string bytes;
+    for (std::size_t i = 0; i < characters; ++i) bytes += (i % 3 == 0) ? "\xB1" : "\x8c\xbb";  // ｱ and 現
+    EXPECT_EQ(codec.Decode(bytes), Cp932ToUtf8(bytes).value()) << characters;
+  }
+}
+
+}  // namespace
+}  // namespace tallimo
