@@ -114,6 +114,26 @@ TEST(LargeBookReading, ADamagedLargeBookIsStillRefused) {
   }
 }
 
+// Bytes the code page does not define are kept and written back whichever thread read them;
+// the header's own are counted once, not once per thread.
+TEST(LargeBookReading, OddBytesInEitherHalfAreReportedOnceAndSavedBack) {
+  std::string bytes = BookBytes([](std::size_t i) { return i; });
+  const std::string odd("\x81\x00\xA0\xFD", 4);
+  SetField(bytes, 10, 111, 30, "a" + odd);          // first half
+  SetField(bytes, kHalf + 10, 111, 30, "b" + odd);  // second half
+  bytes.replace(152, 4, odd);                       // the company name in the header
+  ScratchDir dir;
+  const std::string path = dir.File("odd.tlmo");
+  WriteBytes(path, bytes);
+  Book read;
+  const OpenOutcome outcome = ReadBookFile(path, read);
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.unfaithfulRecords, (std::vector<std::size_t>{1, 1011, 1001 + kHalf + 10}));
+  std::string written;
+  ASSERT_EQ(WriteBookBytes(read, written).result, SaveResult::Saved);
+  EXPECT_TRUE(written == bytes) << "the odd bytes went back as they were";
+}
+
 // Field texts longer than a book field still decode whole (they take another buffer).
 TEST(FieldCodecLongText, DecodesTextsOfAnyLength) {
   FieldCodec codec;
