@@ -80,7 +80,8 @@ void BuildIncomeStatement(const Book& book, PeriodKind periodKind, Date fromDate
     view.SetAmount(view.RowCount(), kTotalCell, sectionTotal);
 
     // A staged profit is named after its stage; the sections without one add into the next.
-    const std::string_view stage = section.stage != nullptr ? section.stage : name;
+    // Both arms as views: a mixed conditional would make a temporary string the view outlives.
+    const std::string_view stage = section.stage != nullptr ? std::string_view(section.stage) : std::string_view(name);
     profit = section.sign > 0 ? AddAmounts(profit, sectionTotal, stage) : SubtractAmounts(profit, sectionTotal, stage);
     if (section.stage != nullptr && profit != 0) {
       const std::size_t row = view.AddRow(section.stage, RowKind::Profit);
