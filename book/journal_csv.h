@@ -17,7 +17,6 @@ namespace tallimo {
 enum class CsvEncoding { Utf8, Cp932 };
 
 namespace msg {
-inline constexpr const char* kJournalCsvHeader = "日付,借方科目,借方金額,貸方科目,貸方金額,摘要";
 inline constexpr const char* kCsvLineSuffix = "行目: ";
 }  // namespace msg
 

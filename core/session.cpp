@@ -1,12 +1,10 @@
 #include "core/session.h"
 
+#include "core/version.h"
+
 namespace tallimo {
 
-std::string VersionText() {
-  return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision);
-}
-
-std::string AppNameWithVersion() { return std::string(kAppTitle) + " " + VersionText(); }
+std::string AppNameWithVersion() { return std::string(kAppTitle) + " " + kVersionText; }
 
 PrintOptions DefaultPrintOptions(const std::string& defaultPrinter) {
   PrintOptions options;

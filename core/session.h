@@ -11,11 +11,7 @@
 namespace tallimo {
 
 inline constexpr const char* kAppTitle = "Tallimo";
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 2;
-inline constexpr int kVersionRevision = 3;
 std::string AppNameWithVersion();  // "Tallimo 1.2.3"
-std::string VersionText();         // "1.2.3"
 
 struct SessionSettings {
   std::string iniFile;                      // "iniFile"

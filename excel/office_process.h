@@ -26,13 +26,11 @@ class OfficeProcess {
   // Makes the profile and starts the office; on failure returns false with a message for the user.
   bool Start(std::string& failure);
   const std::string& PipeName() const { return pipeName_; }
-  const std::string& ProfileDir() const { return profileDir_; }
   // The profile as the office names it, a file URL.
   std::string ProfileUrl() const;
   // Another pipe the office makes (by a name derived from the profile), removed with the rest.
   void AddPipe(std::string name) { extraPipes_.push_back(std::move(name)); }
   const OfficeOptions& Options() const { return options_; }
-  pid_t GroupId() const { return pid_; }
 
   // True while the started program has not exited.
   bool Running();

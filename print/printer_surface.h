@@ -1,5 +1,5 @@
 // The print device as the report printers see it: millimetres from the top-left of the printable
-// area, fonts in points, lines in device dots. A Qt back end prints; a recording one serves tests.
+// area, fonts in points, lines in device dots. A Qt back end prints; the tests bring a recording one.
 #pragma once
 #include <string>
 #include <string_view>
@@ -9,7 +9,6 @@ namespace tallimo {
 // One device dot is 1/600 inch, the dot of a common laser printer, whatever the real resolution.
 inline constexpr double kDotsPerInch = 600.0;
 inline constexpr double kMmPerInch = 25.4;
-inline constexpr double kMmPerDot = kMmPerInch / kDotsPerInch;
 
 // DrawStyle codes.
 inline constexpr int kDrawSolid = 0;

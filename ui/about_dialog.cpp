@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/session.h"
+#include "core/version.h"
 #include "ui/twips.h"
 #include "ui/ui_fonts.h"
 #include "ui/ui_resources.h"
@@ -35,7 +36,7 @@ AboutDialog::AboutDialog(QWidget* owner)
   lblTitle->setFont(titleFont);
   PlaceTwips(lblTitle, 1050, 240, 4200, 480);
 
-  auto* lblVersion = new QLabel(QStringLiteral("Ver. ") + QString::fromStdString(VersionText()), this);
+  auto* lblVersion = new QLabel(QStringLiteral("Ver. ") + QString::fromUtf8(kVersionText), this);
   lblVersion->setObjectName(QStringLiteral("lblVersion"));
   PlaceTwips(lblVersion, 1050, 780, 4200, 300);
 

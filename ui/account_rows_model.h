@@ -20,7 +20,6 @@ class AccountRowsModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   const std::vector<AccountRow>& Rows() const { return rows_; }
-  std::vector<AccountRow>& MutableRows() { return rows_; }
   // Any change of the rows, announced as one reset.
   template <typename F>
   void Change(F&& change) {

@@ -57,8 +57,6 @@ class JournalSearchBar : public QWidget {
   // Rewrites "n件 / 全m件" from the filter's row count.
   void UpdateCount();
 
-  QLineEdit* TextBox() const { return text_; }
-
  signals:
   void closed();
 

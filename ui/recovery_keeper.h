@@ -29,7 +29,6 @@ class RecoveryKeeper : public QObject {
   void WriteNow();
   // SIGTERM as the system sends it: the handler only wakes the event loop, which writes the copy.
   void WatchTermination();
-  int IntervalMinutes() const { return minutes_; }
   void SetIntervalMinutes(int minutes);
 
  private:

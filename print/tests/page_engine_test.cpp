@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "print/page_engine.h"
-#include "print/recording_surface.h"
+#include "print/tests/recording_surface.h"
 #include "print/report_printers.h"
 #include "test_books.h"
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "print/recording_surface.h"
+#include "print/tests/recording_surface.h"
 #include "print/report_printers.h"
 #include "reports/balance_sheet.h"
 #include "reports/income_statement.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "print/recording_surface.h"
+#include "print/tests/recording_surface.h"
 #include "print/report_printers.h"
 #include "ui/progress_window.h"
 #include "ui/tests/window_driver.h"

@@ -1,5 +1,5 @@
 // The recording surface: lazy pages like the real device, so page counts in tests mean the same.
-#include "print/recording_surface.h"
+#include "print/tests/recording_surface.h"
 
 namespace tallimo {
 
