@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "excel/excel_messages.h"
+#include "excel/template_location.h"
 #include "reports/report_runner.h"
 
 namespace tallimo {
@@ -108,7 +109,7 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
   progress.Open();
 
   const TemplateChoice choice = TemplateFor(request.kind);
-  const std::string templatePath = (std::filesystem::path(programDir) / choice.fileName).string();
+  const std::string templatePath = FindTemplate(programDir, choice.fileName);
   std::error_code error;
   // Checked before the application starts, so that a missing file costs no start-up.
   if (!std::filesystem::is_regular_file(templatePath, error)) return OutputResult::Failed(msg::TemplateMissing(templatePath));

@@ -34,8 +34,8 @@ WorkbookFormat WorkbookFormatForFile(const std::string& fileName);
 
 // Builds the request's report into view (empty on entry; every kind but all ledgers; it stays filled afterwards,
 // and is empty after all ledgers) and, for ExcelPrint and ExcelSave, writes it into a copy of
-// the template in programDir and prints it on printerName (the default printer when empty) or
-// saves it as fileName in format. Other modes only build. Any failure ends the output at that point
+// the template (beside programDir, else installed: FindTemplate) and prints it on printerName
+// (the default printer when empty) or saves it as fileName in format. Other modes only build. Any failure ends the output at that point
 // with a message; the application is closed in every case and no file is left half-written.
 OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
                                        const std::string& fileName, const std::string& programDir,
