@@ -22,6 +22,7 @@
 
 #include "book/field_codec.h"
 #include "core/file_replace.h"
+#include "core/messages.h"
 #include "core/money.h"
 
 namespace tallimo {
@@ -514,7 +515,7 @@ SaveOutcome WriteBookBytes(const Book& book, std::string& bytes) {
   try {
     return EncodeBook(book, bytes);
   } catch (const std::exception&) {
-    return Failed("ファイルを保存できませんでした（メモリが足りません）。");
+    return Failed(msg::kSaveOutOfMemory);
   }
 }
 
@@ -525,7 +526,7 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path) {
     if (outcome.result != SaveResult::Saved) return outcome;
     return ReplaceFile(path, bytes);
   } catch (const std::exception&) {
-    return Failed("ファイルを保存できませんでした（メモリが足りません）。");
+    return Failed(msg::kSaveOutOfMemory);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/book.h"
 #include "core/book_file_facts.h"
+#include "core/messages.h"
 
 namespace tallimo {
 
@@ -22,11 +23,6 @@ enum class SaveResult { Failed = 0, Saved = 1, Cancelled = 2 };
 
 // Why a save failed, where the window acts on it (Save As is offered for the first two).
 enum class SaveProblem { None, ReadOnly, ChangedOnDisk, Other };
-
-namespace msg {
-inline constexpr const char* kFileMissing = "ファイルが存在しません。ファイル名を確認してください。";
-inline constexpr const char* kCannotOpen = "ファイルを開けませんでした。";
-}  // namespace msg
 
 struct SaveOutcome {
   SaveResult result = SaveResult::Failed;

@@ -15,6 +15,7 @@
 
 #include "book/backups.h"
 #include "core/file_replace.h"
+#include "core/messages.h"
 
 namespace tallimo {
 namespace {
@@ -148,7 +149,7 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
       stamp.reset();
     return outcome;
   } catch (const std::exception&) {
-    return Refused(SaveProblem::Other, "ファイルを保存できませんでした（メモリが足りません）。");
+    return Refused(SaveProblem::Other, msg::kSaveOutOfMemory);
   }
 }
 

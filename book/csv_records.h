@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
+
 namespace tallimo {
 
 // Appends one record ended by CR LF. A field holding a comma, a double quote, CR or LF is
@@ -17,10 +19,6 @@ struct CsvRecord {
   std::vector<std::string> fields;  // at least one, possibly empty
   bool unclosedQuote = false;       // a quoted field ran to the end of the text
 };
-
-namespace msg {
-inline constexpr const char* kUnclosedQuote = "「\"」で始まる項目が閉じられていません。";
-}  // namespace msg
 
 // Records one after another. Lines end with CR LF, LF or CR alike; a quoted field may hold
 // line ends and "" for a double quote. Characters after a closing quote and a double quote

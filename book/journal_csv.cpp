@@ -17,18 +17,6 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, 6> kHeaderFields = {"日付", "借方科目", "借方金額", "貸方科目", "貸方金額", "摘要"};
 
-namespace text {
-constexpr const char* kBadHeader = "1行目は見出し「日付,借方科目,借方金額,貸方科目,貸方金額,摘要」にしてください。";
-constexpr const char* kFieldCountPrefix = "項目は6つにしてください（この行は";
-constexpr const char* kFieldCountSuffix = "つ）。";
-constexpr const char* kUnknownEncoding = "文字コードを読み取れません。UTF-8かShift_JISで保存してください。";
-constexpr const char* kNameTooLongSuffix = "」は仕訳に保存できる長さ（全角15文字・半角30文字）を超えています。";
-constexpr const char* kAmountTooLong = "金額は半角20文字までで入力してください。";
-constexpr const char* kCannotWriteCp932Prefix = "仕訳 ";
-constexpr const char* kCannotWriteCp932Suffix = " 行目にShift_JISで表せない文字があります。UTF-8で書き出してください。";
-constexpr const char* kCannotWriteCp932 = "Shift_JISで表せない文字があります。UTF-8で書き出してください。";
-}  // namespace text
-
 // Amounts leave as plain numbers; a stored text that is not a number leaves as it is.
 std::string PlainAmount(const std::string& stored) {
   const std::optional<Money> value = ParseMoney(stored);
@@ -152,16 +140,16 @@ class LineChecker {
     if (!representable) messages += msg::kUnsupportedCharacter;
     // Names not in the chart already have their message.
     if (check.ok && debitName > kEntryAccountBytes) {
-      messages += std::string(msg::kNotInChartPrefix) + texts.debitAccount + text::kNameTooLongSuffix;
+      messages += std::string(msg::kNotInChartPrefix) + texts.debitAccount + msg::kCsvNameTooLongSuffix;
       fits = false;
     }
     if (check.ok && creditName > kEntryAccountBytes) {
       if (texts.creditAccount != texts.debitAccount)
-        messages += std::string(msg::kNotInChartPrefix) + texts.creditAccount + text::kNameTooLongSuffix;
+        messages += std::string(msg::kNotInChartPrefix) + texts.creditAccount + msg::kCsvNameTooLongSuffix;
       fits = false;
     }
     if (debitAmount > kEntryAmountBytes || creditAmount > kEntryAmountBytes) {
-      messages += text::kAmountTooLong;
+      messages += msg::kCsvAmountTooLong;
       fits = false;
     }
     if (description > kEntryDescriptionBytes) {
@@ -211,11 +199,11 @@ CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, con
         if (!codec.Encode(e.date, scratch) || !codec.Encode(e.debitAccount, scratch) ||
             !codec.Encode(e.creditAccount, scratch) || !codec.Encode(e.description, scratch) ||
             !codec.Encode(e.debitAmount, scratch) || !codec.Encode(e.creditAmount, scratch)) {
-          result.message = text::kCannotWriteCp932Prefix + std::to_string(i + 1) + text::kCannotWriteCp932Suffix;
+          result.message = msg::kCsvCannotWriteCp932Prefix + std::to_string(i + 1) + msg::kCsvCannotWriteCp932Suffix;
           return result;
         }
       }
-      result.message = text::kCannotWriteCp932;
+      result.message = msg::kCsvCannotWriteCp932;
       return result;
     }
     out = std::move(*bytes);
@@ -232,13 +220,13 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
   if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
     text.remove_prefix(kUtf8Mark.size());
     if (const std::size_t bad = FirstNonUtf8(text); bad != std::string_view::npos) {
-      result.errors.push_back({LineAt(text, bad), text::kUnknownEncoding});
+      result.errors.push_back({LineAt(text, bad), msg::kCsvUnknownEncoding});
       return result;
     }
   } else if (const std::size_t bad = FirstNonUtf8(text); bad != std::string_view::npos) {
     std::optional<std::string> utf8 = Cp932ToUtf8(text);
     if (!utf8) {
-      result.errors.push_back({LineAt(text, bad), text::kUnknownEncoding});
+      result.errors.push_back({LineAt(text, bad), msg::kCsvUnknownEncoding});
       return result;
     }
     decoded = std::move(*utf8);
@@ -251,7 +239,7 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
   const bool hasHeader = reader.Next(record) && !record.unclosedQuote &&
                          std::equal(record.fields.begin(), record.fields.end(), kHeaderFields.begin(),
                                     kHeaderFields.end());
-  if (!hasHeader) result.errors.push_back({1, text::kBadHeader});
+  if (!hasHeader) result.errors.push_back({1, msg::kCsvBadHeader});
 
   LineChecker checker(accounts);
   std::string messages;
@@ -262,7 +250,7 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
     } else if (IsBlankRecord(record)) {
       continue;
     } else if (record.fields.size() != kHeaderFields.size()) {
-      messages = text::kFieldCountPrefix + std::to_string(record.fields.size()) + text::kFieldCountSuffix;
+      messages = msg::kCsvFieldCountPrefix + std::to_string(record.fields.size()) + msg::kCsvFieldCountSuffix;
     } else if (std::optional<JournalEntry> entry = checker.Check(record.fields, messages)) {
       if (result.errors.empty()) result.entries.push_back(std::move(*entry));
       continue;

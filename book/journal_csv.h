@@ -10,15 +10,12 @@
 
 #include "core/book.h"
 #include "core/date.h"
+#include "core/messages.h"
 #include "core/session.h"
 
 namespace tallimo {
 
 enum class CsvEncoding { Utf8, Cp932 };
-
-namespace msg {
-inline constexpr const char* kCsvLineSuffix = "行目: ";
-}  // namespace msg
 
 struct CsvPeriod {
   Date from;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/money.h"
 
 namespace tallimo {
@@ -26,10 +27,6 @@ struct AccountRecord {
 };
 
 inline constexpr std::size_t kMaxAccounts = 990;
-
-namespace msg {
-inline constexpr const char* kTooManyAccounts = "勘定科目数が多いので削除してから保存してください。";
-}  // namespace msg
 
 // Never empty: a book without accounts holds exactly one empty record.
 using AccountTable = std::vector<AccountRecord>;

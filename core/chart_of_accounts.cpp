@@ -5,6 +5,7 @@
 #include "core/checked_money.h"
 #include "core/classification.h"
 #include "core/cp932.h"
+#include "core/messages.h"
 #include "core/money.h"
 
 namespace tallimo {
@@ -130,10 +131,8 @@ std::optional<std::string> AgreementQuestion(Money sum) {
   if (sum == 0) return std::nullopt;
   const std::string d = FormatMoney(sum < 0 ? -sum : sum);
   if (sum < 0)
-    return "貸方（負債・資本）が借方（資産）より" + d + "円多く貸借が一致していませんが、更新しますか？\r\n" +
-           " （新規作成時は前期利益が反映されていないので繰越利益等を確認してください。）";
-  return "借方（資産）が貸方（負債・資本）より" + d + "円多く貸借が一致していませんが、更新しますか？\r\n" +
-         "（新規作成時は前期利益が反映されていないので繰越利益等を確認してください。）";
+    return msg::kCreditsExceedPrefix + d + msg::kAgreementQuestionMiddle + " " + msg::kAgreementQuestionNote;
+  return msg::kDebitsExceedPrefix + d + msg::kAgreementQuestionMiddle + msg::kAgreementQuestionNote;
 }
 
 void CommitAccountRows(Book& book, const std::vector<AccountRow>& rows, const RenameLog& log) {

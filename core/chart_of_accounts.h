@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/book.h"
+#include "core/messages.h"
 
 namespace tallimo {
 
@@ -39,18 +40,6 @@ struct AccountInput {
   std::string class3;
   std::string balanceText;
 };
-
-namespace msg {
-inline constexpr const char* kMissingInput = "未入力があります。すべて入力してください。";
-inline constexpr const char* kAddNotNumeric = "コードと金額は半角数字のみを使って入力してください。";
-inline constexpr const char* kAddDuplicate = "同じコードならびに勘定科目名は利用できません";
-inline constexpr const char* kChangeNotNumeric = "コードは半角数字のみを使って入力してください。";
-inline constexpr const char* kChangeDuplicate = "コードまたは勘定科目名がすでに使用されています。";
-inline constexpr const char* kSelectToChange = "リストから変更したいアイテムを選択してください。";
-inline constexpr const char* kSelectToDelete = "リストから削除したいアイテムを選択してください。";
-inline constexpr const char* kDeleteQuestionSuffix = "を削除してもよろしいでしょうか";
-inline constexpr const char* kUsedInJournalSuffix = "は仕訳で使用されているので削除できません";
-}  // namespace msg
 
 // Rows for every record whose name and code are both non-empty, in table order,
 // balances formatted "#,##0", numbers = the records' numbers.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/book.h"
+#include "core/messages.h"
 #include "core/session.h"
 
 namespace tallimo {
@@ -24,20 +25,6 @@ struct EntryCheck {
   std::string messages;  // each followed by "\r\n", in check order
   std::string keyCode;   // the debit account's code
 };
-
-namespace msg {
-inline constexpr const char* kFillAll = "すべての項目を入力してください。";
-inline constexpr const char* kBadDate = "正しい日付が入力されていません。";
-inline constexpr const char* kNotInChartPrefix = "「";
-inline constexpr const char* kNotInChartSuffix = "」は勘定科目のリストにありません。";
-inline constexpr const char* kHalfWidthAmount = "金額は半角数字で入力してください。";
-inline constexpr const char* kAmountsDiffer = "貸借の金額が異なります。";
-// What the entry panel's boxes refuse while typing, since the book file could not hold it.
-inline constexpr const char* kUnsupportedCharacter =
-    "この文字は使用できません。絵文字など、Shift_JISで表せない文字は入力できません。";
-inline constexpr const char* kDescriptionTooLong =
-    "適用は全角15文字（半角30文字）までで入力してください。";
-}  // namespace msg
 
 EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& texts);
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages.h"
+
 namespace tallimo {
 
 using Money = std::int64_t;
@@ -18,11 +20,6 @@ std::optional<Money> ParseMoney(std::string_view text);
 inline bool IsNumberText(std::string_view text) { return ParseMoney(text).has_value(); }
 // A text that passes the number test but whose value lies outside the Money range.
 bool IsTooLargeNumberText(std::string_view text);
-
-namespace msg {
-// Such an amount, typed where an amount belongs.
-inline constexpr const char* kAmountTooLarge = "金額が大きすぎます。";
-}  // namespace msg
 
 // Like ParseMoney, but an unreadable text counts as 0 (readers of stored journal texts).
 Money MoneyOrZero(std::string_view text);

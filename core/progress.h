@@ -3,19 +3,9 @@
 #pragma once
 #include <string>
 
-namespace tallimo {
+#include "core/messages.h"
 
-namespace msg {
-inline constexpr const char* kProgressCaption = "処理中...";
-inline constexpr const char* kProgressHeadline = "処理中につきしばらくお待ちください。";
-inline constexpr const char* kProgressPercent = "0％進行";
-inline constexpr const char* kProgressDetail = "処理詳細：";
-inline constexpr const char* kProgressDone = "処理が完了しました。";
-inline constexpr const char* kSheetDetailPrefix = "「";
-inline constexpr const char* kSheetDetailSuffix = "」シート作成中...";
-inline constexpr const char* kTallyDone = "集計処理が終了しました。";
-inline constexpr const char* kSentToPrinter = "印刷データをプリンタに送信しました。";
-}  // namespace msg
+namespace tallimo {
 
 class ProgressReporter {
  public:

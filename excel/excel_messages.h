@@ -37,7 +37,7 @@ inline std::string SheetNameRefused(const std::string& name) {
   return "シート名「" + name + "」は表計算ソフトで使えないため、出力を中止しました。";
 }
 inline std::string PrintFailed(const std::string& printer) {
-  return printer.empty() ? std::string("印刷できませんでした。")
+  return printer.empty() ? std::string(kPrintFailed)
                          : "プリンタ「" + printer + "」で印刷できませんでした。";
 }
 inline std::string SaveFailed(const std::string& path) { return "ファイルを保存できませんでした。\n" + path; }

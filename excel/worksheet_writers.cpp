@@ -94,11 +94,6 @@ void FormatAmountColumns(ExcelSession& session, std::size_t rowCount, const std:
   session.SetNumberFormat(ranges, kAmountFormat);
 }
 
-std::string PercentText(std::size_t step, std::size_t steps) {
-  const std::size_t percent = 100 * step / steps;
-  return std::to_string(percent) + "％進行(" + std::to_string(step) + "/" + std::to_string(steps) + ")";
-}
-
 // The leading characters of text that take at most units UTF-16 code units, as spreadsheets count.
 std::string CutToUnits(const std::string& text, std::size_t units) {
   std::size_t used = 0;
@@ -344,7 +339,7 @@ OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const
       ++made;
     }
     progress.SetValue(static_cast<int>(visit.accountIndex));
-    progress.SetPercentText(PercentText(visit.accountIndex + 1, highest + 1));
+    progress.SetPercentText(msg::ProgressPercent(visit.accountIndex + 1, highest + 1));
     return true;
   });
   if (!walked.error.empty()) return OutputResult::Failed(walked.error);

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "print/print_messages.h"
+
 namespace tallimo {
 
 namespace {
@@ -33,16 +35,6 @@ constexpr double kDashGapMm = 0.6;
 constexpr double kDotMm = 0.3;
 
 QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::string PrinterNotFound(const std::string& name) {
-  return "プリンタ「" + name + "」が見つからないため印刷できませんでした。印刷設定でプリンタを確かめてください。";
-}
-std::string PrinterFailed(const std::string& name) {
-  return "プリンタ「" + name + "」に印刷データを送れませんでした。";
-}
-std::string PdfNotWritable(const std::string& path) {
-  return "PDFファイル「" + path + "」に書き込めませんでした。保存先を確かめてください。";
-}
 
 // The passing name a PDF is drawn under: beside the target, hidden, and telling whose it is.
 std::string PartPathFor(const std::string& path) {
@@ -208,7 +200,7 @@ bool QtPrinterSurface::Begin() {
     // The owner has chosen the device or the file already.
   } else if (target_.kind == PrintTarget::Kind::Printer) {
     if (QPrinterInfo::printerInfo(ToQ(target_.printerName)).isNull()) {
-      error_ = PrinterNotFound(target_.printerName);
+      error_ = msg::PrinterNotFound(target_.printerName);
       return false;
     }
   } else {
@@ -227,7 +219,7 @@ bool QtPrinterSurface::Begin() {
     printer_->setOutputFileName(QString::fromStdString(pdfPartPath_));
   }
   if (!painter_->begin(printer_)) {
-    error_ = IsPrinter() ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+    error_ = IsPrinter() ? msg::PrinterFailed(outputName_) : msg::PdfNotWritable(outputName_);
     DiscardPartialPdf();
     return false;
   }
@@ -245,7 +237,7 @@ bool QtPrinterSurface::Touch() {
     pages_ = 1;
   } else if (pageEnded_) {
     if (!printer_->newPage()) {
-      error_ = IsPrinter() ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+      error_ = IsPrinter() ? msg::PrinterFailed(outputName_) : msg::PdfNotWritable(outputName_);
       return false;
     }
     pageEnded_ = false;
@@ -313,7 +305,7 @@ void QtPrinterSurface::EndDoc() {
   DiscardPartialPdf();
   if (!written) {
     if (error_.empty())
-      error_ = IsPrinter() ? PrinterFailed(outputName_) : PdfNotWritable(outputName_);
+      error_ = IsPrinter() ? msg::PrinterFailed(outputName_) : msg::PdfNotWritable(outputName_);
     return;
   }
   if (error_.empty()) pagesSent_ += pages_;

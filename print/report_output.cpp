@@ -28,7 +28,8 @@ void EnsureGuiApplication() {
   static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// The report's title as the file name the PDF dialog suggests.
+}  // namespace
+
 std::string PdfPresetName(const ReportRequest& request) {
   switch (request.kind) {
     case ReportKind::IncomeStatement: return std::string(kIncomeStatementTitle) + ".pdf";
@@ -40,8 +41,6 @@ std::string PdfPresetName(const ReportRequest& request) {
     default: return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
   }
 }
-
-}  // namespace
 
 PrintResult OutputReport(const Book& book, const RunState& run, const ReportRequest& request, OutputMode mode,
                          ReportView& view, const PrintDevices& devices, ProgressReporter* progress,

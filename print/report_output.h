@@ -21,6 +21,10 @@ PrintResult OutputReport(const Book& book, const RunState& run, const ReportRequ
                          ReportView& view, const PrintDevices& devices, ProgressReporter* progress,
                          const ReportWarning& warn);
 
+// The file name the PDF device's save dialog suggests: the report's title, and for one
+// account's ledger "総勘定元帳_<account>.pdf".
+std::string PdfPresetName(const ReportRequest& request);
+
 // The report of any kind, all-accounts ledger included, through the page engine into an A4 PDF
 // at pdfPath. Makes an offscreen QGuiApplication when the program has none.
 PrintResult PrintReportToPdf(const Book& book, const PrintOptions& printOptions, const ReportRequest& request,

@@ -207,8 +207,7 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
     }
     if (progress) {
       progress->SetValue(i);
-      progress->SetPercentText(std::to_string(100 * (i + 1) / (n + 1)) + "％進行(" + std::to_string(i + 1) + "/" +
-                               std::to_string(n + 1) + ")");
+      progress->SetPercentText(msg::ProgressPercent(static_cast<std::size_t>(i + 1), static_cast<std::size_t>(n + 1)));
     }
     // A device that failed or a file name the user declined ends the walk: nothing more can print.
     return !s.Cancelled() && s.Error().empty();

@@ -6,15 +6,12 @@
 
 #include "core/book.h"
 #include "core/session.h"
+#include "print/print_messages.h"
 #include "print/printer_surface.h"
 #include "print/progress_reporter.h"
 #include "reports/report_view.h"
 
 namespace tallimo {
-
-namespace msg {
-inline constexpr const char* kNoSuchAccount = "勘定科目がありませんでした。";
-}  // namespace msg
 
 inline constexpr const char* kJournalTitle = "仕訳帳";
 inline constexpr const char* kLedgerTitle = "総勘定元帳";

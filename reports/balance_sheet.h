@@ -6,15 +6,11 @@
 
 #include "core/date.h"
 #include "core/book.h"
+#include "core/messages.h"
 #include "reports/aggregation.h"
 #include "reports/report_view.h"
 
 namespace tallimo {
-
-namespace msg {
-inline constexpr const char* kProfitMismatch =
-    "エラー：利益額がPLとBS異なりました。期首残高が間違っている可能性があります。";
-}  // namespace msg
 
 // Receives a warning that does not stop the report; the window shows it in a box,
 // the command-line tool writes it to stderr. May be empty.

@@ -7,6 +7,7 @@
 
 #include "book/book_file.h"
 #include "reports/book_check.h"
+#include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
 
 namespace tallimo {
@@ -17,7 +18,6 @@ constexpr int kProblemsFound = 1;
 constexpr int kUsageOrUnreadable = 2;
 
 constexpr const char* kCheckUsage = "使い方: tallimo-cli check BOOK";
-constexpr const char* kSoundBook = "問題は見つかりませんでした。";
 
 bool WriteLine(std::FILE* stream, const std::string& line) {
   const std::string safe = TerminalSafe(line) + "\n";
@@ -27,9 +27,9 @@ bool WriteLine(std::FILE* stream, const std::string& line) {
 int Report(const std::vector<BookProblem>& problems) {
   bool written = true;
   for (const BookProblem& problem : problems) written = written && WriteLine(stdout, BookProblemLine(problem));
-  if (problems.empty()) written = WriteLine(stdout, kSoundBook);
+  if (problems.empty()) written = WriteLine(stdout, msg::kCliSoundBook);
   if (!written || std::fflush(stdout) != 0) {
-    WriteLine(stderr, "出力を書き込めませんでした。");
+    WriteLine(stderr, msg::kCliOutputUnwritable);
     return kProblemsFound;
   }
   return problems.empty() ? kSound : kProblemsFound;

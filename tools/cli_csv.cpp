@@ -18,6 +18,7 @@
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
 #include "core/session.h"
+#include "tools/cli_messages.h"
 #include "tools/cli_period.h"
 
 namespace tallimo {
@@ -73,9 +74,9 @@ int RunExport(const std::vector<std::string>& args) {
                                          : name == "--encoding"             ? &encodingName
                                          : name == "--period"               ? &periodText
                                                                             : nullptr;
-    if (target == nullptr) return Fail(kUsageError, "不明な引数です: " + args[i]);
+    if (target == nullptr) return Fail(kUsageError, msg::kCliUnknownArgument + args[i]);
     if (!value) {
-      if (i + 1 >= args.size()) return Fail(kUsageError, name + " の値がありません。");
+      if (i + 1 >= args.size()) return Fail(kUsageError, name + msg::kCliMissingValueSuffix);
       value = args[++i];
     }
     *target = *value;
@@ -91,7 +92,7 @@ int RunExport(const std::vector<std::string>& args) {
   std::optional<CsvPeriod> period;
   if (periodText) {
     ReportRequest request;
-    if (!ParsePeriodOption(*periodText, request)) return Fail(kUsageError, "期間の指定が正しくありません: " + *periodText);
+    if (!ParsePeriodOption(*periodText, request)) return Fail(kUsageError, msg::kCliBadPeriod + *periodText);
     period = CsvPeriod{request.fromDate, request.toDate};
   }
 

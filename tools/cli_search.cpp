@@ -16,6 +16,7 @@
 #include "reports/journal_search.h"
 #include "reports/report_runner.h"
 #include "reports/report_tsv.h"
+#include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
 
 namespace tallimo {
@@ -47,10 +48,10 @@ std::optional<std::string> ParseQuery(const std::vector<std::string>& args, Jour
       name.resize(eq);
     }
     if (name != "--text" && name != "--account" && name != "--from" && name != "--to" && name != "--amount") {
-      return "不明な引数です: " + args[i];
+      return msg::kCliUnknownArgument + args[i];
     }
     if (!value) {
-      if (i + 1 >= args.size()) return name + " の値がありません。";
+      if (i + 1 >= args.size()) return name + msg::kCliMissingValueSuffix;
       value = args[++i];
     }
     if (name == "--text") {
@@ -116,7 +117,7 @@ int RunSearch(const std::vector<std::string>& args) {
   std::string text = ReportToTsv(view);
   MakeTerminalSafe(text);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    return Fail(kDataError, "出力を書き込めませんでした。");
+    return Fail(kDataError, msg::kCliOutputUnwritable);
   }
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "core/date.h"
 #include "core/book.h"
 #include "core/checked_money.h"
+#include "core/messages.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
 #include "reports/report_runner.h"
@@ -35,6 +36,7 @@
 #include "core/progress.h"
 #include "core/session.h"
 #include "tools/cli_check.h"
+#include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
 #include "tools/cli_search.h"
 #include "tools/cli_csv.h"
@@ -64,10 +66,6 @@ constexpr const char* kUsage =
     " | tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER]"
     " | tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period …]"
     " | tallimo-cli import BOOK FILE.csv";
-
-// The balance inquiry's own messages.
-constexpr const char* kBadDate = "正しい日付を入力してください。";
-constexpr const char* kAccountNotFound = "指定勘定科目が見つかりませんでした。";
 
 struct Failure {
   int status;
@@ -127,9 +125,9 @@ std::optional<Failure> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (!forReport && name == "--date") {
       ok = takeValue(out.date);
     } else {
-      return Failure{kUsageError, "不明な引数です: " + args[i]};
+      return Failure{kUsageError, msg::kCliUnknownArgument + args[i]};
     }
-    if (!ok) return Failure{kUsageError, name + " の値がありません。"};
+    if (!ok) return Failure{kUsageError, name + msg::kCliMissingValueSuffix};
   }
   return std::nullopt;
 }
@@ -161,7 +159,7 @@ std::optional<ReportKind> ReportKindByName(std::string_view name) {
 std::optional<Failure> WriteOut(std::string text) {
   MakeTerminalSafe(text);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-    return Failure{kDataError, "出力を書き込めませんでした。"};
+    return Failure{kDataError, msg::kCliOutputUnwritable};
   }
   return std::nullopt;
 }
@@ -234,7 +232,7 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   request.carryForward = options.carryForward ? 1 : 0;
   request.printEmpty = options.printEmpty ? 1 : 0;
   const std::string period = options.period.value_or("all");
-  if (!ParsePeriodOption(period, request)) return Failure{kUsageError, "期間の指定が正しくありません: " + period};
+  if (!ParsePeriodOption(period, request)) return Failure{kUsageError, msg::kCliBadPeriod + period};
   // As the report dialog does: a balance sheet stands at a date, so it has no range.
   if (*kind == ReportKind::BalanceSheet && request.periodKind == PeriodKind::AnyPeriod) {
     return Failure{kUsageError, "balance-sheet は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
@@ -262,7 +260,7 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   const Book& book = *opened;
 
   if (*kind == ReportKind::AccountLedger && FindAccountIndex(book.accounts, request.item) < 0) {
-    return Failure{kDataError, "「" + request.item + "」は登録勘定科目ではありません。"};
+    return Failure{kDataError, msg::kNotRegisteredPrefix + request.item + msg::kNotRegisteredSuffix};
   }
   const ReportWarning warn = [](const std::string& warning) { PrintLine(stderr, warning); };
   if (format == "pdf") return WritePdf(book, request, *options.output, warn);
@@ -296,14 +294,14 @@ std::optional<Failure> RunBalance(const std::vector<std::string>& args) {
   const Book& book = *opened;
 
   const std::optional<Date> date = ParseDate(*options.date);
-  if (!date) return Failure{kDataError, kBadDate};
+  if (!date) return Failure{kDataError, msg::kEnterValidDate};
   const BalanceTotals totals = AggregateBalances(book, OpenStartDate(), *date);
   for (const BalanceTotal& t : totals) {
     if (t.accountName != *options.account) continue;
     if (t.outOfRange) return Failure{kDataError, SumOutOfRangeMessage(t.accountName)};
     return WriteOut(FormatMoney(t.balance) + "\n");
   }
-  return Failure{kDataError, kAccountNotFound};
+  return Failure{kDataError, msg::kAccountNotFound};
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -323,7 +321,7 @@ int Run(const std::vector<std::string>& args) {
   } else {
     failure = Failure{kUsageError, kUsage};
   }
-  if (!failure && std::fflush(stdout) != 0) failure = Failure{kDataError, "出力を書き込めませんでした。"};
+  if (!failure && std::fflush(stdout) != 0) failure = Failure{kDataError, msg::kCliOutputUnwritable};
   if (failure) {
     PrintLine(stderr, failure->message);
     return failure->status;

@@ -19,6 +19,7 @@
 #include "ui/journal_commands.h"
 #include "ui/journal_model.h"
 #include "ui/main_window.h"
+#include "ui/ui_messages.h"
 #include "ui/window_state.h"
 
 namespace tallimo {
@@ -27,10 +28,6 @@ namespace {
 constexpr const char* kExportCaption = "仕訳のエクスポート(CSV)…";
 constexpr const char* kImportCaption = "仕訳のインポート(CSV)…";
 constexpr const char* kRefusalTitle = "仕訳のインポート";
-constexpr const char* kImportedSuffix = "件の仕訳を取り込みました。";
-constexpr const char* kExportedSuffix = "件の仕訳を書き出しました。";
-constexpr const char* kCannotRead = "ファイルを読めませんでした。";
-constexpr const char* kCannotWrite = "ファイルに書き出せませんでした。";
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -78,14 +75,14 @@ void JournalCsvCommands::ExportCommand() {
   const JournalList& journal = window_.State().book.journal;
   const CsvExport csv = ExportJournalCsv(journal, CsvEncoding::Utf8);
   if (!csv.ok) {
-    prompter.Message(U(kCannotWrite) + u'\n' + Q(csv.message), MessageIcon::Error);
+    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + Q(csv.message), MessageIcon::Error);
     return;
   }
   if (const int error = ReplaceFileContents(chosen->toStdString(), csv.bytes); error != 0) {
-    prompter.Message(U(kCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)), MessageIcon::Error);
+    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)), MessageIcon::Error);
     return;
   }
-  prompter.Message(QString::number(journal.size()) + U(kExportedSuffix), MessageIcon::Information);
+  prompter.Message(QString::number(journal.size()) + U(msg::kCsvExportedSuffix), MessageIcon::Information);
 }
 
 void JournalCsvCommands::ImportCommand() {
@@ -98,7 +95,7 @@ void JournalCsvCommands::ImportFile(const QString& path) {
   Prompter& prompter = window_.Prompts();
   const std::optional<std::string> bytes = ReadFileBytes(path);
   if (!bytes) {
-    prompter.Message(U(kCannotRead) + u'\n' + path, MessageIcon::Error);
+    prompter.Message(U(msg::kCsvCannotRead) + u'\n' + path, MessageIcon::Error);
     return;
   }
   CsvImport csv = ReadJournalCsv(window_.State().book.accounts, *bytes);
@@ -111,7 +108,7 @@ void JournalCsvCommands::ImportFile(const QString& path) {
   }
   const std::size_t count = csv.entries.size();
   AddEntries(std::move(csv.entries));
-  prompter.Message(QString::number(count) + U(kImportedSuffix), MessageIcon::Information);
+  prompter.Message(QString::number(count) + U(msg::kCsvImportedSuffix), MessageIcon::Information);
 }
 
 ImportedEntries JournalCsvCommands::AddEntries(std::vector<JournalEntry> entries) {

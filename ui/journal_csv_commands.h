@@ -16,11 +16,6 @@ namespace tallimo {
 
 class MainWindow;
 
-namespace msg {
-inline constexpr const char* kCsvFileFilter = "CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*";
-inline constexpr const char* kImportRefused = "取り込めない行があるため、仕訳は1件も追加していません。";
-}  // namespace msg
-
 // What an import added: enough to take it back out as one step.
 struct ImportedEntries {
   std::vector<std::size_t> indexes;  // the rows' 0-based positions after the import, ascending

@@ -66,16 +66,15 @@ constexpr int kPreviewButtonWidth = 1455;
 constexpr int kPreviewButtonMargin = kCommand6Margin + 120 + kPreviewButtonWidth;
 constexpr int kButtonHeight = 375;
 
-constexpr const char* kItemBalanceSheet = "貸借対照表";
-constexpr const char* kItemIncomeStatement = "損益計算書";
-constexpr const char* kItemJournal = "仕訳帳";
+constexpr const char* kItemBalanceSheet = kBalanceSheetTitle;
+constexpr const char* kItemIncomeStatement = kIncomeStatementTitle;
+constexpr const char* kItemJournal = kJournalTitle;
 constexpr const char* kItemTrialBalance = kTrialBalanceTitle;
 constexpr const char* kItemMonthlyTrend = kMonthlyTrendTitle;
 constexpr const char* kItemAllLedgers = "全勘定科目";
 constexpr const char* kCarryForwardCaption = "次期繰越処理を行う（勘定科目・総勘定元帳）";
 constexpr const char* kPrintEmptyCaption = "期間中に繰越と仕訳がない科目も印刷する（総勘定元帳）";
 constexpr const char* kListCaption = "表示内容";
-constexpr const char* kPrintFailed = "印刷できませんでした。";
 
 // A target option: the item box is refilled when the mouse button comes up over it, and
 // only then, so choosing a target from the keyboard leaves the list as it is.
@@ -111,20 +110,6 @@ QLineEdit* MakeDateBox(QWidget* parent, const char* name, int left, int top) {
   box->setFont(InputFont());
   PlaceTwips(box, left, top, 1440, 330);
   return box;
-}
-
-// The file name the PDF device's save dialog suggests: the report's title.
-std::string PdfFileName(const ReportRequest& request) {
-  switch (request.kind) {
-    case ReportKind::IncomeStatement: return std::string(kIncomeStatementTitle) + ".pdf";
-    case ReportKind::BalanceSheet: return std::string(kBalanceSheetTitle) + ".pdf";
-    case ReportKind::Journal: return std::string(kJournalTitle) + ".pdf";
-    case ReportKind::AllLedgers: return std::string(kLedgerTitle) + ".pdf";
-    case ReportKind::TrialBalance: return std::string(kTrialBalanceTitle) + ".pdf";
-    case ReportKind::MonthlyTrend: return std::string(kMonthlyTrendTitle) + ".pdf";
-    case ReportKind::AccountLedger: break;
-  }
-  return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
 }
 
 ReportKind KindOfItem(const std::string& item) {
@@ -496,7 +481,7 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
 void ReportDialog::ShowPrintResult(const PrintResult& result) {
   if (result.status == PrintStatus::Failed) {
     delete printProgress_.Window();
-    prompter_.Message(result.message.empty() ? U(kPrintFailed) : Q(result.message), MessageIcon::Error);
+    prompter_.Message(result.message.empty() ? U(msg::kPrintFailed) : Q(result.message), MessageIcon::Error);
   } else if (!result.message.empty()) {
     prompter_.Message(Q(result.message), MessageIcon::None);
   }
@@ -510,7 +495,7 @@ void ReportDialog::ListChanged() {
 
 void ReportDialog::PrintShown() {
   const ReportRequest shown = state_.reports.ShownRequest;
-  const std::unique_ptr<PrinterSurface> surface = devices_.OpenCurrent(PdfFileName(shown));
+  const std::unique_ptr<PrinterSurface> surface = devices_.OpenCurrent(PdfPresetName(shown));
   const PrintJob job{*surface, state_.book, state_.run.printOptions};
   model_->BeginChange();
   const PrintResult result = PrintReport(job, shown, view_, &printProgress_);

@@ -13,12 +13,12 @@
 #include "print/print_devices.h"
 #include "print/qt_printer_surface.h"
 #include "print/report_printers.h"
+#include "ui/ui_messages.h"
 
 namespace tallimo {
 namespace {
 
 constexpr const char* kPreviewTitle = "印刷プレビュー";
-constexpr const char* kPrintFailed = "印刷プレビューを表示できませんでした。";
 
 // The preview's own actions, found by the texts Qt gives them in the current language.
 QAction* PreviewAction(QPrintPreviewDialog& dialog, const char* qtText) {
@@ -80,7 +80,7 @@ QPrintPreviewDialog* OpenReportPreview(QWidget* owner, const PreviewJob& job, st
     message = result->message;
     return dialog;
   }
-  message = result->message.empty() ? std::string(kPrintFailed) : result->message;
+  message = result->message.empty() ? std::string(msg::kPreviewFailed) : result->message;
   dialog->close();
   return nullptr;
 }

@@ -36,8 +36,6 @@ using dialog::U;
 
 namespace {
 
-constexpr const char* kSaveFailed = "画像を保存できませんでした。";
-constexpr const char* kPrintFailed = "印刷できませんでした。";
 
 double Yen(Money amount) { return static_cast<double>(amount) / static_cast<double>(kMoneyScale); }
 
@@ -232,7 +230,7 @@ void TrendChartWindow::SaveImage() {
   const std::optional<QString> chosen = prompter_.ChooseSaveFile(U(kPngFileFilter), U(kTrendChartTitle));
   if (!chosen) return;
   const QImage image = RenderImage(QSize(1600, 1000));
-  if (!image.save(*chosen, "PNG")) prompter_.Message(U(kSaveFailed) + "\n" + *chosen, MessageIcon::Error);
+  if (!image.save(*chosen, "PNG")) prompter_.Message(U(msg::kImageSaveFailed) + "\n" + *chosen, MessageIcon::Error);
 }
 
 void TrendChartWindow::PrintChart() {
@@ -254,7 +252,7 @@ void TrendChartWindow::PrintChart() {
 
   QPainter painter;
   if (!painter.begin(&printer)) {
-    prompter_.Message(U(kPrintFailed), MessageIcon::Error);
+    prompter_.Message(U(msg::kPrintFailed), MessageIcon::Error);
     return;
   }
   // The chart is laid out at a screen-like size and scaled onto the page, so its type keeps
@@ -266,7 +264,7 @@ void TrendChartWindow::PrintChart() {
   chart->resize(layoutSize);
   chart->scene()->render(&painter, QRectF(0, 0, page.width(), page.height()), QRectF(QPointF(0, 0), layoutSize));
   chart->resize(shown);
-  if (!painter.end()) prompter_.Message(U(kPrintFailed), MessageIcon::Error);
+  if (!painter.end()) prompter_.Message(U(msg::kPrintFailed), MessageIcon::Error);
 }
 
 }  // namespace tallimo

@@ -1,12 +1,12 @@
 // The texts the windows show in message boxes, each defined once here.
-// The entry checks' and the book file's own texts live with the engine (core/, book/).
+// The engine's own texts (entry checks, the book file, reports) are in core/messages.h.
 #pragma once
+
+#include "core/messages.h"
 
 namespace tallimo::msg {
 
 inline constexpr const char* kSelectItemToEdit = "リストから変更したいアイテムを選択してください。";
-inline constexpr const char* kEnterValidDate = "正しい日付を入力してください。";
-inline constexpr const char* kAccountNotFound = "指定勘定科目が見つかりませんでした。";
 inline constexpr const char* kDiscardOpenBook = "編集中のファイルの内容が破棄されますがよろしいでしょうか？";
 inline constexpr const char* kDiscardForNew = "編集中のデータが破棄されますが新規作成しますか？";
 inline constexpr const char* kConfirmOverwrite = "上書き保存しますよろしいでしょうか？";
@@ -39,9 +39,19 @@ inline constexpr const char* kOpenBackupsCaption = "バックアップフォル�
 // The report dialog.
 inline constexpr const char* kEnterProperDate = "適切な日付を入力してください。";
 inline constexpr const char* kSetPeriod = "期間を設定してください。";
-inline constexpr const char* kNotRegisteredPrefix = "「";
-inline constexpr const char* kNotRegisteredSuffix = "」は登録勘定科目ではありません。";
 inline constexpr const char* kConfirmMassPrint = "大量に上を印刷しますが実行しますか？";
+
+// The journal's CSV export and import.
+inline constexpr const char* kCsvFileFilter = "CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*";
+inline constexpr const char* kImportRefused = "取り込めない行があるため、仕訳は1件も追加していません。";
+inline constexpr const char* kCsvImportedSuffix = "件の仕訳を取り込みました。";
+inline constexpr const char* kCsvExportedSuffix = "件の仕訳を書き出しました。";
+inline constexpr const char* kCsvCannotRead = "ファイルを読めませんでした。";
+inline constexpr const char* kCsvCannotWrite = "ファイルに書き出せませんでした。";
+
+// The print preview and the trend chart.
+inline constexpr const char* kPreviewFailed = "印刷プレビューを表示できませんでした。";
+inline constexpr const char* kImageSaveFailed = "画像を保存できませんでした。";
 
 // The print settings dialog.
 inline constexpr const char* kHalfWidthNumbers = "入力値は半角数字で入力してください。";
