@@ -85,7 +85,7 @@ void IncomeStatement(const Book& book, const std::string&) {
 }
 void BusiestLedger(const Book& book, const std::string& busiest) {
   ReportView view;
-  BuildAccountLedger(book, busiest, OpenStartDate(), YearEnd(), kKind, 1, 0, view);
+  BuildAccountLedger(book, busiest, OpenStartDate(), YearEnd(), kKind, true, false, view);
   benchmark::DoNotOptimize(view.RowCount());
 }
 void AllLedgers(const Book& book, const std::string&) {
@@ -94,7 +94,7 @@ void AllLedgers(const Book& book, const std::string&) {
   request.periodKind = kKind;
   request.fromDate = OpenStartDate();
   request.toDate = YearEnd();
-  request.carryForward = 1;
+  request.carryForward = true;
   std::size_t rows = 0;
   ForEachOutputLedger(book, request, [&](const AccountRecord&, const ReportView& view) {
     rows += view.RowCount();

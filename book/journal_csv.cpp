@@ -262,7 +262,7 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
 }
 
 std::vector<std::size_t> AddImportedEntries(Book& book, SessionSettings& session, std::vector<JournalEntry> entries) {
-  session.modified = 1;
+  session.modified = true;
   std::stable_sort(entries.begin(), entries.end(),
                    [](const JournalEntry& a, const JournalEntry& b) { return a.orderKey < b.orderKey; });
   // One merge instead of an insertion per row; the same order as adding them one by one,
@@ -284,7 +284,7 @@ std::vector<std::size_t> AddImportedEntries(Book& book, SessionSettings& session
 }
 
 void RemoveImportedEntries(Book& book, SessionSettings& session, const std::vector<std::size_t>& indexes) {
-  session.modified = 1;
+  session.modified = true;
   JournalList& old = book.journal;
   JournalList kept;
   kept.reserve(old.size() - std::min(old.size(), indexes.size()));

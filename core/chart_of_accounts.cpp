@@ -121,7 +121,7 @@ std::optional<std::string> CheckAccountDeletion(const JournalList& journal, cons
 AgreementSum OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows) {
   CheckedMoney sum;
   for (const AccountRow& r : rows) {
-    sum += SignedAmount(0, r.class1, MoneyOrZero(r.balanceText));
+    sum += SignedAmount(Side::Debit, r.class1, MoneyOrZero(r.balanceText));
     if (sum.OutOfRange()) return AgreementSum{0, r.name};
   }
   return AgreementSum{sum.Value(), {}};

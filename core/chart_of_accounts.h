@@ -74,7 +74,7 @@ struct AgreementSum {
   Money difference = 0;      // debit side minus credit side
   std::string outOfRangeAt;  // not empty: the sum left the money range at this account's row
 };
-// Sum of SignedAmount(0, class1, balance) over the rows: debit side minus credit side.
+// Sum of SignedAmount(Side::Debit, class1, balance) over the rows: debit side minus credit side.
 AgreementSum OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows);
 // The question asked before committing when the sum is not 0.
 std::optional<std::string> AgreementQuestion(Money sum);

@@ -34,18 +34,18 @@ const ClassificationTable& Classes() {
   return table;
 }
 
-Money SignedAmount(std::uint8_t side, std::string_view class1, Money amount) {
-  if (side > 1) return 0;
-  const bool debitNormal = class1 == "資産" || class1 == "費用" || class1 == "税金";
-  const bool creditNormal = class1 == "負債" || class1 == "資本" || class1 == "収益";
-  if (debitNormal) return side == 0 ? amount : -amount;
-  if (creditNormal) return side == 0 ? -amount : amount;
+Money SignedAmount(Side side, std::string_view class1, Money amount) {
+  if (side != Side::Debit && side != Side::Credit) return 0;
+  const bool debitNormal = class1 == kAssets || class1 == kExpenses || class1 == kTaxes;
+  const bool creditNormal = class1 == kLiabilities || class1 == kCapital || class1 == kRevenue;
+  if (debitNormal) return side == Side::Debit ? amount : -amount;
+  if (creditNormal) return side == Side::Debit ? -amount : amount;
   return 0;
 }
 
 bool IsBalanceSheetClass(std::string_view class1) {
   const ClassificationTable& t = Classes();
-  return class1 == t.At(1, 1, 1) || class1 == t.At(2, 1, 1) || class1 == t.At(3, 1, 1);
+  return class1 == t.At(kAssetsCell) || class1 == t.At(kLiabilitiesCell) || class1 == t.At(kCapitalCell);
 }
 
 namespace {
@@ -83,7 +83,7 @@ void UpdateOpeningBalanceBox(ClassChoice& choice) {
   }
 }
 
-void RefillClassLists(std::uint8_t syori, ClassChoice& choice) {
+void RefillClassLists(ClassLevel level, ClassChoice& choice) {
   const ClassificationTable& t = Classes();
   std::vector<std::string>* target = nullptr;
   int* targetChosen = nullptr;
@@ -91,20 +91,20 @@ void RefillClassLists(std::uint8_t syori, ClassChoice& choice) {
   const int k1 = FindClass1Row(choice.Chosen1());
   const int k2 = FindClass2Row(k1, choice.Chosen2());
   std::vector<std::string> candidates;
-  switch (syori) {
-    case 0:
+  switch (level) {
+    case ClassLevel::Class1:
       for (int i = 1; i <= 5 && !t.At(i, 1, 1).empty(); ++i) candidates.push_back(t.At(i, 1, 1));
       choice.list1.clear(); choice.chosen1 = -1;
       choice.list2.clear(); choice.chosen2 = -1;
       target = &choice.list1; targetChosen = &choice.chosen1;
       break;
-    case 1:
+    case ClassLevel::Class2:
       if (k1 != 0)
         for (int i = 1; i <= 5 && !t.At(k1, 1 + i, 1).empty(); ++i) candidates.push_back(t.At(k1, 1 + i, 1));
       choice.list2.clear(); choice.chosen2 = -1;
       target = &choice.list2; targetChosen = &choice.chosen2;
       break;
-    case 2:
+    case ClassLevel::Class3:
       if (k1 != 0 && k2 != 0)
         for (int i = 1; i <= 3 && !t.At(k1, k2, 1 + i).empty(); ++i) candidates.push_back(t.At(k1, k2, 1 + i));
       target = &choice.list3; targetChosen = &choice.chosen3;

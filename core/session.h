@@ -17,7 +17,7 @@ struct SessionSettings {
   std::string iniFile;                      // "iniFile"
   std::string appName;                      // "AppName"
   std::string filePath;                     // "FilePath"
-  std::int16_t modified = 0;                  // "Henkou": set by every change, never cleared
+  bool modified = false;                    // "Henkou": set by every change, never cleared
   // Changes since the book was last opened, saved or emptied: what the discard questions guard.
   bool unsavedChanges = false;
   std::string extension = ".tlmo";        // "Kakutyoushi"

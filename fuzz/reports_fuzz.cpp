@@ -52,8 +52,8 @@ void RunReports(const Book& book) {
       request.periodKind = p.kind;
       request.fromDate = p.from;
       request.toDate = p.to;
-      request.carryForward = options & 1;
-      request.printEmpty = (options >> 1) & 1;
+      request.carryForward = (options & 1) != 0;
+      request.printEmpty = (options & 2) != 0;
       // The options steer only the ledger; the other reports run once per period.
       for (ReportKind kind : {ReportKind::IncomeStatement, ReportKind::BalanceSheet, ReportKind::Journal,
                               ReportKind::TrialBalance, ReportKind::MonthlyTrend}) {

@@ -36,8 +36,8 @@ BalanceTotals Aggregate(const Book& book, Date fromDate, Date toDate, std::pair<
   // The sign rule is +amount, -amount or 0 by class and side: work it out once per account.
   std::vector<int> debitSign(accounts.size()), creditSign(accounts.size());
   for (std::size_t i = 0; i < accounts.size(); ++i) {
-    debitSign[i] = SideSign(0, accounts[i].class1);
-    creditSign[i] = SideSign(1, accounts[i].class1);
+    debitSign[i] = SideSign(Side::Debit, accounts[i].class1);
+    creditSign[i] = SideSign(Side::Credit, accounts[i].class1);
   }
   Date earliest = OpenEndDate();
   Date latest = kZeroDate;

@@ -47,7 +47,7 @@ inline Money SubtractAmounts(Money a, Money b, std::string_view name) {
 }
 
 // The sign rule as a factor, +1, -1 or 0, worked out once per account instead of per posting.
-inline int SideSign(std::uint8_t side, std::string_view class1) {
+inline int SideSign(Side side, std::string_view class1) {
   const Money s = SignedAmount(side, class1, 1);
   return s > 0 ? 1 : (s < 0 ? -1 : 0);
 }

@@ -18,8 +18,6 @@ constexpr std::size_t kAccountCell = 3;
 constexpr std::size_t kAmountCell = 4;
 constexpr std::size_t kTotalCell = 5;
 
-constexpr const char* kNetProfit = "当期純利益";
-
 void AddCellRow(ReportView& view, std::size_t cell, const std::string& text) {
   const std::size_t row = view.AddRow("", RowKind::Group);
   view.SetCell(row, cell, text);
@@ -32,7 +30,7 @@ Money ProfitCheck(const BalanceTotals& totals, const ReportWarning& warn) {
   std::array<Money, 7> sums{};  // by class-1 row 1..6; row 6 (法人税等) is never summed
   for (const BalanceTotal& t : totals) {
     for (int k1 = 1; k1 <= 5; ++k1) {
-      if (t.class1 == classes.At(k1, 1, 1)) {
+      if (t.class1 == classes.At(ClassCell{k1, 1, 1})) {
         sums[k1] = AddAmounts(sums[k1], t.balance, t.class1);
         break;
       }
@@ -84,7 +82,7 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
         // A class 2 without class-3 rows is one group with an empty class 3.
         if (k3 > 2 && class3.empty()) break;
         Money subtotal = 0;
-        if (class3 == classes.At(3, 4, 4)) {
+        if (class3 == classes.At(kRetainedProfitCell)) {
           // 繰越利益 gives way to this period's profit, which opens the group's subtotal.
           AddCellRow(view, kClass3Cell, "当期未処分利益");
           const std::size_t row = view.AddRow("");
@@ -111,7 +109,7 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
     view.SetAmount(row, kTotalCell, classTotals[k1]);
   }
   const std::size_t row = view.AddRow("", RowKind::Total);
-  const std::string lastTotal = classes.At(2, 1, 1) + "および" + classes.At(3, 1, 1) + "合計";
+  const std::string lastTotal = classes.At(kLiabilitiesCell) + "および" + classes.At(kCapitalCell) + "合計";
   view.SetCell(row, kClass3Cell, lastTotal);
   view.SetAmount(row, kTotalCell, AddAmounts(classTotals[2], classTotals[3], lastTotal));
 }

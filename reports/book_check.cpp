@@ -120,7 +120,7 @@ void CheckRunningBalances(const Book& book, const std::vector<std::size_t>& reco
   for (std::size_t e = 0; e < book.journal.size(); ++e) {
     const JournalEntry& entry = book.journal[e];
     if (!dates.Read(entry.date)) continue;
-    auto post = [&](std::int16_t at, std::uint8_t side, const std::string& amount) {
+    auto post = [&](std::int16_t at, Side side, const std::string& amount) {
       if (at < 0) return;
       const auto i = static_cast<std::size_t>(at);
       balances[i] += SignedAmount(side, accounts[i].class1, MoneyOrZero(amount));
@@ -130,8 +130,8 @@ void CheckRunningBalances(const Book& book, const std::vector<std::size_t>& reco
                 Quoted(accounts[i].name) + "の残高がこの仕訳で扱える範囲を超えます。");
       }
     };
-    post(finder.Debit(entry), 0, entry.debitAmount);
-    post(finder.Credit(entry), 1, entry.creditAmount);
+    post(finder.Debit(entry), Side::Debit, entry.debitAmount);
+    post(finder.Credit(entry), Side::Credit, entry.creditAmount);
   }
 }
 
@@ -141,7 +141,7 @@ ReportRequest WholeBook(ReportKind kind) {
   request.periodKind = PeriodKind::AllDates;
   request.fromDate = OpenStartDate();
   request.toDate = OpenEndDate();
-  request.carryForward = 1;
+  request.carryForward = true;
   return request;
 }
 

@@ -25,7 +25,7 @@ constexpr std::size_t kPrefetchAhead = 8;
 // Carried amounts go in the 借方 column for 資産, 費用 and 法人税等 accounts, else in 貸方.
 bool IsDebitSide(std::string_view class1) {
   const ClassificationTable& t = Classes();
-  return class1 == t.At(1, 1, 1) || class1 == t.At(5, 1, 1) || class1 == t.At(6, 1, 1);
+  return class1 == t.At(kAssetsCell) || class1 == t.At(kExpensesCell) || class1 == t.At(kCorporateTaxCell);
 }
 
 struct MonthSection {
@@ -44,18 +44,17 @@ void AddLedgerColumns(ReportView& view) {
 
 }  // namespace
 
-int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
-                       std::span<const LedgerPosting> postings, PeriodKind periodKind,
-                       std::uint8_t carryForward, std::uint8_t printEmpty, ReportView& view) {
+bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
+                        std::span<const LedgerPosting> postings, PeriodKind periodKind, bool carryForward,
+                        bool printEmpty, ReportView& view) {
   AddLedgerColumns(view);
 
   const bool debitSide = IsDebitSide(account.class1);
-  const std::uint8_t side = debitSide ? 0 : 1;
   const std::size_t ownColumn = debitSide ? kDebit : kCredit;
   const std::size_t otherColumn = debitSide ? kCredit : kDebit;
-  const int debitSign = SideSign(0, account.class1);
-  const int creditSign = SideSign(1, account.class1);
-  const int ownSign = side == 0 ? debitSign : creditSign;
+  const int debitSign = SideSign(Side::Debit, account.class1);
+  const int creditSign = SideSign(Side::Credit, account.class1);
+  const int ownSign = debitSide ? debitSign : creditSign;
 
   Money running = 0;
   std::vector<MonthSection> sections(1);
@@ -155,7 +154,7 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
     ++posted;
   }
 
-  if (carryForward == 1 && (running != 0 || posted > 0)) {
+  if (carryForward && (running != 0 || posted > 0)) {
     const MonthSection last = sections[section];
     Money total = last.credit;
     if (last.debit > last.credit) {
@@ -173,16 +172,15 @@ int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::
     view.SetAmount(row, kCredit, total);
   }
 
-  return (posted > 0 || printEmpty == 1 || carriedBalance != 0) ? 1 : 0;
+  return posted > 0 || printEmpty || carriedBalance != 0;
 }
 
-int BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
-                       PeriodKind periodKind, std::uint8_t carryForward, std::uint8_t printEmpty,
-                       ReportView& view) {
+bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
+                        PeriodKind periodKind, bool carryForward, bool printEmpty, ReportView& view) {
   const std::int16_t index = FindAccountIndex(book.accounts, accountName);
   if (index < 0) {
     AddLedgerColumns(view);
-    return 0;
+    return false;
   }
   const auto at = static_cast<std::size_t>(index);
 

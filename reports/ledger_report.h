@@ -12,13 +12,12 @@
 namespace tallimo {
 
 // Fills an empty view with the ledger of the first account named accountName for
-// fromDate..toDate. Returns 1 when the account is to be output (it has postings in the
-// period, printEmpty is 1, or its balance before the period is not 0), else 0.
-// A name that is in no account gives the columns, no rows and 0. A balance that leaves the
+// fromDate..toDate. Returns true when the account is to be output (it has postings in the
+// period, printEmpty is set, or its balance before the period is not 0).
+// A name that is in no account gives the columns, no rows and false. A balance that leaves the
 // money range throws SumOutOfRange (BuildReport turns it into a message).
-int BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
-                       PeriodKind periodKind, std::uint8_t carryForward, std::uint8_t printEmpty,
-                       ReportView& view);
+bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
+                        PeriodKind periodKind, bool carryForward, bool printEmpty, ReportView& view);
 
 // One journal entry inside the period that names the account, with its converted date.
 struct LedgerPosting {
@@ -29,8 +28,8 @@ struct LedgerPosting {
 // What BuildAccountLedger does once the carried balance (opening balance plus postings
 // before the period) and the period's postings (journal order) are known. The all-accounts
 // walk gathers those for every account in one pass and calls this, so both give the same rows.
-int WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
-                       std::span<const LedgerPosting> postings, PeriodKind periodKind,
-                       std::uint8_t carryForward, std::uint8_t printEmpty, ReportView& view);
+bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
+                        std::span<const LedgerPosting> postings, PeriodKind periodKind, bool carryForward,
+                        bool printEmpty, ReportView& view);
 
 }  // namespace tallimo

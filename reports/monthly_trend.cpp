@@ -22,7 +22,7 @@ int MonthNumber(Date date) { return date.Year() * 12 + date.Month() - 1; }
 Date MonthStart(int monthNumber) { return *Date::FromYmd(monthNumber / 12, monthNumber % 12 + 1, 1); }
 
 bool IsTrendClass(std::string_view class1) {
-  return class1 == kRevenue || class1 == kExpenses || class1 == "税金" || class1 == kCorporateTax;
+  return class1 == kRevenue || class1 == kExpenses || class1 == kTaxes || class1 == kCorporateTax;
 }
 
 // The income statement's groups as the staged profits take them: the class-2 cell, whether
@@ -77,8 +77,8 @@ MonthlyFigures SumMonthlyFigures(const Book& book, PeriodKind periodKind, Date f
   std::vector<int> debitSign(accounts.size()), creditSign(accounts.size());
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     const AccountRecord& a = accounts[i];
-    debitSign[i] = SideSign(0, a.class1);
-    creditSign[i] = SideSign(1, a.class1);
+    debitSign[i] = SideSign(Side::Debit, a.class1);
+    creditSign[i] = SideSign(Side::Credit, a.class1);
     for (std::size_t g = 0; g < std::size(kProfitGroups); ++g) {
       if (a.class2 == classes.At(kProfitGroups[g].k1, kProfitGroups[g].k2, 1)) {
         group[i] = static_cast<int>(g);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/book.h"
+#include "core/classification.h"
 #include "core/date.h"
 #include "core/money.h"
 #include "reports/report_view.h"
@@ -16,7 +17,7 @@ namespace tallimo {
 inline constexpr const char* kMonthlyTrendTitle = "月次推移表";
 
 // The staged profits that close the trend, in order.
-inline constexpr std::array<const char*, 4> kTrendProfitNames{"売上総利益", "営業利益", "経常利益", "当期純利益"};
+inline constexpr std::array<const char*, 4> kTrendProfitNames{kGrossProfit, kOperatingProfit, kOrdinaryProfit, kNetProfit};
 
 // Everything per month, signed as the income statement signs it.
 struct MonthlyFigures {

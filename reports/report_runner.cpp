@@ -110,10 +110,10 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
     const std::int16_t first = index.Find(accounts[i].name);
     const std::size_t owner = first >= 0 ? static_cast<std::size_t>(first) : i;
     view.Clear();
-    const int result = WriteAccountLedger(accounts[owner], before[owner].balance, before[owner].postingCount,
-                                          byAccount[owner], request.periodKind, request.carryForward,
-                                          request.printEmpty, view);
-    const LedgerVisit v{i, accounts.size(), &accounts[i], result == 1, &view};
+    const bool toOutput = WriteAccountLedger(accounts[owner], before[owner].balance, before[owner].postingCount,
+                                             byAccount[owner], request.periodKind, request.carryForward,
+                                             request.printEmpty, view);
+    const LedgerVisit v{i, accounts.size(), &accounts[i], toOutput, &view};
     if (!visit(v)) break;
   }
   return ReportOutcome{true, {}};

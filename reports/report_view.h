@@ -32,8 +32,8 @@ struct ReportRequest {
   PeriodKind periodKind = PeriodKind::FromFiscalStart;
   Date fromDate;
   Date toDate;
-  std::uint8_t carryForward = 0;
-  std::uint8_t printEmpty = 0;
+  bool carryForward = false;  // the ledgers close the period with 次期繰越
+  bool printEmpty = false;    // the ledgers of accounts without postings are output too
   friend bool operator==(const ReportRequest&, const ReportRequest&) = default;
 };
 

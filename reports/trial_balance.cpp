@@ -33,8 +33,8 @@ void BuildTrialBalance(const Book& book, PeriodKind periodKind, Date fromDate, D
   std::vector<int> debitSign(accounts.size()), creditSign(accounts.size());
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     sums[i].carried = accounts[i].openingBalance;
-    debitSign[i] = SideSign(0, accounts[i].class1);
-    creditSign[i] = SideSign(1, accounts[i].class1);
+    debitSign[i] = SideSign(Side::Debit, accounts[i].class1);
+    creditSign[i] = SideSign(Side::Credit, accounts[i].class1);
   }
 
   const EntryAccountFinder finder(accounts);

@@ -229,8 +229,8 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   ReportRequest request;
   request.kind = *kind;
   request.outputMode = OutputMode::Display;
-  request.carryForward = options.carryForward ? 1 : 0;
-  request.printEmpty = options.printEmpty ? 1 : 0;
+  request.carryForward = options.carryForward;
+  request.printEmpty = options.printEmpty;
   const std::string period = options.period.value_or("all");
   if (!ParsePeriodOption(period, request)) return Failure{kUsageError, msg::kCliBadPeriod + period};
   // As the report dialog does: a balance sheet stands at a date, so it has no range.

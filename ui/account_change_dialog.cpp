@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/classification.h"
 #include "ui/account_rows_model.h"
 #include "ui/chart_of_accounts_editor.h"
 #include "ui/class_combos.h"
@@ -40,7 +41,7 @@ AccountChangeDialog::AccountChangeDialog(ChartOfAccountsEditor& editor, std::siz
   fields_.classes->ShowOnly(r.class1, r.class2, r.class3);
   fields_.openingBalance->setText(Q(r.balanceText));
   fields_.openingBalance->setEnabled(true);
-  if (r.class1 == "収益" || r.class1 == "費用" || r.class1 == "税金") {
+  if (r.class1 == kRevenue || r.class1 == kExpenses || r.class1 == kTaxes) {
     fields_.openingBalance->setText(QStringLiteral("0"));
     fields_.openingBalance->setEnabled(false);
   }

@@ -191,7 +191,7 @@ bool BookCommands::Exit() {
   RunState& run = window_.State().run;
   Prompter& prompter = window_.Prompts();
   try {
-    if (run.options.askToSaveAtExit && run.session.modified == 1 && !answeredAtLogout_) {
+    if (run.options.askToSaveAtExit && run.session.modified && !answeredAtLogout_) {
       const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
       if (answer == Answer::Cancel) return false;
       if (answer == Answer::Yes) {

@@ -91,7 +91,7 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(MainWindow& main, EditorMode mode, 
 
 void ChartOfAccountsEditor::Load() {
   log_.clear();
-  fields_.classes->Refill(0);
+  fields_.classes->Refill(ClassLevel::Class1);
   const AccountTable& table = main_.State().book.accounts;
   model_->Change([&](std::vector<AccountRow>& rows) { rows = LoadAccountRows(table); });
 }
@@ -161,7 +161,7 @@ bool ChartOfAccountsEditor::Commit() {
   std::vector<std::string> names;
   for (const AccountRecord& r : state.book.accounts) names.push_back(r.name);
   main_.RefillAccountSelectors(names);
-  state.run.session.modified = 1;
+  state.run.session.modified = true;
   state.run.session.unsavedChanges = true;
   accept();
   return true;

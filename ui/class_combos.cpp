@@ -49,9 +49,9 @@ void ClassCombos::Write(const ClassChoice& c) {
   openingBalance_->setEnabled(c.openingEnabled);
 }
 
-void ClassCombos::Refill(std::uint8_t syori) {
+void ClassCombos::Refill(ClassLevel level) {
   ClassChoice c = Read();
-  RefillClassLists(syori, c);
+  RefillClassLists(level, c);
   // Refilling the first list empties the choice for a moment, which the class rule reads as
   // "no balance"; only a real change of class may apply that rule.
   if (onEntry_ && !onEntry_->class1.empty() && c.Chosen1() == onEntry_->class1) {
@@ -79,10 +79,10 @@ bool ClassCombos::eventFilter(QObject* watched, QEvent* event) {
   if (watched == class1_ && in)
     onEntry_ = OnEntry{class1_->currentText().toStdString(), openingBalance_->text().toStdString(),
                        openingBalance_->isEnabled()};
-  if (watched == class1_) Refill(in ? 0 : 1);
+  if (watched == class1_) Refill(in ? ClassLevel::Class1 : ClassLevel::Class2);
   if (watched == class1_ && !in) onEntry_.reset();
-  else if (watched == class2_) Refill(in ? 1 : 2);
-  else if (watched == class3_ && in) Refill(2);
+  else if (watched == class2_) Refill(in ? ClassLevel::Class2 : ClassLevel::Class3);
+  else if (watched == class3_ && in) Refill(ClassLevel::Class3);
   return false;
 }
 

@@ -19,7 +19,7 @@ class ClassCombos : public QObject {
   ClassCombos(QComboBox* class1, QComboBox* class2, QComboBox* class3, QLineEdit* openingBalance, QObject* parent);
 
   // Runs the refill of one level, as the focus events do.
-  void Refill(std::uint8_t syori);
+  void Refill(ClassLevel level);
   // Puts given texts in as the only entries of each list (the change dialog's start).
   void ShowOnly(const std::string& class1, const std::string& class2, const std::string& class3);
 

@@ -85,7 +85,7 @@ void CompanyDetailsDialog::Change() {
   state.book.info.fiscalPeriod = fiscalPeriod_->text().toStdString();
   state.book.info.fiscalYear = fiscalYear_->text().toStdString();
   main_.ShowBasicInfo();
-  state.run.session.modified = 1;
+  state.run.session.modified = true;
   // Not undoable: no earlier state of the history is the saved book any more.
   main_.History().MarkChangedOutside();
   accept();

@@ -71,7 +71,7 @@ void CorrectionDialog::Change() {
     return;
   }
   // A refused attempt still counts as a change of the book, as it always has.
-  state_.run.session.modified = 1;
+  state_.run.session.modified = true;
   prompter_.Message(CheckMessagesText(check.messages), MessageIcon::None);
 }
 

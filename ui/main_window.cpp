@@ -358,7 +358,7 @@ void MainWindow::AddEntry() {
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
   if (!check.ok) {
     // A refused attempt still counts as a change of the book, as it always has.
-    state_.run.session.modified = 1;
+    state_.run.session.modified = true;
     ShowCheckMessages(check.messages);
     return;
   }

@@ -438,8 +438,8 @@ void ReportDialog::RunReport() {
   } else {
     request.outputMode = OutputMode::Display;
   }
-  request.carryForward = carryForwardCheck_->isChecked() ? 1 : 0;
-  request.printEmpty = printEmptyCheck_->isChecked() ? 1 : 0;
+  request.carryForward = carryForwardCheck_->isChecked();
+  request.printEmpty = printEmptyCheck_->isChecked();
 
   state_.reports.LastRequest = request;
   Output(request, request.outputMode, fileName);

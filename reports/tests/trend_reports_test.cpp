@@ -57,7 +57,7 @@ TEST_P(TrendReportsPeriod, TrialBalanceRowsMatchBalanceInquiryAndTotalsAgree) {
     SCOPED_TRACE(book.accounts[i].name);
     EXPECT_EQ(view.Cell(row, 0), book.accounts[i].code);
     EXPECT_EQ(view.Cell(row, 2), FormatMoney(before[i].balance));
-    const bool normalSide = SideSign(0, book.accounts[i].class1) != 0;
+    const bool normalSide = SideSign(Side::Debit, book.accounts[i].class1) != 0;
     EXPECT_EQ(view.Cell(row, 5), normalSide ? FormatMoney(atEnd[i].balance) : "");
   }
   const std::size_t total = view.RowCount();

@@ -33,7 +33,7 @@ ReportRequest AllDates(ReportKind kind) {
   r.periodKind = PeriodKind::AllDates;
   r.fromDate = OpenStartDate();
   r.toDate = OpenEndDate();
-  r.carryForward = 1;
+  r.carryForward = true;
   return r;
 }
 
