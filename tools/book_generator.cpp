@@ -40,9 +40,7 @@ class Random {
 };
 
 // The class texts come from the one table, so a typo here cannot invent a class.
-struct ClassPath {
-  int k1, k2, k3;
-};
+using ClassPath = ClassCell;
 const std::string& ClassText(int k1, int k2, int k3) { return Classes().At(k1, k2, k3); }
 
 AccountRecord MakeAccount(const char* code, const char* name, ClassPath path, std::int64_t yen) {
