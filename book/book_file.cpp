@@ -1,4 +1,4 @@
-// Reading and writing the .tlmo book file: 252-byte records cut into fields A to H.
+// Reading and writing the .tlmo book file: 252-byte records, each cut at the same eight places.
 // Opening reads the file in slices; saving builds it whole and replaces the old file only when complete.
 #include "book/book_file.h"
 
@@ -33,18 +33,35 @@ struct Field {
   std::size_t width;
 };
 
-// The same eight fields cut every record, whatever its kind.
-constexpr Field kFieldA{0, 11};
-constexpr Field kFieldB{11, 30};
-constexpr Field kFieldC{41, 20};
-constexpr Field kFieldD{61, 30};
-constexpr Field kFieldE{91, 20};
-constexpr Field kFieldF{111, 30};
-constexpr Field kFieldG{141, 11};
-constexpr Field kFieldH{152, 100};
-static_assert(kFieldB.width == kEntryAccountBytes && kFieldD.width == kEntryAccountBytes &&
-              kFieldC.width == kEntryAmountBytes && kFieldE.width == kEntryAmountBytes &&
-              kFieldF.width == kEntryDescriptionBytes);
+// Every record is cut at the same eight places (offset, width): 0/11, 11/30, 41/20, 61/30,
+// 91/20, 111/30, 141/11, 152/100. What a place holds depends on the record's kind.
+
+// The header, record 1.
+constexpr Field kHeaderFiscalPeriod{11, 30};
+constexpr Field kHeaderAccountCount{91, 20};
+constexpr Field kHeaderFiscalYear{111, 30};
+constexpr Field kHeaderEntryCount{141, 11};
+constexpr Field kHeaderCompanyName{152, 100};
+
+// An account, records 11 to 1000.
+constexpr Field kAccountClass1{11, 30};
+constexpr Field kAccountOpeningBalance{41, 20};
+constexpr Field kAccountClass2{61, 30};
+constexpr Field kAccountClass3{111, 30};
+constexpr Field kAccountCode{141, 11};
+constexpr Field kAccountName{152, 100};
+
+// A journal entry, records from 1001 on.
+constexpr Field kEntryDate{0, 11};
+constexpr Field kEntryDebitAccount{11, 30};
+constexpr Field kEntryDebitAmount{41, 20};
+constexpr Field kEntryCreditAccount{61, 30};
+constexpr Field kEntryCreditAmount{91, 20};
+constexpr Field kEntryDescription{111, 30};
+constexpr Field kEntryOrderKey{141, 11};
+static_assert(kEntryDebitAccount.width == kEntryAccountBytes && kEntryCreditAccount.width == kEntryAccountBytes &&
+              kEntryDebitAmount.width == kEntryAmountBytes && kEntryCreditAmount.width == kEntryAmountBytes &&
+              kEntryDescription.width == kEntryDescriptionBytes);
 
 constexpr std::size_t kFirstAccountRecord = 11;
 constexpr std::size_t kFirstEntryRecord = 1001;
@@ -92,8 +109,8 @@ class BookDecoder {
     if (recordCount < 1 || firstRecords.size() < kRecordSize) return false;
 
     const std::string_view header = RecordAt(firstRecords, 1);
-    const auto accountCount = ParseCount(FieldBytes(header, kFieldE));
-    const auto entryCount = ParseCount(FieldBytes(header, kFieldG));
+    const auto accountCount = ParseCount(FieldBytes(header, kHeaderAccountCount));
+    const auto entryCount = ParseCount(FieldBytes(header, kHeaderEntryCount));
     if (!accountCount || !entryCount || *accountCount > kMaxAccounts) return false;
     if (*accountCount > 0 && recordCount < kFirstAccountRecord - 1 + *accountCount) return false;
     if (*entryCount > 0 && recordCount < kFirstEntryRecord - 1 + *entryCount) return false;
@@ -101,24 +118,24 @@ class BookDecoder {
     entryCount_ = *entryCount;
 
     context_ = {};
-    book_.info.companyName = Text(FieldBytes(header, kFieldH), 1);
-    book_.info.fiscalYear = Text(FieldBytes(header, kFieldF), 1);
-    book_.info.fiscalPeriod = Text(FieldBytes(header, kFieldB), 1);
+    book_.info.companyName = Text(FieldBytes(header, kHeaderCompanyName), 1);
+    book_.info.fiscalYear = Text(FieldBytes(header, kHeaderFiscalYear), 1);
+    book_.info.fiscalPeriod = Text(FieldBytes(header, kHeaderFiscalPeriod), 1);
 
     book_.accounts.clear();
     book_.accounts.reserve(*accountCount);
     for (std::size_t i = 0; i < *accountCount; ++i) {
       const std::size_t recordNumber = kFirstAccountRecord + i;
       const std::string_view record = RecordAt(firstRecords, recordNumber);
-      const auto balance = ParseMoney(FieldBytes(record, kFieldC));
+      const auto balance = ParseMoney(FieldBytes(record, kAccountOpeningBalance));
       if (!balance) return false;
       AccountRecord& account = book_.accounts.emplace_back();
-      context_ = FieldBytes(record, kFieldG);
-      account.code = Text(FieldBytes(record, kFieldG), recordNumber);
-      account.name = Text(FieldBytes(record, kFieldH), recordNumber);
-      account.class1 = Text(FieldBytes(record, kFieldB), recordNumber);
-      account.class2 = Text(FieldBytes(record, kFieldD), recordNumber);
-      account.class3 = Text(FieldBytes(record, kFieldF), recordNumber);
+      context_ = FieldBytes(record, kAccountCode);
+      account.code = Text(FieldBytes(record, kAccountCode), recordNumber);
+      account.name = Text(FieldBytes(record, kAccountName), recordNumber);
+      account.class1 = Text(FieldBytes(record, kAccountClass1), recordNumber);
+      account.class2 = Text(FieldBytes(record, kAccountClass2), recordNumber);
+      account.class3 = Text(FieldBytes(record, kAccountClass3), recordNumber);
       account.openingBalance = *balance;
       account.number = static_cast<std::int16_t>(i);
     }
@@ -171,14 +188,14 @@ class BookDecoder {
       const std::string_view record = records.substr(offset, kRecordSize);
       const std::size_t recordNumber = kFirstEntryRecord + entriesRead_;
       JournalEntry entry;
-      context_ = FieldBytes(record, kFieldG);
-      entry.date = Text(FieldBytes(record, kFieldA), recordNumber);
-      entry.debitAccount = Text(FieldBytes(record, kFieldB), recordNumber);
-      entry.debitAmount = Text(FieldBytes(record, kFieldC), recordNumber);
-      entry.creditAccount = Text(FieldBytes(record, kFieldD), recordNumber);
-      entry.creditAmount = Text(FieldBytes(record, kFieldE), recordNumber);
-      entry.description = Text(FieldBytes(record, kFieldF), recordNumber);
-      entry.orderKey = Text(FieldBytes(record, kFieldG), recordNumber);
+      context_ = FieldBytes(record, kEntryOrderKey);
+      entry.date = Text(FieldBytes(record, kEntryDate), recordNumber);
+      entry.debitAccount = Text(FieldBytes(record, kEntryDebitAccount), recordNumber);
+      entry.debitAmount = Text(FieldBytes(record, kEntryDebitAmount), recordNumber);
+      entry.creditAccount = Text(FieldBytes(record, kEntryCreditAccount), recordNumber);
+      entry.creditAmount = Text(FieldBytes(record, kEntryCreditAmount), recordNumber);
+      entry.description = Text(FieldBytes(record, kEntryDescription), recordNumber);
+      entry.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber);
       entry.debitNo = names_->Find(entry.debitAccount);
       entry.creditNo = names_->Find(entry.creditAccount);
       ++entriesRead_;
@@ -367,23 +384,23 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
   std::string bytes(recordCount * kRecordSize, ' ');
   RecordWriter writer(bytes, book.originalBytes);
   const BasicInfo& info = book.info;
-  bool ok = writer.Put(1, kFieldB, info.fiscalPeriod, "", "決算期") &&
-            writer.Put(1, kFieldE, std::to_string(accounts.size()), "", "勘定科目数") &&
-            writer.Put(1, kFieldF, info.fiscalYear, "", "年度") &&
-            writer.Put(1, kFieldG, std::to_string(entryCount), "", "仕訳数") &&
-            writer.Put(1, kFieldH, info.companyName, "", "会社名");
+  bool ok = writer.Put(1, kHeaderFiscalPeriod, info.fiscalPeriod, "", "決算期") &&
+            writer.Put(1, kHeaderAccountCount, std::to_string(accounts.size()), "", "勘定科目数") &&
+            writer.Put(1, kHeaderFiscalYear, info.fiscalYear, "", "年度") &&
+            writer.Put(1, kHeaderEntryCount, std::to_string(entryCount), "", "仕訳数") &&
+            writer.Put(1, kHeaderCompanyName, info.companyName, "", "会社名");
 
   for (std::size_t i = 0; ok && i < accounts.size(); ++i) {
     const AccountRecord& account = accounts[i];
     const std::size_t record = kFirstAccountRecord + i;
     const std::string where = "勘定科目 " + std::to_string(i + 1) + " 行目の";
     if (!book.originalBytes.empty()) writer.SetContext(account.code);
-    ok = writer.Put(record, kFieldB, account.class1, where, "所属1") &&
-         writer.Put(record, kFieldC, MoneyToPlainText(account.openingBalance), where, "期首残高") &&
-         writer.Put(record, kFieldD, account.class2, where, "所属2") &&
-         writer.Put(record, kFieldF, account.class3, where, "所属3") &&
-         writer.Put(record, kFieldG, account.code, where, "コード") &&
-         writer.Put(record, kFieldH, account.name, where, "勘定科目名");
+    ok = writer.Put(record, kAccountClass1, account.class1, where, "所属1") &&
+         writer.Put(record, kAccountOpeningBalance, MoneyToPlainText(account.openingBalance), where, "期首残高") &&
+         writer.Put(record, kAccountClass2, account.class2, where, "所属2") &&
+         writer.Put(record, kAccountClass3, account.class3, where, "所属3") &&
+         writer.Put(record, kAccountCode, account.code, where, "コード") &&
+         writer.Put(record, kAccountName, account.name, where, "勘定科目名");
   }
 
   for (std::size_t n = 0; ok && n < entryCount; ++n) {
@@ -396,10 +413,11 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
       std::string where = "仕訳 " + std::to_string(n + 1) + " 行目の";
       return writer.Put(record, field, text, where, label);
     };
-    ok = put(kFieldA, entry.date, "日付") && put(kFieldB, entry.debitAccount, "借方") &&
-         put(kFieldC, entry.debitAmount, "借方金額") && put(kFieldD, entry.creditAccount, "貸方") &&
-         put(kFieldE, entry.creditAmount, "貸方金額") && put(kFieldF, entry.description, "適用") &&
-         put(kFieldG, entry.orderKey, "優先番号");
+    ok = put(kEntryDate, entry.date, "日付") && put(kEntryDebitAccount, entry.debitAccount, "借方") &&
+         put(kEntryDebitAmount, entry.debitAmount, "借方金額") &&
+         put(kEntryCreditAccount, entry.creditAccount, "貸方") &&
+         put(kEntryCreditAmount, entry.creditAmount, "貸方金額") &&
+         put(kEntryDescription, entry.description, "適用") && put(kEntryOrderKey, entry.orderKey, "優先番号");
   }
   if (!ok) return Failed(writer.reason());
 
@@ -577,12 +595,15 @@ struct LabelledField {
   const char* label;
 };
 
-constexpr LabelledField kHeaderTexts[] = {{kFieldB, "決算期"}, {kFieldF, "年度"}, {kFieldH, "会社名"}};
-constexpr LabelledField kAccountTexts[] = {{kFieldB, "所属1"}, {kFieldC, "期首残高"}, {kFieldD, "所属2"},
-                                           {kFieldF, "所属3"}, {kFieldG, "コード"},   {kFieldH, "勘定科目名"}};
-constexpr LabelledField kEntryTexts[] = {{kFieldA, "日付"}, {kFieldB, "借方"},     {kFieldC, "借方金額"},
-                                         {kFieldD, "貸方"}, {kFieldE, "貸方金額"}, {kFieldF, "適用"},
-                                         {kFieldG, "優先番号"}};
+constexpr LabelledField kHeaderTexts[] = {
+    {kHeaderFiscalPeriod, "決算期"}, {kHeaderFiscalYear, "年度"}, {kHeaderCompanyName, "会社名"}};
+constexpr LabelledField kAccountTexts[] = {
+    {kAccountClass1, "所属1"}, {kAccountOpeningBalance, "期首残高"}, {kAccountClass2, "所属2"},
+    {kAccountClass3, "所属3"}, {kAccountCode, "コード"},             {kAccountName, "勘定科目名"}};
+constexpr LabelledField kEntryTexts[] = {
+    {kEntryDate, "日付"},          {kEntryDebitAccount, "借方"},  {kEntryDebitAmount, "借方金額"},
+    {kEntryCreditAccount, "貸方"}, {kEntryCreditAmount, "貸方金額"}, {kEntryDescription, "適用"},
+    {kEntryOrderKey, "優先番号"}};
 
 class FactsCollector {
  public:
@@ -600,7 +621,7 @@ class FactsCollector {
     }
   }
 
-  void AddEntryKey(std::string_view record) { keys_.push_back(codec_.Decode(FieldBytes(record, kFieldG))); }
+  void AddEntryKey(std::string_view record) { keys_.push_back(codec_.Decode(FieldBytes(record, kEntryOrderKey))); }
 
   // The reader's order: entries by key, equal keys in file order.
   void FinishEntryRecords() {
@@ -626,8 +647,8 @@ BookFileFacts CollectFacts(std::uintmax_t fileSize, std::string_view firstRecord
   if (firstRecords.size() < kRecordSize) return facts;
   FactsCollector collector(facts);
   const std::string_view header = RecordAt(firstRecords, 1);
-  facts.accountCount = ParseCount(FieldBytes(header, kFieldE));
-  facts.entryCount = ParseCount(FieldBytes(header, kFieldG));
+  facts.accountCount = ParseCount(FieldBytes(header, kHeaderAccountCount));
+  facts.entryCount = ParseCount(FieldBytes(header, kHeaderEntryCount));
   if (facts.accountCount && facts.entryCount && *facts.accountCount <= kMaxAccounts) {
     // As the writer makes it: through the last entry, or through the last account record.
     const std::size_t last = *facts.entryCount > 0 ? kFirstEntryRecord - 1 + *facts.entryCount

@@ -88,12 +88,12 @@ PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings)
 
 PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings, std::span<const ColumnWidth> columns)
     : surface_(surface), settings_(settings) {
-  double w5Units = 0;
-  double wkUnits = 0;
-  for (const ColumnWidth& column : columns) (column.unit == WidthUnit::Digit ? w5Units : wkUnits) += column.count;
+  double digits = 0;
+  double kanji = 0;
+  for (const ColumnWidth& column : columns) (column.unit == WidthUnit::Digit ? digits : kanji) += column.count;
   Measure();
   const double available = surface_.ScaleWidth() - settings_.leftMargin;
-  while (w5Units * w5_ + wkUnits * wk_ > available + 1e-9 && settings_.fontSize > kSmallestFontSize) {
+  while (digits * digitWidth_ + kanji * kanjiWidth_ > available + 1e-9 && settings_.fontSize > kSmallestFontSize) {
     settings_.fontSize = std::max(kSmallestFontSize, settings_.fontSize - 0.5);
     Measure();
   }
@@ -102,16 +102,16 @@ PageEngine::PageEngine(PrinterSurface& surface, const PrintSettings& settings, s
 std::vector<double> PageEngine::ColumnEdges(std::span<const ColumnWidth> columns) const {
   std::vector<double> edges{settings_.leftMargin};
   for (const ColumnWidth& column : columns) {
-    edges.push_back(edges.back() + column.count * (column.unit == WidthUnit::Digit ? w5_ : wk_));
+    edges.push_back(edges.back() + column.count * (column.unit == WidthUnit::Digit ? digitWidth_ : kanjiWidth_));
   }
   return edges;
 }
 
 void PageEngine::Measure() {
   PrinterSetup(settings_.fontSize, settings_.solidDots);
-  w5_ = TextWidth("5");
-  wk_ = TextWidth("あ");
-  cellPad_ = w5_ / 2;
+  digitWidth_ = TextWidth("5");
+  kanjiWidth_ = TextWidth("あ");
+  cellPad_ = digitWidth_ / 2;
   rowHeight_ = RoundHalfEven(TextHeight("あ")) + 0.5;
 }
 
@@ -204,7 +204,7 @@ void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& f
   };
   startPage();
   for (std::size_t i = 0; i < view.RowCount(); ++i) {
-    if (i > 0 && y + frame.k * rowHeight + 1 + settings.bottomMargin > scaleHeight) {
+    if (i > 0 && y + frame.rowsToFit * rowHeight + 1 + settings.bottomMargin > scaleHeight) {
       // A device that failed or a declined file name takes nothing more; stop drawing for it.
       if (surface.Cancelled() || !surface.Error().empty()) return;
       frame.pageEnd(y);

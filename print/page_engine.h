@@ -60,8 +60,8 @@ struct ColumnWidth {
 // One print run's engine over a surface: set up, measure once, then draw cells and pages.
 class PageEngine {
  public:
-  // Sets the page up with the settings' font size and solid width and measures W5, Wk, CellPad
-  // and RowHeight in the report font.
+  // Sets the page up with the settings' font size and solid width and measures the digit width,
+  // the kanji width, the cell padding and the row height in the report font.
   PageEngine(PrinterSurface& surface, const PrintSettings& settings);
   // The same for a table of these columns: when it would run past the printable width, the
   // report font is made smaller half a point at a time until the table fits, so no column is
@@ -85,8 +85,8 @@ class PageEngine {
 
   PrinterSurface& Surface() { return surface_; }
   const PrintSettings& Settings() const { return settings_; }
-  double W5() const { return w5_; }
-  double Wk() const { return wk_; }
+  double DigitWidth() const { return digitWidth_; }  // the figure "5"
+  double KanjiWidth() const { return kanjiWidth_; }  // "あ"
   double CellPad() const { return cellPad_; }
   double RowHeight() const { return rowHeight_; }
 
@@ -95,8 +95,8 @@ class PageEngine {
 
   PrinterSurface& surface_;
   PrintSettings settings_;
-  double w5_ = 0;
-  double wk_ = 0;
+  double digitWidth_ = 0;
+  double kanjiWidth_ = 0;
   double cellPad_ = 0;
   double rowHeight_ = 0;
   struct TextHash {
@@ -113,7 +113,7 @@ class PageEngine {
 struct PageFrame {
   std::string title;
   std::vector<double> edges;  // ColumnEdges x0 … xn
-  int k = 1;                  // rows that must fit below a row's top besides the bottom margin
+  int rowsToFit = 1;          // rows that must fit below a row's top besides the bottom margin
   int firstPage = 1;          // the number of the first page: a report printed in parts counts on
   // y advance after the title row; measured when the page number has been drawn.
   std::function<double()> headerStep;

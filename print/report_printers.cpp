@@ -62,7 +62,7 @@ PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
   PageFrame frame;
   frame.title = kJournalTitle;
   frame.edges = x;
-  frame.k = 1;
+  frame.rowsToFit = 1;
   frame.headerStep = [&] { return LineAndRow(e); };
   frame.headerLines = [&](double& y) {
     e.DrawCellText(x[0], y, x[7] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);
@@ -124,7 +124,7 @@ PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std:
   PageFrame frame;
   frame.title = kLedgerTitle;
   frame.edges = x;
-  frame.k = 1;
+  frame.rowsToFit = 1;
   frame.headerStep = [&] { return 2 * rh; };
   frame.headerLines = [&](double& y) {
     e.DrawCellText(x[0], y, x[3] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);
@@ -238,7 +238,7 @@ PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
   PageFrame frame;
   frame.title = kBalanceSheetTitle;
   frame.edges = x;
-  frame.k = 2;
+  frame.rowsToFit = 2;
   frame.headerStep = [&] { return LineAndRow(e); };
   frame.headerLines = [&](double& y) {
     e.DrawCellText(x[0], y, x[3] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);
@@ -280,7 +280,7 @@ PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
   PageFrame frame;
   frame.title = kIncomeStatementTitle;
   frame.edges = x;
-  frame.k = 1;
+  frame.rowsToFit = 1;
   frame.headerStep = [&] { return LineAndRow(e); };
   frame.headerLines = [&](double& y) {
     e.DrawCellText(x[0], y, x[2] - x[0], rh, job.book.info.companyName, size, CellAlign::Left, pad);

@@ -13,7 +13,7 @@ namespace tallimo {
 
 namespace {
 
-// Widths in W5 (digits) and Wk (kanji) of the columns both reports share.
+// Widths in digit and kanji widths of the columns both reports share.
 constexpr double kCodeDigits = 6;
 constexpr double kNameKanji = 10;
 constexpr double kTrialAmountDigits = 15;
@@ -59,7 +59,7 @@ int PrintTable(PageEngine& e, const PrintJob& job, const ReportView& view, const
   PageFrame frame;
   frame.title = table.title;
   frame.edges = x;
-  frame.k = 1;
+  frame.rowsToFit = 1;
   frame.firstPage = table.firstPage;
   frame.headerStep = [&] { return RoundHalfEven(e.TextHeight("あ")) + rh; };
   frame.headerLines = [&](double& y) {

@@ -97,8 +97,8 @@ TEST(PrintSettings, ConvertsWidthsToDotsAndFallsBackOnTextsThatAreNoNumbers) {
 TEST(PrintSettings, MeasuresCellMetricsInTheReportFont) {
   RecordingSurface surface;
   PageEngine engine(surface, ReadPrintSettings(TenPointOptions()));
-  EXPECT_DOUBLE_EQ(engine.W5(), 2);
-  EXPECT_DOUBLE_EQ(engine.Wk(), 4);
+  EXPECT_DOUBLE_EQ(engine.DigitWidth(), 2);
+  EXPECT_DOUBLE_EQ(engine.KanjiWidth(), 4);
   EXPECT_DOUBLE_EQ(engine.CellPad(), 1);
   EXPECT_DOUBLE_EQ(engine.RowHeight(), 4.5);  // 4 mm rounded, plus 0.5
   EXPECT_EQ(surface.CurrentDrawStyle(), kDrawDashDot);
@@ -243,7 +243,7 @@ TEST(PageFrame, LaterPagesRepeatTheHeaderFromTheTopMarginAndCountPages) {
   EXPECT_EQ(result.pages, 3);
   EXPECT_EQ(surface.DocumentsSent(), 1);
 
-  // Journal width: 38 W5 + 32 Wk = 204 mm from x = 15; "1頁" is 6 mm wide at 10 points.
+  // Journal width: 38 digit widths + 32 kanji widths = 204 mm from x = 15; "1頁" is 6 mm wide at 10 points.
   const char* numbers[] = {"1頁", "2頁", "3頁"};
   for (int page = 1; page <= 3; ++page) {
     const std::vector<RecordedText> number = TextsOf(surface, numbers[page - 1]);

@@ -1,4 +1,4 @@
-// The report printers on the recording surface at 10 points (W5 = 2, Wk = 4, RowHeight = 4.5):
+// The report printers on the recording surface at 10 points (digit width 2, kanji width 4, row height 4.5):
 // column edges, header lines, rules, the ledger's closing lines, the balance sheet's heading rows,
 // the all-accounts run with its progress, and the printer each report kind goes to.
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(PrintJournal, DrawsMonthAndDayAndRulesEveryRowAndEveryPage) {
   RecordingSurface surface;
   PrintJournal(PrintJob{surface, book, TenPointOptions()}, view);
 
-  // Edges: 15, +4 W5, +4 W5, +8 Wk, +15 W5, +8 Wk, +15 W5, +16 Wk.
+  // Edges in digit (d) and kanji (k) widths: 15, +4d, +4d, +8k, +15d, +8k, +15d, +16k.
   const std::vector<double> x{15, 23, 31, 63, 93, 125, 155, 219};
   std::vector<LineKey> expected;
   const double head = 27.5;  // column-header row
@@ -345,7 +345,7 @@ TEST(PrintReport, SendsEachKindToItsPrinter) {
 namespace tallimo {
 namespace {
 
-// At the default settings the journal is wider than the printable width of A4 (16 Wk of 適用
+// At the default settings the journal is wider than the printable width of A4 (16 kanji widths of 適用
 // alone are 62 mm at 11 points); the printer takes the font down until the table fits.
 TEST(PrintJournal, ATableWiderThanThePaperIsPrintedSmallerInsteadOfCutOff) {
   const Book book = testing::SmallBook();

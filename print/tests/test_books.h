@@ -12,8 +12,8 @@
 
 namespace tallimo::testing {
 
-// Print settings at 10 points, so the recording surface gives W5 = 2, Wk = 4, CellPad = 1,
-// RowHeight = 4.5 and a header step of 8.5 mm; margins top 10, left 15, bottom 10.
+// Print settings at 10 points, so the recording surface gives digit width 2, kanji width 4,
+// cell padding 1, row height 4.5 and a header step of 8.5 mm; margins top 10, left 15, bottom 10.
 PrintOptions TenPointOptions();
 
 JournalEntry Entry(const std::string& date, const std::string& debit, const std::string& debitAmount,
