@@ -11,7 +11,7 @@
 namespace tallimo {
 namespace {
 
-OutputResult Write(ExcelSession& session, const Book& book, const ReportRequest& request, const ReportView& view,
+OutputResult Write(SpreadsheetSession& session, const Book& book, const ReportRequest& request, const ReportView& view,
                    ProgressReporter& progress) {
   switch (request.kind) {
     case ReportKind::AccountLedger: return WriteLedgerSheet(session, book, view, request.item, false, progress);
@@ -27,7 +27,7 @@ OutputResult Write(ExcelSession& session, const Book& book, const ReportRequest&
 
 // Everything between opening the template and the finished print or save; the caller
 // closes the application whatever this returns.
-OutputResult FillAndOutput(ExcelSession& session, const Book& book, const ReportRequest& request, OutputMode mode,
+OutputResult FillAndOutput(SpreadsheetSession& session, const Book& book, const ReportRequest& request, OutputMode mode,
                            const std::string& fileName, const std::string& templatePath,
                            const std::string& printerName, ProgressReporter& progress, const ReportView& view,
                            WorkbookFormat format) {
@@ -78,7 +78,7 @@ WorkbookFormat WorkbookFormatForFile(const std::string& fileName) {
   return WorkbookFormat::Xls;
 }
 
-int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressReporter& progress) {
+int PrintLedgerSheets(SpreadsheetSession& session, const std::string& printerName, ProgressReporter& progress) {
   progress.SetDetailText(msg::kPrinting);
   int printed = 0;
   const int sheets = session.SheetCount();
@@ -94,7 +94,7 @@ int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, Pro
 OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
                                        const std::string& fileName, const std::string& programDir,
                                        const std::string& printerName, ProgressReporter& progress,
-                                       const ExcelSessionFactory& makeSession, ReportView& view,
+                                       const SpreadsheetSessionFactory& makeSession, ReportView& view,
                                        const ReportWarning& warn, WorkbookFormat format) {
   if (request.kind != ReportKind::AllLedgers) {
     if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
@@ -115,7 +115,7 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
   if (!std::filesystem::is_regular_file(templatePath, error)) return OutputResult::Failed(msg::TemplateMissing(templatePath));
 
   progress.SetDetailText(msg::kStartingExcel);
-  std::unique_ptr<ExcelSession> session = makeSession ? makeSession() : nullptr;
+  std::unique_ptr<SpreadsheetSession> session = makeSession ? makeSession() : nullptr;
   if (!session) return OutputResult::Failed(msg::kOfficeStartFailed);
   OutputResult result = session->Ok()
                             ? FillAndOutput(*session, book, request, mode, fileName, templatePath, printerName,

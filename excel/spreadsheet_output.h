@@ -5,8 +5,8 @@
 
 #include "core/book.h"
 #include "core/progress.h"
-#include "excel/excel_session.h"
-#include "excel/office_session.h"
+#include "excel/libreoffice_session.h"
+#include "excel/spreadsheet_session.h"
 #include "excel/worksheet_writers.h"
 #include "reports/balance_sheet.h"
 #include "reports/report_view.h"
@@ -40,11 +40,11 @@ WorkbookFormat WorkbookFormatForFile(const std::string& fileName);
 OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
                                        const std::string& fileName, const std::string& programDir,
                                        const std::string& printerName, ProgressReporter& progress,
-                                       const ExcelSessionFactory& makeSession, ReportView& view,
+                                       const SpreadsheetSessionFactory& makeSession, ReportView& view,
                                        const ReportWarning& warn = {}, WorkbookFormat format = WorkbookFormat::Xls);
 
 // Prints every ledger sheet (2 onwards) whose first row shows a balance (G6 not empty).
 // Returns how many sheets were printed; check the session for failures.
-int PrintLedgerSheets(ExcelSession& session, const std::string& printerName, ProgressReporter& progress);
+int PrintLedgerSheets(SpreadsheetSession& session, const std::string& printerName, ProgressReporter& progress);
 
 }  // namespace tallimo

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "excel/excel_session.h"
-#include "excel/office_session.h"
+#include "excel/libreoffice_session.h"
+#include "excel/spreadsheet_session.h"
 
 namespace tallimo {
 
@@ -19,7 +19,7 @@ struct PageLayout {
   bool pageNumbers = true;  // page number centred in the footer
 };
 
-class TemplateDesigner : public ExcelSession {
+class TemplateDesigner : public SpreadsheetSession {
  public:
   // A new workbook with one sheet, made current.
   virtual bool NewWorkbook() = 0;
@@ -33,6 +33,6 @@ class TemplateDesigner : public ExcelSession {
   virtual bool SetPageLayout(const PageLayout& layout) = 0;  // current sheet
 };
 
-std::unique_ptr<TemplateDesigner> StartTemplateDesigner(const OfficeOptions& options = {});
+std::unique_ptr<TemplateDesigner> StartTemplateDesigner(const LibreOfficeOptions& options = {});
 
 }  // namespace tallimo

@@ -13,7 +13,7 @@
 namespace tallimo {
 namespace {
 
-OutputResult SessionResult(const ExcelSession& session) {
+OutputResult SessionResult(const SpreadsheetSession& session) {
   return session.Ok() ? OutputResult{} : OutputResult::Failed(session.Failure());
 }
 
@@ -26,7 +26,7 @@ CellRange DataRange(std::size_t rowCount, int lastColumn) {
 
 // Fills rows 1..rowCount through makeRow, block by block; after each block, blockDone gets
 // the last report row written. Stops at the first failure.
-OutputResult WriteRows(ExcelSession& session, std::size_t rowCount,
+OutputResult WriteRows(SpreadsheetSession& session, std::size_t rowCount,
                        const std::function<bool(std::size_t row, CellRow& cells, std::string& failure)>& makeRow,
                        const std::function<void(std::size_t lastRow)>& blockDone) {
   std::vector<CellRow> block;
@@ -87,7 +87,7 @@ void AppendCells(const ReportView& view, std::size_t row, std::size_t first, std
 }
 
 // The amount display over the written rows of each column that holds an amount.
-void FormatAmountColumns(ExcelSession& session, std::size_t rowCount, const std::set<int>& amountColumns) {
+void FormatAmountColumns(SpreadsheetSession& session, std::size_t rowCount, const std::set<int>& amountColumns) {
   if (amountColumns.empty()) return;
   std::vector<CellRange> ranges;
   for (const int column : amountColumns) ranges.push_back({kFirstReportRow, column, SheetRow(rowCount), column});
@@ -120,7 +120,7 @@ std::string SheetNameFor(const std::string& accountName, const std::set<std::str
   return name;
 }
 
-OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteIncomeStatementSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                        ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
@@ -144,7 +144,7 @@ OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, 
   return SessionResult(session);
 }
 
-OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteBalanceSheetSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
@@ -181,7 +181,7 @@ OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, con
   return SessionResult(session);
 }
 
-OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressReporter& progress) {
+OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, const ReportView& view, ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
   if (!session.Ok()) return SessionResult(session);
@@ -204,7 +204,7 @@ OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const Re
   return SessionResult(session);
 }
 
-OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteLedgerSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                               const std::string& accountName, bool insideAllLedgers, ProgressReporter& progress) {
   const std::int16_t index = FindAccountIndex(book.accounts, accountName);
   const std::string code = index >= 0 ? book.accounts[static_cast<std::size_t>(index)].code : std::string();
@@ -258,7 +258,7 @@ OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const Rep
 namespace {
 
 // The statements' rows from row 6, framed, after the header cells of row 4.
-OutputResult WriteAmountTable(ExcelSession& session, const Book& book, const ReportView& view, int periodColumn,
+OutputResult WriteAmountTable(SpreadsheetSession& session, const Book& book, const ReportView& view, int periodColumn,
                               ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
@@ -292,12 +292,12 @@ OutputResult WriteAmountTable(ExcelSession& session, const Book& book, const Rep
 
 }  // namespace
 
-OutputResult WriteTrialBalanceSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteTrialBalanceSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress) {
   return WriteAmountTable(session, book, view, 4, progress);
 }
 
-OutputResult WriteMonthlyTrendSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteMonthlyTrendSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress) {
   CellRow headings;
   for (const ReportColumn& column : view.Columns()) headings.emplace_back(column.header);
@@ -307,7 +307,7 @@ OutputResult WriteMonthlyTrendSheet(ExcelSession& session, const Book& book, con
   return WriteAmountTable(session, book, view, 9, progress);
 }
 
-OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,
+OutputResult WriteAllLedgerSheets(SpreadsheetSession& session, const Book& book, const ReportRequest& request,
                                   ProgressReporter& progress) {
   const std::size_t highest = book.accounts.empty() ? 0 : book.accounts.size() - 1;
   if (highest > 0) {

@@ -6,7 +6,7 @@
 
 #include "core/book.h"
 #include "core/progress.h"
-#include "excel/excel_session.h"
+#include "excel/spreadsheet_session.h"
 #include "reports/report_view.h"
 
 namespace tallimo {
@@ -27,17 +27,17 @@ inline constexpr const char* kAmountFormat = "#,##0";
 inline constexpr int kRowsPerBlock = 500;
 
 // A4 company name, C4 the view's caption (the period); columns A to D.
-OutputResult WriteIncomeStatementSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteIncomeStatementSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                        ProgressReporter& progress);
 // A4 company name, D4 the period; section headings merged and centred across A to E, other
 // rows shifted one column to the left.
-OutputResult WriteBalanceSheetSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteBalanceSheetSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress);
 // A4 company name; month and day as numbers in A and B, the rest in C to G.
-OutputResult WriteJournalSheet(ExcelSession& session, const Book& book, const ReportView& view, ProgressReporter& progress);
+OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, const ReportView& view, ProgressReporter& progress);
 // A4 company name, D4 account code, E4 account name, A5 fiscal year; month and day as numbers,
 // the closing rules under total rows. Inside the all-ledgers run it leaves the progress alone.
-OutputResult WriteLedgerSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteLedgerSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                               const std::string& accountName, bool insideAllLedgers, ProgressReporter& progress);
 // A sheet name for an account: at most kSheetNameLength characters (as spreadsheets count them),
 // and none of taken; a cut name that is taken ends in "(2)", "(3)" … instead.
@@ -45,15 +45,15 @@ inline constexpr std::size_t kSheetNameLength = 31;
 std::string SheetNameFor(const std::string& accountName, const std::set<std::string>& taken);
 
 // A4 company name, D4 the period; code, name and the four amounts in A to F, amounts as numbers.
-OutputResult WriteTrialBalanceSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteTrialBalanceSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress);
 // A4 company name, I4 the period; the headings of row 5 from the view (the months vary), then
 // code, name and one amount per month and the total, amounts as numbers.
-OutputResult WriteMonthlyTrendSheet(ExcelSession& session, const Book& book, const ReportView& view,
+OutputResult WriteMonthlyTrendSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress);
 // One ledger sheet per account to output, copied from sheet 2 (the current sheet) and named
 // after the account (see SheetNameFor), then the contents on sheet 1 with a link to every ledger sheet.
-OutputResult WriteAllLedgerSheets(ExcelSession& session, const Book& book, const ReportRequest& request,
+OutputResult WriteAllLedgerSheets(SpreadsheetSession& session, const Book& book, const ReportRequest& request,
                                   ProgressReporter& progress);
 
 }  // namespace tallimo

@@ -47,7 +47,7 @@
 #include "print/report_printers.h"
 #endif
 #ifdef TALLIMO_CLI_XLS
-#include "excel/office_session.h"
+#include "excel/libreoffice_session.h"
 #include "excel/spreadsheet_output.h"
 #endif
 
@@ -204,7 +204,7 @@ std::optional<Failure> WriteWorkbook(const Book& book, const ReportRequest& requ
   ReportView view;
   const OutputResult result = OutputReportToSpreadsheet(
       book, request, OutputMode::ExcelSave, std::filesystem::absolute(file, error).string(), programDir, "", progress,
-      [] { return StartOfficeSession(); }, view, warn,
+      [] { return StartLibreOfficeSession(); }, view, warn,
       format == "xlsx" ? WorkbookFormat::Xlsx : format == "ods" ? WorkbookFormat::Ods : WorkbookFormat::Xls);
   if (!result.ok) return Failure{kDataError, result.message};
   return std::nullopt;

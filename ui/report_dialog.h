@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "excel/office_session.h"
+#include "excel/libreoffice_session.h"
 #include "print/print_devices.h"
 #include "ui/progress_window.h"
 #include "print/report_printers.h"
@@ -34,7 +34,7 @@ inline constexpr const char* kExcelFileFilter =
 
 // Where the Excel outputs get their spreadsheet application and template workbooks.
 struct SpreadsheetSetup {
-  ExcelSessionFactory makeSession;  // one application per output
+  SpreadsheetSessionFactory makeSession;  // one application per output
   std::string programDir;           // the template workbooks lie here
 };
 

@@ -47,7 +47,7 @@ void ReportWindows::ShowPrintSettings(QWidget* owner) {
 }
 
 SpreadsheetSetup ProgramSpreadsheetSetup(const std::string& programDir) {
-  return SpreadsheetSetup{[] { return StartOfficeSession(); }, programDir};
+  return SpreadsheetSetup{[] { return StartLibreOfficeSession(); }, programDir};
 }
 
 }  // namespace tallimo

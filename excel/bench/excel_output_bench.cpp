@@ -25,7 +25,7 @@ void SaveReport(benchmark::State& state, const Book& book, ReportKind kind, cons
     ReportView view;
     const OutputResult result =
         OutputReportToSpreadsheet(book, request, OutputMode::ExcelSave, out.string(), TALLIMO_TEMPLATE_DIR, "",
-                                  progress, [] { return StartOfficeSession(); }, view);
+                                  progress, [] { return StartLibreOfficeSession(); }, view);
     if (!result.ok) state.SkipWithError(result.message.c_str());
   }
   fs::remove(out);
@@ -33,7 +33,7 @@ void SaveReport(benchmark::State& state, const Book& book, ReportKind kind, cons
 
 void BM_OfficeStartAndQuit(benchmark::State& state) {
   for (auto _ : state) {
-    const std::unique_ptr<ExcelSession> session = StartOfficeSession();
+    const std::unique_ptr<SpreadsheetSession> session = StartLibreOfficeSession();
     if (!session->Ok()) state.SkipWithError(session->Failure().c_str());
     session->Quit();
   }

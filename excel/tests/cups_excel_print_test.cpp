@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "excel/excel_messages.h"
-#include "excel/office_session.h"
+#include "excel/libreoffice_session.h"
 #include "excel/spreadsheet_output.h"
 #include "excel/tests/excel_test_support.h"
 #include "reports/report_runner.h"
@@ -111,13 +111,13 @@ class ExcelPrintToCups : public ::testing::Test {
     request.kind = kind;
     request.item = item;
     request.outputMode = OutputMode::ExcelPrint;
-    const OfficeOptions office = options;
+    const LibreOfficeOptions office = options;
     return OutputReportToSpreadsheet(book, request, OutputMode::ExcelPrint, "", TALLIMO_TEMPLATE_DIR, kQueue,
-                                     progress, [office] { return StartOfficeSession(office); }, view);
+                                     progress, [office] { return StartLibreOfficeSession(office); }, view);
   }
 
   std::string root;
-  OfficeOptions options;
+  LibreOfficeOptions options;
   std::unique_ptr<PrivateCups> cups;
   ReportRequest request;
   ReportView view;

@@ -72,7 +72,7 @@ std::string Text(const std::optional<CellValue>& value) {
   return std::get<std::string>(*value);
 }
 
-std::string CellText(ExcelSession& session, int row, int column) { return Text(session.ValueAt(row, column)); }
+std::string CellText(SpreadsheetSession& session, int row, int column) { return Text(session.ValueAt(row, column)); }
 
 bool IsNumber(const std::optional<CellValue>& value) { return value && std::holds_alternative<double>(*value); }
 

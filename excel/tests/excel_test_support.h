@@ -7,7 +7,7 @@
 
 #include "core/book.h"
 #include "core/progress.h"
-#include "excel/excel_session.h"
+#include "excel/spreadsheet_session.h"
 #include "reports/report_view.h"
 
 namespace tallimo::testing {
@@ -64,7 +64,7 @@ std::string SheetText(const ReportView& view, std::size_t row, std::size_t colum
 
 // A cell as text: numbers as their shortest decimal ("4", "12"), texts as they are.
 std::string Text(const std::optional<CellValue>& value);
-std::string CellText(ExcelSession& session, int row, int column);
+std::string CellText(SpreadsheetSession& session, int row, int column);
 bool IsNumber(const std::optional<CellValue>& value);
 
 // The sheet a link leads to, from "#'Name'.A1", "#Name.A1" or "#Name!A1"; empty when not a sheet link.

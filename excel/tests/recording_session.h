@@ -1,4 +1,4 @@
-// An ExcelSession that keeps the workbook in memory and logs every call, so the writers and
+// A SpreadsheetSession that keeps the workbook in memory and logs every call, so the writers and
 // the driver are checked in microseconds; it refuses sheet names the way the office does.
 #pragma once
 #include <map>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "excel/excel_session.h"
+#include "excel/spreadsheet_session.h"
 
 namespace tallimo::testing {
 
@@ -54,7 +54,7 @@ struct FakeOffice {
   std::vector<std::string> SheetNames() const;
 };
 
-class RecordingSession final : public ExcelSession {
+class RecordingSession final : public SpreadsheetSession {
  public:
   explicit RecordingSession(std::shared_ptr<FakeOffice> office = std::make_shared<FakeOffice>())
       : office_(std::move(office)) {
@@ -79,7 +79,7 @@ class RecordingSession final : public ExcelSession {
   bool RemoveSheet(int index) override;
   bool AddSheetLink(int row, int column, const std::string& sheetName) override;
   bool PrintSheet(int index, const std::string& printerName) override;
-  using ExcelSession::SaveAs;
+  using SpreadsheetSession::SaveAs;
   bool SaveAs(const std::string& path, WorkbookFormat format) override;
   void Quit() override;
 

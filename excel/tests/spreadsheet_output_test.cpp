@@ -39,7 +39,7 @@ class OutputTest : public ::testing::Test {
     request.kind = kind;
     request.outputMode = mode;
     request.item = item;
-    const ExcelSessionFactory factory = [this] { return std::make_unique<RecordingSession>(office); };
+    const SpreadsheetSessionFactory factory = [this] { return std::make_unique<RecordingSession>(office); };
     return OutputReportToSpreadsheet(book, request, mode, "/home/user/出力.xls", programDir.string(), "事務所プリンタ",
                                      progress, factory, view);
   }
@@ -172,7 +172,7 @@ TEST_F(OutputTest, ATemplateWithoutTheLedgerSheetIsRefused) {
 
 TEST_F(OutputTest, AnOfficeThatDoesNotStartEndsTheOutput) {
   request.kind = ReportKind::Journal;
-  const ExcelSessionFactory broken = [] { return std::unique_ptr<ExcelSession>(); };
+  const SpreadsheetSessionFactory broken = [] { return std::unique_ptr<SpreadsheetSession>(); };
   const OutputResult result = OutputReportToSpreadsheet(book, request, OutputMode::ExcelSave, "/tmp/x.xls",
                                                         programDir.string(), "", progress, broken, view);
   EXPECT_FALSE(result.ok);

@@ -54,7 +54,7 @@ struct OfficeLog {
 };
 
 // A workbook in memory: enough of the application for the writers and the driver to run.
-class FakeSession final : public ExcelSession {
+class FakeSession final : public SpreadsheetSession {
  public:
   explicit FakeSession(std::shared_ptr<OfficeLog> log) : log_(std::move(log)) { ++log_->sessions; }
 
@@ -147,8 +147,8 @@ class FakeSession final : public ExcelSession {
   int current_ = 1;
 };
 
-ExcelSessionFactory FakeFactory(const std::shared_ptr<OfficeLog>& log) {
-  return [log]() -> std::unique_ptr<ExcelSession> { return std::make_unique<FakeSession>(log); };
+SpreadsheetSessionFactory FakeFactory(const std::shared_ptr<OfficeLog>& log) {
+  return [log]() -> std::unique_ptr<SpreadsheetSession> { return std::make_unique<FakeSession>(log); };
 }
 
 std::string TemplateDir() { return TALLIMO_TEMPLATE_DIR; }

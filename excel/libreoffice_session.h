@@ -1,4 +1,4 @@
-// Starting the spreadsheet application (a headless LibreOffice Calc) for one output, and the
+// Starting a spreadsheet session on a private, headless LibreOffice Calc for one output, and the
 // factory type through which the output driver gets a session; tests hand in a fake instead.
 #pragma once
 #include <chrono>
@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "excel/excel_session.h"
+#include "excel/spreadsheet_session.h"
 
 namespace tallimo {
 
-struct OfficeOptions {
+struct LibreOfficeOptions {
   std::string program = "/usr/lib/libreoffice/program/soffice";
   // Where the run's private profile is made; empty means the system's temporary directory.
   std::string workDir;
@@ -23,8 +23,8 @@ struct OfficeOptions {
 // Starts a private office and connects to it. Never null: when the start fails the session
 // comes back already failed, with the reason as its failure message. The office process
 // group ends with Quit() or the session's destruction, whatever happened before.
-std::unique_ptr<ExcelSession> StartOfficeSession(const OfficeOptions& options = {});
+std::unique_ptr<SpreadsheetSession> StartLibreOfficeSession(const LibreOfficeOptions& options = {});
 
-using ExcelSessionFactory = std::function<std::unique_ptr<ExcelSession>()>;
+using SpreadsheetSessionFactory = std::function<std::unique_ptr<SpreadsheetSession>()>;
 
 }  // namespace tallimo

@@ -1,5 +1,5 @@
-// The spreadsheet application as the worksheet writers and the output driver see it: one
-// workbook opened from a template, its worksheets, cells, looks, links, printing and saving.
+// The spreadsheet session: the spreadsheet application as the worksheet writers and the output
+// driver see it, one workbook opened from a template, its worksheets, cells, looks, links, printing and saving.
 #pragma once
 #include <optional>
 #include <string>
@@ -61,9 +61,9 @@ struct CellLink {
 // empty value) once anything has failed: the first failure is kept as a message for the
 // user, later calls do nothing, and the caller checks Ok() where it matters. Nothing throws.
 // Sheets are numbered from 1; cell operations work on the current sheet.
-class ExcelSession {
+class SpreadsheetSession {
  public:
-  virtual ~ExcelSession() = default;
+  virtual ~SpreadsheetSession() = default;
 
   bool Ok() const { return failure_.empty(); }
   const std::string& Failure() const { return failure_; }

@@ -1,4 +1,4 @@
-#include "excel/office_process.h"
+#include "excel/libreoffice_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -71,13 +71,13 @@ std::string FileUrl(const std::string& path) {
 
 }  // namespace
 
-std::string OfficeProcess::ProfileUrl() const { return FileUrl(profileDir_); }
+std::string LibreOfficeProcess::ProfileUrl() const { return FileUrl(profileDir_); }
 
-OfficeProcess::OfficeProcess(OfficeOptions options) : options_(std::move(options)) {}
+LibreOfficeProcess::LibreOfficeProcess(LibreOfficeOptions options) : options_(std::move(options)) {}
 
-OfficeProcess::~OfficeProcess() { Stop(std::chrono::milliseconds(0)); }
+LibreOfficeProcess::~LibreOfficeProcess() { Stop(std::chrono::milliseconds(0)); }
 
-bool OfficeProcess::MakeProfile(std::string& failure) {
+bool LibreOfficeProcess::MakeProfile(std::string& failure) {
   std::error_code error;
   fs::path root = options_.workDir.empty() ? fs::temp_directory_path(error) : fs::path(options_.workDir);
   if (error) root = "/tmp";
@@ -111,7 +111,7 @@ bool OfficeProcess::MakeProfile(std::string& failure) {
   return true;
 }
 
-bool OfficeProcess::Start(std::string& failure) {
+bool LibreOfficeProcess::Start(std::string& failure) {
   if (::access(options_.program.c_str(), X_OK) != 0) {
     failure = msg::OfficeMissing(options_.program);
     return false;
@@ -170,7 +170,7 @@ bool OfficeProcess::Start(std::string& failure) {
   return true;
 }
 
-bool OfficeProcess::Running() {
+bool LibreOfficeProcess::Running() {
   if (pid_ <= 0 || reaped_) return false;
   int status = 0;
   const pid_t done = ::waitpid(pid_, &status, WNOHANG);
@@ -181,12 +181,12 @@ bool OfficeProcess::Running() {
   return done == 0;
 }
 
-void OfficeProcess::Kill() {
+void LibreOfficeProcess::Kill() {
   const pid_t pid = pid_;
   if (pid > 0) ::kill(-pid, SIGKILL);
 }
 
-void OfficeProcess::Stop(std::chrono::milliseconds grace) {
+void LibreOfficeProcess::Stop(std::chrono::milliseconds grace) {
   const pid_t pid = pid_;
   if (pid > 0) {
     const auto deadline = std::chrono::steady_clock::now() + grace;

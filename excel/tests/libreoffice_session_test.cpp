@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "excel/excel_messages.h"
-#include "excel/office_session.h"
+#include "excel/libreoffice_session.h"
 #include "excel/spreadsheet_output.h"
 #include "excel/tests/excel_test_support.h"
 #include "reports/ledger_report.h"
@@ -66,20 +66,20 @@ class OfficeTest : public ::testing::Test {
     request.item = item;
     request.outputMode = mode;
     view.Clear();
-    const OfficeOptions office = options;
+    const LibreOfficeOptions office = options;
     return OutputReportToSpreadsheet(book, request, mode, saved.string(), TALLIMO_TEMPLATE_DIR, "", progress,
-                                     [office] { return StartOfficeSession(office); }, view, {}, format);
+                                     [office] { return StartLibreOfficeSession(office); }, view, {}, format);
   }
 
   // The saved workbook, opened again for reading.
-  std::unique_ptr<ExcelSession> Reopen() {
-    std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+  std::unique_ptr<SpreadsheetSession> Reopen() {
+    std::unique_ptr<SpreadsheetSession> session = StartLibreOfficeSession(options);
     EXPECT_TRUE(session->OpenTemplate(saved.string())) << session->Failure();
     return session;
   }
 
   // Every report row as the sheet shows it, columns A..lastColumn; values from `first` on.
-  static void ExpectRows(ExcelSession& sheet, const std::vector<std::vector<std::string>>& rows) {
+  static void ExpectRows(SpreadsheetSession& sheet, const std::vector<std::vector<std::string>>& rows) {
     ASSERT_FALSE(rows.empty());
     const int width = static_cast<int>(rows.front().size());
     const std::optional<std::vector<CellRow>> written =
@@ -102,7 +102,7 @@ class OfficeTest : public ::testing::Test {
 
   fs::path workDir;
   fs::path saved;
-  OfficeOptions options;
+  LibreOfficeOptions options;
   std::vector<std::string> templateBytes;
   ReportRequest request;
   ReportView view;
@@ -116,7 +116,7 @@ TEST_F(OfficeTest, JournalSavedAsXlsHoldsMonthAndDayNumbersAndTheEntries) {
   ASSERT_GT(view.RowCount(), 100u);
   EXPECT_EQ(progress.details.back(), msg::kFileSaved);
 
-  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  const std::unique_ptr<SpreadsheetSession> sheet = Reopen();
   EXPECT_EQ(CellText(*sheet, 4, 1), sample.info.companyName);
   EXPECT_TRUE(sheet->LookAt(4, 1)->shrinkToFit);
   std::vector<std::vector<std::string>> rows;
@@ -145,7 +145,7 @@ TEST_F(OfficeTest, IncomeStatementSavedAsXlsHoldsThePeriodAndEveryRow) {
   const OutputResult result = Output(sample, ReportKind::IncomeStatement, "損益計算書");
   ASSERT_TRUE(result.ok) << result.message;
 
-  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  const std::unique_ptr<SpreadsheetSession> sheet = Reopen();
   EXPECT_EQ(CellText(*sheet, 4, 1), sample.info.companyName);
   EXPECT_EQ(CellText(*sheet, 4, 3), view.Caption());
   std::vector<std::vector<std::string>> rows;
@@ -160,7 +160,7 @@ TEST_F(OfficeTest, BalanceSheetSavedAsXlsHasMergedCentredSectionHeadings) {
   const OutputResult result = Output(sample, ReportKind::BalanceSheet, "貸借対照表");
   ASSERT_TRUE(result.ok) << result.message;
 
-  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  const std::unique_ptr<SpreadsheetSession> sheet = Reopen();
   EXPECT_EQ(CellText(*sheet, 4, 4), view.Caption());
   std::vector<std::vector<std::string>> rows;
   int headings = 0;
@@ -187,7 +187,7 @@ TEST_F(OfficeTest, OneLedgerSavedAsXlsKeepsTheContentsSheetAndRulesItsTotals) {
   const OutputResult result = Output(sample, ReportKind::AccountLedger, "現金");
   ASSERT_TRUE(result.ok) << result.message;
 
-  const std::unique_ptr<ExcelSession> sheet = Reopen();
+  const std::unique_ptr<SpreadsheetSession> sheet = Reopen();
   ASSERT_EQ(sheet->SheetCount(), 2) << "the whole template workbook is saved";
   ASSERT_TRUE(sheet->SelectSheet(2));
   EXPECT_EQ(CellText(*sheet, 4, 1), sample.info.companyName);
@@ -236,7 +236,7 @@ TEST_F(OfficeTest, AllLedgersSavedAsXlsHaveOneNamedSheetPerAccountAndContentsLin
   });
   ASSERT_GT(expected.size(), 10u);
 
-  const std::unique_ptr<ExcelSession> book = Reopen();
+  const std::unique_ptr<SpreadsheetSession> book = Reopen();
   ASSERT_EQ(book->SheetCount(), static_cast<int>(expected.size()) + 1);
   EXPECT_EQ(CellText(*book, 1, 1), sample.info.companyName);
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -268,12 +268,12 @@ TEST_F(OfficeTest, ARefusedSheetNameEndsTheOutputWithItsNameAndNoFile) {
 TEST_F(OfficeTest, AMissingTemplateEndsTheOutputWithoutStartingTheOffice) {
   request.kind = ReportKind::Journal;
   int starts = 0;
-  const OfficeOptions office = options;
+  const LibreOfficeOptions office = options;
   const OutputResult result = OutputReportToSpreadsheet(
       sample, request, OutputMode::ExcelSave, saved.string(), workDir.string(), "", progress,
       [&] {
         ++starts;
-        return StartOfficeSession(office);
+        return StartLibreOfficeSession(office);
       },
       view);
   EXPECT_FALSE(result.ok);
@@ -299,7 +299,7 @@ TEST_F(OfficeTest, ASessionRefusesAMissingOrForeignTemplateAndStaysFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+    const std::unique_ptr<SpreadsheetSession> session = StartLibreOfficeSession(options);
     ASSERT_TRUE(session->Ok()) << session->Failure();
     const std::string path = c.makeFile();
     EXPECT_FALSE(session->OpenTemplate(path));
@@ -326,7 +326,7 @@ TEST_F(OfficeTest, XlsxAndOdsHoldTheSameCellsAsXlsNumbersStayingNumbers) {
     saved = workDir / c.name;
     ASSERT_TRUE(Output(sample, ReportKind::Journal, "仕訳帳", OutputMode::ExcelSave, c.format).ok);
     EXPECT_NE(FileBytes(saved).find(c.mark), std::string::npos);
-    const std::unique_ptr<ExcelSession> sheet = Reopen();
+    const std::unique_ptr<SpreadsheetSession> sheet = Reopen();
     const CellRange report{kFirstReportRow, 1, kFirstReportRow + static_cast<int>(view.RowCount()) - 1, 7};
     const std::optional<std::vector<CellRow>> cells = sheet->ValuesIn(report);
     ASSERT_TRUE(cells) << sheet->Failure();
@@ -360,7 +360,7 @@ TEST_F(OfficeTest, SavingOverAnExistingFileReplacesItWhole) {
 
 TEST_F(OfficeTest, AHungOfficeIsKilledByTheWatchdogAndTheSessionFails) {
   options.callTimeout = std::chrono::milliseconds(1500);
-  const std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+  const std::unique_ptr<SpreadsheetSession> session = StartLibreOfficeSession(options);
   ASSERT_TRUE(session->Ok()) << session->Failure();
   ASSERT_TRUE(session->OpenTemplate((fs::path(TALLIMO_TEMPLATE_DIR) / kJournalTemplate).string()));
   const std::vector<pid_t> office = ProcessesMentioning(workDir.string());
@@ -374,7 +374,7 @@ TEST_F(OfficeTest, AHungOfficeIsKilledByTheWatchdogAndTheSessionFails) {
 
 TEST_F(OfficeTest, AnOfficeThatIsNotInstalledGivesAClearMessage) {
   options.program = (workDir / "no-office" / "soffice").string();
-  const std::unique_ptr<ExcelSession> session = StartOfficeSession(options);
+  const std::unique_ptr<SpreadsheetSession> session = StartLibreOfficeSession(options);
   EXPECT_FALSE(session->Ok());
   EXPECT_EQ(session->Failure(), msg::OfficeMissing(options.program));
 }

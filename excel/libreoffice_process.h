@@ -1,4 +1,4 @@
-// The office as an operating-system process: started in a process group of its own with a
+// The LibreOffice process of a session: started in a process group of its own with a
 // private profile and pipe, watched while a call is running, and always ended with its group.
 #pragma once
 #include <sys/types.h>
@@ -12,16 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "excel/office_session.h"
+#include "excel/libreoffice_session.h"
 
 namespace tallimo {
 
-class OfficeProcess {
+class LibreOfficeProcess {
  public:
-  explicit OfficeProcess(OfficeOptions options);
-  ~OfficeProcess();
-  OfficeProcess(const OfficeProcess&) = delete;
-  OfficeProcess& operator=(const OfficeProcess&) = delete;
+  explicit LibreOfficeProcess(LibreOfficeOptions options);
+  ~LibreOfficeProcess();
+  LibreOfficeProcess(const LibreOfficeProcess&) = delete;
+  LibreOfficeProcess& operator=(const LibreOfficeProcess&) = delete;
 
   // Makes the profile and starts the office; on failure returns false with a message for the user.
   bool Start(std::string& failure);
@@ -30,7 +30,7 @@ class OfficeProcess {
   std::string ProfileUrl() const;
   // Another pipe the office makes (by a name derived from the profile), removed with the rest.
   void AddPipe(std::string name) { extraPipes_.push_back(std::move(name)); }
-  const OfficeOptions& Options() const { return options_; }
+  const LibreOfficeOptions& Options() const { return options_; }
 
   // True while the started program has not exited.
   bool Running();
@@ -43,7 +43,7 @@ class OfficeProcess {
  private:
   bool MakeProfile(std::string& failure);
 
-  OfficeOptions options_;
+  LibreOfficeOptions options_;
   std::string profileDir_;
   std::string pipeName_;
   std::vector<std::string> extraPipes_;

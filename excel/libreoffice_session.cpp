@@ -1,4 +1,4 @@
-// The one place that speaks UNO: ExcelSession and TemplateDesigner over a private, headless
+// The one place that speaks UNO: SpreadsheetSession and TemplateDesigner over a private, headless
 // LibreOffice Calc. Every UNO exception stops here and becomes the session's failure message.
 #include <signal.h>
 
@@ -74,7 +74,7 @@
 #include <rtl/ustring.hxx>
 
 #include "excel/excel_messages.h"
-#include "excel/office_process.h"
+#include "excel/libreoffice_process.h"
 #include "excel/template_designer.h"
 
 namespace tallimo {
@@ -223,11 +223,11 @@ bool ReadAsWorkbook(const Reference<css::lang::XComponent>& document) {
   return false;
 }
 
-class UnoOfficeSession final : public TemplateDesigner {
+class LibreOfficeSession final : public TemplateDesigner {
  public:
-  explicit UnoOfficeSession(const OfficeOptions& options)
+  explicit LibreOfficeSession(const LibreOfficeOptions& options)
       : process_(options), watchdog_([this] { process_.Kill(); }) {}
-  ~UnoOfficeSession() override { Quit(); }
+  ~LibreOfficeSession() override { Quit(); }
 
   void Connect();
 
@@ -248,7 +248,7 @@ class UnoOfficeSession final : public TemplateDesigner {
   bool RemoveSheet(int index) override;
   bool AddSheetLink(int row, int column, const std::string& sheetName) override;
   bool PrintSheet(int index, const std::string& printerName) override;
-  using ExcelSession::SaveAs;
+  using SpreadsheetSession::SaveAs;
   bool SaveAs(const std::string& path, WorkbookFormat format) override;
   void Quit() override;
 
@@ -346,7 +346,7 @@ class UnoOfficeSession final : public TemplateDesigner {
   }
   void CloseDocument();
 
-  OfficeProcess process_;
+  LibreOfficeProcess process_;
   Watchdog watchdog_;
   Reference<css::uno::XComponentContext> context_;
   Reference<css::frame::XDesktop2> desktop_;
@@ -359,7 +359,7 @@ class UnoOfficeSession final : public TemplateDesigner {
   bool quit_ = false;
 };
 
-void UnoOfficeSession::Connect() {
+void LibreOfficeSession::Connect() {
   std::string failure;
   const Reference<css::uno::XComponentContext> local = LocalContext(failure);
   if (!local.is()) {
@@ -371,7 +371,7 @@ void UnoOfficeSession::Connect() {
     return;
   }
   process_.AddPipe(SingleInstancePipe(process_.ProfileUrl()));
-  const OfficeOptions& options = process_.Options();
+  const LibreOfficeOptions& options = process_.Options();
   const OUString url = "uno:pipe,name=" + U(process_.PipeName()) + ";urp;StarOffice.ComponentContext";
   const auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
   watchdog_.Arm(options.startTimeout + std::chrono::seconds(5));
@@ -400,7 +400,7 @@ void UnoOfficeSession::Connect() {
   if (!desktop_.is()) Fail(msg::kOfficeStartFailed);
 }
 
-void UnoOfficeSession::CloseDocument() {
+void LibreOfficeSession::CloseDocument() {
   if (!document_.is()) return;
   try {
     Reference<css::util::XCloseable> closeable(document_, UNO_QUERY);
@@ -418,7 +418,7 @@ void UnoOfficeSession::CloseDocument() {
   indexedSheets_.clear();
 }
 
-bool UnoOfficeSession::OpenTemplate(const std::string& path) {
+bool LibreOfficeSession::OpenTemplate(const std::string& path) {
   if (!Ok()) return false;
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return Fail(msg::TemplateMissing(path));
@@ -446,7 +446,7 @@ bool UnoOfficeSession::OpenTemplate(const std::string& path) {
   });
 }
 
-bool UnoOfficeSession::NewWorkbook() {
+bool LibreOfficeSession::NewWorkbook() {
   return Call(msg::kWriteFailed, [&] {
     CloseDocument();
     Reference<css::frame::XComponentLoader> loader(desktop_, UNO_QUERY_THROW);
@@ -457,20 +457,20 @@ bool UnoOfficeSession::NewWorkbook() {
   });
 }
 
-int UnoOfficeSession::SheetCount() {
+int LibreOfficeSession::SheetCount() {
   int count = 0;
   Call(msg::kWriteFailed, [&] { count = Sheets()->getCount(); });
   return Ok() ? count : 0;
 }
 
-bool UnoOfficeSession::SelectSheet(int index) {
+bool LibreOfficeSession::SelectSheet(int index) {
   return Call(msg::kWriteFailed, [&] {
     if (index < 1 || index > Sheets()->getCount()) throw css::uno::RuntimeException("no such sheet");
     SetCurrent(index);
   });
 }
 
-bool UnoOfficeSession::SetValues(int top, int left, const std::vector<CellRow>& rows) {
+bool LibreOfficeSession::SetValues(int top, int left, const std::vector<CellRow>& rows) {
   if (rows.empty() || rows.front().empty()) return Ok();
   return Call(msg::kWriteFailed, [&] {
     const std::size_t width = rows.front().size();
@@ -495,7 +495,7 @@ bool UnoOfficeSession::SetValues(int top, int left, const std::vector<CellRow>& 
   });
 }
 
-bool UnoOfficeSession::SetAlignment(const CellRange& range, HorizontalAlign horizontal, bool verticalCentre,
+bool LibreOfficeSession::SetAlignment(const CellRange& range, HorizontalAlign horizontal, bool verticalCentre,
                                     bool indent) {
   return Call(msg::kWriteFailed, [&] {
     css::table::CellHoriJustify justify = css::table::CellHoriJustify_STANDARD;
@@ -528,12 +528,12 @@ bool UnoOfficeSession::SetAlignment(const CellRange& range, HorizontalAlign hori
   });
 }
 
-bool UnoOfficeSession::SetShrinkToFit(const std::vector<CellRange>& ranges) {
+bool LibreOfficeSession::SetShrinkToFit(const std::vector<CellRange>& ranges) {
   if (ranges.empty()) return Ok();
   return Call(msg::kWriteFailed, [&] { RangesProperties(ranges)->setPropertyValue("ShrinkToFit", Any(true)); });
 }
 
-bool UnoOfficeSession::SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) {
+bool LibreOfficeSession::SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) {
   if (ranges.empty()) return Ok();
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::util::XNumberFormats> formats =
@@ -545,16 +545,16 @@ bool UnoOfficeSession::SetNumberFormat(const std::vector<CellRange>& ranges, con
   });
 }
 
-bool UnoOfficeSession::Merge(const CellRange& range) {
+bool LibreOfficeSession::Merge(const CellRange& range) {
   return Call(msg::kWriteFailed, [&] { Reference<css::util::XMergeable>(Range(range), UNO_QUERY_THROW)->merge(true); });
 }
 
-bool UnoOfficeSession::SetBorders(const std::vector<CellRange>& ranges, BorderRule rule) {
+bool LibreOfficeSession::SetBorders(const std::vector<CellRange>& ranges, BorderRule rule) {
   if (ranges.empty()) return Ok();
   return Call(msg::kWriteFailed, [&] { RangesProperties(ranges)->setPropertyValue("TableBorder2", Any(BorderFor(rule))); });
 }
 
-bool UnoOfficeSession::CopySheetAfter(int source, int after) {
+bool LibreOfficeSession::CopySheetAfter(int source, int after) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::sheet::XSpreadsheets> sheets = NamedSheets();
     const OUString sourceName = Reference<css::container::XNamed>(Sheet(source), UNO_QUERY_THROW)->getName();
@@ -568,7 +568,7 @@ bool UnoOfficeSession::CopySheetAfter(int source, int after) {
   });
 }
 
-bool UnoOfficeSession::SetSheetName(int index, const std::string& name) {
+bool LibreOfficeSession::SetSheetName(int index, const std::string& name) {
   std::string given;
   if (!Call(msg::kWriteFailed, [&] {
         const Reference<css::container::XNamed> sheet(Sheet(index), UNO_QUERY_THROW);
@@ -580,13 +580,13 @@ bool UnoOfficeSession::SetSheetName(int index, const std::string& name) {
   return given == name ? true : Fail(msg::SheetNameRefused(name));
 }
 
-std::string UnoOfficeSession::SheetName(int index) {
+std::string LibreOfficeSession::SheetName(int index) {
   std::string name;
   Call(msg::kWriteFailed, [&] { name = Utf8(Reference<css::container::XNamed>(Sheet(index), UNO_QUERY_THROW)->getName()); });
   return name;
 }
 
-bool UnoOfficeSession::RemoveSheet(int index) {
+bool LibreOfficeSession::RemoveSheet(int index) {
   return Call(msg::kWriteFailed, [&] {
     const OUString name = Reference<css::container::XNamed>(Sheet(index), UNO_QUERY_THROW)->getName();
     NamedSheets()->removeByName(name);
@@ -595,7 +595,7 @@ bool UnoOfficeSession::RemoveSheet(int index) {
   });
 }
 
-bool UnoOfficeSession::AddSheetLink(int row, int column, const std::string& sheetName) {
+bool LibreOfficeSession::AddSheetLink(int row, int column, const std::string& sheetName) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::text::XText> text(Cell(row, column), UNO_QUERY_THROW);
     const Reference<css::text::XTextContent> field(Factory()->createInstance("com.sun.star.text.TextField.URL"),
@@ -611,7 +611,7 @@ bool UnoOfficeSession::AddSheetLink(int row, int column, const std::string& shee
   });
 }
 
-bool UnoOfficeSession::PrintSheet(int index, const std::string& printerName) {
+bool LibreOfficeSession::PrintSheet(int index, const std::string& printerName) {
   return Call(msg::PrintFailed(printerName), [&] {
     const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
     const Reference<css::frame::XController> controller = model->getCurrentController();
@@ -644,7 +644,7 @@ OUString FilterName(WorkbookFormat format) {
   return OUString("MS Excel 97");
 }
 
-bool UnoOfficeSession::SaveAs(const std::string& path, WorkbookFormat format) {
+bool LibreOfficeSession::SaveAs(const std::string& path, WorkbookFormat format) {
   if (!Ok()) return false;
   std::error_code error;
   const fs::path target = fs::absolute(fs::path(path), error);
@@ -675,7 +675,7 @@ bool UnoOfficeSession::SaveAs(const std::string& path, WorkbookFormat format) {
   return stored || Fail(msg::SaveFailed(path));
 }
 
-void UnoOfficeSession::Quit() {
+void LibreOfficeSession::Quit() {
   if (quit_) return;
   quit_ = true;
   if (desktop_.is() && process_.Running()) {
@@ -697,7 +697,7 @@ void UnoOfficeSession::Quit() {
   process_.Stop(std::chrono::seconds(5));
 }
 
-std::optional<CellValue> UnoOfficeSession::ValueAt(int row, int column) {
+std::optional<CellValue> LibreOfficeSession::ValueAt(int row, int column) {
   std::optional<CellValue> value;
   Call(msg::kWriteFailed, [&] {
     const Reference<css::table::XCell> cell = Cell(row, column);
@@ -710,7 +710,7 @@ std::optional<CellValue> UnoOfficeSession::ValueAt(int row, int column) {
   return value;
 }
 
-std::optional<std::vector<CellRow>> UnoOfficeSession::ValuesIn(const CellRange& range) {
+std::optional<std::vector<CellRow>> LibreOfficeSession::ValuesIn(const CellRange& range) {
   std::optional<std::vector<CellRow>> rows;
   Call(msg::kWriteFailed, [&] {
     const Sequence<Sequence<Any>> data = Reference<css::sheet::XCellRangeData>(Range(range), UNO_QUERY_THROW)->getDataArray();
@@ -734,13 +734,13 @@ std::optional<std::vector<CellRow>> UnoOfficeSession::ValuesIn(const CellRange& 
   return rows;
 }
 
-std::optional<bool> UnoOfficeSession::IsEmpty(int row, int column) {
+std::optional<bool> LibreOfficeSession::IsEmpty(int row, int column) {
   std::optional<bool> empty;
   Call(msg::kWriteFailed, [&] { empty = Cell(row, column)->getType() == css::table::CellContentType_EMPTY; });
   return empty;
 }
 
-std::optional<CellLook> UnoOfficeSession::LookAt(int row, int column) {
+std::optional<CellLook> LibreOfficeSession::LookAt(int row, int column) {
   std::optional<CellLook> look;
   Call(msg::kWriteFailed, [&] {
     const Reference<css::beans::XPropertySet> properties(Cell(row, column), UNO_QUERY_THROW);
@@ -787,7 +787,7 @@ std::optional<CellLook> UnoOfficeSession::LookAt(int row, int column) {
   return look;
 }
 
-std::optional<CellRange> UnoOfficeSession::MergedArea(int row, int column) {
+std::optional<CellRange> LibreOfficeSession::MergedArea(int row, int column) {
   std::optional<CellRange> area;
   Call(msg::kWriteFailed, [&] {
     const Reference<css::sheet::XSheetCellRange> cell(Current()->getCellRangeByPosition(column - 1, row - 1,
@@ -802,7 +802,7 @@ std::optional<CellRange> UnoOfficeSession::MergedArea(int row, int column) {
   return area;
 }
 
-std::vector<CellLink> UnoOfficeSession::LinksAt(int row, int column) {
+std::vector<CellLink> LibreOfficeSession::LinksAt(int row, int column) {
   std::vector<CellLink> links;
   Call(msg::kWriteFailed, [&] {
     const Reference<css::text::XTextFieldsSupplier> supplier(Cell(row, column), UNO_QUERY_THROW);
@@ -819,14 +819,14 @@ std::vector<CellLink> UnoOfficeSession::LinksAt(int row, int column) {
   return links;
 }
 
-bool UnoOfficeSession::AppendSheet(const std::string& name) {
+bool LibreOfficeSession::AppendSheet(const std::string& name) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::sheet::XSpreadsheets> sheets = NamedSheets();
     sheets->insertNewByName(U(name), static_cast<sal_Int16>(Sheets()->getCount()));
   });
 }
 
-bool UnoOfficeSession::SetDefaultFont(const std::string& fontName, double points) {
+bool LibreOfficeSession::SetDefaultFont(const std::string& fontName, double points) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::style::XStyleFamiliesSupplier> supplier(document_, UNO_QUERY_THROW);
     const Reference<css::container::XNameAccess> cellStyles(supplier->getStyleFamilies()->getByName("CellStyles"),
@@ -841,7 +841,7 @@ bool UnoOfficeSession::SetDefaultFont(const std::string& fontName, double points
   });
 }
 
-bool UnoOfficeSession::SetFont(const CellRange& range, double points, bool bold) {
+bool LibreOfficeSession::SetFont(const CellRange& range, double points, bool bold) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::beans::XPropertySet> properties = RangeProperties(range);
     for (const char* height : {"CharHeight", "CharHeightAsian"}) {
@@ -854,7 +854,7 @@ bool UnoOfficeSession::SetFont(const CellRange& range, double points, bool bold)
   });
 }
 
-bool UnoOfficeSession::SetColumnWidths(const std::vector<int>& widthsMm100) {
+bool LibreOfficeSession::SetColumnWidths(const std::vector<int>& widthsMm100) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::table::XColumnRowRange> sheet(Current(), UNO_QUERY_THROW);
     const Reference<css::table::XTableColumns> columns = sheet->getColumns();
@@ -865,7 +865,7 @@ bool UnoOfficeSession::SetColumnWidths(const std::vector<int>& widthsMm100) {
   });
 }
 
-bool UnoOfficeSession::SetRowHeight(int row, int heightMm100) {
+bool LibreOfficeSession::SetRowHeight(int row, int heightMm100) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::table::XColumnRowRange> sheet(Current(), UNO_QUERY_THROW);
     const Reference<css::beans::XPropertySet> line(sheet->getRows()->getByIndex(row - 1), UNO_QUERY_THROW);
@@ -873,7 +873,7 @@ bool UnoOfficeSession::SetRowHeight(int row, int heightMm100) {
   });
 }
 
-bool UnoOfficeSession::SetPageLayout(const PageLayout& layout) {
+bool LibreOfficeSession::SetPageLayout(const PageLayout& layout) {
   return Call(msg::kWriteFailed, [&] {
     const Reference<css::beans::XPropertySet> sheet(Current(), UNO_QUERY_THROW);
     OUString styleName;
@@ -920,8 +920,8 @@ bool UnoOfficeSession::SetPageLayout(const PageLayout& layout) {
   });
 }
 
-std::unique_ptr<UnoOfficeSession> Start(const OfficeOptions& options) {
-  auto session = std::make_unique<UnoOfficeSession>(options);
+std::unique_ptr<LibreOfficeSession> Start(const LibreOfficeOptions& options) {
+  auto session = std::make_unique<LibreOfficeSession>(options);
   session->Connect();
   if (!session->Ok()) session->Quit();
   return session;
@@ -929,8 +929,8 @@ std::unique_ptr<UnoOfficeSession> Start(const OfficeOptions& options) {
 
 }  // namespace
 
-std::unique_ptr<ExcelSession> StartOfficeSession(const OfficeOptions& options) { return Start(options); }
+std::unique_ptr<SpreadsheetSession> StartLibreOfficeSession(const LibreOfficeOptions& options) { return Start(options); }
 
-std::unique_ptr<TemplateDesigner> StartTemplateDesigner(const OfficeOptions& options) { return Start(options); }
+std::unique_ptr<TemplateDesigner> StartTemplateDesigner(const LibreOfficeOptions& options) { return Start(options); }
 
 }  // namespace tallimo
