@@ -2,6 +2,7 @@
 // account's own side, each month closes on the smaller side so both sides add up to the larger.
 #include "reports/ledger_report.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,39 @@ struct MonthSection {
   Money debit = 0;
   Money credit = 0;
 };
+
+// How a section ends: the month with 次月繰越 on its last day, the period with 次期繰越.
+struct SectionClose {
+  std::string date;
+  const char* label;
+  RowKind closingKind;
+  RowKind totalKind;
+  // The month writes its closing row even when both sides are equal, with 0 in this column;
+  // the period writes none then.
+  std::optional<std::size_t> evenColumn;
+};
+
+// Closes a section on its smaller side: the closing row puts the running balance there, and the
+// total row shows the larger side's sum on both sides, so the two columns add up.
+void CloseSection(ReportView& view, const MonthSection& sums, Money running, const SectionClose& close) {
+  std::optional<std::size_t> column;
+  Money total = sums.debit;
+  if (sums.debit > sums.credit) {
+    column = kCredit;
+  } else if (sums.credit > sums.debit) {
+    column = kDebit;
+    total = sums.credit;
+  }
+  if (column || close.evenColumn) {
+    const std::size_t row = view.AddRow(close.date, close.closingKind);
+    view.SetCell(row, kDescription, close.label);
+    if (column) view.SetAmount(row, *column, running);
+    else view.SetAmount(row, *close.evenColumn, 0);
+  }
+  const std::size_t row = view.AddRow("", close.totalKind);
+  view.SetAmount(row, kDebit, total);
+  view.SetAmount(row, kCredit, total);
+}
 
 void AddLedgerColumns(ReportView& view) {
   view.AddColumn("日付", Align::Left);
@@ -95,24 +129,13 @@ bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std:
     // Month break: months compare by number only, so March of one year runs on into March of the next.
     if (posted > 0 && posting.date.Month() != previous.Month()) {
       const MonthSection closed = sections[section];
-      std::size_t row = view.AddRow(previous.LastOfMonth().ToSlashText(), RowKind::MonthClosing);
-      view.SetCell(row, kDescription, "次月繰越");
-      Money total = closed.debit;
-      if (closed.debit > closed.credit) {
-        view.SetAmount(row, kCredit, running);
-      } else if (closed.credit > closed.debit) {
-        view.SetAmount(row, kDebit, running);
-        total = closed.credit;
-      } else {
-        view.SetAmount(row, otherColumn, 0);
-      }
-      row = view.AddRow("", RowKind::MonthTotal);
-      view.SetAmount(row, kDebit, total);
-      view.SetAmount(row, kCredit, total);
+      CloseSection(view, closed, running,
+                   {previous.LastOfMonth().ToSlashText(), "次月繰越", RowKind::MonthClosing, RowKind::MonthTotal,
+                    otherColumn});
 
       sections.emplace_back();
       ++section;
-      row = view.AddRow(posting.date.FirstOfMonth().ToSlashText(), RowKind::BroughtForward);
+      const std::size_t row = view.AddRow(posting.date.FirstOfMonth().ToSlashText(), RowKind::BroughtForward);
       view.SetCell(row, kDescription, "前月繰越");
       if (closed.debit == closed.credit) {
         view.SetAmount(row, ownColumn, 0);
@@ -155,21 +178,8 @@ bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std:
   }
 
   if (carryForward && (running != 0 || posted > 0)) {
-    const MonthSection last = sections[section];
-    Money total = last.credit;
-    if (last.debit > last.credit) {
-      const std::size_t row = view.AddRow("", RowKind::PeriodClosing);
-      view.SetCell(row, kDescription, "次期繰越");
-      view.SetAmount(row, kCredit, running);
-      total = last.debit;
-    } else if (last.credit > last.debit) {
-      const std::size_t row = view.AddRow("", RowKind::PeriodClosing);
-      view.SetCell(row, kDescription, "次期繰越");
-      view.SetAmount(row, kDebit, running);
-    }
-    const std::size_t row = view.AddRow("", RowKind::PeriodTotal);
-    view.SetAmount(row, kDebit, total);
-    view.SetAmount(row, kCredit, total);
+    CloseSection(view, sections[section], running,
+                 {"", "次期繰越", RowKind::PeriodClosing, RowKind::PeriodTotal, std::nullopt});
   }
 
   return posted > 0 || printEmpty || carriedBalance != 0;

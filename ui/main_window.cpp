@@ -34,6 +34,7 @@
 #include "ui/ui_messages.h"
 #include "ui/ui_resources.h"
 #include "ui/up_down.h"
+#include "ui/window_layout.h"
 #include "ui/window_settings.h"
 #include "ui/window_state.h"
 
@@ -273,21 +274,11 @@ void MainWindow::BuildJournalFrame(QWidget* central) {
   journalList_->setObjectName(QStringLiteral("ListView1"));
   PlaceTwips(journalList_, 5400, 960, 9615, 8655);
   journalList_->setModel(model_);
-  journalList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  journalList_->setSelectionMode(QAbstractItemView::SingleSelection);
-  journalList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  journalList_->setShowGrid(false);
-  journalList_->setWordWrap(false);
-  journalList_->setSortingEnabled(false);
-  journalList_->verticalHeader()->hide();
-  journalList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  journalList_->verticalHeader()->setDefaultSectionSize(journalList_->fontMetrics().height() + 4);
+  SetUpReadOnlyList(journalList_);
   QHeaderView* header = journalList_->horizontalHeader();
   // Zero-width columns stay hidden only if neither a minimum nor the last column stretches them.
   header->setMinimumSectionSize(0);
-  header->setStretchLastSection(false);
   header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setHighlightSections(false);
   savedState_->TrackColumns(journalList_);
   connect(journalList_, &QTableView::doubleClicked, this, [this](const QModelIndex&) { EditSelectedEntry(); });
   journalList_->raise();
@@ -452,12 +443,10 @@ void MainWindow::RunStartup(const StartupInput& input) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   toolbar_->setGeometry(0, 0, centralWidget()->width(), toolbar_->sizeHint().height());
-  const QRect outer = frameGeometry();
-  const int heightTwips = outer.height() * kTwipsPerPixel;
-  const int widthTwips = outer.width() * kTwipsPerPixel;
-  if (heightTwips > kListHeightMargin && widthTwips > kListWidthMargin) {
-    journalList_->resize(TwipsToPixels(widthTwips - kListWidthMargin), TwipsToPixels(heightTwips - kListHeightMargin));
-    journalFrame_->resize(TwipsToPixels(widthTwips - kFrameWidthMargin), TwipsToPixels(heightTwips - kFrameHeightMargin));
+  const QSize outer = OuterTwips(*this);
+  if (outer.height() > kListHeightMargin && outer.width() > kListWidthMargin) {
+    FitToOuter(journalList_, outer, kListWidthMargin, kListHeightMargin);
+    FitToOuter(journalFrame_, outer, kFrameWidthMargin, kFrameHeightMargin);
   }
   FitJournalList();
 }

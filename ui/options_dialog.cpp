@@ -11,6 +11,7 @@
 #include "settings/ini_file.h"
 #include "ui/twips.h"
 #include "ui/ui_fonts.h"
+#include "ui/window_layout.h"
 
 namespace tallimo {
 
@@ -104,10 +105,7 @@ OptionsDialog::OptionsDialog(RunState& run, QWidget* owner)
 void OptionsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Centred on the main window.
-  if (QWidget* owner = parentWidget()) {
-    const QRect area = owner->frameGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  if (QWidget* owner = parentWidget()) CentreOn(this, owner->frameGeometry());
 }
 
 void OptionsDialog::Confirm() {

@@ -18,6 +18,7 @@
 #include "ui/entry_panel.h"
 #include "ui/twips.h"
 #include "ui/ui_messages.h"
+#include "ui/window_layout.h"
 
 namespace tallimo {
 
@@ -121,10 +122,7 @@ PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, P
 void PrintSettingsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Centred on the window that opened it.
-  if (QWidget* owner = parentWidget()) {
-    const QRect area = owner->frameGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  if (QWidget* owner = parentWidget()) CentreOn(this, owner->frameGeometry());
 }
 
 void PrintSettingsDialog::ChooseFont() {

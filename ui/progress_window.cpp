@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/twips.h"
+#include "ui/window_layout.h"
 
 namespace tallimo {
 
@@ -76,10 +77,7 @@ void WindowProgressReporter::Open() {
   ProgressWindow* window = Ensure();
   if (!window->isVisible()) {
     if (!owner_) {
-      if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-      }
+      if (const QScreen* screen = QGuiApplication::primaryScreen()) CentreOn(window, screen->availableGeometry());
     }
     window->show();
   }

@@ -34,6 +34,7 @@
 #include "ui/ui_fonts.h"
 #include "ui/ui_messages.h"
 #include "ui/up_down.h"
+#include "ui/window_layout.h"
 #include "ui/wrapping_check_box.h"
 
 namespace tallimo {
@@ -234,17 +235,7 @@ void ReportDialog::BuildControls() {
   PlaceTwips(reportList_, 4680, 300, 9345, 7380);
   model_ = new ReportViewModel(view_, this);
   reportList_->setModel(model_);
-  reportList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  reportList_->setSelectionMode(QAbstractItemView::SingleSelection);
-  reportList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  reportList_->setShowGrid(false);
-  reportList_->setWordWrap(false);
-  reportList_->setSortingEnabled(false);
-  reportList_->verticalHeader()->hide();
-  reportList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  reportList_->verticalHeader()->setDefaultSectionSize(reportList_->fontMetrics().height() + 4);
-  reportList_->horizontalHeader()->setStretchLastSection(false);
-  reportList_->horizontalHeader()->setHighlightSections(false);
+  SetUpReadOnlyList(reportList_);
   reportList_->raise();
 
   // Under the list.
@@ -541,12 +532,12 @@ void ReportDialog::ExcelSaveShown() {
 
 void ReportDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  const QRect outer = frameGeometry();
-  const int h = outer.height() * kTwipsPerPixel;
-  const int w = outer.width() * kTwipsPerPixel;
+  const QSize outer = OuterTwips(*this);
+  const int h = outer.height();
+  const int w = outer.width();
   if (h > kListHeightMargin && w > kListWidthMargin) {
-    listFrame_->resize(TwipsToPixels(w - kFrameWidthMargin), TwipsToPixels(h - kFrameHeightMargin));
-    reportList_->resize(TwipsToPixels(w - kListWidthMargin), TwipsToPixels(h - kListHeightMargin));
+    FitToOuter(listFrame_, outer, kFrameWidthMargin, kFrameHeightMargin);
+    FitToOuter(reportList_, outer, kListWidthMargin, kListHeightMargin);
   }
   if (h > kButtonRowMargin && w > kCommand6Margin) {
     const int top = TwipsToPixels(h - kButtonRowMargin);

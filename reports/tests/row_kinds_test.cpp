@@ -49,6 +49,11 @@ ReportRequest Request(ReportKind kind, const char* item = "", std::uint8_t carry
   return request;
 }
 
+ReportRequest Through(ReportRequest request, const char* toDate) {
+  request.toDate = D(toDate);
+  return request;
+}
+
 struct ShapeCase {
   const char* name;
   std::function<Book()> book;
@@ -76,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "odd" "cmbddd" "cmbd" "cmbd" "cmbd" "cmbddddd" "cmbd" "cmbdd" "cmbd" "CT"},
         ShapeCase{"ledger_without_period_close", testing::LedgerBook, Request(ReportKind::AccountLedger, "現金"),
                   "odd" "cmbddd" "cmbd" "cmbd" "cmbd" "cmbddddd" "cmbd" "cmbdd" "cmbd"},
+        // 預金 in and out again in May: unlike an even month, which keeps its 次月繰越 row, a
+        // period that ends even gets only its totals.
+        ShapeCase{"ledger_even_period_closes_with_totals_only", testing::LedgerBook,
+                  Through(Request(ReportKind::AccountLedger, "預金", 1), "2004/05/31"), "ddT"},
         ShapeCase{"income_statement_sections_and_profits", testing::IncomeExampleBook,
                   Request(ReportKind::IncomeStatement), "HdHdp_Hdp_" "HHp_" "HHp" "Hp"},
         ShapeCase{"balance_sheet_sections_groups_and_totals", testing::BalanceGroupsBook,
