@@ -321,33 +321,65 @@ bool MakeDirectories(const std::string& dir) {
 
 }  // namespace
 
+namespace {
+
+// Calls visit(content) for each line of bytes in [begin, end), without its line break;
+// stops early when visit returns true.
+template <typename Visit>
+bool ForEachLine(std::string_view bytes, std::size_t begin, std::size_t end, Visit visit) {
+  std::size_t start = begin;
+  while (start < end) {
+    std::size_t stop = bytes.find('\n', start);
+    if (stop == std::string_view::npos || stop > end) stop = end;
+    std::string_view content = bytes.substr(start, stop - start);
+    start = stop + 1;
+    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    if (visit(content, start)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 IniSnapshot IniSnapshot::Parse(std::string_view bytes) {
   IniSnapshot snapshot;
-  std::string section;
-  bool inSection = false;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view content = bytes.substr(start, end - start);
-    start = end + 1;
-    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+  snapshot.bytes_.assign(bytes);
+  const std::string_view all = snapshot.bytes_;
+  std::vector<std::pair<std::size_t, std::size_t>>* open = nullptr;
+  ForEachLine(all, 0, all.size(), [&](std::string_view content, std::size_t next) {
+    // Only a line starting with '[' after blanks can open a section; the rest wait for Value.
+    const std::string_view text = Trim(content);
+    if (text.empty() || text.front() != '[') return false;
     const IniLine line = ParseLine(content);
-    if (line.kind == IniLine::Kind::Section) {
-      inSection = true;
-      section = FoldedName(line.name);
-    } else if (inSection && line.kind == IniLine::Kind::Entry) {
-      // The first entry of a key wins, in whichever section of that name it stands.
-      snapshot.values_.try_emplace(section + '\0' + FoldedName(line.name), Unquote(line.value));
-    }
-  }
+    if (line.kind != IniLine::Kind::Section) return false;
+    const std::size_t at = static_cast<std::size_t>(content.data() - all.data());
+    if (open != nullptr) open->back().second = at;
+    open = &snapshot.sections_[FoldedName(line.name)];
+    open->emplace_back(std::min(next, all.size()), all.size());
+    return false;
+  });
   return snapshot;
 }
 
 std::string IniSnapshot::Value(std::string_view section, std::string_view key) const {
-  const auto found = values_.find(FoldedName(Trim(section)) + '\0' + FoldedName(Trim(key)));
-  if (found == values_.end()) return {};
-  return Cp932ToUtf8Lossy(CutCp932(found->second, kValueLimit));
+  const auto found = sections_.find(FoldedName(Trim(section)));
+  if (found == sections_.end()) return {};
+  const std::string wanted = FoldedName(Trim(key));
+  const std::string_view all = bytes_;
+  std::string value;
+  bool have = false;
+  // The first entry of a key wins, in whichever section of that name it stands.
+  for (const auto& [begin, end] : found->second) {
+    have = ForEachLine(all, begin, end, [&](std::string_view content, std::size_t) {
+      const IniLine line = ParseLine(content);
+      if (line.kind != IniLine::Kind::Entry || FoldedName(line.name) != wanted) return false;
+      value = Unquote(line.value);
+      return true;
+    });
+    if (have) break;
+  }
+  if (!have) return {};
+  return Cp932ToUtf8Lossy(CutCp932(value, kValueLimit));
 }
 
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key) {

@@ -20,8 +20,11 @@ class IniSnapshot {
   std::string Value(std::string_view section, std::string_view key) const;
 
  private:
-  // Folded section name, NUL, folded key name -> the value's code page 932 bytes, unquoted.
-  std::unordered_map<std::string, std::string> values_;
+  // The file's bytes and, per folded section name, where its sections' lines lie, in file
+  // order. Keys are looked for only when asked: a start reads a few dozen keys, while a
+  // file grown by other programs may hold millions.
+  std::string bytes_;
+  std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> sections_;
 };
 
 // Section and key names compare case-insensitively (ASCII letters), blanks around names
