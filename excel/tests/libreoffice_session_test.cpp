@@ -33,7 +33,7 @@ class OfficeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    workDir = fs::path(::testing::TempDir()) / ("tallimo-office-test-" + testName);
+    workDir = fs::path(::testing::TempDir()) / ("tallimo-office-test-" + std::to_string(::getpid()) + "-" + testName);
     fs::remove_all(workDir);
     fs::create_directories(workDir);
     options.workDir = workDir.string();
