@@ -116,7 +116,7 @@ void BM_InsertEntryMidYear(benchmark::State& state) {
                          "ベンチマーク仕訳"};
   for (auto _ : state) {
     const EntryCheck check = ValidateJournalEntry(book.accounts, texts);
-    const InsertResult result = InsertJournalEntry(book, session, 0, texts, check);
+    const InsertResult result = InsertJournalEntry(book, session, 0, check);
     if (!result.stored) state.SkipWithError("entry refused");
     benchmark::DoNotOptimize(result);
   }

@@ -103,15 +103,11 @@ class LineChecker {
   std::optional<JournalEntry> Check(std::vector<std::string>& fields, std::string& messages) {
     EntryTexts texts{std::move(fields[0]), std::move(fields[1]), NormaliseAmount(fields[2]),
                      std::move(fields[3]), NormaliseAmount(fields[4]), std::move(fields[5])};
-    const EntryCheck check = ValidateJournalEntry(accounts_, texts);
-    for (std::size_t start = 0; start < check.messages.size();) {
-      const std::size_t end = std::min(check.messages.find("\r\n", start), check.messages.size());
-      messages.append(check.messages, start, end - start);
-      start = end + 2;
-    }
+    EntryCheck check = ValidateJournalEntry(accounts_, texts);
+    for (const std::string& message : check.messages) messages += message;
     const bool fits = CheckFields(texts, check, messages);
-    if (!check.ok || !fits) return std::nullopt;
-    return MakeJournalEntry(accounts_, texts, check.keyCode);
+    if (!check.ok() || !fits) return std::nullopt;
+    return std::move(check.entry);
   }
 
  private:
@@ -139,11 +135,11 @@ class LineChecker {
     bool fits = representable;
     if (!representable) messages += msg::kUnsupportedCharacter;
     // Names not in the chart already have their message.
-    if (check.ok && debitName > kEntryAccountBytes) {
+    if (check.ok() && debitName > kEntryAccountBytes) {
       messages += std::string(msg::kNotInChartPrefix) + texts.debitAccount + msg::kCsvNameTooLongSuffix;
       fits = false;
     }
-    if (check.ok && creditName > kEntryAccountBytes) {
+    if (check.ok() && creditName > kEntryAccountBytes) {
       if (texts.creditAccount != texts.debitAccount)
         messages += std::string(msg::kNotInChartPrefix) + texts.creditAccount + msg::kCsvNameTooLongSuffix;
       fits = false;

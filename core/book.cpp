@@ -57,11 +57,15 @@ JournalList& JournalList::operator=(const JournalList& other) {
   return *this;
 }
 
-std::size_t JournalList::Insert(JournalEntry entry) {
-  auto pos = std::upper_bound(rows_.begin(), rows_.end(), entry.orderKey,
+std::size_t JournalList::InsertionIndex(const std::string& orderKey) const {
+  auto pos = std::upper_bound(rows_.begin(), rows_.end(), orderKey,
                               [](const std::string& key, const std::unique_ptr<JournalEntry>& row) { return key < row->orderKey; });
-  const auto index = static_cast<std::size_t>(pos - rows_.begin());
-  rows_.insert(pos, std::make_unique<JournalEntry>(std::move(entry)));
+  return static_cast<std::size_t>(pos - rows_.begin());
+}
+
+std::size_t JournalList::Insert(JournalEntry entry) {
+  const std::size_t index = InsertionIndex(entry.orderKey);
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<JournalEntry>(std::move(entry)));
   return index;
 }
 

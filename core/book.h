@@ -84,7 +84,10 @@ class JournalList {
   JournalEntry& operator[](std::size_t index) { return *rows_[index]; }
   const JournalEntry& At(std::size_t position) const { return *rows_[position - 1]; }
 
-  // Places the row after every row whose key is <= its key; returns its 0-based index.
+  // Where Insert would place a row with this key: after every row whose key is <= it.
+  // Views ask before the row arrives, so they can announce it.
+  std::size_t InsertionIndex(const std::string& orderKey) const;
+  // Places the row at InsertionIndex of its key; returns its 0-based index.
   std::size_t Insert(JournalEntry entry);
   // Appends without searching: for readers that already hold rows in order.
   // Falls back to Insert when the key would break the order.

@@ -17,60 +17,50 @@ std::string FirstCharacters(const std::string& text, std::size_t n) {
   return text.substr(0, i < text.size() ? i : text.size());
 }
 
-void Fail(EntryCheck& check, std::string message) {
-  check.ok = false;
-  check.messages += message;
-  check.messages += "\r\n";
-}
-
 }  // namespace
 
 EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& t) {
   EntryCheck check;
+  std::vector<std::string>& messages = check.messages;
   if (t.date.empty() || t.debitAccount.empty() || t.debitAmount.empty() || t.creditAccount.empty() ||
       t.creditAmount.empty() || t.description.empty())
-    Fail(check, msg::kFillAll);
-  if (!ParseDate(t.date)) Fail(check, msg::kBadDate);
+    messages.emplace_back(msg::kFillAll);
+  const std::optional<Date> date = ParseDate(t.date);
+  if (!date) messages.emplace_back(msg::kBadDate);
   const std::int16_t debit = FindAccountIndex(accounts, t.debitAccount);
-  if (debit >= 0)
-    check.keyCode = accounts[static_cast<std::size_t>(debit)].code;
-  else
-    Fail(check, std::string(msg::kNotInChartPrefix) + t.debitAccount + msg::kNotInChartSuffix);
-  if (FindAccountIndex(accounts, t.creditAccount) < 0)
-    Fail(check, std::string(msg::kNotInChartPrefix) + t.creditAccount + msg::kNotInChartSuffix);
+  if (debit < 0) messages.push_back(std::string(msg::kNotInChartPrefix) + t.debitAccount + msg::kNotInChartSuffix);
+  const std::int16_t credit = FindAccountIndex(accounts, t.creditAccount);
+  if (credit < 0) messages.push_back(std::string(msg::kNotInChartPrefix) + t.creditAccount + msg::kNotInChartSuffix);
   // A well-formed number beyond what an amount can hold is told apart from one that is not a number.
   const bool debitTooLarge = IsTooLargeNumberText(t.debitAmount);
   const bool creditTooLarge = IsTooLargeNumberText(t.creditAmount);
   if ((!IsNumberText(t.debitAmount) && !debitTooLarge) || (!IsNumberText(t.creditAmount) && !creditTooLarge))
-    Fail(check, msg::kHalfWidthAmount);
-  if (debitTooLarge || creditTooLarge) Fail(check, msg::kAmountTooLarge);
+    messages.emplace_back(msg::kHalfWidthAmount);
+  if (debitTooLarge || creditTooLarge) messages.emplace_back(msg::kAmountTooLarge);
   // Compared as texts on purpose: 1,000 and 1000 differ until the boxes reformat them.
-  if (t.debitAmount != t.creditAmount) Fail(check, msg::kAmountsDiffer);
-  return check;
-}
+  if (t.debitAmount != t.creditAmount) messages.emplace_back(msg::kAmountsDiffer);
+  if (!messages.empty()) return check;
 
-JournalEntry MakeJournalEntry(const AccountTable& accounts, const EntryTexts& t, const std::string& keyCode) {
-  JournalEntry e;
-  const std::optional<Date> date = ParseDate(t.date);
-  e.date = date ? date->ToSlashText() : t.date;
+  JournalEntry& e = check.entry.emplace();
+  e.date = date->ToSlashText();
   e.debitAccount = t.debitAccount;
   e.debitAmount = t.debitAmount;
   e.creditAccount = t.creditAccount;
   e.creditAmount = t.creditAmount;
   e.description = t.description;
-  e.orderKey = (date ? date->ToCompactText() : std::string()) + FirstCharacters(keyCode, 3);
-  e.debitNo = FindAccountIndex(accounts, t.debitAccount);
-  e.creditNo = FindAccountIndex(accounts, t.creditAccount);
-  return e;
+  e.orderKey = date->ToCompactText() + FirstCharacters(accounts[static_cast<std::size_t>(debit)].code, 3);
+  e.debitNo = debit;
+  e.creditNo = credit;
+  return check;
 }
 
 InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_t replacePosition,
-                                const EntryTexts& texts, const EntryCheck& check) {
+                                const EntryCheck& check) {
   session.modified = 1;
   InsertResult result;
-  if (!check.ok || !ParseDate(texts.date)) return result;
+  if (!check.ok()) return result;
   if (replacePosition != 0 && !book.journal.RemoveAt(replacePosition)) return result;
-  result.index = book.journal.Insert(MakeJournalEntry(book.accounts, texts, check.keyCode));
+  result.index = book.journal.Insert(*check.entry);
   result.stored = true;
   session.unsavedChanges = true;
   return result;

@@ -2,7 +2,9 @@
 // Validation is pure and collects every message; the caller shows them.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/book.h"
 #include "core/messages.h"
@@ -20,16 +22,16 @@ struct EntryTexts {
   std::string description;
 };
 
+// What validation answers: the ready row (date normalised, order key, account numbers), or
+// every message in check order. The caller decides how to show them.
 struct EntryCheck {
-  bool ok = true;
-  std::string messages;  // each followed by "\r\n", in check order
-  std::string keyCode;   // the debit account's code
+  std::optional<JournalEntry> entry;
+  std::vector<std::string> messages;
+  bool ok() const { return entry.has_value(); }
 };
 
+// Parses the date and looks up both accounts once; the row is built from what they gave.
 EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& texts);
-
-// Builds the stored row for validated texts (date normalised, key, account numbers).
-JournalEntry MakeJournalEntry(const AccountTable& accounts, const EntryTexts& texts, const std::string& keyCode);
 
 struct InsertResult {
   bool stored = false;
@@ -37,9 +39,10 @@ struct InsertResult {
 };
 
 // replacePosition: 1-based row to replace, 0 for none. Sets "Henkou" in every case;
-// when check.ok is false nothing else changes and the caller shows check.messages.
+// when the check failed nothing else changes and the caller shows check.messages.
+// The journal places the row; index says where it went.
 InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_t replacePosition,
-                                const EntryTexts& texts, const EntryCheck& check);
+                                const EntryCheck& check);
 
 // Removes the row at a 1-based position and sets "Henkou".
 bool DeleteJournalEntry(Book& book, SessionSettings& session, std::size_t position);

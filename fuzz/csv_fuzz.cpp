@@ -62,7 +62,7 @@ void CheckImport(std::string_view bytes) {
   for (const tallimo::JournalEntry& entry : imported.entries) {
     const tallimo::EntryTexts texts{entry.date,         entry.debitAccount, entry.debitAmount,
                                     entry.creditAccount, entry.creditAmount, entry.description};
-    Require(tallimo::ValidateJournalEntry(kChart, texts).ok);
+    Require(tallimo::ValidateJournalEntry(kChart, texts).ok());
   }
   tallimo::Book book;
   book.accounts = kChart;

@@ -143,7 +143,7 @@ class SampleJournal {
     EntryTexts texts{date, debit, Yen(yen), credit, Yen(yen), description};
     const EntryCheck check = ValidateJournalEntry(book_.accounts, texts);
     // Every text here is made to pass; a failure is a fault in this generator.
-    if (!check.ok || !InsertJournalEntry(book_, session_, 0, texts, check).stored) std::abort();
+    if (!check.ok() || !InsertJournalEntry(book_, session_, 0, check).stored) std::abort();
   }
 
  private:

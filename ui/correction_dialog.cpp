@@ -63,10 +63,9 @@ CorrectionDialog::CorrectionDialog(AppState& state, BookHistory& history, Prompt
 }
 
 void CorrectionDialog::Change() {
-  const EntryTexts texts = entry_.Texts();
-  const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
-  if (check.ok) {
-    history_.CorrectEntry(position_ - 1, MakeJournalEntry(state_.book.accounts, texts, check.keyCode));
+  const EntryCheck check = ValidateJournalEntry(state_.book.accounts, entry_.Texts());
+  if (check.ok()) {
+    history_.CorrectEntry(position_ - 1, *check.entry);
     accept();
     return;
   }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QWidget>
 
 #include "core/money.h"
@@ -52,11 +53,11 @@ QComboBox* MakeAccountSelector(QWidget* parent, const QString& name) {
   return combo;
 }
 
-QString CheckMessagesText(const std::string& messages) {
-  QString text = QString::fromStdString(messages);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  while (text.endsWith(u'\n')) text.chop(1);
-  return text;
+QString CheckMessagesText(const std::vector<std::string>& messages) {
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(messages.size()));
+  for (const std::string& message : messages) lines << QString::fromStdString(message);
+  return lines.join(u'\n');
 }
 
 void StepDateOnClicks(UpDown* spinner, QLineEdit* box, int upDays) {

@@ -2,6 +2,8 @@
 // same names, limits, fonts, amount reformatting, date spinner and code-page guards.
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QString>
 
@@ -36,7 +38,7 @@ EntryPanel BuildEntryPanel(QWidget* frame);
 QComboBox* MakeAccountSelector(QWidget* parent, const QString& name);
 
 // The entry checks' messages as one box shows them: one per line.
-QString CheckMessagesText(const std::string& messages);
+QString CheckMessagesText(const std::vector<std::string>& messages);
 
 // Each click of the spinner steps the box's date: the up arrow by upDays, the down arrow back.
 void StepDateOnClicks(UpDown* spinner, QLineEdit* box, int upDays);

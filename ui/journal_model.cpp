@@ -44,30 +44,14 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
   return {};
 }
 
-std::size_t JournalModel::PredictedIndex(const JournalEntry& entry) const {
-  // The journal places a row after every row whose key is not greater than its own.
-  std::size_t low = 0;
-  std::size_t high = book_.journal.size();
-  while (low < high) {
-    const std::size_t mid = low + (high - low) / 2;
-    if (book_.journal[mid].orderKey <= entry.orderKey) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  return low;
-}
-
-InsertResult JournalModel::AddEntry(SessionSettings& session, std::size_t replacePosition,
-                                    const EntryTexts& texts, const EntryCheck& check) {
-  if (!check.ok) return InsertJournalEntry(book_, session, replacePosition, texts, check);
+InsertResult JournalModel::AddEntry(SessionSettings& session, std::size_t replacePosition, const EntryCheck& check) {
+  if (!check.ok()) return InsertJournalEntry(book_, session, replacePosition, check);
 
   if (replacePosition != 0) {
     // A correction keeps the row count: one row leaves, one arrives somewhere else.
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
-    const InsertResult result = InsertJournalEntry(book_, session, replacePosition, texts, check);
+    const InsertResult result = InsertJournalEntry(book_, session, replacePosition, check);
     if (result.stored) {
       const int from = static_cast<int>(replacePosition) - 1;
       const int to = static_cast<int>(result.index);
@@ -90,16 +74,11 @@ InsertResult JournalModel::AddEntry(SessionSettings& session, std::size_t replac
     return result;
   }
 
-  const std::size_t predicted = PredictedIndex(MakeJournalEntry(book_.accounts, texts, check.keyCode));
-  beginInsertRows({}, static_cast<int>(predicted), static_cast<int>(predicted));
-  const InsertResult result = InsertJournalEntry(book_, session, 0, texts, check);
+  // The journal says where the row will go, so the view hears of exactly that row.
+  const auto row = static_cast<int>(book_.journal.InsertionIndex(check.entry->orderKey));
+  beginInsertRows({}, row, row);
+  const InsertResult result = InsertJournalEntry(book_, session, 0, check);
   endInsertRows();
-  if (result.stored && result.index != predicted) {
-    // Only if the journal ever orders differently from the prediction: repaint the span.
-    const int first = static_cast<int>(std::min(result.index, predicted));
-    const int last = static_cast<int>(std::max(result.index, predicted));
-    emit dataChanged(index(first, 0), index(last, kJournalColumnCount - 1));
-  }
   return result;
 }
 
@@ -119,7 +98,7 @@ void JournalModel::ResetAround(const std::function<void()>& change) {
 }
 
 std::size_t JournalModel::PutEntry(JournalEntry entry, std::optional<std::size_t> at) {
-  const std::size_t index = std::min(at ? *at : PredictedIndex(entry), book_.journal.size());
+  const std::size_t index = std::min(at ? *at : book_.journal.InsertionIndex(entry.orderKey), book_.journal.size());
   beginInsertRows({}, static_cast<int>(index), static_cast<int>(index));
   book_.journal.InsertAt(index, std::move(entry));
   endInsertRows();

@@ -35,21 +35,19 @@ class JournalModel : public QAbstractTableModel {
 
   // InsertJournalEntry with the view told: one row inserted for a new entry, a move
   // within the same row count for a correction, nothing when the check failed.
-  InsertResult AddEntry(SessionSettings& session, std::size_t replacePosition, const EntryTexts& texts,
-                        const EntryCheck& check);
+  InsertResult AddEntry(SessionSettings& session, std::size_t replacePosition, const EntryCheck& check);
   // DeleteJournalEntry at a 1-based position, announced as one removed row.
   bool DeleteEntry(SessionSettings& session, std::size_t position);
   // Any wholesale change (a book opened, New, a chart commit): one reset around it.
   void ResetAround(const std::function<void()>& change);
 
-  // For undo and redo, which replay ready rows: a row put at its key position (nullopt) or at
-  // a 0-based index, and a row taken out. Each is announced as one row; the modified flag is
+  // For undo and redo, which replay ready rows: a row put where the journal places its key
+  // (nullopt) or at a 0-based index, and a row taken out. Each is announced as one row; the modified flag is
   // the caller's.
   std::size_t PutEntry(JournalEntry entry, std::optional<std::size_t> at = std::nullopt);
   JournalEntry TakeEntry(std::size_t index);
 
  private:
-  std::size_t PredictedIndex(const JournalEntry& entry) const;
   Book& book_;
 };
 

@@ -340,20 +340,20 @@ void MainWindow::ClearInquiryResult() {
 
 // ---- journal entry ----
 
-void MainWindow::ShowCheckMessages(const std::string& messages) {
+void MainWindow::ShowCheckMessages(const std::vector<std::string>& messages) {
   prompter_.Message(CheckMessagesText(messages), MessageIcon::None);
 }
 
 void MainWindow::AddEntry() {
   const EntryTexts texts = entry_.Texts();
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
-  if (!check.ok) {
+  if (!check.ok()) {
     // A refused attempt still counts as a change of the book, as it always has.
     state_.run.session.modified = true;
     ShowCheckMessages(check.messages);
     return;
   }
-  history_->AddEntry(MakeJournalEntry(state_.book.accounts, texts, check.keyCode));
+  history_->AddEntry(*check.entry);
   const OptionFlags& keep = state_.run.options;
   if (!keep.keepDate) entry_.date->clear();
   if (!keep.keepDebitAccount) entry_.debitAccount->clearEditText();

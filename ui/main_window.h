@@ -113,7 +113,7 @@ class MainWindow : public QMainWindow {
   void BuildJournalFrame(QWidget* central);
   void InstallKeyFilters();
   void OnToolbarButton(QAction* action);
-  void ShowCheckMessages(const std::string& messages);
+  void ShowCheckMessages(const std::vector<std::string>& messages);
   void RunHook(const std::function<void(MainWindow&)>& hook);
   // The daily-work parts (main_window_daily.cpp).
   void BuildEditMenu();

@@ -96,8 +96,8 @@ Book SmallBook() {
   SessionSettings session;
   auto add = [&](EntryTexts t) {
     const EntryCheck check = ValidateJournalEntry(book.accounts, t);
-    ASSERT_TRUE(check.ok) << check.messages;
-    InsertJournalEntry(book, session, 0, t, check);
+    ASSERT_TRUE(check.ok()) << ::testing::PrintToString(check.messages);
+    InsertJournalEntry(book, session, 0, check);
   };
   add({"2024/04/01", "現金", "1,500,000", "売上高", "1,500,000", "店頭売上, 4月"});
   add({"2024/04/02", "仕入高", "1,234.5", "現金", "1,234.5", "端数 \"税込\""});

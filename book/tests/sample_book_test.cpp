@@ -44,8 +44,8 @@ void ExpectEntriesMadeByTheEntryPath(const Book& book) {
   for (std::size_t i = 0; i < book.journal.size(); ++i) {
     const JournalEntry& entry = book.journal[i];
     const EntryCheck check = ValidateJournalEntry(book.accounts, TextsOf(entry));
-    ASSERT_TRUE(check.ok) << "row " << i + 1 << ": " << check.messages;
-    EXPECT_EQ(MakeJournalEntry(book.accounts, TextsOf(entry), check.keyCode), entry) << "row " << i + 1;
+    ASSERT_TRUE(check.ok()) << "row " << i + 1 << ": " << ::testing::PrintToString(check.messages);
+    EXPECT_EQ(*check.entry, entry) << "row " << i + 1;
     const Date date = *ParseStoredDate(entry.date);
     EXPECT_TRUE(date >= first && date <= last) << entry.date;
     if (i > 0) {

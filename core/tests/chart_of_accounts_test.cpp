@@ -127,7 +127,7 @@ Book BookWithJournal() {
   SessionSettings session;
   for (auto [debit, credit] : {std::pair{"現金", "売上"}, std::pair{"売上", "現金"}}) {
     EntryTexts t{"2004/4/1", debit, "1,000", credit, "1,000", "x"};
-    InsertJournalEntry(book, session, 0, t, ValidateJournalEntry(book.accounts, t));
+    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, t));
   }
   return book;
 }

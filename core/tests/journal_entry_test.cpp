@@ -22,42 +22,42 @@ EntryTexts Entry(std::string date, std::string debit, std::string debitAmount, s
 struct ValidationCase {
   const char* name;
   EntryTexts texts;
-  const char* messages;
+  std::vector<std::string> messages;
 };
 
 TEST(ValidateJournalEntryTest, CollectsEveryMessageInOrder) {
   const AccountTable chart = Chart();
   const ValidationCase cases[] = {
-      {"valid", Entry("2004/1/5", "現金", "1,000", "売上", "1,000", "売上計上"), ""},
-      {"zero and negative pass", Entry("2004/1/5", "現金", "-5", "売上", "-5", "x"), ""},
+      {"valid", Entry("2004/1/5", "現金", "1,000", "売上", "1,000", "売上計上"), {}},
+      {"zero and negative pass", Entry("2004/1/5", "現金", "-5", "売上", "-5", "x"), {}},
       {"empty description alone", Entry("2004/1/5", "現金", "1,000", "売上", "1,000", ""),
-       "すべての項目を入力してください。\r\n"},
-      {"bad date", Entry("2004/2/30", "現金", "1", "売上", "1", "x"), "正しい日付が入力されていません。\r\n"},
+       {"すべての項目を入力してください。"}},
+      {"bad date", Entry("2004/2/30", "現金", "1", "売上", "1", "x"), {"正しい日付が入力されていません。"}},
       {"empty debit gives two messages", Entry("2004/1/5", "", "1", "売上", "1", "x"),
-       "すべての項目を入力してください。\r\n「」は勘定科目のリストにありません。\r\n"},
+       {"すべての項目を入力してください。", "「」は勘定科目のリストにありません。"}},
       {"trailing blank is not found", Entry("2004/1/5", "現金 ", "1", "売上", "1", "x"),
-       "「現金 」は勘定科目のリストにありません。\r\n"},
+       {"「現金 」は勘定科目のリストにありません。"}},
       {"unknown credit", Entry("2004/1/5", "現金", "1", "雑収入", "1", "x"),
-       "「雑収入」は勘定科目のリストにありません。\r\n"},
-      {"not half-width", Entry("2004/1/5", "現金", "１０", "売上", "１０", "x"), "金額は半角数字で入力してください。\r\n"},
+       {"「雑収入」は勘定科目のリストにありません。"}},
+      {"not half-width", Entry("2004/1/5", "現金", "１０", "売上", "１０", "x"), {"金額は半角数字で入力してください。"}},
       // Issue 12: an amount too large for the program was refused as not half-width.
       {"too large has its own message", Entry("2004/1/5", "現金", "1,000,000,000,000,000", "売上", "1,000,000,000,000,000", "x"),
-       "金額が大きすぎます。\r\n"},
+       {"金額が大きすぎます。"}},
       {"too large on one side only", Entry("2004/1/5", "現金", "922337203685478", "売上", "922337203685477", "x"),
-       "金額が大きすぎます。\r\n貸借の金額が異なります。\r\n"},
+       {"金額が大きすぎます。", "貸借の金額が異なります。"}},
       {"too large and not a number", Entry("2004/1/5", "現金", "99999999999999999999", "売上", "1a", "x"),
-       "金額は半角数字で入力してください。\r\n金額が大きすぎます。\r\n貸借の金額が異なります。\r\n"},
-      {"largest amount passes", Entry("2004/1/5", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", "x"), ""},
+       {"金額は半角数字で入力してください。", "金額が大きすぎます。", "貸借の金額が異なります。"}},
+      {"largest amount passes", Entry("2004/1/5", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", "x"), {}},
       {"texts compared, not values", Entry("2004/1/5", "現金", "1,000", "売上", "1000", "x"),
-       "貸借の金額が異なります。\r\n"},
+       {"貸借の金額が異なります。"}},
       {"everything wrong", Entry("", "", "", "他", "a", ""),
-       "すべての項目を入力してください。\r\n正しい日付が入力されていません。\r\n「」は勘定科目のリストにありません。\r\n"
-       "「他」は勘定科目のリストにありません。\r\n金額は半角数字で入力してください。\r\n貸借の金額が異なります。\r\n"},
+       {"すべての項目を入力してください。", "正しい日付が入力されていません。", "「」は勘定科目のリストにありません。",
+        "「他」は勘定科目のリストにありません。", "金額は半角数字で入力してください。", "貸借の金額が異なります。"}},
   };
   for (const ValidationCase& c : cases) {
     const EntryCheck check = ValidateJournalEntry(chart, c.texts);
     EXPECT_EQ(check.messages, c.messages) << c.name;
-    EXPECT_EQ(check.ok, std::string(c.messages).empty()) << c.name;
+    EXPECT_EQ(check.ok(), c.messages.empty()) << c.name;
   }
 }
 
@@ -65,7 +65,7 @@ TEST(ValidateJournalEntryTest, EmptyNameMatchesTheEmptyRecordOfABookWithoutAccou
   AccountTable empty;
   ResetAccountTable(empty);
   const EntryCheck check = ValidateJournalEntry(empty, Entry("2004/1/5", "", "1", "", "1", "x"));
-  EXPECT_EQ(check.messages, "すべての項目を入力してください。\r\n");
+  EXPECT_EQ(check.messages, std::vector<std::string>{"すべての項目を入力してください。"});
 }
 
 TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
@@ -74,7 +74,11 @@ TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
   SessionSettings session;
   auto add = [&](EntryTexts t) {
     const EntryCheck check = ValidateJournalEntry(book.accounts, t);
-    return InsertJournalEntry(book, session, 0, t, check);
+    // The journal answers beforehand where the row goes, and puts it exactly there.
+    const std::size_t expected = book.journal.InsertionIndex(check.entry->orderKey);
+    const InsertResult result = InsertJournalEntry(book, session, 0, check);
+    EXPECT_EQ(result.index, expected) << t.description;
+    return result;
   };
   ASSERT_TRUE(add(Entry("2004/1/5", "売上", "1", "現金", "1", "code 520")).stored);
   ASSERT_TRUE(add(Entry("2004/1/5", "現金", "1", "売上", "1", "code 101 first")).stored);
@@ -99,7 +103,7 @@ TEST(InsertJournalEntryTest, AFailedCheckChangesNothingButTheModifiedFlag) {
   book.accounts = Chart();
   SessionSettings session;
   const EntryTexts t = Entry("2004/1/5", "現金", "1,000", "売上", "1000", "x");
-  const InsertResult r = InsertJournalEntry(book, session, 0, t, ValidateJournalEntry(book.accounts, t));
+  const InsertResult r = InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, t));
   EXPECT_FALSE(r.stored);
   EXPECT_TRUE(book.journal.empty());
   EXPECT_EQ(session.modified, 1);
@@ -111,10 +115,10 @@ TEST(InsertJournalEntryTest, ReplacingMovesTheRowToItsNewPosition) {
   SessionSettings session;
   for (auto date : {"2004/1/1", "2004/1/2", "2004/1/3"}) {
     const EntryTexts t = Entry(date, "現金", "1", "売上", "1", date);
-    InsertJournalEntry(book, session, 0, t, ValidateJournalEntry(book.accounts, t));
+    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, t));
   }
   const EntryTexts moved = Entry("2004/1/9", "現金", "1", "売上", "1", "moved");
-  const InsertResult r = InsertJournalEntry(book, session, 1, moved, ValidateJournalEntry(book.accounts, moved));
+  const InsertResult r = InsertJournalEntry(book, session, 1, ValidateJournalEntry(book.accounts, moved));
   ASSERT_TRUE(r.stored);
   EXPECT_EQ(r.index, 2u);
   ASSERT_EQ(book.journal.size(), 3u);

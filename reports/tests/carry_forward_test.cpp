@@ -17,7 +17,7 @@ TEST(CarryForwardBalancesTest, BalanceSheetClassesTakeTheirClosingBalances) {
   const EntryTexts entries[] = {{"2004/04/01", "現金", "50,000", "売上", "50,000", "売上"},
                                 {"2004/05/01", "給料", "30,000", "現金", "30,000", "給料"},
                                 {"2004/06/01", "借入金", "10,000", "現金", "10,000", "返済"}};
-  for (const EntryTexts& e : entries) InsertJournalEntry(book, session, 0, e, ValidateJournalEntry(book.accounts, e));
+  for (const EntryTexts& e : entries) InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, e));
 
   CarryForwardBalances(book);
   EXPECT_EQ(book.accounts[0].openingBalance, 110000 * kMoneyScale);  // 100,000 + 50,000 - 30,000 - 10,000

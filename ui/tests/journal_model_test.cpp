@@ -35,11 +35,11 @@ TEST(JournalModel, PassesQtsModelCheckerThroughEveryKindOfChange) {
     const EntryTexts added[] = {Entry("2004/01/01", "現金", "売上高", "first"),
                                 Entry("2004/01/06", "現金", "売上高", "middle"),
                                 Entry("2004/12/31", "仕入高", "現金", "last")};
-    for (const EntryTexts& texts : added) model.AddEntry(session, 0, texts, ValidateJournalEntry(book.accounts, texts));
+    for (const EntryTexts& texts : added) model.AddEntry(session, 0, ValidateJournalEntry(book.accounts, texts));
     const EntryTexts refused = Entry("bad", "現金", "売上高", "refused");
-    model.AddEntry(session, 0, refused, ValidateJournalEntry(book.accounts, refused));
+    model.AddEntry(session, 0, ValidateJournalEntry(book.accounts, refused));
     const EntryTexts moved = Entry("2004/01/09", "普通預金", "現金", "moved");
-    model.AddEntry(session, 1, moved, ValidateJournalEntry(book.accounts, moved));
+    model.AddEntry(session, 1, ValidateJournalEntry(book.accounts, moved));
     model.DeleteEntry(session, 3);
     model.ResetAround([&] { book.journal.clear(); });
   }
@@ -54,7 +54,7 @@ TEST(JournalModel, AnEntryIsAnnouncedAsOneRowAtItsPlaceAndAnOpenAsOneReset) {
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
   QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
   const EntryTexts texts = Entry("2004/01/06", "現金", "売上高", "new");
-  const InsertResult result = model.AddEntry(session, 0, texts, ValidateJournalEntry(book.accounts, texts));
+  const InsertResult result = model.AddEntry(session, 0, ValidateJournalEntry(book.accounts, texts));
   ASSERT_TRUE(result.stored);
   ASSERT_EQ(inserted.count(), 1);
   EXPECT_EQ(inserted[0][1].toInt(), 1);  // before 仕入高's entry of the same day

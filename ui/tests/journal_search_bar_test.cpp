@@ -31,7 +31,7 @@ Book SearchBook() {
       {"2004/06/30", "普通預金", "1,000", "売上高", "1,000", "ＡＢＣ商事"},
       {"2004/07/01", "現金", "2,500", "売上高", "2,500", "Abc Store"},
   };
-  for (const EntryTexts& texts : entries) InsertJournalEntry(book, session, 0, texts, ValidateJournalEntry(book.accounts, texts));
+  for (const EntryTexts& texts : entries) InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, texts));
   return book;
 }
 

@@ -44,7 +44,7 @@ Book BookWithEntries() {
       {"2004/01/08", "普通預金", "5,000", "現金", "5,000", "預入"},
   };
   for (const EntryTexts& texts : entries) {
-    InsertJournalEntry(book, session, 0, texts, ValidateJournalEntry(book.accounts, texts));
+    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, texts));
   }
   return book;
 }
