@@ -24,6 +24,7 @@
 #include "core/file_replace.h"
 #include "core/messages.h"
 #include "core/money.h"
+#include "core/outcome.h"
 
 namespace tallimo {
 namespace {
@@ -350,22 +351,6 @@ SaveOutcome Failed(std::string reason) {
   outcome.reason = std::move(reason);
   outcome.problem = SaveProblem::Other;
   return outcome;
-}
-
-// The system's reason in the words of the program's other messages.
-std::string ErrorText(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "ディスクの空き容量が足りません";
-    case EACCES:
-    case EPERM: return "書き込む権限がありません";
-    case EROFS: return "読み取り専用の場所です";
-    case ENAMETOOLONG: return "ファイル名が長すぎます";
-    case ENOENT:
-    case ENOTDIR: return "フォルダーがありません";
-    case EIO: return "ディスクの読み書きに失敗しました";
-    default: return std::strerror(error);
-  }
 }
 
 SaveOutcome EncodeBook(const Book& book, std::string& out) {

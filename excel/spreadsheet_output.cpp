@@ -49,7 +49,12 @@ OutputResult FillAndOutput(SpreadsheetSession& session, const Book& book, const 
     }
   } else {
     if (fileName.empty()) return OutputResult::Failed(msg::SaveFailed(fileName));
-    if (session.SaveAs(fileName, format)) progress.SetDetailText(msg::kFileSaved);
+    if (session.SaveAs(fileName, format)) {
+      progress.SetDetailText(msg::kFileSaved);
+    } else if (!session.Ok()) {
+      // The application says only that it failed; the file system tells why.
+      return OutputResult::Failed(session.Failure(), WriteFailureReason(fileName));
+    }
   }
   if (!session.Ok()) return OutputResult::Failed(session.Failure());
   return {};

@@ -5,18 +5,15 @@
 #include <string>
 
 #include "core/book.h"
+#include "core/outcome.h"
 #include "core/progress.h"
 #include "excel/spreadsheet_session.h"
 #include "reports/report_view.h"
 
 namespace tallimo {
 
-// How a spreadsheet step ended; message is for the user when !ok.
-struct OutputResult {
-  bool ok = true;
-  std::string message;
-  static OutputResult Failed(std::string why) { return {false, std::move(why)}; }
-};
+// How a spreadsheet step ended: the program's one outcome type (message and reason when !ok).
+using OutputResult = Outcome;
 
 inline constexpr int kFirstReportRow = 6;  // report row i goes to sheet row i + 5
 

@@ -55,6 +55,8 @@ class PrinterSurface {
   virtual int PagesSent() const = 0;
   // Why the device could not take the document; empty while all is well.
   virtual std::string Error() const = 0;
+  // What lay beneath that, when known (disk full, permission denied ...), for the line below it.
+  virtual std::string ErrorReason() const { return {}; }
   // True when the user declined to name the output file; nothing is printed then.
   virtual bool Cancelled() const = 0;
 };

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/outcome.h"
 #include "print/print_messages.h"
 
 namespace tallimo {
@@ -136,6 +137,15 @@ QtPrinterSurface::~QtPrinterSurface() {
   DiscardPartialPdf();
 }
 
+void QtPrinterSurface::SetWriteError() {
+  if (IsPrinter()) {
+    error_ = msg::PrinterFailed(outputName_);
+    return;
+  }
+  error_ = msg::PdfNotWritable(outputName_);
+  errorReason_ = WriteFailureReason(outputName_);
+}
+
 void QtPrinterSurface::DiscardPartialPdf() {
   if (pdfPartPath_.empty()) return;
   ::unlink(pdfPartPath_.c_str());
@@ -219,7 +229,7 @@ bool QtPrinterSurface::Begin() {
     printer_->setOutputFileName(QString::fromStdString(pdfPartPath_));
   }
   if (!painter_->begin(printer_)) {
-    error_ = IsPrinter() ? msg::PrinterFailed(outputName_) : msg::PdfNotWritable(outputName_);
+    SetWriteError();
     DiscardPartialPdf();
     return false;
   }
@@ -237,7 +247,7 @@ bool QtPrinterSurface::Touch() {
     pages_ = 1;
   } else if (pageEnded_) {
     if (!printer_->newPage()) {
-      error_ = IsPrinter() ? msg::PrinterFailed(outputName_) : msg::PdfNotWritable(outputName_);
+      SetWriteError();
       return false;
     }
     pageEnded_ = false;
@@ -302,12 +312,10 @@ void QtPrinterSurface::EndDoc() {
               ::rename(pdfPartPath_.c_str(), outputName_.c_str()) == 0;
     if (written) pdfPartPath_.clear();
   }
+  // Told before the passing file goes: a full disk is full only while it is there.
+  if (!written && error_.empty()) SetWriteError();
   DiscardPartialPdf();
-  if (!written) {
-    if (error_.empty())
-      error_ = IsPrinter() ? msg::PrinterFailed(outputName_) : msg::PdfNotWritable(outputName_);
-    return;
-  }
+  if (!written) return;
   if (error_.empty()) pagesSent_ += pages_;
   pages_ = 0;
 }

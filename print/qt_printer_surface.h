@@ -71,12 +71,14 @@ class QtPrinterSurface : public PrinterSurface {
   void EndDoc() override;
   int PagesSent() const override { return pagesSent_; }
   std::string Error() const override { return error_; }
+  std::string ErrorReason() const override { return errorReason_; }
   bool Cancelled() const override { return cancelled_; }
 
  private:
   bool Touch();  // begins the document or the pending page; false when nothing can be drawn
   bool Begin();
   void DiscardPartialPdf();
+  void SetWriteError();  // the device or the file failed: the message, and for a file its reason
   bool IsPrinter() const;  // a system printer rather than a PDF file
   const QFontMetricsF& Metrics();
   void ApplyFont();
@@ -100,6 +102,7 @@ class QtPrinterSurface : public PrinterSurface {
   int pagesSent_ = 0;
   bool cancelled_ = false;
   std::string error_;
+  std::string errorReason_;
   std::string outputName_;  // the printer or file, for messages
   // A PDF is drawn into a passing file beside the chosen one and renamed over it only when
   // complete, so the user's file is never half a document.

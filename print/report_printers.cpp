@@ -25,7 +25,12 @@ constexpr ColumnWidth kIncomeStatementColumns[] = {{12, kKanji}, {11, kKanji}, {
 
 bool IsLedgerTotal(RowKind kind) { return kind == RowKind::MonthTotal || kind == RowKind::PeriodTotal; }
 
-PrintResult ResultOf(const PrinterSurface& surface, int pagesBefore) {
+// The header step of the journal and the statements: one line of the report font, rounded, plus a row.
+double LineAndRow(PageEngine& engine) { return RoundHalfEven(engine.TextHeight("あ")) + engine.RowHeight(); }
+
+}  // namespace
+
+PrintResult PrintResultOf(const PrinterSurface& surface, int pagesBefore) {
   PrintResult result;
   result.pages = surface.PagesSent() - pagesBefore;
   if (surface.Cancelled()) {
@@ -33,16 +38,12 @@ PrintResult ResultOf(const PrinterSurface& surface, int pagesBefore) {
   } else if (!surface.Error().empty()) {
     result.status = PrintStatus::Failed;
     result.message = surface.Error();
+    result.reason = surface.ErrorReason();
   } else {
     result.status = result.pages > 0 ? PrintStatus::Printed : PrintStatus::NothingPrinted;
   }
   return result;
 }
-
-// The header step of the journal and the statements: one line of the report font, rounded, plus a row.
-double LineAndRow(PageEngine& engine) { return RoundHalfEven(engine.TextHeight("あ")) + engine.RowHeight(); }
-
-}  // namespace
 
 std::string LedgerDocumentTitle(std::string_view accountName) {
   return std::string(kLedgerTitle) + " ・ " + std::string(accountName);
@@ -97,7 +98,7 @@ PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
   };
   RunPageFrame(e, view, frame);
   s.EndDoc();
-  return ResultOf(s, pagesBefore);
+  return PrintResultOf(s, pagesBefore);
 }
 
 PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std::string_view accountName,
@@ -177,7 +178,7 @@ PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std:
   };
   RunPageFrame(e, view, frame);
   if (!insideAllLedgers) s.EndDoc();
-  return ResultOf(s, pagesBefore);
+  return PrintResultOf(s, pagesBefore);
 }
 
 PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, ReportView& view,
@@ -217,7 +218,7 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
   if (!walked.error.empty()) return PrintResult{PrintStatus::Failed, 0, walked.error};
   if (progress) progress->SetDetailText(msg::kTallyDone);
   if (printed > 0) s.EndDoc();
-  const PrintResult result = ResultOf(s, pagesBefore);
+  const PrintResult result = PrintResultOf(s, pagesBefore);
   if (progress) {
     if (result.status == PrintStatus::Printed) progress->SetDetailText(msg::kSentToPrinter);
     FinishProgress(*progress);
@@ -263,7 +264,7 @@ PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view) {
   frame.pageEnd = [&](double y) { s.Line(x[0], y, x[5], y); };
   RunPageFrame(e, view, frame);
   s.EndDoc();
-  return ResultOf(s, pagesBefore);
+  return PrintResultOf(s, pagesBefore);
 }
 
 PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
@@ -301,7 +302,7 @@ PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
   };
   RunPageFrame(e, view, frame);
   s.EndDoc();
-  return ResultOf(s, pagesBefore);
+  return PrintResultOf(s, pagesBefore);
 }
 
 PrintResult PrintReport(const PrintJob& job, const ReportRequest& request, ReportView& view,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/book.h"
+#include "core/outcome.h"
 #include "core/session.h"
 #include "print/print_messages.h"
 #include "print/printer_surface.h"
@@ -37,7 +38,15 @@ struct PrintResult {
   int pages = 0;
   // When not empty the caller shows it in an OK box: a missing account or a device failure.
   std::string message;
+  // Beneath a device failure, when known (disk full, permission denied ...): the line below message.
+  std::string reason;
+
+  // A failure as the program's one outcome type.
+  Outcome AsOutcome() const { return status == PrintStatus::Failed ? Outcome::Failed(message, reason) : Outcome{}; }
 };
+
+// What a print on surface came to since it had sent pagesBefore pages.
+PrintResult PrintResultOf(const PrinterSurface& surface, int pagesBefore);
 
 PrintResult PrintJournal(const PrintJob& job, const ReportView& view);
 

@@ -19,20 +19,6 @@ constexpr double kNameKanji = 10;
 constexpr double kTrialAmountDigits = 15;
 constexpr double kMonthAmountDigits = 13;
 
-PrintResult Result(const PrinterSurface& surface, int pagesBefore) {
-  PrintResult result;
-  result.pages = surface.PagesSent() - pagesBefore;
-  if (surface.Cancelled()) {
-    result.status = PrintStatus::Cancelled;
-  } else if (!surface.Error().empty()) {
-    result.status = PrintStatus::Failed;
-    result.message = surface.Error();
-  } else {
-    result.status = result.pages > 0 ? PrintStatus::Printed : PrintStatus::NothingPrinted;
-  }
-  return result;
-}
-
 bool ClosesTheReport(const ReportView& view, std::size_t row) {
   return view.Kind(row) == RowKind::Total || view.Kind(row) == RowKind::Profit;
 }
@@ -111,7 +97,7 @@ PrintResult PrintTrialBalance(const PrintJob& job, const ReportView& view) {
   const TableLayout table{kTrialBalanceTitle, {0, 1, 2, 3, 4, 5}, e.ColumnEdges(widths)};
   PrintTable(e, job, view, table);
   s.EndDoc();
-  return Result(s, pagesBefore);
+  return PrintResultOf(s, pagesBefore);
 }
 
 PrintResult PrintMonthlyTrend(const PrintJob& job, const ReportView& view) {
@@ -146,7 +132,7 @@ PrintResult PrintMonthlyTrend(const PrintJob& job, const ReportView& view) {
     if (s.Cancelled() || !s.Error().empty()) break;
   }
   s.EndDoc();
-  return Result(s, pagesBefore);
+  return PrintResultOf(s, pagesBefore);
 }
 
 }  // namespace tallimo

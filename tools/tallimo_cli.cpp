@@ -184,7 +184,7 @@ std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, 
     std::filesystem::remove_all(runtimeDir, ignored);
   }
   if (result.status == PrintStatus::Failed) {
-    return Failure{kDataError, result.message.empty() ? "PDFを書き出せませんでした: " + file : result.message};
+    return Failure{kDataError, result.message.empty() ? "PDFを書き出せませんでした: " + file : result.AsOutcome().Text()};
   }
   if (!result.message.empty()) PrintLine(stderr, result.message);
   return std::nullopt;
@@ -206,7 +206,7 @@ std::optional<Failure> WriteWorkbook(const Book& book, const ReportRequest& requ
       book, request, OutputMode::ExcelSave, std::filesystem::absolute(file, error).string(), programDir, "", progress,
       [] { return StartLibreOfficeSession(); }, view, warn,
       format == "xlsx" ? WorkbookFormat::Xlsx : format == "ods" ? WorkbookFormat::Ods : WorkbookFormat::Xls);
-  if (!result.ok) return Failure{kDataError, result.message};
+  if (!result.ok) return Failure{kDataError, result.Text()};
   return std::nullopt;
 #else
   (void)book, (void)request, (void)file, (void)warn;

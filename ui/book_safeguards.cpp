@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/dialog_parts.h"
+#include "ui/failure_text.h"
 #include "ui/ui_messages.h"
 
 namespace tallimo {
@@ -29,8 +30,7 @@ QString UnfaithfulWarning(const OpenOutcome& outcome) {
 }  // namespace
 
 QString WithReason(const char* message, const std::string& reason) {
-  if (reason.empty()) return U(message);
-  return U(message) + QStringLiteral("\n") + Q(reason);
+  return FailureText(Outcome::Failed(message, reason));
 }
 
 BookSafeguards::BookSafeguards(Prompter& prompter, std::string dataDirectory)

@@ -27,6 +27,7 @@
 #include "reports/trial_balance.h"
 #include "ui/dialog_parts.h"
 #include "ui/entry_panel.h"
+#include "ui/failure_text.h"
 #include "ui/report_preview.h"
 #include "ui/report_view_model.h"
 #include "ui/simple_combo.h"
@@ -458,7 +459,7 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
     ListChanged();
     if (!result.ok) {
       delete excelProgress_.Window();
-      prompter_.Message(Q(result.message), MessageIcon::Error);
+      prompter_.Message(FailureText(result), MessageIcon::Error);
     }
     activateWindow();
     return;
@@ -472,7 +473,7 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
 void ReportDialog::ShowPrintResult(const PrintResult& result) {
   if (result.status == PrintStatus::Failed) {
     delete printProgress_.Window();
-    prompter_.Message(result.message.empty() ? U(msg::kPrintFailed) : Q(result.message), MessageIcon::Error);
+    prompter_.Message(result.message.empty() ? U(msg::kPrintFailed) : FailureText(result.AsOutcome()), MessageIcon::Error);
   } else if (!result.message.empty()) {
     prompter_.Message(Q(result.message), MessageIcon::None);
   }

@@ -115,6 +115,9 @@ TEST_F(CliOutput, APdfThatDoesNotFitOnTheDiskFailsAndLeavesTheOldFile) {
                             Err(), 16 * 1024);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("PDFファイル「" + pdf.string() + "」に書き込めませんでした。"), std::string::npos) << run.err;
+  // and says why after it (on the same line, as every message of the tool): here the size
+  // limit, which fails writes as a full disk does.
+  EXPECT_NE(run.err.find("保存先を確かめてください。 ファイルの大きさの上限を超えました。"), std::string::npos) << run.err;
   EXPECT_EQ(testing::FileBytes(pdf.string()), "the old file");
   EXPECT_EQ(Leftovers(Folder()), std::vector<std::string>{"f.pdf"}) << "no partial file is left";
 

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ui/progress_window.h"
@@ -118,7 +121,7 @@ class FakeSession final : public SpreadsheetSession {
     log_->savedAs = path;
     log_->savedFormat = format;
     QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) || Fail("cannot write");
+    return file.open(QIODevice::WriteOnly) || Fail("ファイルを保存できませんでした。\n" + path);
   }
   void Quit() override { log_->quit = true; }
   std::optional<CellValue> ValueAt(int row, int column) override {
@@ -696,6 +699,36 @@ TEST_F(ReportPrintTest, APrintThatFailsSaysWhyInOneBox) {
   EXPECT_EQ(Shown().item, "現金");
 }
 
+// The places a file cannot be written, with the reason the window gives on the line below
+// the message.
+struct UnwritablePlace {
+  const char* name;
+  QString file;
+  const char* reason;
+};
+
+std::vector<UnwritablePlace> UnwritablePlaces(const QTemporaryDir& dir, const QString& suffix) {
+  QDir(dir.path()).mkdir(QStringLiteral("taken") + suffix);
+  return {
+      {"a missing folder", dir.filePath(QStringLiteral("no/such/folder/x") + suffix), "フォルダーがありません。"},
+      {"a name too long", dir.filePath(QString(300, u'a') + suffix), "ファイル名が長すぎます。"},
+      {"a folder in the file's place", dir.filePath(QStringLiteral("taken") + suffix), "同じ名前のフォルダーがあります。"},
+  };
+}
+
+TEST_F(ReportPrintTest, AFailedPdfShowsWhyOnTheLineBelowTheMessage) {
+  for (const UnwritablePlace& c : UnwritablePlaces(dir, QStringLiteral(".pdf"))) {
+    Prompts().Forget();
+    Prompts().files = {c.file};
+    RunItem("仕訳帳", 11);
+    const QStringList texts = Prompts().Texts();
+    ASSERT_EQ(texts.size(), 1) << c.name;
+    EXPECT_EQ(texts[0], U("PDFファイル「") + c.file + U("」に書き込めませんでした。保存先を確かめてください。\n") + U(c.reason))
+        << c.name;
+    EXPECT_EQ(Prompts().shown.back().icon, MessageIcon::Error) << c.name;
+  }
+}
+
 TEST_F(ReportPrintTest, PrintButtonPrintsTheShownReportNotTheItemBox) {
   RunItem("現金", 3);
   SetItem("売上高");
@@ -964,6 +997,20 @@ TEST_F(ReportDialogTest, ButtonsUnderTheListExportTheShownReport) {
   EXPECT_EQ(office->sessions, 2);
   EXPECT_EQ(Shown(), shown);
   EXPECT_EQ(Last(), shown);
+}
+
+TEST_F(ReportDialogTest, AFailedWorkbookSaveShowsWhyOnTheLineBelowTheMessage) {
+  for (const UnwritablePlace& c : UnwritablePlaces(dir, QStringLiteral(".xls"))) {
+    *office = OfficeLog{};
+    Prompts().Forget();
+    Prompts().files = {c.file};
+    RunItem("仕訳帳", 5);
+    const QStringList texts = Prompts().Texts();
+    ASSERT_EQ(texts.size(), 1) << c.name;
+    EXPECT_EQ(texts[0], U("ファイルを保存できませんでした。\n") + c.file + QStringLiteral("\n") + U(c.reason)) << c.name;
+    EXPECT_EQ(Prompts().shown.back().icon, MessageIcon::Error) << c.name;
+    EXPECT_EQ(dialog->ExcelProgress().Window(), nullptr) << c.name;
+  }
 }
 
 TEST_F(ReportDialogTest, ASpreadsheetFailureClosesTheProgressWindowAndSaysWhatFailed) {
