@@ -46,7 +46,7 @@ PrintResult OutputReport(const Book& book, const RunState& run, const ReportRequ
                          ReportView& view, const PrintDevices& devices, ProgressReporter* progress,
                          const ReportWarning& warn) {
   if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
-    return PrintResult{PrintStatus::Failed, 0, built.error};
+    return PrintResult{PrintStatus::Failed, 0, built.error, {}};
   if (mode != OutputMode::DirectPrint) return PrintResult{};
   const std::unique_ptr<PrinterSurface> surface = devices.OpenCurrent(PdfPresetName(request));
   const PrintJob job{*surface, book, run.printOptions};
@@ -58,7 +58,7 @@ PrintResult PrintReportToPdf(const Book& book, const PrintOptions& printOptions,
   EnsureGuiApplication();
   ReportView view;
   if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
-    return PrintResult{PrintStatus::Failed, 0, built.error};
+    return PrintResult{PrintStatus::Failed, 0, built.error, {}};
   QtPrinterSurface surface(PrintTarget::PdfFile(pdfPath));
   const PrintJob job{surface, book, printOptions};
   return PrintReport(job, request, view, nullptr);

@@ -215,7 +215,7 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
   });
   view.Clear();
   // A sum out of range is found before any page: nothing was printed, the caller shows why.
-  if (!walked.error.empty()) return PrintResult{PrintStatus::Failed, 0, walked.error};
+  if (!walked.error.empty()) return PrintResult{PrintStatus::Failed, 0, walked.error, {}};
   if (progress) progress->SetDetailText(msg::kTallyDone);
   if (printed > 0) s.EndDoc();
   const PrintResult result = PrintResultOf(s, pagesBefore);
