@@ -87,20 +87,25 @@ int main(int argc, char** argv) {
   auto* text3 = form.findChild<QLineEdit*>(QStringLiteral("Text3"));
   auto* text4 = form.findChild<QLineEdit*>(QStringLiteral("Text4"));
   auto* add = form.findChild<QPushButton*>(QStringLiteral("Command5"));
-  std::vector<double> addMs;
-  for (int i = 0; i < 50; ++i) {
-    text1->setText(QStringLiteral("2024/%1/15").arg(4 + i % 9));
-    combo1->setEditText(QString::fromStdString(debit.name));
-    text2->setText(QStringLiteral("12,000"));
-    combo2->setEditText(QString::fromStdString(credit.name));
-    text3->setText(QStringLiteral("12,000"));
-    text4->setText(QStringLiteral("ベンチマーク"));
-    const Clock::time_point start = Clock::now();
-    add->click();
-    Settle(list->viewport());
-    addMs.push_back(MillisecondsSince(start));
-  }
-  std::sort(addMs.begin(), addMs.end());
+  // count entries typed into the panel on day of a month, each 追加 timed until the list has painted.
+  auto timeAdds = [&](int count, int day) {
+    std::vector<double> ms;
+    for (int i = 0; i < count; ++i) {
+      text1->setText(QStringLiteral("2024/%1/%2").arg(4 + i % 9).arg(day));
+      combo1->setEditText(QString::fromStdString(debit.name));
+      text2->setText(QStringLiteral("12,000"));
+      combo2->setEditText(QString::fromStdString(credit.name));
+      text3->setText(QStringLiteral("12,000"));
+      text4->setText(QStringLiteral("ベンチマーク"));
+      const Clock::time_point start = Clock::now();
+      add->click();
+      Settle(list->viewport());
+      ms.push_back(MillisecondsSince(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms;
+  };
+  const std::vector<double> addMs = timeAdds(50, 15);
 
   // Typing into the search bar, one character at a time, each filtered and painted.
   auto* find = form.findChild<QAction*>(QStringLiteral("find"));
@@ -129,20 +134,7 @@ int main(int argc, char** argv) {
   // Adding with the search bar open and a filter set: the new row goes through the filter too.
   searchText->setText(QStringLiteral("ベンチ"));
   Settle(list->viewport());
-  std::vector<double> filteredAddMs;
-  for (int i = 0; i < 30; ++i) {
-    text1->setText(QStringLiteral("2024/%1/16").arg(4 + i % 9));
-    combo1->setEditText(QString::fromStdString(debit.name));
-    text2->setText(QStringLiteral("12,000"));
-    combo2->setEditText(QString::fromStdString(credit.name));
-    text3->setText(QStringLiteral("12,000"));
-    text4->setText(QStringLiteral("ベンチマーク"));
-    const Clock::time_point start = Clock::now();
-    add->click();
-    Settle(list->viewport());
-    filteredAddMs.push_back(MillisecondsSince(start));
-  }
-  std::sort(filteredAddMs.begin(), filteredAddMs.end());
+  const std::vector<double> filteredAddMs = timeAdds(30, 16);
   searchText->clear();
   form.findChild<QWidget*>(QStringLiteral("SearchBar"))->hide();
   Settle(list->viewport());
