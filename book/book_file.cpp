@@ -104,18 +104,32 @@ std::optional<std::size_t> ParseCount(std::string_view text) {
 class BookDecoder {
  public:
   // Header and accounts from the file's first records; fileSize checks the counts against
-  // what the file can hold. False when the file cannot be a book.
+  // what the file can hold. False when the file cannot be a book; Problem() then says why.
   bool Begin(std::string_view firstRecords, std::size_t fileSize) {
     const std::size_t recordCount = fileSize / kRecordSize;
-    if (recordCount < 1 || firstRecords.size() < kRecordSize) return false;
+    if (fileSize == 0) return Refuse(msg::kBookFileEmpty);
+    if (recordCount < 1 || firstRecords.size() < kRecordSize)
+      return Refuse(msg::BookFileTooShort(fileSize, msg::kHeaderPart, kRecordSize));
 
     const std::string_view header = RecordAt(firstRecords, 1);
     const auto accountCount = ParseCount(FieldBytes(header, kHeaderAccountCount));
     const auto entryCount = ParseCount(FieldBytes(header, kHeaderEntryCount));
-    if (!accountCount || !entryCount || *accountCount > kMaxAccounts) return false;
-    if (*accountCount > 0 && recordCount < kFirstAccountRecord - 1 + *accountCount) return false;
-    if (*entryCount > 0 && recordCount < kFirstEntryRecord - 1 + *entryCount) return false;
-    if (firstRecords.size() < (kFirstAccountRecord - 1 + *accountCount) * kRecordSize) return false;
+    if (!accountCount)
+      return RefuseField(msg::kHeaderAccountCount, FieldBytes(header, kHeaderAccountCount), msg::kAsCount);
+    if (!entryCount) return RefuseField(msg::kHeaderEntryCount, FieldBytes(header, kHeaderEntryCount), msg::kAsCount);
+    if (*accountCount > kMaxAccounts) return Refuse(msg::TooManyAccountsInHeader(*accountCount, kMaxAccounts));
+    const bool cutShort = fileSize % kRecordSize != 0;
+    if (*accountCount > 0 && recordCount < kFirstAccountRecord - 1 + *accountCount) {
+      const std::size_t present = recordCount > kFirstAccountRecord - 1 ? recordCount - (kFirstAccountRecord - 1) : 0;
+      return Refuse(msg::FewerRecordsThanCounted(msg::kAccountsKind, *accountCount, present, cutShort));
+    }
+    if (*entryCount > 0 && recordCount < kFirstEntryRecord - 1 + *entryCount) {
+      const std::size_t present = recordCount > kFirstEntryRecord - 1 ? recordCount - (kFirstEntryRecord - 1) : 0;
+      return Refuse(msg::FewerRecordsThanCounted(msg::kEntriesKind, *entryCount, present, cutShort));
+    }
+    if (firstRecords.size() < (kFirstAccountRecord - 1 + *accountCount) * kRecordSize) {
+      return Refuse(msg::BookFileTooShort(fileSize, msg::kBeforeAccountsPart, (kFirstAccountRecord - 1) * kRecordSize));
+    }
     entryCount_ = *entryCount;
 
     context_ = {};
@@ -129,7 +143,10 @@ class BookDecoder {
       const std::size_t recordNumber = kFirstAccountRecord + i;
       const std::string_view record = RecordAt(firstRecords, recordNumber);
       const auto balance = ParseMoney(FieldBytes(record, kAccountOpeningBalance));
-      if (!balance) return false;
+      if (!balance) {
+        return RefuseField(msg::AccountBalanceField(i + 1), FieldBytes(record, kAccountOpeningBalance),
+                           msg::kAsAmount);
+      }
       AccountRecord& account = book_.accounts.emplace_back();
       context_ = FieldBytes(record, kAccountCode);
       account.code = Text(FieldBytes(record, kAccountCode), recordNumber);
@@ -149,6 +166,8 @@ class BookDecoder {
   }
 
   std::size_t EntryCount() const { return entryCount_; }
+  // What is wrong with the file when Begin refused it, in the user's words.
+  const std::string& Problem() const { return problem_; }
   std::size_t UnfaithfulFields() const { return unfaithfulFields_; }
   const std::vector<std::size_t>& UnfaithfulRecords() const { return unfaithfulRecords_; }
   std::size_t EntriesRead() const { return entriesRead_; }
@@ -229,6 +248,14 @@ class BookDecoder {
   }
 
  private:
+  bool Refuse(std::string problem) {
+    problem_ = std::move(problem);
+    return false;
+  }
+  bool RefuseField(const std::string& field, std::string_view bytes, const char* as) {
+    return Refuse(msg::UnreadableField(field, decoder_.Decode(bytes), as));
+  }
+
   // A field's text; bytes that would not be written back as they are kept beside it.
   std::string Text(std::string_view bytes, std::size_t recordNumber) {
     bool faithful = true;
@@ -274,6 +301,7 @@ class BookDecoder {
   std::size_t unfaithfulFields_ = 0;
   std::vector<std::size_t> unfaithfulRecords_;
   std::string_view context_;  // the raw key of the record being read (see OriginalField)
+  std::string problem_;
   static constexpr std::size_t kRowsPerBlock = 4096;
   bool collecting_ = false;
   std::vector<std::vector<JournalEntry>> collected_;
@@ -421,34 +449,46 @@ SaveOutcome ReplaceFile(const std::string& path, std::string_view data) {
   return outcome;
 }
 
-OpenOutcome CannotOpen() {
+OpenOutcome CannotOpen(std::string reason) {
   OpenOutcome outcome;
   outcome.message = msg::kCannotOpen;
+  outcome.reason = std::move(reason);
   return outcome;
 }
 
-// Reads exactly size bytes at offset; false on an error or a file that ended early.
+// Reads exactly size bytes at offset; false on an error (errno says which) or a file that
+// ended early (errno 0).
 bool ReadAt(int fd, std::size_t offset, std::size_t size, std::string& buffer) {
   buffer.resize(size);
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = ::pread(fd, buffer.data() + done, size - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
+    if (got == 0) errno = 0;
     if (got <= 0) return false;
     done += static_cast<std::size_t>(got);
   }
   return true;
 }
 
+// Why the reading of path stopped: error as ReadAt left errno, or ENOMEM for an exception.
+std::string ReadFailure(const std::string& path, int error) {
+  return msg::CannotReadBook(path, error == 0 ? msg::kShrankWhileReading : ReadErrorText(error));
+}
+
 // Entry records are read in slices of this many, small enough to stay in the processor's cache.
 constexpr std::size_t kEntriesPerRead = 2048;
 
-// Entry records up to (not including) entry end, from where the decoder stands.
-bool DecodeEntries(int fd, BookDecoder& decoder, std::size_t end, std::string& buffer) {
+// Entry records up to (not including) entry end, from where the decoder stands; on a failed
+// read, error is as ReadAt left errno.
+bool DecodeEntries(int fd, BookDecoder& decoder, std::size_t end, std::string& buffer, int& error) {
   while (decoder.EntriesRead() < end) {
     const std::size_t read = decoder.EntriesRead();
     const std::size_t count = std::min(kEntriesPerRead, end - read);
-    if (!ReadAt(fd, (kFirstEntryRecord - 1 + read) * kRecordSize, count * kRecordSize, buffer)) return false;
+    if (!ReadAt(fd, (kFirstEntryRecord - 1 + read) * kRecordSize, count * kRecordSize, buffer)) {
+      error = errno;
+      return false;
+    }
     decoder.AddEntries(buffer);
   }
   return true;
@@ -457,44 +497,73 @@ bool DecodeEntries(int fd, BookDecoder& decoder, std::size_t end, std::string& b
 // Below this many entries a second thread costs more than it saves.
 constexpr std::size_t kEntriesForTwoThreads = 4 * kEntriesPerRead;
 
-bool DecodeFile(int fd, BookDecoder& decoder) {
+// False when the file of path cannot be read or is no book; reason then says why.
+bool DecodeFile(int fd, const std::string& path, BookDecoder& decoder, std::string& reason) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::fstat(fd, &info) != 0) {
+    reason = ReadFailure(path, errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason = msg::NotARegularFile(path);
+    return false;
+  }
   const auto fileSize = static_cast<std::size_t>(info.st_size);
   std::string buffer;
   const std::size_t firstBytes = std::min(fileSize, (kFirstEntryRecord - 1) * kRecordSize);
-  if (!ReadAt(fd, 0, firstBytes, buffer) || !decoder.Begin(buffer, fileSize)) return false;
+  if (!ReadAt(fd, 0, firstBytes, buffer)) {
+    reason = ReadFailure(path, errno);
+    return false;
+  }
+  if (!decoder.Begin(buffer, fileSize)) {
+    reason = msg::NotABook(path, decoder.Problem());
+    return false;
+  }
   const std::size_t count = decoder.EntryCount();
-  if (count < kEntriesForTwoThreads) return DecodeEntries(fd, decoder, count, buffer);
+  int error = 0;
+  const auto decodeAll = [&] {
+    if (DecodeEntries(fd, decoder, count, buffer, error)) return true;
+    reason = ReadFailure(path, error);
+    return false;
+  };
+  if (count < kEntriesForTwoThreads) return decodeAll();
 
   // The later half on a second thread with a decoder of its own, joined to the first in order.
   BookDecoder later;
-  if (!later.Begin(buffer, fileSize)) return false;
+  if (!later.Begin(buffer, fileSize)) {
+    reason = msg::NotABook(path, later.Problem());
+    return false;
+  }
   const std::size_t half = count / 2;
   later.StartAt(half);
   std::atomic<bool> laterOk = false;
+  int laterError = 0;  // read after the join
   std::thread worker;
   try {
     worker = std::thread([&] {
       try {
         std::string laterBuffer;
-        laterOk = DecodeEntries(fd, later, count, laterBuffer);
+        laterOk = DecodeEntries(fd, later, count, laterBuffer, laterError);
       } catch (const std::exception&) {
+        laterError = ENOMEM;
         laterOk = false;
       }
     });
   } catch (const std::system_error&) {
-    return DecodeEntries(fd, decoder, count, buffer);  // no thread to be had: all on this one
+    return decodeAll();  // no thread to be had: all on this one
   }
   bool ok = false;
   try {
-    ok = DecodeEntries(fd, decoder, half, buffer);
+    ok = DecodeEntries(fd, decoder, half, buffer, error);
   } catch (...) {
     worker.join();
     throw;
   }
   worker.join();
-  if (!ok || !laterOk) return false;
+  if (!ok || !laterOk) {
+    reason = ReadFailure(path, ok ? laterError : error);
+    return false;
+  }
   decoder.Absorb(later);
   return true;
 }
@@ -535,25 +604,29 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path) {
 
 OpenOutcome ReadBookFile(const std::string& path, Book& out) {
   struct stat info {};
-  if (path.empty() || (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))) {
+  const int statError = path.empty() || ::stat(path.c_str(), &info) == 0 ? 0 : errno;
+  if (path.empty() || statError == ENOENT || statError == ENOTDIR) {
     OpenOutcome outcome;
     outcome.missing = true;
     outcome.message = msg::kFileMissing;
     return outcome;
   }
+  if (statError != 0) return CannotOpen(ReadFailure(path, statError));
   // Only a regular file can be a book. A named pipe or a device would block the open or
   // the reads, so it is refused before opening, and the open itself never waits.
-  if (!S_ISREG(info.st_mode)) return CannotOpen();
+  if (S_ISDIR(info.st_mode)) return CannotOpen(msg::FolderIsNoBook(path));
+  if (!S_ISREG(info.st_mode)) return CannotOpen(msg::NotARegularFile(path));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return CannotOpen();
+  if (fd < 0) return CannotOpen(ReadFailure(path, errno));
   try {
     BookDecoder decoder;
-    const bool decoded = DecodeFile(fd, decoder);
+    std::string reason;
+    const bool decoded = DecodeFile(fd, path, decoder, reason);
     ::close(fd);
-    return decoded ? Opened(out, decoder) : CannotOpen();
+    return decoded ? Opened(out, decoder) : CannotOpen(std::move(reason));
   } catch (const std::exception&) {
     ::close(fd);
-    return CannotOpen();
+    return CannotOpen(ReadFailure(path, ENOMEM));
   }
 }
 
@@ -561,12 +634,13 @@ OpenOutcome ReadBookBytes(std::string_view bytes, Book& out) {
   try {
     BookDecoder decoder;
     const std::size_t firstBytes = std::min(bytes.size(), (kFirstEntryRecord - 1) * kRecordSize);
-    if (!decoder.Begin(bytes.substr(0, firstBytes), bytes.size())) return CannotOpen();
+    if (!decoder.Begin(bytes.substr(0, firstBytes), bytes.size()))
+      return CannotOpen(msg::NotABook({}, decoder.Problem()));
     if (decoder.EntryCount() > 0)
       decoder.AddEntries(bytes.substr((kFirstEntryRecord - 1) * kRecordSize, decoder.EntryCount() * kRecordSize));
     return Opened(out, decoder);
   } catch (const std::exception&) {
-    return CannotOpen();
+    return CannotOpen(std::string(msg::kOutOfMemory) + "。");
   }
 }
 

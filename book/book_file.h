@@ -48,6 +48,9 @@ struct OpenOutcome {
   bool ok = false;
   bool missing = false;  // no file at path: the caller shows kFileMissing
   std::string message;   // kCannotOpen or kFileMissing when !ok
+  // Why kCannotOpen, for the line below it (Japanese, for the user): the system's error, a file
+  // that is no regular file, or what is wrong with the content and where. Empty for kFileMissing.
+  std::string reason;
   // Fields whose bytes could not be shown faithfully (their text reads differently from the
   // bytes); the file's bytes are kept and written back while the text is left as it is.
   std::size_t unfaithfulFields = 0;

@@ -60,6 +60,48 @@ inline std::string ProgressPercent(std::size_t step, std::size_t steps) {
 inline constexpr const char* kFileMissing = "ファイルが存在しません。ファイル名を確認してください。";
 inline constexpr const char* kCannotOpen = "ファイルを開けませんでした。";
 inline constexpr const char* kSaveOutOfMemory = "ファイルを保存できませんでした（メモリが足りません）。";
+// Why a book did not open, for the line below kCannotOpen; numbers stand between blanks.
+inline std::string CannotReadBook(const std::string& path, const std::string& why) {
+  return "「" + path + "」を読み込めませんでした（" + why + "）。";
+}
+inline std::string FolderIsNoBook(const std::string& path) { return "「" + path + "」はフォルダーのため帳簿として開けません。"; }
+inline std::string NotARegularFile(const std::string& path) {
+  return "「" + path + "」は通常のファイルではないため帳簿として開けません。";
+}
+// The file's content is wrong: what says where. An empty path (bytes in memory) names no file.
+inline std::string NotABook(const std::string& path, const std::string& what) {
+  return (path.empty() ? "" : "「" + path + "」は") + "Tallimoの帳簿ファイルではないか、壊れています（" + what + "）。";
+}
+inline constexpr const char* kShrankWhileReading = "読み込み中にファイルが短くなりました";
+inline constexpr const char* kOutOfMemory = "メモリが足りません";
+// What, for NotABook.
+inline constexpr const char* kBookFileEmpty = "ファイルが空です";
+inline constexpr const char* kHeaderPart = "見出し";
+inline constexpr const char* kBeforeAccountsPart = "勘定科目のレコードまで";
+inline constexpr const char* kHeaderAccountCount = "見出しの勘定科目数";
+inline constexpr const char* kHeaderEntryCount = "見出しの仕訳数";
+inline constexpr const char* kAccountsKind = "勘定科目";
+inline constexpr const char* kEntriesKind = "仕訳";
+inline constexpr const char* kAsCount = "件数";
+inline constexpr const char* kAsAmount = "金額";
+// "251 バイトしかなく、見出しの 252 バイトに足りません"
+inline std::string BookFileTooShort(std::size_t size, const char* part, std::size_t needed) {
+  return std::to_string(size) + " バイトしかなく、" + part + "の " + std::to_string(needed) + " バイトに足りません";
+}
+// "見出しの仕訳数「3x」が件数として読めません", or "…が空です"; as is kAsCount or kAsAmount.
+inline std::string UnreadableField(const std::string& field, const std::string& text, const char* as) {
+  return text.empty() ? field + "が空です" : field + "「" + text + "」が" + as + "として読めません";
+}
+inline std::string TooManyAccountsInHeader(std::size_t count, std::size_t limit) {
+  return "見出しの勘定科目数 " + std::to_string(count) + " が上限の " + std::to_string(limit) + " を超えています";
+}
+// "見出しでは仕訳が 4 件ですが、ファイルには 3 件分しかありません"; kind is kAccountsKind or kEntriesKind.
+inline std::string FewerRecordsThanCounted(const char* kind, std::size_t counted, std::size_t present, bool cutShort) {
+  const std::string head = std::string("見出しでは") + kind + "が " + std::to_string(counted) + " 件ですが、ファイルには";
+  if (present == 0) return head + kind + "のレコードがありません";
+  return head + " " + std::to_string(present) + " 件分しか" + (cutShort ? "なく、最後のレコードは途中で切れています" : "ありません");
+}
+inline std::string AccountBalanceField(std::size_t row) { return "勘定科目 " + std::to_string(row) + " 行目の期首残高"; }
 
 // Journal CSV files.
 inline constexpr const char* kUnclosedQuote = "「\"」で始まる項目が閉じられていません。";

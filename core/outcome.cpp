@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/messages.h"
+
 namespace tallimo {
 
 std::string Outcome::Text() const { return reason.empty() ? message : message + "\n" + reason; }
@@ -30,6 +32,12 @@ std::string ErrorText(int error) {
     case EISDIR: return "同じ名前のフォルダーがあります";
     default: return std::strerror(error);
   }
+}
+
+std::string ReadErrorText(int error) {
+  if (error == EACCES || error == EPERM) return "読み込む権限がありません";
+  if (error == ENOMEM) return msg::kOutOfMemory;
+  return ErrorText(error);
 }
 
 std::string WriteFailureReason(const std::string& path) {

@@ -21,6 +21,8 @@ struct Outcome {
 
 // What a system error number means, in the words of the program's other messages.
 std::string ErrorText(int error);
+// The same for a file that could not be read: permission to read, not to write, is missing.
+std::string ReadErrorText(int error);
 
 // Why a file could not be written at path, found after the fact by trying what a write needs:
 // the folder, a file of that name beside it, free space, the process's file-size limit.

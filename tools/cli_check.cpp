@@ -53,6 +53,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
       if (const std::vector<BookProblem> problems = CheckFileCounts(*facts); !problems.empty()) return Report(problems);
     }
     WriteLine(stderr, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
+    if (!opened.reason.empty()) WriteLine(stderr, opened.reason);
     return kUsageOrUnreadable;
   }
   return Report(CheckBook(book, facts ? &*facts : nullptr));

@@ -41,6 +41,12 @@ int Fail(int status, std::string message) {
   return status;
 }
 
+// A book that did not open: its message, and the reason on the line below.
+int FailToOpen(const OpenOutcome& opened) {
+  const int status = Fail(kDataError, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
+  return opened.reason.empty() ? status : Fail(status, opened.reason);
+}
+
 std::string Reason(int error) { return std::string("（") + std::strerror(error) + "）"; }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
@@ -97,8 +103,7 @@ int RunExport(const std::vector<std::string>& args) {
   }
 
   Book book;
-  if (const OpenOutcome opened = ReadBookFile(args[2], book); !opened.ok)
-    return Fail(kDataError, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
+  if (const OpenOutcome opened = ReadBookFile(args[2], book); !opened.ok) return FailToOpen(opened);
   const CsvExport csv = ExportJournalCsv(book.journal, encoding, period);
   if (!csv.ok) return Fail(kDataError, csv.message);
   if (const int error = ReplaceFileContents(*output, csv.bytes); error != 0)
@@ -116,8 +121,7 @@ int RunImport(const std::vector<std::string>& args) {
   if (lock.Acquire(bookPath) == BookLock::State::Elsewhere)
     return Fail(kDataError, "「" + bookPath + "」はTallimoで開かれています。閉じてから取り込んでください。");
   Book book;
-  if (const OpenOutcome opened = ReadBookFile(bookPath, book); !opened.ok)
-    return Fail(kDataError, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
+  if (const OpenOutcome opened = ReadBookFile(bookPath, book); !opened.ok) return FailToOpen(opened);
   int error = 0;
   const std::optional<std::string> bytes = ReadWholeFile(csvPath, error);
   if (!bytes) return Fail(kDataError, "「" + csvPath + "」を読めませんでした" + Reason(error) + "。");

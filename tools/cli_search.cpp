@@ -93,7 +93,10 @@ int RunSearch(const std::vector<std::string>& args) {
   // The book lives until the process ends, as for the reports.
   Book* book = new Book;
   const OpenOutcome outcome = ReadBookFile(args[2], *book);
-  if (!outcome.ok) return Fail(kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message);
+  if (!outcome.ok) {
+    Fail(kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message);
+    return outcome.reason.empty() ? kDataError : Fail(kDataError, outcome.reason);  // the reason below
+  }
 
   JournalSearch search;
   search.SetQuery(query);

@@ -11,6 +11,7 @@
 //
 // Warnings go to stderr and the report still prints; every error is one line on stderr
 // with a non-zero exit status (1 for a book or data problem, 2 for a command-line mistake).
+// A book that does not open adds a second line: the reason.
 // Control characters in book text never reach the terminal: they are shown as U+FFFD.
 #include <stdlib.h>
 
@@ -70,6 +71,7 @@ constexpr const char* kUsage =
 struct Failure {
   int status;
   std::string message;
+  std::string reason = {};  // the line below the message, when there is one
 };
 
 // Messages stay on one line even when they quote a name with a line break in it.
@@ -142,7 +144,7 @@ std::optional<Failure> OpenBook(const std::string& path, const Book*& book) {
     return std::nullopt;
   }
   delete opened;
-  return Failure{kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message};
+  return Failure{kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message, outcome.reason};
 }
 
 std::optional<ReportKind> ReportKindByName(std::string_view name) {
@@ -324,6 +326,7 @@ int Run(const std::vector<std::string>& args) {
   if (!failure && std::fflush(stdout) != 0) failure = Failure{kDataError, msg::kCliOutputUnwritable};
   if (failure) {
     PrintLine(stderr, failure->message);
+    if (!failure->reason.empty()) PrintLine(stderr, failure->reason);
     return failure->status;
   }
   return 0;

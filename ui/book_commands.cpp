@@ -89,7 +89,8 @@ bool BookCommands::OpenBook(const std::string& path) {
   const OpenOutcome outcome = safeguards_.Read(path, fresh);
   if (!outcome.ok) {
     safeguards_.OpenAbandoned();
-    prompter.Message(U(outcome.missing ? msg::kFileMissing : msg::kCannotOpen), MessageIcon::Error);
+    prompter.Message(WithReason(outcome.missing ? msg::kFileMissing : msg::kCannotOpen, outcome.reason),
+                     MessageIcon::Error);
     return false;
   }
   ShowBook(std::move(fresh), path);
@@ -254,8 +255,8 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
     return false;
   }
   Book restored;
-  if (!ReadBookFile(copy.copyPath, restored).ok) {
-    prompter.Message(U(msg::kCannotOpen), MessageIcon::Error);
+  if (const OpenOutcome read = ReadBookFile(copy.copyPath, restored); !read.ok) {
+    prompter.Message(WithReason(msg::kCannotOpen, read.reason), MessageIcon::Error);
     return false;
   }
   // The book goes back to its own file, read for its lock and stamp only; the changes stay unsaved.

@@ -1,7 +1,10 @@
 #include "book/book_file.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -234,11 +237,12 @@ TEST(BookFileLayout, EntriesOutOfOrderInTheFileAreReadIntoOrderKeepingTiesInFile
 struct BadFileCase {
   const char* name;
   std::function<void(std::string&)> damage;
+  const char* reason;  // what is wrong, inside "Tallimoの帳簿ファイルではないか、壊れています（…）。"
 };
 
 class BookFileRefusesToOpen : public ::testing::TestWithParam<BadFileCase> {};
 
-TEST_P(BookFileRefusesToOpen, LeavesTheBookAsItWas) {
+TEST_P(BookFileRefusesToOpen, LeavesTheBookAsItWasAndSaysWhatIsWrong) {
   std::string bytes = ReadBytes(kFixturePath);
   ASSERT_FALSE(bytes.empty());
   GetParam().damage(bytes);
@@ -251,34 +255,51 @@ TEST_P(BookFileRefusesToOpen, LeavesTheBookAsItWas) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.missing);
   EXPECT_EQ(outcome.message, msg::kCannotOpen);
+  EXPECT_EQ(outcome.reason, std::string("Tallimoの帳簿ファイルではないか、壊れています（") + GetParam().reason + "）。");
   ExpectSameBook(book, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BookFileRefusesToOpen,
     ::testing::Values(
-        BadFileCase{"EmptyFile", [](std::string& b) { b.clear(); }},
-        BadFileCase{"ShorterThanOneRecord", [](std::string& b) { b.resize(kRecordSize - 1); }},
-        BadFileCase{"AccountCountNotANumber", [](std::string& b) { SetField(b, 1, 91, 20, "four"); }},
-        BadFileCase{"AccountCountEmpty", [](std::string& b) { SetField(b, 1, 91, 20, ""); }},
-        BadFileCase{"AccountCountNegative", [](std::string& b) { SetField(b, 1, 91, 20, "-1"); }},
-        BadFileCase{"AccountCountWithDecimals", [](std::string& b) { SetField(b, 1, 91, 20, "4.5"); }},
-        BadFileCase{"AccountCountAbove990", [](std::string& b) { SetField(b, 1, 91, 20, "991"); }},
-        BadFileCase{"EntryCountNotANumber", [](std::string& b) { SetField(b, 1, 141, 11, "3x"); }},
-        BadFileCase{"EntryCountNegative", [](std::string& b) { SetField(b, 1, 141, 11, "-3"); }},
-        BadFileCase{"EntryCountBeyondAnyFile", [](std::string& b) { SetField(b, 1, 141, 11, "99999999999"); }},
-        BadFileCase{"MoreEntriesThanTheFileHolds", [](std::string& b) { SetField(b, 1, 141, 11, "4"); }},
-        BadFileCase{"LastEntryRecordCutShort", [](std::string& b) { b.resize(b.size() - 1); }},
+        BadFileCase{"EmptyFile", [](std::string& b) { b.clear(); }, "ファイルが空です"},
+        BadFileCase{"ShorterThanOneRecord", [](std::string& b) { b.resize(kRecordSize - 1); },
+                    "251 バイトしかなく、見出しの 252 バイトに足りません"},
+        BadFileCase{"AccountCountNotANumber", [](std::string& b) { SetField(b, 1, 91, 20, "four"); },
+                    "見出しの勘定科目数「four」が件数として読めません"},
+        BadFileCase{"AccountCountEmpty", [](std::string& b) { SetField(b, 1, 91, 20, ""); }, "見出しの勘定科目数が空です"},
+        BadFileCase{"AccountCountNegative", [](std::string& b) { SetField(b, 1, 91, 20, "-1"); },
+                    "見出しの勘定科目数「-1」が件数として読めません"},
+        BadFileCase{"AccountCountWithDecimals", [](std::string& b) { SetField(b, 1, 91, 20, "4.5"); },
+                    "見出しの勘定科目数「4.5」が件数として読めません"},
+        BadFileCase{"AccountCountAbove990", [](std::string& b) { SetField(b, 1, 91, 20, "991"); },
+                    "見出しの勘定科目数 991 が上限の 990 を超えています"},
+        BadFileCase{"EntryCountNotANumber", [](std::string& b) { SetField(b, 1, 141, 11, "3x"); },
+                    "見出しの仕訳数「3x」が件数として読めません"},
+        BadFileCase{"EntryCountNegative", [](std::string& b) { SetField(b, 1, 141, 11, "-3"); },
+                    "見出しの仕訳数「-3」が件数として読めません"},
+        BadFileCase{"EntryCountBeyondAnyFile", [](std::string& b) { SetField(b, 1, 141, 11, "99999999999"); },
+                    "見出しでは仕訳が 99999999999 件ですが、ファイルには 3 件分しかありません"},
+        BadFileCase{"MoreEntriesThanTheFileHolds", [](std::string& b) { SetField(b, 1, 141, 11, "4"); },
+                    "見出しでは仕訳が 4 件ですが、ファイルには 3 件分しかありません"},
+        BadFileCase{"LastEntryRecordCutShort", [](std::string& b) { b.resize(b.size() - 1); },
+                    "見出しでは仕訳が 3 件ですが、ファイルには 2 件分しかなく、最後のレコードは途中で切れています"},
+        BadFileCase{"EntriesButNoEntryRecords", [](std::string& b) { b.resize(15 * kRecordSize); },
+                    "見出しでは仕訳が 3 件ですが、ファイルには仕訳のレコードがありません"},
         BadFileCase{"MoreAccountsThanTheFileHolds",
                     [](std::string& b) {
                       SetField(b, 1, 141, 11, "0");
                       b.resize(14 * kRecordSize);  // room for four accounts, not five
                       SetField(b, 1, 91, 20, "5");
-                    }},
-        BadFileCase{"BalanceNotANumber", [](std::string& b) { SetField(b, 12, 41, 20, "12abc"); }},
-        BadFileCase{"BalanceEmpty", [](std::string& b) { SetField(b, 13, 41, 20, ""); }},
-        BadFileCase{"BalanceInFullWidthDigits", [](std::string& b) { SetField(b, 11, 41, 20, *Utf8ToCp932("１００")); }},
-        BadFileCase{"BalanceOutOfRange", [](std::string& b) { SetField(b, 11, 41, 20, "99999999999999999999"); }}),
+                    },
+                    "見出しでは勘定科目が 5 件ですが、ファイルには 4 件分しかありません"},
+        BadFileCase{"BalanceNotANumber", [](std::string& b) { SetField(b, 12, 41, 20, "12abc"); },
+                    "勘定科目 2 行目の期首残高「12abc」が金額として読めません"},
+        BadFileCase{"BalanceEmpty", [](std::string& b) { SetField(b, 13, 41, 20, ""); }, "勘定科目 3 行目の期首残高が空です"},
+        BadFileCase{"BalanceInFullWidthDigits", [](std::string& b) { SetField(b, 11, 41, 20, *Utf8ToCp932("１００")); },
+                    "勘定科目 1 行目の期首残高「１００」が金額として読めません"},
+        BadFileCase{"BalanceOutOfRange", [](std::string& b) { SetField(b, 11, 41, 20, "99999999999999999999"); },
+                    "勘定科目 1 行目の期首残高「99999999999999999999」が金額として読めません"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
 TEST(BookFileOpen, CountsMayCarryBlanksAroundThem) {
@@ -310,13 +331,119 @@ TEST(BookFileOpen, MissingFileSaysSoAndChangesNothing) {
   ExpectSameBook(book, FixtureBook());
 }
 
-TEST(BookFileOpen, ADirectoryIsNotABook) {
-  ScratchDir dir;
+// Opens path as a user without root's right to read anything: as the tests' own user, or,
+// when the tests run as root, as user nobody in a child process that reports the outcome.
+OpenOutcome OpenAsOrdinaryUser(const std::string& path) {
   Book book;
-  const OpenOutcome outcome = ReadBookFile(dir.File(""), book);
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(outcome.missing);
-  EXPECT_EQ(outcome.message, msg::kCannotOpen);
+  if (::geteuid() != 0) return ReadBookFile(path, book);
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) {
+    ADD_FAILURE() << "no user nobody to open as";
+    return {};
+  }
+  int channel[2];
+  if (::pipe(channel) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
+    const OpenOutcome outcome = ReadBookFile(path, book);
+    const std::string report = std::string(outcome.ok ? "1" : "0") + (outcome.missing ? "1" : "0") +
+                               outcome.message + '\0' + outcome.reason;
+    (void)!::write(channel[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  OpenOutcome outcome;
+  const std::size_t split = report.find('\0');
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.size() < 2 || split == std::string::npos) {
+    ADD_FAILURE() << "the child could not open as nobody";
+    return outcome;
+  }
+  outcome.ok = report[0] == '1';
+  outcome.missing = report[1] == '1';
+  outcome.message = report.substr(2, split - 2);
+  outcome.reason = report.substr(split + 1);
+  return outcome;
+}
+
+std::string Replaced(std::string text, const std::string& placeholder, const std::string& value) {
+  for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+// Issue 11: a book that did not open said only "ファイルを開けませんでした。", never why.
+TEST(BookFileOpen, EachFileThatIsNoBookSaysWhyOnTheReasonLine) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const ScratchDir&)> make;  // puts the file in place, gives its path
+    bool missing;
+    const char* reason;  // {path} stands for the file's path
+  };
+  const std::string fixture = ReadBytes(kFixturePath);
+  const Case cases[] = {
+      {"missing file", [](const ScratchDir& d) { return d.File("nowhere.tlmo"); }, true, ""},
+      {"a folder",
+       [](const ScratchDir& d) {
+         ::mkdir(d.File("folder.tlmo").c_str(), 0755);
+         return d.File("folder.tlmo");
+       },
+       false, "「{path}」はフォルダーのため帳簿として開けません。"},
+      {"no read permission",
+       [](const ScratchDir& d) {
+         WriteBytes(d.File("locked.tlmo"), ReadBytes(kFixturePath));
+         ::chmod(d.File("locked.tlmo").c_str(), 0000);
+         return d.File("locked.tlmo");
+       },
+       false, "「{path}」を読み込めませんでした（読み込む権限がありません）。"},
+      {"inside a folder that may not be entered",
+       [](const ScratchDir& d) {
+         ::mkdir(d.File("closed").c_str(), 0700);
+         WriteBytes(d.File("closed/book.tlmo"), ReadBytes(kFixturePath));
+         ::chmod(d.File("closed").c_str(), 0000);
+         return d.File("closed/book.tlmo");
+       },
+       false, "「{path}」を読み込めませんでした（読み込む権限がありません）。"},
+      {"a file of 100 bytes",
+       [](const ScratchDir& d) {
+         WriteBytes(d.File("small.tlmo"), std::string(100, 'x'));
+         return d.File("small.tlmo");
+       },
+       false, "「{path}」はTallimoの帳簿ファイルではないか、壊れています（100 バイトしかなく、見出しの 252 バイトに足りません）。"},
+      {"a truncated book",
+       [&fixture](const ScratchDir& d) {
+         WriteBytes(d.File("cut.tlmo"), fixture.substr(0, 1001 * kRecordSize + 100));
+         return d.File("cut.tlmo");
+       },
+       false,
+       "「{path}」はTallimoの帳簿ファイルではないか、壊れています（見出しでは仕訳が 3 件ですが、ファイルには 1 件分しかなく、"
+       "最後のレコードは途中で切れています）。"},
+      {"a damaged header count",
+       [&fixture](const ScratchDir& d) {
+         std::string bytes = fixture;
+         SetField(bytes, 1, 141, 11, "3x");
+         WriteBytes(d.File("header.tlmo"), bytes);
+         return d.File("header.tlmo");
+       },
+       false, "「{path}」はTallimoの帳簿ファイルではないか、壊れています（見出しの仕訳数「3x」が件数として読めません）。"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    ::chmod(dir.File("").c_str(), 0755);  // open for the user the permission cases run as
+    const std::string path = c.make(dir);
+    const OpenOutcome outcome = OpenAsOrdinaryUser(path);
+    EXPECT_FALSE(outcome.ok) << c.name;
+    EXPECT_EQ(outcome.missing, c.missing) << c.name;
+    EXPECT_EQ(outcome.message, c.missing ? msg::kFileMissing : msg::kCannotOpen) << c.name;
+    EXPECT_EQ(outcome.reason, Replaced(c.reason, "{path}", path)) << c.name;
+    ::chmod(dir.File("closed").c_str(), 0700);  // so the scratch folder can be removed
+  }
 }
 
 // Issue 12: a named pipe given as the book waited forever for a writer.
@@ -327,7 +454,8 @@ TEST(BookFileOpen, ANamedPipeIsRefusedAtOnce) {
   EXPECT_TRUE(FinishesWithin(std::chrono::seconds(5), [&] {
     Book book = FixtureBook();
     const OpenOutcome outcome = ReadBookFile(pipe, book);
-    return !outcome.ok && !outcome.missing && outcome.message == msg::kCannotOpen;
+    return !outcome.ok && !outcome.missing && outcome.message == msg::kCannotOpen &&
+           outcome.reason == "「" + pipe + "」は通常のファイルではないため帳簿として開けません。";
   }));
 }
 

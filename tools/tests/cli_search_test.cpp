@@ -109,9 +109,7 @@ TEST_F(CliSearch, MistakesGiveOneLineAndTheirStatus) {
       {"date that is not a date", {"search", book, "--from", "2004/02/30"}, 2},
       {"amount that is not a number", {"search", book, "--amount", "１０００"}, 2},
       {"missing book", {"search", dir_->File("none.tlmo")}, 1},
-      {"book that is not a book", {"search", dir_->File("stdout")}, 1},
   };
-  std::ofstream(dir_->File("stdout"), std::ios::binary) << "this is not a book";
   for (const Case& c : cases) {
     std::vector<std::string> argv{TALLIMO_CLI_PATH};
     argv.insert(argv.end(), c.argv.begin(), c.argv.end());

@@ -283,7 +283,6 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
       {"unknown_command", {"print", cash}, 2, ""},
       {"unknown_report", {"report", cash, "cash-flow"}, 2, ""},
       {"missing_file", {"report", Path("nothing.tlmo"), "journal"}, 1, "ファイルが存在しません。ファイル名を確認してください。\n"},
-      {"unreadable_book", {"report", Path("garbage.tlmo"), "journal"}, 1, "ファイルを開けませんでした。\n"},
       {"unknown_account", {"report", cash, "ledger", "--account", "小切手"}, 1, "「小切手」は登録勘定科目ではありません。\n"},
       {"ledger_without_account", {"report", cash, "ledger"}, 2, ""},
       {"unknown_period_word", {"report", cash, "journal", "--period", "weekly"}, 2, ""},
@@ -312,8 +311,6 @@ TEST_F(Cli, BadInputGivesOneLineOnStderrAndNonZeroStatus) {
       // The same refusals when tallimo-render does the work.
       {"pdf_missing_file", {"report", Path("nothing.tlmo"), "journal", "--format", "pdf", "-o", Path("x.pdf")}, 1,
        "ファイルが存在しません。ファイル名を確認してください。\n"},
-      {"xls_unreadable_book", {"report", Path("garbage.tlmo"), "journal", "--format", "xls", "-o", Path("x.xls")}, 1,
-       "ファイルを開けませんでした。\n"},
       {"pdf_unknown_account",
        {"report", cash, "ledger", "--account", "小切手", "--format", "pdf", "-o", Path("x.pdf")}, 1,
        "「小切手」は登録勘定科目ではありません。\n"},
@@ -347,7 +344,37 @@ TEST_F(Cli, ANamedPipeIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo(Path("pipe.tlmo").c_str(), 0600), 0);
   const CliResult r = Run({"report", Path("pipe.tlmo"), "journal"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ファイルを開けませんでした。\n");
+  EXPECT_EQ(r.err, "ファイルを開けませんでした。\n「" + Path("pipe.tlmo") + "」は通常のファイルではないため帳簿として開けません。\n");
+}
+
+// Issue 11: a book that did not open gave only "ファイルを開けませんでした。"; every command now
+// gives the reason on the next line, with the same exit status as before.
+TEST_F(Cli, ABookThatDoesNotOpenGivesTheReasonOnTheNextLine) {
+  const std::string garbage = Path("garbage.tlmo");
+  const std::string why =
+      "ファイルを開けませんでした。\n「" + garbage +
+      "」はTallimoの帳簿ファイルではないか、壊れています（18 バイトしかなく、見出しの 252 バイトに足りません）。\n";
+  std::ofstream(Path("one.csv"), std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"report", {"report", garbage, "journal"}, 1},
+      {"report through the renderer", {"report", garbage, "journal", "--format", "xls", "-o", Path("x.xls")}, 1},
+      {"balance", {"balance", garbage, "--account", "現金", "--date", "2024/04/30"}, 1},
+      {"search", {"search", garbage, "--text", "a"}, 1},
+      {"export", {"export", garbage, "-o", Path("x.csv")}, 1},
+      {"import", {"import", garbage, Path("one.csv")}, 1},
+      {"check", {"check", garbage}, 2},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err, why) << c.name;
+  }
 }
 
 // --- Journal CSV export and import ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 
@@ -116,32 +117,51 @@ TEST_F(FileCommandsTest, OpenAsksBeforeDiscardingALoadedBook) {
   EXPECT_EQ(driver->state.run.session.filePath, otherPath);
 }
 
-TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIcon) {
+// Issue 11: a file that did not open gave only "ファイルを開けませんでした。", never why; the
+// reason now stands on the line below the message, from the Open command and at start-up alike.
+TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIconAndTheReasonBelow) {
   QFile junk(Path("junk.tlmo"));
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(300, 'x'));
   junk.close();
   ASSERT_EQ(::mkfifo(Path("pipe.tlmo").toLocal8Bit().constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.tlmo")));
+  const std::string book = FileBytes(bookPath);
+  QFile cut(Path("cut.tlmo"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(book.data(), static_cast<qint64>(book.size() - kRecordSize - 10));
+  cut.close();
   struct Case {
     const char* name;
     const char* file;
-    const char* message;
+    const char* text;  // {path} stands for the file's path
   };
   const Case cases[] = {
       {"no such file", "missing.tlmo", "ファイルが存在しません。ファイル名を確認してください。"},
-      {"not a book", "junk.tlmo", "ファイルを開けませんでした。"},
+      {"not a book", "junk.tlmo",
+       "ファイルを開けませんでした。\n「{path}」はTallimoの帳簿ファイルではないか、壊れています"
+       "（見出しの勘定科目数「xxxxxxxxxxxxxxxxxxxx」が件数として読めません）。"},
+      {"a truncated book", "cut.tlmo",
+       "ファイルを開けませんでした。\n「{path}」はTallimoの帳簿ファイルではないか、壊れています"
+       "（見出しでは仕訳が 4 件ですが、ファイルには 2 件分しかなく、最後のレコードは途中で切れています）。"},
+      {"a folder", "folder.tlmo", "ファイルを開けませんでした。\n「{path}」はフォルダーのため帳簿として開けません。"},
       // Issue 12: a named pipe made the window wait forever.
-      {"named pipe", "pipe.tlmo", "ファイルを開けませんでした。"},
+      {"named pipe", "pipe.tlmo", "ファイルを開けませんでした。\n「{path}」は通常のファイルではないため帳簿として開けません。"},
   };
+  const auto expected = [this](const Case& c) { return U(c.text).replace(QStringLiteral("{path}"), Path(c.file)); };
   Start({});
   for (const Case& c : cases) {
     driver->prompter.Forget();
     driver->prompter.files = {Path(c.file)};
     driver->Trigger(QStringLiteral("open"));
-    ASSERT_EQ(driver->prompter.Texts(), QStringList{U(c.message)}) << c.name;
+    ASSERT_EQ(driver->prompter.Texts(), QStringList{expected(c)}) << c.name;
     EXPECT_EQ(driver->prompter.shown.back().icon, MessageIcon::Error) << c.name;
     EXPECT_EQ(driver->form->StatusText(), QString()) << c.name;
   }
+  // The book named on the command line, at start-up.
+  driver = std::make_unique<WindowDriver>(ini, Path(cases[1].file).toStdString());
+  driver->ShowAndActivate();
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{expected(cases[1])});
 }
 
 // Issue 12: damaged entries vanished from every report and nothing told the user.
