@@ -51,7 +51,7 @@ const OpenedBook& Opened(benchmark::State& state) {
     std::vector<std::size_t> count(slot->book.accounts.size());
     const AccountNameIndex index(slot->book.accounts);
     for (std::size_t e = 0; e < slot->book.journal.size(); ++e) {
-      const JournalEntry& entry = slot->book.journal[e];
+      const JournalRow entry = slot->book.journal[e];
       if (const auto d = index.Find(entry.debitAccount); d >= 0) ++count[static_cast<std::size_t>(d)];
       if (const auto c = index.Find(entry.creditAccount); c >= 0) ++count[static_cast<std::size_t>(c)];
     }

@@ -173,10 +173,11 @@ class BookDecoder {
   std::size_t EntriesRead() const { return entriesRead_; }
 
   // For a decoder that reads a later part of the entries: the next slice starts at this entry,
-  // and the rows are only collected, in file order, for Absorb to place.
+  // and its rows wait, in file order, for Absorb to take them.
   void StartAt(std::size_t entryIndex) {
     entriesRead_ = entryIndex;
-    collecting_ = true;
+    book_.journal = JournalList();
+    book_.journal.reserve(entryCount_ - std::min(entryCount_, entryIndex));
     // The header and accounts are the first decoder's to report; only this slice's fields count.
     book_.originalBytes.clear();
     unfaithfulFields_ = 0;
@@ -184,13 +185,14 @@ class BookDecoder {
   }
 
   // Takes the rows of a decoder that read the entries right after this one's, as if this one
-  // had read them itself. Each block is freed once placed, so the rows are never held twice.
+  // had read them itself. The rows move with their text, nothing is copied.
   void Absorb(BookDecoder& later) {
-    for (std::vector<JournalEntry>& block : later.collected_) {
-      for (JournalEntry& entry : block) Place(std::move(entry));
-      std::vector<JournalEntry>().swap(block);
-    }
-    later.collected_.clear();
+    JournalList& journal = book_.journal;
+    if (inOrder_ && later.inOrder_ && !journal.empty() && !later.book_.journal.empty() &&
+        later.book_.journal.OrderKey(0) < journal.OrderKey(journal.size() - 1))
+      inOrder_ = false;
+    inOrder_ = inOrder_ && later.inOrder_;
+    journal.AppendAll(std::move(later.book_.journal));
     entriesRead_ = later.entriesRead_;
     // Fields kept as the file's bytes, in file order: the later slice's after this one's.
     for (auto& [text, fields] : later.book_.originalBytes) {
@@ -204,46 +206,34 @@ class BookDecoder {
 
   // Whole entry records, continuing where the previous slice ended.
   void AddEntries(std::string_view records) {
+    // A row's texts are decoded side by side here, then stored in the journal at once.
+    char text[kRowTextBytes];
     for (std::size_t offset = 0; offset + kRecordSize <= records.size(); offset += kRecordSize) {
       const std::string_view record = records.substr(offset, kRecordSize);
       const std::size_t recordNumber = kFirstEntryRecord + entriesRead_;
-      JournalEntry entry;
       context_ = FieldBytes(record, kEntryOrderKey);
-      entry.date = Text(FieldBytes(record, kEntryDate), recordNumber);
-      entry.debitAccount = Text(FieldBytes(record, kEntryDebitAccount), recordNumber);
-      entry.debitAmount = Text(FieldBytes(record, kEntryDebitAmount), recordNumber);
-      entry.creditAccount = Text(FieldBytes(record, kEntryCreditAccount), recordNumber);
-      entry.creditAmount = Text(FieldBytes(record, kEntryCreditAmount), recordNumber);
-      entry.description = Text(FieldBytes(record, kEntryDescription), recordNumber);
-      entry.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber);
-      entry.debitNo = names_->Find(entry.debitAccount);
-      entry.creditNo = names_->Find(entry.creditAccount);
+      char* out = text;
+      JournalRow row;
+      row.date = Text(FieldBytes(record, kEntryDate), recordNumber, out);
+      row.debitAccount = Text(FieldBytes(record, kEntryDebitAccount), recordNumber, out);
+      row.debitAmount = Text(FieldBytes(record, kEntryDebitAmount), recordNumber, out);
+      row.creditAccount = Text(FieldBytes(record, kEntryCreditAccount), recordNumber, out);
+      row.creditAmount = Text(FieldBytes(record, kEntryCreditAmount), recordNumber, out);
+      row.description = Text(FieldBytes(record, kEntryDescription), recordNumber, out);
+      row.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber, out);
+      row.debitNo = names_->Find(row.debitAccount);
+      row.creditNo = names_->Find(row.creditAccount);
       ++entriesRead_;
-      if (collecting_)
-        Collect(std::move(entry));
-      else
-        Place(std::move(entry));
+      if (!book_.journal.AppendUnsorted(row)) inOrder_ = false;
     }
   }
 
   // The book, its journal in key order. A file written out of order is sorted once here
   // rather than by inserting row after row, which would take hours for a large reversed file.
   Book& Finish() {
-    if (!outOfOrder_.empty()) {
-      std::vector<JournalEntry> rows;
-      rows.reserve(book_.journal.size() + outOfOrder_.size());
-      for (std::size_t i = 0; i < book_.journal.size(); ++i) rows.push_back(std::move(book_.journal[i]));
-      for (JournalEntry& entry : outOfOrder_) rows.push_back(std::move(entry));
-      outOfOrder_.clear();
-      // Stable: rows with equal keys keep their file order, as the journal's own insertion does.
-      // Positions are sorted rather than the rows, which are large to move.
-      std::vector<std::size_t> order(rows.size());
-      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-      std::stable_sort(order.begin(), order.end(),
-                       [&rows](std::size_t a, std::size_t b) { return rows[a].orderKey < rows[b].orderKey; });
-      book_.journal.clear();
-      for (std::size_t i : order) book_.journal.Append(std::move(rows[i]));
-    }
+    // Stable: rows with equal keys keep their file order, as the journal's own insertion does.
+    if (!inOrder_) book_.journal.SortByKey();
+    inOrder_ = true;
     return book_;
   }
 
@@ -255,12 +245,23 @@ class BookDecoder {
   bool RefuseField(const std::string& field, std::string_view bytes, const char* as) {
     return Refuse(msg::UnreadableField(field, decoder_.Decode(bytes), as));
   }
+  // Room for one entry's seven texts as UTF-8: at most three bytes for each byte of the record.
+  static constexpr std::size_t kRowTextBytes = 3 * kRecordSize;
 
   // A field's text; bytes that would not be written back as they are kept beside it.
   std::string Text(std::string_view bytes, std::size_t recordNumber) {
     bool faithful = true;
     std::string text = decoder_.Decode(bytes, faithful);
     if (!faithful) KeepOriginal(text, bytes, recordNumber);
+    return text;
+  }
+
+  // The same, decoded at out, which then moves past it.
+  std::string_view Text(std::string_view bytes, std::size_t recordNumber, char*& out) {
+    bool faithful = true;
+    const std::string_view text(out, decoder_.DecodeInto(bytes, out, faithful));
+    out += text.size();
+    if (!faithful) KeepOriginal(std::string(text), bytes, recordNumber);
     return text;
   }
 
@@ -271,40 +272,16 @@ class BookDecoder {
       unfaithfulRecords_.push_back(recordNumber);
   }
 
-  // Appended while the file is in key order; from the first row out of order on, kept aside
-  // for Finish to sort.
-  void Place(JournalEntry&& entry) {
-    const JournalList& journal = book_.journal;
-    if (outOfOrder_.empty() && (journal.empty() || !(entry.orderKey < journal[journal.size() - 1].orderKey)))
-      book_.journal.Append(std::move(entry));
-    else
-      KeepOutOfOrder(std::move(entry));
-  }
-
-  // Rows in blocks large enough to be given back to the system as soon as each is placed.
-  void Collect(JournalEntry&& entry) {
-    if (collected_.empty() || collected_.back().size() == kRowsPerBlock) collected_.emplace_back().reserve(kRowsPerBlock);
-    collected_.back().push_back(std::move(entry));
-  }
-
-  void KeepOutOfOrder(JournalEntry entry) {
-    if (outOfOrder_.empty()) outOfOrder_.reserve(entryCount_ - entriesRead_ + 1);
-    outOfOrder_.push_back(std::move(entry));
-  }
-
   FieldCodec decoder_;
   Book book_;
   std::optional<AccountNameIndex> names_;
   std::size_t entryCount_ = 0;
   std::size_t entriesRead_ = 0;
-  std::vector<JournalEntry> outOfOrder_;
+  bool inOrder_ = true;
   std::size_t unfaithfulFields_ = 0;
   std::vector<std::size_t> unfaithfulRecords_;
   std::string_view context_;  // the raw key of the record being read (see OriginalField)
   std::string problem_;
-  static constexpr std::size_t kRowsPerBlock = 4096;
-  bool collecting_ = false;
-  std::vector<std::vector<JournalEntry>> collected_;
 };
 
 // Puts texts into a buffer of space-filled records, refusing any text the field cannot
@@ -317,7 +294,7 @@ class RecordWriter {
   // The key of the records that follow (see OriginalField).
   void SetContext(std::string_view context) { context_ = context; }
 
-  bool Put(std::size_t recordNumber, Field field, const std::string& text, std::string_view where,
+  bool Put(std::size_t recordNumber, Field field, std::string_view text, std::string_view where,
            std::string_view label) {
     encoded_.clear();
     if (originals_ != nullptr) {
@@ -342,8 +319,8 @@ class RecordWriter {
  private:
   // The bytes of the field that showed text in a record with this key, each used once; a
   // record whose key was edited takes the first of its text.
-  const std::string* Original(const std::string& text) {
-    const auto it = originals_->find(text);
+  const std::string* Original(std::string_view text) {
+    const auto it = originals_->find(std::string(text));
     if (it == originals_->end()) return nullptr;
     const std::vector<OriginalField>& fields = it->second;
     std::vector<bool>& used = used_[&fields];
@@ -358,7 +335,7 @@ class RecordWriter {
     return &fields[pick].bytes;
   }
 
-  bool Refuse(std::string_view where, std::string_view label, const std::string& text,
+  bool Refuse(std::string_view where, std::string_view label, std::string_view text,
               const std::string& problem) {
     reason_.assign(where).append(label).append("「").append(text).append("」").append(problem);
     return false;
@@ -417,11 +394,11 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
   }
 
   for (std::size_t n = 0; ok && n < entryCount; ++n) {
-    const JournalEntry& entry = book.journal[n];
+    const JournalRow entry = book.journal[n];
     const std::size_t record = kFirstEntryRecord + n;
     if (!book.originalBytes.empty()) writer.SetContext(entry.orderKey);
     // Built only when needed: a million entries must not each pay for the message text.
-    auto put = [&](Field field, const std::string& text, std::string_view label) {
+    auto put = [&](Field field, std::string_view text, std::string_view label) {
       if (writer.Put(record, field, text, "", "")) return true;
       std::string where = "仕訳 " + std::to_string(n + 1) + " 行目の";
       return writer.Put(record, field, text, where, label);

@@ -65,6 +65,11 @@ std::string FieldCodec::Decode(std::string_view cp932, bool& faithful) {
   const std::size_t limit = cp932.size() * 3;
   if (limit > sizeof local) scratch_.resize(limit);
   char* const out = limit > sizeof local ? scratch_.data() : local;
+  return std::string(out, DecodeInto(cp932, out, faithful));
+}
+
+std::size_t FieldCodec::DecodeInto(std::string_view cp932, char* out, bool& faithful) {
+  faithful = true;
   std::size_t length = 0;
   std::size_t i = 0;
   while (i < cp932.size()) {
@@ -97,7 +102,7 @@ std::string FieldCodec::Decode(std::string_view cp932, bool& faithful) {
     }
     i += width;
   }
-  return std::string(out, length);
+  return length;
 }
 
 bool FieldCodec::Encode(std::string_view utf8, std::string& out) {

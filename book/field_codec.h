@@ -20,6 +20,8 @@ class FieldCodec {
   // not for undefined bytes or a character the code page holds twice (the second spelling
   // is written as the first). A dropped half character is no character and does not count.
   std::string Decode(std::string_view cp932, bool& faithful);
+  // Same, written to out, which has room for three times cp932's size; returns the length.
+  std::size_t DecodeInto(std::string_view cp932, char* out, bool& faithful);
 
   // UTF-8 to field bytes, appended to out. False when the text is not UTF-8 or holds a
   // character code page 932 does not have; out is then left partly written.

@@ -18,9 +18,9 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, 6> kHeaderFields = {"日付", "借方科目", "借方金額", "貸方科目", "貸方金額", "摘要"};
 
 // Amounts leave as plain numbers; a stored text that is not a number leaves as it is.
-std::string PlainAmount(const std::string& stored) {
+std::string PlainAmount(std::string_view stored) {
   const std::optional<Money> value = ParseMoney(stored);
-  return value ? MoneyToPlainText(*value) : stored;
+  return value ? MoneyToPlainText(*value) : std::string(stored);
 }
 
 // "#,##0" as the amount boxes write it, but with the decimals kept, so that what was exported
@@ -173,7 +173,7 @@ CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, con
   std::vector<std::string_view> fields(6);
   std::vector<std::size_t> exported;  // journal indexes, to name an entry that cannot be written
   for (std::size_t i = 0; i < journal.size(); ++i) {
-    const JournalEntry& entry = journal[i];
+    const JournalRow entry = journal[i];
     if (period) {
       const std::optional<Date> date = ParseStoredDate(entry.date);
       if (!date || *date < period->from || *date > period->to) continue;
@@ -190,7 +190,7 @@ CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, con
       FieldCodec codec;
       std::string scratch;
       for (const std::size_t i : exported) {
-        const JournalEntry& e = journal[i];
+        const JournalRow e = journal[i];
         scratch.clear();
         if (!codec.Encode(e.date, scratch) || !codec.Encode(e.debitAccount, scratch) ||
             !codec.Encode(e.creditAccount, scratch) || !codec.Encode(e.description, scratch) ||

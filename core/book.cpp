@@ -1,6 +1,8 @@
 #include "core/book.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace tallimo {
 
@@ -29,24 +31,58 @@ std::int16_t AccountNameIndex::Find(std::string_view name) const {
   return it == map_.end() ? -1 : it->second;
 }
 
-std::string JournalEntry::Column(int column) const {
+namespace {
+
+std::string ColumnOf(const JournalRow& row, int column) {
   switch (column) {
-    case 1: return date;
-    case 2: return debitAccount;
-    case 3: return debitAmount;
-    case 4: return creditAccount;
-    case 5: return creditAmount;
-    case 6: return description;
-    case 7: return orderKey;
-    case 8: return std::to_string(debitNo);
-    case 9: return std::to_string(creditNo);
+    case 1: return std::string(row.date);
+    case 2: return std::string(row.debitAccount);
+    case 3: return std::string(row.debitAmount);
+    case 4: return std::string(row.creditAccount);
+    case 5: return std::string(row.creditAmount);
+    case 6: return std::string(row.description);
+    case 7: return std::string(row.orderKey);
+    case 8: return std::to_string(row.debitNo);
+    case 9: return std::to_string(row.creditNo);
     default: return {};
   }
 }
 
+}  // namespace
+
+std::string JournalEntry::Column(int column) const { return ColumnOf(View(), column); }
+std::string JournalRow::Column(int column) const { return ColumnOf(*this, column); }
+
+JournalEntry JournalRow::ToEntry() const {
+  return {std::string(date),         std::string(debitAccount), std::string(debitAmount),
+          std::string(creditAccount), std::string(creditAmount), std::string(description),
+          std::string(orderKey),      debitNo,                   creditNo};
+}
+
+char* TextArena::Reserve(std::size_t n) {
+  if (n > left_) {
+    const std::size_t size = std::max(kBlockBytes, n);
+    blocks_.push_back(std::make_unique<char[]>(size));
+    next_ = blocks_.back().get();
+    left_ = size;
+  }
+  return next_;
+}
+
+void TextArena::Adopt(TextArena&& other) {
+  // The current block stays the one being filled; other's go in front of it.
+  blocks_.insert(blocks_.begin(), std::make_move_iterator(other.blocks_.begin()),
+                 std::make_move_iterator(other.blocks_.end()));
+  held_ += other.held_;
+  other.blocks_.clear();
+  other.next_ = nullptr;
+  other.left_ = 0;
+  other.held_ = 0;
+}
+
 JournalList::JournalList(const JournalList& other) {
   rows_.reserve(other.rows_.size());
-  for (const auto& row : other.rows_) rows_.push_back(std::make_unique<JournalEntry>(*row));
+  for (const Row& row : other.rows_) rows_.push_back(Store(ViewOf(row)));
 }
 
 JournalList& JournalList::operator=(const JournalList& other) {
@@ -57,34 +93,128 @@ JournalList& JournalList::operator=(const JournalList& other) {
   return *this;
 }
 
-std::size_t JournalList::InsertionIndex(const std::string& orderKey) const {
-  auto pos = std::upper_bound(rows_.begin(), rows_.end(), orderKey,
-                              [](const std::string& key, const std::unique_ptr<JournalEntry>& row) { return key < row->orderKey; });
-  return static_cast<std::size_t>(pos - rows_.begin());
+void JournalList::clear() {
+  rows_.clear();
+  text_ = TextArena();
+  liveTextBytes_ = 0;
 }
 
-std::size_t JournalList::Insert(JournalEntry entry) {
-  const std::size_t index = InsertionIndex(entry.orderKey);
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<JournalEntry>(std::move(entry)));
+JournalRow JournalList::ViewOf(const Row& row) {
+  return {Text(row, 0), Text(row, 1), Text(row, 2), Text(row, 3), Text(row, 4),
+          Text(row, 5), Text(row, 6), row.debitNo,  row.creditNo};
+}
+
+JournalList::Row JournalList::Store(const JournalRow& view) {
+  const std::string_view texts[kTextFields] = {view.date,         view.debitAccount, view.debitAmount,
+                                               view.creditAccount, view.creditAmount, view.description,
+                                               view.orderKey};
+  std::size_t total = 0;
+  for (std::string_view t : texts) total += t.size();
+  Row row;
+  char* out = text_.Reserve(total);
+  std::uint32_t end = 0;
+  for (int i = 0; i < kTextFields; ++i) {
+    if (!texts[i].empty()) std::memcpy(out + end, texts[i].data(), texts[i].size());
+    end += static_cast<std::uint32_t>(texts[i].size());
+    row.ends[i] = end;
+  }
+  text_.Commit(total);
+  liveTextBytes_ += total;
+  row.text = out;
+  row.debitNo = view.debitNo;
+  row.creditNo = view.creditNo;
+  return row;
+}
+
+void JournalList::CompactIfWasteful() {
+  constexpr std::size_t kSlack = std::size_t{4} << 20;
+  if (text_.BytesHeld() <= 2 * liveTextBytes_ + kSlack) return;
+  JournalList compact(*this);
+  *this = std::move(compact);
+}
+
+std::size_t JournalList::InsertionIndex(std::string_view orderKey) const {
+  std::size_t low = 0;
+  std::size_t high = rows_.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (orderKey < Text(rows_[middle], kOrderKeyField))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
+}
+
+std::size_t JournalList::Insert(const JournalRow& row) {
+  const std::size_t index = InsertionIndex(row.orderKey);
+  const Row stored = Store(row);
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), stored);
   return index;
 }
 
-std::size_t JournalList::Append(JournalEntry entry) {
-  if (!rows_.empty() && entry.orderKey < rows_.back()->orderKey) return Insert(std::move(entry));
-  rows_.push_back(std::make_unique<JournalEntry>(std::move(entry)));
+std::size_t JournalList::Append(const JournalRow& row) {
+  if (!rows_.empty() && row.orderKey < Text(rows_.back(), kOrderKeyField)) return Insert(row);
+  rows_.push_back(Store(row));
   return rows_.size() - 1;
+}
+
+bool JournalList::AppendUnsorted(const JournalRow& row) {
+  const bool inOrder = rows_.empty() || !(row.orderKey < Text(rows_.back(), kOrderKeyField));
+  rows_.push_back(Store(row));
+  return inOrder;
+}
+
+void JournalList::AppendAll(JournalList&& other) {
+  rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end());
+  text_.Adopt(std::move(other.text_));
+  liveTextBytes_ += other.liveTextBytes_;
+  other.rows_.clear();
+  other.rows_.shrink_to_fit();
+  other.liveTextBytes_ = 0;
+}
+
+void JournalList::SortByKey() {
+  std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+    return Text(a, kOrderKeyField) < Text(b, kOrderKeyField);
+  });
 }
 
 bool JournalList::RemoveAt(std::size_t position) {
   if (position < 1 || position > rows_.size()) return false;
+  const Row& row = rows_[position - 1];
+  liveTextBytes_ -= row.ends[kTextFields - 1];
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position - 1));
+  CompactIfWasteful();
   return true;
 }
 
-std::size_t JournalList::InsertAt(std::size_t index, JournalEntry entry) {
+std::size_t JournalList::InsertAt(std::size_t index, const JournalEntry& entry) {
   index = std::min(index, rows_.size());
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<JournalEntry>(std::move(entry)));
+  const Row stored = Store(entry.View());
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), stored);
   return index;
+}
+
+void JournalList::Replace(std::size_t index, const JournalEntry& entry) {
+  liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
+  rows_[index] = Store(entry.View());
+  CompactIfWasteful();
+}
+
+void JournalList::SetAccounts(std::size_t index, std::string_view debitAccount, std::string_view creditAccount,
+                              std::int16_t debitNo, std::int16_t creditNo) {
+  JournalRow view = ViewOf(rows_[index]);
+  if (view.debitAccount != debitAccount || view.creditAccount != creditAccount) {
+    // The new texts go to the arena's end; the views of the old row stay readable until then.
+    view.debitAccount = debitAccount;
+    view.creditAccount = creditAccount;
+    liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
+    rows_[index] = Store(view);
+  }
+  rows_[index].debitNo = debitNo;
+  rows_[index].creditNo = creditNo;
+  CompactIfWasteful();
 }
 
 bool operator==(const JournalList& a, const JournalList& b) {
@@ -97,9 +227,8 @@ bool operator==(const JournalList& a, const JournalList& b) {
 void RecomputeAccountNumbers(Book& book) {
   const AccountNameIndex index(book.accounts);
   for (std::size_t i = 0; i < book.journal.size(); ++i) {
-    JournalEntry& e = book.journal[i];
-    e.debitNo = index.Find(e.debitAccount);
-    e.creditNo = index.Find(e.creditAccount);
+    const JournalRow row = book.journal[i];
+    book.journal.SetAccountNumbers(i, index.Find(row.debitAccount), index.Find(row.creditAccount));
   }
 }
 

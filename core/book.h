@@ -45,7 +45,11 @@ class AccountNameIndex {
   std::unordered_map<std::string_view, std::int16_t> map_;
 };
 
+struct JournalRow;
+
 // One journal entry: the nine columns of the journal list. Columns 8 and 9 are derived.
+// The value that is typed, checked, imported and kept for undo; the journal itself holds its
+// rows more compactly and shows them as JournalRow.
 struct JournalEntry {
   std::string date;           // 1 "日付", "yyyy/mm/dd"
   std::string debitAccount;   // 2 "借方"
@@ -59,13 +63,62 @@ struct JournalEntry {
 
   // Column text by 1-based column number, as the journal list shows it.
   std::string Column(int column) const;
+  // The entry seen as a row, for code that reads rows of either kind.
+  JournalRow View() const;
   friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };
 
+// A journal row as the list holds it: views of the list's own text, valid until the list next
+// changes. ToEntry() makes an entry of its own, to edit or to keep.
+struct JournalRow {
+  std::string_view date;
+  std::string_view debitAccount;
+  std::string_view debitAmount;
+  std::string_view creditAccount;
+  std::string_view creditAmount;
+  std::string_view description;
+  std::string_view orderKey;
+  std::int16_t debitNo = -1;
+  std::int16_t creditNo = -1;
+
+  std::string Column(int column) const;
+  JournalEntry ToEntry() const;
+  friend bool operator==(const JournalRow& a, const JournalRow& b) = default;
+  friend bool operator==(const JournalRow& row, const JournalEntry& entry) { return row == entry.View(); }
+};
+
+inline JournalRow JournalEntry::View() const {
+  return {date, debitAccount, debitAmount, creditAccount, creditAmount, description, orderKey, debitNo, creditNo};
+}
+
 inline constexpr int kJournalColumnCount = 9;
 
+// Text that stays where it is put until the arena goes: blocks of a megabyte, filled in turn.
+// A million rows' texts then cost a few hundred allocations instead of millions.
+class TextArena {
+ public:
+  // Room for up to n bytes at the end of the current block; Commit says how many were used.
+  char* Reserve(std::size_t n);
+  void Commit(std::size_t used) {
+    next_ += used;
+    left_ -= used;
+    held_ += used;
+  }
+  // Takes other's blocks; texts already in them stay valid.
+  void Adopt(TextArena&& other);
+  std::size_t BytesHeld() const { return held_; }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t held_ = 0;
+};
+
 // The journal in EntryOrderKey order; equal keys keep the order in which they were added.
-// Rows are held by pointer so that an insertion moves pointers, not strings.
+// Each row is a few numbers and the place of its texts in one arena, so a million rows cost
+// their text and forty bytes each, and an insertion moves the small rows, not strings.
 class JournalList {
  public:
   JournalList() = default;
@@ -76,32 +129,77 @@ class JournalList {
 
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
-  void clear() { rows_.clear(); }
+  void clear();
   void reserve(std::size_t n) { rows_.reserve(n); }
 
   // 0-based access for loops; At() is the 1-based position of the journal list.
-  const JournalEntry& operator[](std::size_t index) const { return *rows_[index]; }
-  JournalEntry& operator[](std::size_t index) { return *rows_[index]; }
-  const JournalEntry& At(std::size_t position) const { return *rows_[position - 1]; }
+  // Const, so that assigning to a field of the copy does not compile as if it changed the row.
+  const JournalRow operator[](std::size_t index) const { return ViewOf(rows_[index]); }
+  const JournalRow At(std::size_t position) const { return ViewOf(rows_[position - 1]); }
+  std::string_view OrderKey(std::size_t index) const { return Text(rows_[index], kOrderKeyField); }
 
   // Where Insert would place a row with this key: after every row whose key is <= it.
   // Views ask before the row arrives, so they can announce it.
-  std::size_t InsertionIndex(const std::string& orderKey) const;
+  std::size_t InsertionIndex(std::string_view orderKey) const;
   // Places the row at InsertionIndex of its key; returns its 0-based index.
-  std::size_t Insert(JournalEntry entry);
+  std::size_t Insert(const JournalRow& row);
+  std::size_t Insert(const JournalEntry& entry) { return Insert(entry.View()); }
   // Appends without searching: for readers that already hold rows in order.
   // Falls back to Insert when the key would break the order.
-  std::size_t Append(JournalEntry entry);
+  std::size_t Append(const JournalRow& row);
+  std::size_t Append(const JournalEntry& entry) { return Append(entry.View()); }
+  // Appends even when the key breaks the order, for a reader that sorts once at the end;
+  // true when the order still holds.
+  bool AppendUnsorted(const JournalRow& row);
+  // Moves every row of other to the end, in its order (a reader's later half).
+  void AppendAll(JournalList&& other);
+  // Orders the rows by key, equal keys keeping their order.
+  void SortByKey();
   // Removes the row at a 1-based position; false when out of range.
   bool RemoveAt(std::size_t position);
   // Puts a row back at a 0-based index (clamped to the end), where undo found it; the caller
   // keeps the key order.
-  std::size_t InsertAt(std::size_t index, JournalEntry entry);
+  std::size_t InsertAt(std::size_t index, const JournalEntry& entry);
+  // Puts entry in place of the row at a 0-based index; the caller keeps the key order.
+  void Replace(std::size_t index, const JournalEntry& entry);
+  // Replace with a copy of the row after edit(JournalEntry&) changed it.
+  template <class Edit>
+  void Change(std::size_t index, Edit edit) {
+    JournalEntry entry = (*this)[index].ToEntry();
+    edit(entry);
+    Replace(index, entry);
+  }
+  // Changes the accounts of the row at a 0-based index; its key and place stay.
+  void SetAccounts(std::size_t index, std::string_view debitAccount, std::string_view creditAccount,
+                   std::int16_t debitNo, std::int16_t creditNo);
+  void SetAccountNumbers(std::size_t index, std::int16_t debitNo, std::int16_t creditNo) {
+    rows_[index].debitNo = debitNo;
+    rows_[index].creditNo = creditNo;
+  }
 
   friend bool operator==(const JournalList& a, const JournalList& b);
 
  private:
-  std::vector<std::unique_ptr<JournalEntry>> rows_;
+  static constexpr int kTextFields = 7;
+  static constexpr int kOrderKeyField = 6;
+  struct Row {
+    const char* text = nullptr;
+    std::uint32_t ends[kTextFields] = {};  // where each text ends, counted from text
+    std::int16_t debitNo = -1;
+    std::int16_t creditNo = -1;
+  };
+  static std::string_view Text(const Row& row, int field) {
+    const std::uint32_t begin = field == 0 ? 0 : row.ends[field - 1];
+    return {row.text + begin, row.ends[field] - begin};
+  }
+  static JournalRow ViewOf(const Row& row);
+  Row Store(const JournalRow& row);
+  // Rewrites every row into a new arena when removed and replaced text outweighs the rest.
+  void CompactIfWasteful();
+
+  std::vector<Row> rows_;
+  TextArena text_;
+  std::size_t liveTextBytes_ = 0;
 };
 
 struct BasicInfo {

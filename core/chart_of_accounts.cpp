@@ -111,7 +111,7 @@ std::size_t ApplyAccountChange(std::vector<AccountRow>& rows, std::size_t index,
 
 std::optional<std::string> CheckAccountDeletion(const JournalList& journal, const AccountRow& row) {
   for (std::size_t i = 0; i < journal.size(); ++i) {
-    const JournalEntry& e = journal[i];
+    const JournalRow e = journal[i];
     if (e.debitAccount == row.name || e.creditAccount == row.name || e.debitNo == row.number || e.creditNo == row.number)
       return row.name + msg::kUsedInJournalSuffix;
   }
@@ -147,11 +147,15 @@ void CommitAccountRows(Book& book, const std::vector<AccountRow>& rows, const Re
   // Renames travel by the numbers the journal held before this commit.
   if (!log.empty()) {
     for (std::size_t i = 0; i < book.journal.size(); ++i) {
-      JournalEntry& e = book.journal[i];
+      const JournalRow e = book.journal[i];
+      std::string_view debitAccount = e.debitAccount;
+      std::string_view creditAccount = e.creditAccount;
       for (const RenameEntry& r : log) {
-        if (e.debitNo == r.number) e.debitAccount = r.newName;
-        if (e.creditNo == r.number) e.creditAccount = r.newName;
+        if (e.debitNo == r.number) debitAccount = r.newName;
+        if (e.creditNo == r.number) creditAccount = r.newName;
       }
+      if (debitAccount != e.debitAccount || creditAccount != e.creditAccount)
+        book.journal.SetAccounts(i, debitAccount, creditAccount, e.debitNo, e.creditNo);
     }
   }
   RecomputeAccountNumbers(book);

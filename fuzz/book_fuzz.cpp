@@ -19,7 +19,7 @@ void CheckInvariants(const tallimo::Book& book) {
   for (std::size_t i = 0; i < book.accounts.size(); ++i)
     Require(book.accounts[i].number == static_cast<std::int16_t>(i));
   for (std::size_t i = 0; i < book.journal.size(); ++i) {
-    const tallimo::JournalEntry& entry = book.journal[i];
+    const tallimo::JournalRow entry = book.journal[i];
     if (i > 0) Require(book.journal[i - 1].orderKey <= entry.orderKey);
     Require(entry.debitNo == tallimo::FindAccountIndex(book.accounts, entry.debitAccount));
     Require(entry.creditNo == tallimo::FindAccountIndex(book.accounts, entry.creditAccount));

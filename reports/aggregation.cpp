@@ -11,7 +11,7 @@ EntryAccountFinder::EntryAccountFinder(const AccountTable& accounts)
   for (std::size_t i = 0; i < accounts.size(); ++i) firstOfName_[i] = index_.Find(accounts[i].name);
 }
 
-std::int16_t EntryAccountFinder::Find(const std::string& name, std::int16_t hint) const {
+std::int16_t EntryAccountFinder::Find(std::string_view name, std::int16_t hint) const {
   // Duplicate names (only a foreign book file can hold them) all lead to the first record,
   // the one FindAccountIndex would name.
   if (hint >= 0 && static_cast<std::size_t>(hint) < accounts_.size() &&
@@ -44,7 +44,7 @@ BalanceTotals Aggregate(const Book& book, Date fromDate, Date toDate, std::pair<
   StoredDateReader dates;
   const JournalList& journal = book.journal;
   for (std::size_t e = 0; e < journal.size(); ++e) {
-    const JournalEntry& entry = journal[e];
+    const JournalRow entry = journal[e];
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date) continue;
     if (*date < earliest) earliest = *date;

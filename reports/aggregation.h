@@ -78,11 +78,11 @@ BalanceTotals AggregateBalances(const Book& book, Date fromDate, Date toDate, st
 class EntryAccountFinder {
  public:
   explicit EntryAccountFinder(const AccountTable& accounts);
-  std::int16_t Debit(const JournalEntry& entry) const { return Find(entry.debitAccount, entry.debitNo); }
-  std::int16_t Credit(const JournalEntry& entry) const { return Find(entry.creditAccount, entry.creditNo); }
+  std::int16_t Debit(const JournalRow& entry) const { return Find(entry.debitAccount, entry.debitNo); }
+  std::int16_t Credit(const JournalRow& entry) const { return Find(entry.creditAccount, entry.creditNo); }
 
  private:
-  std::int16_t Find(const std::string& name, std::int16_t hint) const;
+  std::int16_t Find(std::string_view name, std::int16_t hint) const;
   const AccountTable& accounts_;
   AccountNameIndex index_;
   std::vector<std::int16_t> firstOfName_;  // by index: the first index with the same name
@@ -91,7 +91,7 @@ class EntryAccountFinder {
 // Converts stored date texts, reusing the last answer while consecutive entries share a date.
 class StoredDateReader {
  public:
-  std::optional<Date> Read(const std::string& text) {
+  std::optional<Date> Read(std::string_view text) {
     if (!hasLast_ || text != lastText_) {
       lastText_ = text;
       lastDate_ = ParseStoredDate(text);

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kFirstAccountRecord = kFirstAccountRecordNumber;
 constexpr std::size_t kFirstEntryRecord = kFirstEntryRecordNumber;
 
-std::string Quoted(const std::string& text) { return "「" + text + "」"; }
+std::string Quoted(std::string_view text) { return std::string("「").append(text).append("」"); }
 
 class ProblemList {
  public:
@@ -99,7 +99,7 @@ void CheckAccounts(const AccountTable& accounts, ProblemList& out) {
   }
 }
 
-void CheckAmount(std::size_t record, const char* label, const std::string& text, ProblemList& out) {
+void CheckAmount(std::size_t record, const char* label, std::string_view text, ProblemList& out) {
   if (IsTooLargeNumberText(text)) {
     out.Add(record, BookProblemKind::Amount, std::string(label) + Quoted(text) + "は扱える金額より大きく、0として集計されます。");
   } else if (!IsNumberText(text)) {
@@ -118,9 +118,9 @@ void CheckRunningBalances(const Book& book, const std::vector<std::size_t>& reco
   const EntryAccountFinder finder(accounts);
   StoredDateReader dates;
   for (std::size_t e = 0; e < book.journal.size(); ++e) {
-    const JournalEntry& entry = book.journal[e];
+    const JournalRow entry = book.journal[e];
     if (!dates.Read(entry.date)) continue;
-    auto post = [&](std::int16_t at, Side side, const std::string& amount) {
+    auto post = [&](std::int16_t at, Side side, std::string_view amount) {
       if (at < 0) return;
       const auto i = static_cast<std::size_t>(at);
       balances[i] += SignedAmount(side, accounts[i].class1, MoneyOrZero(amount));
@@ -210,7 +210,7 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
 
   const AccountNameIndex names(book.accounts);
   for (std::size_t e = 0; e < book.journal.size(); ++e) {
-    const JournalEntry& entry = book.journal[e];
+    const JournalRow entry = book.journal[e];
     const std::size_t record = records[e];
     if (!ParseStoredDate(entry.date)) {
       out.Add(record, BookProblemKind::Date,

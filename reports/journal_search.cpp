@@ -9,7 +9,7 @@ namespace tallimo {
 namespace {
 
 // A stored amount that is not a number matches no amount.
-bool AmountIs(const std::string& stored, Money wanted) {
+bool AmountIs(std::string_view stored, Money wanted) {
   const std::optional<Money> value = ParseMoney(stored);
   return value && *value == wanted;
 }
@@ -27,13 +27,14 @@ void JournalSearch::SetQuery(JournalQuery query) {
   if (foldedDescriptions_.size() > 4'000'000) foldedDescriptions_.clear();
 }
 
-const std::string& JournalSearch::Folded(const std::string& description) const {
+const std::string& JournalSearch::Folded(std::string_view description) const {
   auto found = foldedDescriptions_.find(description);
-  if (found == foldedDescriptions_.end()) found = foldedDescriptions_.emplace(description, fold_(description)).first;
+  if (found == foldedDescriptions_.end())
+    found = foldedDescriptions_.emplace(std::string(description), fold_(description)).first;
   return found->second;
 }
 
-bool JournalSearch::Matches(const JournalEntry& entry) const {
+bool JournalSearch::Matches(const JournalRow& entry) const {
   if (!query_.account.empty() && entry.debitAccount != query_.account && entry.creditAccount != query_.account) {
     return false;
   }

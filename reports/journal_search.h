@@ -43,17 +43,22 @@ class JournalSearch {
   const JournalQuery& Query() const { return query_; }
   bool IsEmpty() const { return query_.IsEmpty(); }
 
-  bool Matches(const JournalEntry& entry) const;
+  bool Matches(const JournalRow& entry) const;
   // 0-based indexes of the matching entries, in journal order.
   std::vector<std::size_t> Find(const JournalList& journal) const;
 
  private:
-  const std::string& Folded(const std::string& description) const;
+  const std::string& Folded(std::string_view description) const;
 
   SearchFolder fold_;
   JournalQuery query_;
   std::string foldedText_;
-  mutable std::unordered_map<std::string, std::string> foldedDescriptions_;
+  // Found by a row's view without making a string of it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  mutable std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> foldedDescriptions_;
 };
 
 }  // namespace tallimo

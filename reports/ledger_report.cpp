@@ -21,8 +21,6 @@ constexpr std::size_t kDebit = 3;
 constexpr std::size_t kCredit = 4;
 constexpr std::size_t kBalance = 5;
 
-constexpr std::size_t kPrefetchAhead = 8;
-
 // Carried amounts go in the 借方 column for 資産, 費用 and 法人税等 accounts, else in 貸方.
 bool IsDebitSide(std::string_view class1) {
   const ClassificationTable& t = Classes();
@@ -78,7 +76,8 @@ void AddLedgerColumns(ReportView& view) {
 
 }  // namespace
 
-bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
+bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
+                        std::int32_t carriedCount,
                         std::span<const LedgerPosting> postings, PeriodKind periodKind, bool carryForward,
                         bool printEmpty, ReportView& view) {
   AddLedgerColumns(view);
@@ -118,10 +117,8 @@ bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std:
   int posted = 0;
   Date previous;
   for (std::size_t p = 0; p < postings.size(); ++p) {
-    // An account's entries lie scattered over the journal; ask for the next ones early.
-    if (p + kPrefetchAhead < postings.size()) __builtin_prefetch(postings[p + kPrefetchAhead].entry);
     const LedgerPosting& posting = postings[p];
-    const JournalEntry& entry = *posting.entry;
+    const JournalRow entry = journal[posting.row];
     const bool debited = entry.debitAccount == name;
     const bool credited = entry.creditAccount == name;
     if (!debited && !credited) continue;
@@ -155,9 +152,9 @@ bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std:
 
     if (debited) {
       const Money amount = MoneyOrZero(entry.debitAmount);
-      const std::size_t row = view.AddRow(entry.date);
-      view.SetCell(row, kCounterAccount, entry.creditAccount);
-      view.SetCell(row, kDescription, entry.description);
+      const std::size_t row = view.AddRow(std::string(entry.date));
+      view.SetCell(row, kCounterAccount, std::string(entry.creditAccount));
+      view.SetCell(row, kDescription, std::string(entry.description));
       view.SetAmount(row, kDebit, amount);
       running = AddAmounts(running, ApplySign(debitSign, amount, account.name), account.name);
       view.SetAmount(row, kBalance, running);
@@ -165,9 +162,9 @@ bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std:
     }
     if (credited) {
       const Money amount = MoneyOrZero(entry.creditAmount);
-      const std::size_t row = view.AddRow(entry.date);
-      view.SetCell(row, kCounterAccount, entry.debitAccount);
-      view.SetCell(row, kDescription, entry.description);
+      const std::size_t row = view.AddRow(std::string(entry.date));
+      view.SetCell(row, kCounterAccount, std::string(entry.debitAccount));
+      view.SetCell(row, kDescription, std::string(entry.description));
       view.SetAmount(row, kCredit, amount);
       running = AddAmounts(running, ApplySign(creditSign, amount, account.name), account.name);
       view.SetAmount(row, kBalance, running);
@@ -203,13 +200,13 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
   StoredDateReader dates;
   const JournalList& journal = book.journal;
   for (std::size_t e = 0; e < journal.size(); ++e) {
-    const JournalEntry& entry = journal[e];
+    const JournalRow entry = journal[e];
     if (entry.debitAccount != accountName && entry.creditAccount != accountName) continue;
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date || *date < fromDate || *date > toDate) continue;
-    postings.push_back(LedgerPosting{&entry, *date});
+    postings.push_back(LedgerPosting{static_cast<std::uint32_t>(e), *date});
   }
-  return WriteAccountLedger(book.accounts[at], before[at].balance, before[at].postingCount, postings,
+  return WriteAccountLedger(journal, book.accounts[at], before[at].balance, before[at].postingCount, postings,
                             periodKind, carryForward, printEmpty, view);
 }
 

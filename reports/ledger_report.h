@@ -19,16 +19,18 @@ namespace tallimo {
 bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fromDate, Date toDate,
                         PeriodKind periodKind, bool carryForward, bool printEmpty, ReportView& view);
 
-// One journal entry inside the period that names the account, with its converted date.
+// One journal entry inside the period that names the account, by its 0-based row in the
+// journal, with its converted date.
 struct LedgerPosting {
-  const JournalEntry* entry = nullptr;
+  std::uint32_t row = 0;
   Date date;
 };
 
 // What BuildAccountLedger does once the carried balance (opening balance plus postings
 // before the period) and the period's postings (journal order) are known. The all-accounts
 // walk gathers those for every account in one pass and calls this, so both give the same rows.
-bool WriteAccountLedger(const AccountRecord& account, Money carriedBalance, std::int32_t carriedCount,
+bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
+                        std::int32_t carriedCount,
                         std::span<const LedgerPosting> postings, PeriodKind periodKind, bool carryForward,
                         bool printEmpty, ReportView& view);
 

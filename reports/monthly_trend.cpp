@@ -116,11 +116,11 @@ MonthlyFigures SumMonthlyFigures(const Book& book, PeriodKind periodKind, Date f
   if (monthCount > 0) {
     const EntryAccountFinder finder(accounts);
     StoredDateReader dates;
-    const std::string* lastText = nullptr;
+    std::optional<std::string_view> lastText;
     std::size_t month = 0;
     bool inPeriod = false;
     bool beforePeriod = false;
-    auto post = [&](std::int16_t index, const std::string& amountText, const std::vector<int>& signs) {
+    auto post = [&](std::int16_t index, std::string_view amountText, const std::vector<int>& signs) {
       if (index < 0) return;
       const auto i = static_cast<std::size_t>(index);
       if (byAccount[i].empty()) return;
@@ -132,10 +132,10 @@ MonthlyFigures SumMonthlyFigures(const Book& book, PeriodKind periodKind, Date f
       }
     };
     for (std::size_t e = 0; e < journal.size(); ++e) {
-      const JournalEntry& entry = journal[e];
+      const JournalRow entry = journal[e];
       // Consecutive entries mostly share a date: work out its month once.
-      if (lastText == nullptr || entry.date != *lastText) {
-        lastText = &entry.date;
+      if (!lastText || entry.date != *lastText) {
+        lastText = entry.date;
         const std::optional<Date> date = dates.Read(entry.date);
         inPeriod = date && *date >= firstShown && *date <= lastShown;
         beforePeriod = date && *date < firstShown;

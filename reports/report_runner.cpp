@@ -23,10 +23,11 @@ ReportOutcome Stopped(const SumOutOfRange& e) { return ReportOutcome{false, SumO
 // Every sum of a ledger is made of the carried balance and the posted amounts, so when their
 // sizes add up within the range no sum can leave it; only a ledger that fails this test is
 // written out in advance to see whether one really does.
-bool LedgerSumsSurelyFit(Money carried, std::span<const LedgerPosting> postings, const std::string& name) {
+bool LedgerSumsSurelyFit(const JournalList& journal, Money carried, std::span<const LedgerPosting> postings,
+                         const std::string& name) {
   CheckedMoney bound(carried < 0 ? -carried : carried);
   for (const LedgerPosting& p : postings) {
-    const JournalEntry& e = *p.entry;
+    const JournalRow e = journal[p.row];
     if (e.debitAccount == name) bound += std::abs(MoneyOrZero(e.debitAmount));
     if (e.creditAccount == name) bound += std::abs(MoneyOrZero(e.creditAmount));
     if (bound.OutOfRange()) return false;
@@ -83,13 +84,14 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
   StoredDateReader dates;
   const JournalList& journal = book.journal;
   for (std::size_t e = 0; e < journal.size(); ++e) {
-    const JournalEntry& entry = journal[e];
+    const JournalRow entry = journal[e];
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date || *date < request.fromDate || *date > request.toDate) continue;
     const std::int16_t d = finder.Debit(entry);
     const std::int16_t c = finder.Credit(entry);
-    if (d >= 0) byAccount[static_cast<std::size_t>(d)].push_back(LedgerPosting{&entry, *date});
-    if (c >= 0 && c != d) byAccount[static_cast<std::size_t>(c)].push_back(LedgerPosting{&entry, *date});
+    const LedgerPosting posting{static_cast<std::uint32_t>(e), *date};
+    if (d >= 0) byAccount[static_cast<std::size_t>(d)].push_back(posting);
+    if (c >= 0 && c != d) byAccount[static_cast<std::size_t>(c)].push_back(posting);
   }
 
   ReportView view;
@@ -97,9 +99,9 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
   try {
     for (std::size_t i = 0; i < accounts.size(); ++i) {
       if (before[i].outOfRange) throw SumOutOfRange(accounts[i].name);
-      if (LedgerSumsSurelyFit(before[i].balance, byAccount[i], accounts[i].name)) continue;
+      if (LedgerSumsSurelyFit(journal, before[i].balance, byAccount[i], accounts[i].name)) continue;
       view.Clear();
-      WriteAccountLedger(accounts[i], before[i].balance, before[i].postingCount, byAccount[i], request.periodKind,
+      WriteAccountLedger(journal, accounts[i], before[i].balance, before[i].postingCount, byAccount[i], request.periodKind,
                          request.carryForward, request.printEmpty, view);
     }
   } catch (const SumOutOfRange& e) {
@@ -110,7 +112,7 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
     const std::int16_t first = index.Find(accounts[i].name);
     const std::size_t owner = first >= 0 ? static_cast<std::size_t>(first) : i;
     view.Clear();
-    const bool toOutput = WriteAccountLedger(accounts[owner], before[owner].balance, before[owner].postingCount,
+    const bool toOutput = WriteAccountLedger(journal, accounts[owner], before[owner].balance, before[owner].postingCount,
                                              byAccount[owner], request.periodKind, request.carryForward,
                                              request.printEmpty, view);
     const LedgerVisit v{i, accounts.size(), &accounts[i], toOutput, &view};

@@ -43,7 +43,7 @@ void BuildTrialBalance(const Book& book, PeriodKind periodKind, Date fromDate, D
   Date latest = kZeroDate;
   const JournalList& journal = book.journal;
   for (std::size_t e = 0; e < journal.size(); ++e) {
-    const JournalEntry& entry = journal[e];
+    const JournalRow entry = journal[e];
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date) continue;
     if (*date < earliest) earliest = *date;

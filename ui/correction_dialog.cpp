@@ -13,9 +13,9 @@ namespace tallimo {
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-void FillSelector(QComboBox* combo, const std::string& own, const AccountTable& accounts) {
+void FillSelector(QComboBox* combo, std::string_view own, const AccountTable& accounts) {
   // The entry's own account first, then the whole chart: its name shows twice.
   QStringList names{Q(own)};
   for (const AccountRecord& account : accounts) names << Q(account.name);
@@ -53,7 +53,7 @@ CorrectionDialog::CorrectionDialog(AppState& state, BookHistory& history, Prompt
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(TwipsToPixels(5175), TwipsToPixels(4020));
 
-  const JournalEntry& entry = state_.book.journal.At(position_);
+  const JournalRow entry = state_.book.journal.At(position_);
   entry_.date->setText(Q(entry.date));
   entry_.debitAmount->setText(Q(entry.debitAmount));
   entry_.creditAmount->setText(Q(entry.creditAmount));

@@ -12,7 +12,7 @@
 namespace tallimo::dialog {
 
 inline QString U(const char* text) { return QString::fromUtf8(text); }
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A fixed-size tool window without minimise or maximise button.
 inline constexpr Qt::WindowFlags kToolWindow =

@@ -68,9 +68,9 @@ void DescriptionCompletion::Refresh() {
   QStringList descriptions;
   std::unordered_set<std::string_view> seen;
   for (std::size_t i = book_.journal.size(); i-- > 0;) {
-    const std::string& text = book_.journal[i].description;
+    const std::string_view text = book_.journal[i].description;
     if (text.empty() || !seen.insert(text).second) continue;
-    descriptions << QString::fromStdString(text);
+    descriptions << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
   list_->setStringList(descriptions);
 }

@@ -92,18 +92,16 @@ class ChartCommitCommand : public QUndoCommand {
     AccountSides after;
   };
 
-  static AccountSides SidesOf(const JournalEntry& e) { return {e.debitAccount, e.creditAccount, e.debitNo, e.creditNo}; }
+  static AccountSides SidesOf(const JournalRow& e) {
+    return {std::string(e.debitAccount), std::string(e.creditAccount), e.debitNo, e.creditNo};
+  }
 
   void Apply(const AccountTable& accounts, bool useBefore) {
     Book& book = history_.book_;
     book.accounts = accounts;
     for (const ChangedEntry& c : changed_) {
       const AccountSides& s = useBefore ? c.before : c.after;
-      JournalEntry& e = book.journal[c.index];
-      e.debitAccount = s.debitAccount;
-      e.creditAccount = s.creditAccount;
-      e.debitNo = s.debitNo;
-      e.creditNo = s.creditNo;
+      book.journal.SetAccounts(c.index, s.debitAccount, s.creditAccount, s.debitNo, s.creditNo);
     }
   }
 

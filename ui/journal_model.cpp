@@ -106,7 +106,7 @@ std::size_t JournalModel::PutEntry(JournalEntry entry, std::optional<std::size_t
 }
 
 JournalEntry JournalModel::TakeEntry(std::size_t index) {
-  JournalEntry entry = book_.journal[index];
+  JournalEntry entry = book_.journal[index].ToEntry();
   beginRemoveRows({}, static_cast<int>(index), static_cast<int>(index));
   book_.journal.RemoveAt(index + 1);
   endRemoveRows();

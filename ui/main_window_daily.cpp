@@ -23,6 +23,7 @@
 
 #include "core/money.h"
 #include "ui/correction_dialog.h"
+#include "ui/dialog_parts.h"
 #include "ui/entry_completion.h"
 #include "ui/journal_commands.h"
 #include "ui/journal_model.h"
@@ -246,12 +247,12 @@ void MainWindow::DeleteSelectedEntry() {
 void MainWindow::CopySelectedEntry() {
   const std::optional<std::size_t> index = SelectedJournalIndex();
   if (!index) return;
-  const JournalEntry& entry = state_.book.journal[*index];
-  entry_.debitAccount->setEditText(QString::fromStdString(entry.debitAccount));
-  entry_.debitAmount->setText(QString::fromStdString(entry.debitAmount));
-  entry_.creditAccount->setEditText(QString::fromStdString(entry.creditAccount));
-  entry_.creditAmount->setText(QString::fromStdString(entry.creditAmount));
-  entry_.description->setText(QString::fromStdString(entry.description));
+  const JournalRow entry = state_.book.journal[*index];
+  entry_.debitAccount->setEditText(dialog::Q(entry.debitAccount));
+  entry_.debitAmount->setText(dialog::Q(entry.debitAmount));
+  entry_.creditAccount->setEditText(dialog::Q(entry.creditAccount));
+  entry_.creditAmount->setText(dialog::Q(entry.creditAmount));
+  entry_.description->setText(dialog::Q(entry.description));
   entry_.date->setFocus(Qt::OtherFocusReason);
   entry_.date->selectAll();
 }

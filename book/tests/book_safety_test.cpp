@@ -290,7 +290,7 @@ TEST(OddBytes, AChangedFieldIsEncodedAsUsualAndTheRestKeepTheirBytes) {
   ASSERT_TRUE(opened.ok);
   EXPECT_EQ(opened.unfaithfulFields, 2U);
   EXPECT_EQ(opened.unfaithfulRecords, (std::vector<std::size_t>{1001, 1002}));
-  book.journal[0].description = "修正";
+  book.journal.Change(0, [](JournalEntry& e) { e.description = "修正"; });
   std::string saved;
   ASSERT_EQ(WriteBookBytes(book, saved).result, SaveResult::Saved);
   Book back;

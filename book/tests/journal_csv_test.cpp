@@ -125,7 +125,7 @@ TEST(JournalCsvExport, Cp932IsTheSameTextWithoutMark) {
 
 TEST(JournalCsvExport, Cp932RefusesTextItCannotHoldNamingTheEntry) {
   JournalList journal = SmallBook().journal;
-  journal[1].description = "絵文字\xF0\x9F\x98\x80";
+  journal.Change(1, [](JournalEntry& e) { e.description = "絵文字\xF0\x9F\x98\x80"; });
   const CsvExport out = ExportJournalCsv(journal, CsvEncoding::Cp932);
   EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.message, "仕訳 2 行目にShift_JISで表せない文字があります。UTF-8で書き出してください。");
@@ -134,7 +134,7 @@ TEST(JournalCsvExport, Cp932RefusesTextItCannotHoldNamingTheEntry) {
 
 TEST(JournalCsvExport, PeriodChoosesEntriesAsTheReportsDo) {
   JournalList journal = SmallBook().journal;
-  journal[0].date = "昔のどこか";  // an entry whose date does not convert
+  journal.Change(0, [](JournalEntry& e) { e.date = "昔のどこか"; });  // a date that does not convert
   const CsvPeriod april{*Date::FromYmd(2024, 4, 1), *Date::FromYmd(2024, 4, 30)};
   const CsvExport out = ExportJournalCsv(journal, CsvEncoding::Utf8, april);
   EXPECT_EQ(out.bytes, Utf8File("2024/04/02,仕入高,1234.5,現金,1234.5,\"端数 \"\"税込\"\"\"\r\n"));
@@ -278,7 +278,7 @@ TEST(JournalCsvImport, RowsGoWhereAddingThemOneByOneWouldPutThem) {
   EXPECT_TRUE(book.journal == oneByOne.journal);
   EXPECT_EQ(indexes, (std::vector<std::size_t>{0, 2, 3, 6}));
   std::vector<std::string> added;
-  for (std::size_t i : indexes) added.push_back(book.journal[i].description);
+  for (std::size_t i : indexes) added.emplace_back(book.journal[i].description);
   EXPECT_EQ(added, (std::vector<std::string>{"earliest", "first equal key", "second equal key", "after existing"}));
   RemoveImportedEntries(book, session, indexes);
   EXPECT_TRUE(book.journal == before);

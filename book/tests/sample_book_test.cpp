@@ -16,9 +16,10 @@ namespace {
 using testing::ReadBytes;
 using testing::ScratchDir;
 
-EntryTexts TextsOf(const JournalEntry& entry) {
-  return EntryTexts{entry.date, entry.debitAccount, entry.debitAmount, entry.creditAccount, entry.creditAmount,
-                    entry.description};
+EntryTexts TextsOf(const JournalRow& entry) {
+  return EntryTexts{std::string(entry.date),          std::string(entry.debitAccount),
+                    std::string(entry.debitAmount),   std::string(entry.creditAccount),
+                    std::string(entry.creditAmount),  std::string(entry.description)};
 }
 
 // True when the three texts name one path of the class table, class 3 given exactly
@@ -42,7 +43,7 @@ void ExpectEntriesMadeByTheEntryPath(const Book& book) {
   const Date first = *Date::FromYmd(2024, 4, 1);
   const Date last = *Date::FromYmd(2025, 3, 31);
   for (std::size_t i = 0; i < book.journal.size(); ++i) {
-    const JournalEntry& entry = book.journal[i];
+    const JournalRow entry = book.journal[i];
     const EntryCheck check = ValidateJournalEntry(book.accounts, TextsOf(entry));
     ASSERT_TRUE(check.ok()) << "row " << i + 1 << ": " << ::testing::PrintToString(check.messages);
     EXPECT_EQ(*check.entry, entry) << "row " << i + 1;

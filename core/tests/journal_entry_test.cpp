@@ -87,7 +87,7 @@ TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
   ASSERT_TRUE(add(Entry("2004/1/5", "現金", "1", "売上", "1", "code 101 second")).stored);
 
   std::vector<std::string> order;
-  for (std::size_t i = 0; i < book.journal.size(); ++i) order.push_back(book.journal[i].description);
+  for (std::size_t i = 0; i < book.journal.size(); ++i) order.emplace_back(book.journal[i].description);
   EXPECT_EQ(order, (std::vector<std::string>{"earlier day", "code 1", "code 101 first", "code 101 second", "code 520"}));
   EXPECT_EQ(book.journal[1].orderKey, "200401051");
   EXPECT_EQ(book.journal[2].orderKey, "20040105101");

@@ -73,7 +73,7 @@ TEST_F(PdfOutput, JournalHasAsManyPagesAsItsRowsNeedAndTheirAmounts) {
   EXPECT_EQ(pages, testing::JournalPageCount(surface, DefaultPrintOptions(""), static_cast<int>(book_->journal.size())));
   EXPECT_GE(pages, 2);
 
-  const JournalEntry& first = book_->journal[0];
+  const JournalRow first = book_->journal[0];
   EXPECT_NE(text.find(first.debitAmount), std::string::npos);
   EXPECT_NE(text.find(first.description), std::string::npos);
   EXPECT_NE(WithoutBlanks(text).find(book_->info.fiscalYear), std::string::npos);

@@ -105,7 +105,7 @@ TEST(JournalSearch, FindsEveryEntryThatMeetsAllGivenCriteria) {
 
 TEST(JournalSearch, AnEntryWithAnUnreadableDateIsOutsideEveryRange) {
   Book book = SearchBook();
-  book.journal[0].date = "not a date";
+  book.journal.Change(0, [](JournalEntry& e) { e.date = "not a date"; });
   JournalSearch search;
   search.SetQuery(Q("", "", "1900/01/01"));
   EXPECT_EQ(search.Find(book.journal), (std::vector<std::size_t>{1, 2, 3, 4}));

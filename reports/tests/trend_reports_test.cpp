@@ -35,7 +35,7 @@ class TrendReportsPeriod : public ::testing::TestWithParam<PeriodCase> {};
 // A foreign book can hold a date that does not convert; every report leaves that entry out.
 Book LedgerBookWithUndatedEntry() {
   Book book = testing::LedgerBook();
-  JournalEntry entry = book.journal[0];
+  JournalEntry entry = book.journal[0].ToEntry();
   entry.date = "2004/13/45";
   entry.debitAmount = entry.creditAmount = "999,999";
   book.journal.Append(entry);

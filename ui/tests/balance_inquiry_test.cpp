@@ -81,7 +81,7 @@ TEST_F(BalanceInquiryTest, RefusalsLeaveTheLastAnswerStanding) {
 TEST_F(WindowOnBookTest, ABalanceBeyondTheMoneyRangeIsRefusedNamingTheAccount) {
   Book book = BookWithEntries();
   for (int i = 0; i < 2; ++i) {
-    JournalEntry entry = book.journal[0];
+    JournalEntry entry = book.journal[0].ToEntry();
     entry.debitAccount = "現金";
     entry.debitAmount = entry.creditAmount = "922,337,203,685,477";
     book.journal.Insert(std::move(entry));

@@ -60,7 +60,7 @@ class BookSafetyWindowTest : public ::testing::Test {
     Book book;
     std::vector<std::string> found;
     if (!ReadBookFile(path, book).ok) return found;
-    for (std::size_t i = 0; i < book.journal.size(); ++i) found.push_back(book.journal[i].description);
+    for (std::size_t i = 0; i < book.journal.size(); ++i) found.emplace_back(book.journal[i].description);
     return found;
   }
   static bool Has(const std::vector<std::string>& texts, const char* text) {

@@ -181,7 +181,7 @@ TEST_F(ChartOfAccountsTest, ARenameReachesEveryJournalEntryOnCommit) {
   EXPECT_EQ(driver->state.run.session.modified, 1);
   int renamed = 0;
   for (std::size_t i = 0; i < driver->state.book.journal.size(); ++i) {
-    const JournalEntry& e = driver->state.book.journal[i];
+    const JournalRow e = driver->state.book.journal[i];
     EXPECT_NE(e.debitAccount, "現金");
     EXPECT_NE(e.creditAccount, "現金");
     if (e.creditAccount == "小口現金" || e.debitAccount == "小口現金") ++renamed;

@@ -168,7 +168,7 @@ TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIconAnd
 TEST_F(FileCommandsTest, OpeningADamagedBookWarnsOnceWithTheFirstProblemsAndStillOpens) {
   Book damaged = BookWithEntries();
   for (std::size_t i = 0; i < 7; ++i) {
-    JournalEntry entry = damaged.journal[0];
+    JournalEntry entry = damaged.journal[0].ToEntry();
     entry.date = "2004/13/" + std::to_string(40 + i);
     damaged.journal.Insert(std::move(entry));
   }

@@ -1,0 +1,143 @@
+// The journal's compact store against the plainest possible journal: a vector of whole entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/book.h"
+
+namespace tallimo {
+namespace {
+
+JournalEntry MakeEntry(std::mt19937& random, std::size_t textBytes) {
+  const int day = static_cast<int>(random() % 28) + 1;
+  const std::string date = "2024/04/" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+  JournalEntry e;
+  e.date = date;
+  e.debitAccount = "現金" + std::to_string(random() % 5);
+  e.debitAmount = std::to_string(random() % 100000);
+  e.creditAccount = random() % 7 == 0 ? "" : "売上";
+  e.creditAmount = e.debitAmount;
+  e.description = std::string(random() % textBytes, static_cast<char>('a' + random() % 26));
+  e.orderKey = "202404" + date.substr(8) + std::to_string(random() % 3);
+  e.debitNo = static_cast<std::int16_t>(random() % 5);
+  e.creditNo = -1;
+  return e;
+}
+
+// Where the journal puts a key: after every row whose key is <= it.
+std::size_t ModelInsertionIndex(const std::vector<JournalEntry>& model, const std::string& key) {
+  return static_cast<std::size_t>(
+      std::upper_bound(model.begin(), model.end(), key,
+                       [](const std::string& k, const JournalEntry& row) { return k < row.orderKey; }) -
+      model.begin());
+}
+
+void ExpectSame(const JournalList& journal, const std::vector<JournalEntry>& model, int step) {
+  ASSERT_EQ(journal.size(), model.size()) << "after step " << step;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    ASSERT_TRUE(journal[i] == model[i]) << "row " << i << " after step " << step;
+    ASSERT_EQ(journal.OrderKey(i), model[i].orderKey);
+  }
+}
+
+// Long descriptions and many replacements make the store drop its dead text several times.
+TEST(JournalList, EveryChangeLeavesTheSameRowsAsAPlainListOfEntries) {
+  std::mt19937 random(7);
+  JournalList journal;
+  std::vector<JournalEntry> model;
+  for (int step = 0; step < 30000; ++step) {
+    const unsigned op = model.empty() ? 0 : random() % 6;
+    if (op == 0) {
+      const JournalEntry e = MakeEntry(random, 2000);
+      const std::size_t at = ModelInsertionIndex(model, e.orderKey);
+      ASSERT_EQ(journal.InsertionIndex(e.orderKey), at);
+      ASSERT_EQ(journal.Insert(e), at);
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), e);
+    } else if (op == 1) {
+      const JournalEntry e = MakeEntry(random, 2000);
+      const std::size_t at = journal.Append(e);
+      const std::size_t expected =
+          !model.empty() && e.orderKey < model.back().orderKey ? ModelInsertionIndex(model, e.orderKey) : model.size();
+      ASSERT_EQ(at, expected);
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), e);
+    } else if (op == 2) {
+      const std::size_t position = random() % model.size() + 1;
+      ASSERT_TRUE(journal.RemoveAt(position));
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(position - 1));
+    } else if (op == 3) {
+      const std::size_t index = random() % model.size();
+      JournalEntry e = MakeEntry(random, 2000);
+      e.orderKey = model[index].orderKey;
+      journal.Replace(index, e);
+      model[index] = e;
+    } else if (op == 4) {
+      const std::size_t index = random() % model.size();
+      const std::string debit = "普通預金" + std::to_string(step);
+      journal.SetAccounts(index, debit, model[index].creditAccount, 3, 4);
+      model[index].debitAccount = debit;
+      model[index].debitNo = 3;
+      model[index].creditNo = 4;
+    } else {
+      const std::size_t index = random() % (model.size() + 1);
+      const JournalEntry e = MakeEntry(random, 40);
+      ASSERT_EQ(journal.InsertAt(index, e), index);
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(index), e);
+    }
+    if (step % 997 == 0) ExpectSame(journal, model, step);
+  }
+  ExpectSame(journal, model, -1);
+  // Nearly everything gone: what is left is rewritten into fresh text and still reads the same.
+  while (model.size() > 10) {
+    const std::size_t position = random() % model.size() + 1;
+    ASSERT_TRUE(journal.RemoveAt(position));
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(position - 1));
+  }
+  ExpectSame(journal, model, -2);
+  EXPECT_FALSE(journal.RemoveAt(0));
+  EXPECT_FALSE(journal.RemoveAt(journal.size() + 1));
+}
+
+// A reader appends rows as the file holds them, in two halves on two threads, and sorts once:
+// the same journal as inserting row after row, equal keys in file order.
+TEST(JournalList, HalvesJoinedAndSortedOnceEqualRowByRowInsertion) {
+  std::mt19937 random(11);
+  std::vector<JournalEntry> file;
+  for (int i = 0; i < 5000; ++i) file.push_back(MakeEntry(random, 30));
+
+  JournalList oneByOne;
+  for (const JournalEntry& e : file) oneByOne.Insert(e);
+
+  JournalList first;
+  bool inOrder = true;
+  {
+    JournalList later;
+    for (std::size_t i = 0; i < file.size() / 2; ++i) inOrder &= first.AppendUnsorted(file[i].View());
+    for (std::size_t i = file.size() / 2; i < file.size(); ++i) inOrder &= later.AppendUnsorted(file[i].View());
+    first.AppendAll(std::move(later));
+    EXPECT_TRUE(later.empty());
+  }  // the later list is gone; its text lives on in first
+  EXPECT_FALSE(inOrder);
+  first.SortByKey();
+  EXPECT_TRUE(first == oneByOne);
+}
+
+TEST(JournalList, ACopyIsIndependentOfItsOriginal) {
+  std::mt19937 random(3);
+  JournalList original;
+  for (int i = 0; i < 100; ++i) original.Insert(MakeEntry(random, 30));
+  const JournalEntry firstBefore = original[0].ToEntry();
+  JournalList copy = original;
+  EXPECT_TRUE(copy == original);
+  copy.Change(0, [](JournalEntry& e) { e.description = "changed"; });
+  copy.RemoveAt(2);
+  EXPECT_TRUE(original[0] == firstBefore);
+  EXPECT_EQ(original.size(), 100U);
+  original = JournalList();
+  EXPECT_EQ(copy[0].description, "changed");
+}
+
+}  // namespace
+}  // namespace tallimo
