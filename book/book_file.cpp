@@ -79,7 +79,11 @@ std::string_view FieldBytes(std::string_view record, Field field) {
   const std::string_view raw = record.substr(field.offset, field.width);
   // Fields are mostly blanks: drop them eight at a time first.
   std::size_t length = raw.size();
-  while (length >= 8 && std::memcmp(raw.data() + length - 8, "        ", 8) == 0) length -= 8;
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+  for (std::uint64_t word = 0; length >= 8; length -= 8) {
+    std::memcpy(&word, raw.data() + length - 8, 8);
+    if (word != kEightBlanks) break;
+  }
   while (length > 0 && raw[length - 1] == ' ') --length;
   return raw.substr(0, length);
 }

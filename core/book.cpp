@@ -1,6 +1,11 @@
 #include "core/book.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <iterator>
 
@@ -59,10 +64,37 @@ JournalEntry JournalRow::ToEntry() const {
           std::string(orderKey),      debitNo,                   creditNo};
 }
 
+namespace {
+
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// Asks for huge pages over the whole pages inside [start, start + bytes): a large book touches
+// every page of its rows and texts once, and a fault per 2 MiB costs far less than 512 of them.
+void AdviseHugePages(void* start, std::size_t bytes) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t first = (begin + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(kHugePageBytes - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+void TextArena::FreeBlock::operator()(char* block) const { std::free(block); }
+
 char* TextArena::Reserve(std::size_t n) {
   if (n > left_) {
-    const std::size_t size = std::max(kBlockBytes, n);
-    blocks_.push_back(std::make_unique<char[]>(size));
+    std::size_t size = std::max(nextBlockBytes_, n);
+    nextBlockBytes_ = std::min(kHugePageBytes, nextBlockBytes_ * 2);
+    void* block = nullptr;
+    if (size >= kHugePageBytes) {
+      size = (size + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+      block = std::aligned_alloc(kHugePageBytes, size);
+      if (block != nullptr) AdviseHugePages(block, size);
+    } else {
+      block = std::malloc(size);
+    }
+    if (block == nullptr) throw std::bad_alloc();
+    blocks_.emplace_back(static_cast<char*>(block));
     next_ = blocks_.back().get();
     left_ = size;
   }
@@ -91,6 +123,11 @@ JournalList& JournalList::operator=(const JournalList& other) {
     *this = std::move(copy);
   }
   return *this;
+}
+
+void JournalList::reserve(std::size_t n) {
+  rows_.reserve(n);
+  if (n * sizeof(Row) >= 2 * kHugePageBytes) AdviseHugePages(rows_.data(), rows_.capacity() * sizeof(Row));
 }
 
 void JournalList::clear() {

@@ -93,8 +93,9 @@ inline JournalRow JournalEntry::View() const {
 
 inline constexpr int kJournalColumnCount = 9;
 
-// Text that stays where it is put until the arena goes: blocks of a megabyte, filled in turn.
-// A million rows' texts then cost a few hundred allocations instead of millions.
+// Text that stays where it is put until the arena goes: blocks filled in turn, each twice the
+// last up to two megabytes. A million rows' texts then cost a few dozen allocations instead of
+// millions, and the large blocks are backed by huge pages where the system offers them.
 class TextArena {
  public:
   // Room for up to n bytes at the end of the current block; Commit says how many were used.
@@ -109,8 +110,11 @@ class TextArena {
   std::size_t BytesHeld() const { return held_; }
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct FreeBlock {
+    void operator()(char* block) const;
+  };
+  std::vector<std::unique_ptr<char[], FreeBlock>> blocks_;
+  std::size_t nextBlockBytes_ = std::size_t{64} << 10;
   char* next_ = nullptr;
   std::size_t left_ = 0;
   std::size_t held_ = 0;
@@ -130,7 +134,7 @@ class JournalList {
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
   void clear();
-  void reserve(std::size_t n) { rows_.reserve(n); }
+  void reserve(std::size_t n);
 
   // 0-based access for loops; At() is the 1-based position of the journal list.
   // Const, so that assigning to a field of the copy does not compile as if it changed the row.
