@@ -141,6 +141,9 @@ class JournalList {
   const JournalRow operator[](std::size_t index) const { return ViewOf(rows_[index]); }
   const JournalRow At(std::size_t position) const { return ViewOf(rows_[position - 1]); }
   std::string_view OrderKey(std::size_t index) const { return Text(rows_[index], kOrderKeyField); }
+  // Ask the processor for a row, and later for its text, ahead of use: for walks that jump about.
+  void PrefetchRow(std::size_t index) const { __builtin_prefetch(&rows_[index]); }
+  void PrefetchText(std::size_t index) const { __builtin_prefetch(rows_[index].text); }
 
   // Where Insert would place a row with this key: after every row whose key is <= it.
   // Views ask before the row arrives, so they can announce it.

@@ -17,7 +17,10 @@ bool AmountIs(std::string_view stored, Money wanted) {
 }  // namespace
 
 JournalSearch::JournalSearch(SearchFolder fold) : fold_(std::move(fold)) {
-  if (!fold_) fold_ = [](std::string_view text) { return FoldForSearch(text); };
+  if (!fold_) {
+    fold_ = [](std::string_view text) { return FoldForSearch(text); };
+    standardFold_ = true;
+  }
 }
 
 void JournalSearch::SetQuery(JournalQuery query) {
@@ -48,7 +51,19 @@ bool JournalSearch::Matches(const JournalRow& entry) const {
       return false;
     }
   }
-  if (!foldedText_.empty() && Folded(entry.description).find(foldedText_) == std::string::npos) return false;
+  if (!foldedText_.empty()) {
+    std::string_view text = entry.description;
+    const FoldNeed need = standardFold_ ? FoldNeededForSearch(text) : FoldNeed::Full;
+    if (need == FoldNeed::CaseOnly) {
+      lowered_.assign(text);
+      for (char& c : lowered_)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      text = lowered_;
+    } else if (need == FoldNeed::Full) {
+      text = Folded(entry.description);
+    }
+    if (text.find(foldedText_) == std::string_view::npos) return false;
+  }
   return true;
 }
 

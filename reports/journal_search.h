@@ -51,6 +51,8 @@ class JournalSearch {
   const std::string& Folded(std::string_view description) const;
 
   SearchFolder fold_;
+  bool standardFold_ = false;  // fold_ is FoldForSearch, so FoldNeededForSearch may spare it
+  mutable std::string lowered_;  // a description with its capitals lowered, reused
   JournalQuery query_;
   std::string foldedText_;
   // Found by a row's view without making a string of it.

@@ -21,6 +21,8 @@ constexpr std::size_t kDebit = 3;
 constexpr std::size_t kCredit = 4;
 constexpr std::size_t kBalance = 5;
 
+constexpr std::size_t kPrefetchAhead = 8;
+
 // Carried amounts go in the 借方 column for 資産, 費用 and 法人税等 accounts, else in 貸方.
 bool IsDebitSide(std::string_view class1) {
   const ClassificationTable& t = Classes();
@@ -76,6 +78,17 @@ void AddLedgerColumns(ReportView& view) {
 
 }  // namespace
 
+LedgerPosting MakeLedgerPosting(const JournalRow& entry, std::size_t index, Date date, bool debited, bool credited) {
+  LedgerPosting posting;
+  posting.row = static_cast<std::uint32_t>(index);
+  posting.date = date;
+  posting.debited = debited;
+  posting.credited = credited;
+  if (debited) posting.debitAmount = MoneyOrZero(entry.debitAmount);
+  if (credited) posting.creditAmount = MoneyOrZero(entry.creditAmount);
+  return posting;
+}
+
 bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
                         std::int32_t carriedCount,
                         std::span<const LedgerPosting> postings, PeriodKind periodKind, bool carryForward,
@@ -113,15 +126,17 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
     view.SetAmount(row, kBalance, running);
   }
 
-  const std::string& name = account.name;
   int posted = 0;
   Date previous;
   for (std::size_t p = 0; p < postings.size(); ++p) {
     const LedgerPosting& posting = postings[p];
-    const JournalRow entry = journal[posting.row];
-    const bool debited = entry.debitAccount == name;
-    const bool credited = entry.creditAccount == name;
+    // The rows lie scattered over the journal: ask for the ones a few postings on early.
+    if (p + 2 * kPrefetchAhead < postings.size()) journal.PrefetchRow(postings[p + 2 * kPrefetchAhead].row);
+    if (p + kPrefetchAhead < postings.size()) journal.PrefetchText(postings[p + kPrefetchAhead].row);
+    const bool debited = posting.debited;
+    const bool credited = posting.credited;
     if (!debited && !credited) continue;
+    const JournalRow entry = journal[posting.row];
 
     // Month break: months compare by number only, so March of one year runs on into March of the next.
     if (posted > 0 && posting.date.Month() != previous.Month()) {
@@ -151,7 +166,7 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
     }
 
     if (debited) {
-      const Money amount = MoneyOrZero(entry.debitAmount);
+      const Money amount = posting.debitAmount;
       const std::size_t row = view.AddRow(std::string(entry.date));
       view.SetCell(row, kCounterAccount, std::string(entry.creditAccount));
       view.SetCell(row, kDescription, std::string(entry.description));
@@ -161,7 +176,7 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
       sections[section].debit = AddAmounts(sections[section].debit, amount, account.name);
     }
     if (credited) {
-      const Money amount = MoneyOrZero(entry.creditAmount);
+      const Money amount = posting.creditAmount;
       const std::size_t row = view.AddRow(std::string(entry.date));
       view.SetCell(row, kCounterAccount, std::string(entry.debitAccount));
       view.SetCell(row, kDescription, std::string(entry.description));
@@ -204,7 +219,8 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
     if (entry.debitAccount != accountName && entry.creditAccount != accountName) continue;
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date || *date < fromDate || *date > toDate) continue;
-    postings.push_back(LedgerPosting{static_cast<std::uint32_t>(e), *date});
+    postings.push_back(MakeLedgerPosting(entry, e, *date, entry.debitAccount == accountName,
+                                         entry.creditAccount == accountName));
   }
   return WriteAccountLedger(journal, book.accounts[at], before[at].balance, before[at].postingCount, postings,
                             periodKind, carryForward, printEmpty, view);

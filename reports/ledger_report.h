@@ -20,11 +20,19 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
                         PeriodKind periodKind, bool carryForward, bool printEmpty, ReportView& view);
 
 // One journal entry inside the period that names the account, by its 0-based row in the
-// journal, with its converted date.
+// journal, with its converted date, the sides on which it names the account and their amounts.
+// The sums need nothing else, so only the rows written out are looked at again.
 struct LedgerPosting {
   std::uint32_t row = 0;
   Date date;
+  bool debited = false;
+  bool credited = false;
+  Money debitAmount = 0;   // MoneyOrZero of the 借方金額 when debited
+  Money creditAmount = 0;  // likewise when credited
 };
+
+// The posting of the row at index for the account named name; sides not naming it are unset.
+LedgerPosting MakeLedgerPosting(const JournalRow& entry, std::size_t index, Date date, bool debited, bool credited);
 
 // What BuildAccountLedger does once the carried balance (opening balance plus postings
 // before the period) and the period's postings (journal order) are known. The all-accounts

@@ -27,9 +27,8 @@ bool LedgerSumsSurelyFit(const JournalList& journal, Money carried, std::span<co
                          const std::string& name) {
   CheckedMoney bound(carried < 0 ? -carried : carried);
   for (const LedgerPosting& p : postings) {
-    const JournalRow e = journal[p.row];
-    if (e.debitAccount == name) bound += std::abs(MoneyOrZero(e.debitAmount));
-    if (e.creditAccount == name) bound += std::abs(MoneyOrZero(e.creditAmount));
+    if (p.debited) bound += std::abs(p.debitAmount);
+    if (p.credited) bound += std::abs(p.creditAmount);
     if (bound.OutOfRange()) return false;
   }
   return true;
@@ -89,9 +88,9 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
     if (!date || *date < request.fromDate || *date > request.toDate) continue;
     const std::int16_t d = finder.Debit(entry);
     const std::int16_t c = finder.Credit(entry);
-    const LedgerPosting posting{static_cast<std::uint32_t>(e), *date};
-    if (d >= 0) byAccount[static_cast<std::size_t>(d)].push_back(posting);
-    if (c >= 0 && c != d) byAccount[static_cast<std::size_t>(c)].push_back(posting);
+    // The sides an account's ledger writes are those naming its first record.
+    if (d >= 0) byAccount[static_cast<std::size_t>(d)].push_back(MakeLedgerPosting(entry, e, *date, true, c == d));
+    if (c >= 0 && c != d) byAccount[static_cast<std::size_t>(c)].push_back(MakeLedgerPosting(entry, e, *date, false, true));
   }
 
   ReportView view;

@@ -149,6 +149,26 @@ const Replacement* FindCompatibility(char32_t c) {
 
 }  // namespace
 
+FoldNeed FoldNeededForSearch(std::string_view utf8) {
+  FoldNeed need = FoldNeed::None;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      if (lead >= 'A' && lead <= 'Z') need = FoldNeed::CaseOnly;
+      ++i;
+      continue;
+    }
+    bool invalid = false;
+    const char32_t c = Decode(utf8, i, invalid);
+    if (invalid) return FoldNeed::Full;
+    if ((c >= 0xFF01 && c <= 0xFF5E) || c == 0x3000 || (c >= 0xFF61 && c <= 0xFF9F) || c == kVoicedMark ||
+        c == kSemiVoicedMark || FindCompatibility(c) != nullptr)
+      return FoldNeed::Full;
+  }
+  return need;
+}
+
 std::string FoldForSearch(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -11,4 +11,10 @@ namespace tallimo {
 // Invalid UTF-8 bytes are kept as they are.
 std::string FoldForSearch(std::string_view utf8);
 
+// What FoldForSearch would do to utf8: nothing, only lower its ASCII capitals, or more (a
+// compatibility form, a kana mark, an invalid byte). Most descriptions need at most the case,
+// and a search then reads them without folding.
+enum class FoldNeed { None, CaseOnly, Full };
+FoldNeed FoldNeededForSearch(std::string_view utf8);
+
 }  // namespace tallimo

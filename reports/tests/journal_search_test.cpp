@@ -45,6 +45,50 @@ TEST(SearchFold, MakesCompatibilityFormsAndLatinCaseEqual) {
   }
 }
 
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// A search spares the folding when told a text needs none or only its case lowered: that must
+// never differ from folding it, for any character alone, after a kana or before a kana mark;
+// and plain descriptions qualify.
+TEST(SearchFold, TextsSparedTheFoldingFoldToWhatTheSearchReads) {
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    for (const std::string& text : {Utf8Of(c), "か" + Utf8Of(c), Utf8Of(c) + "\xE3\x82\x99", Utf8Of(c) + "ﾟ"}) {
+      const FoldNeed need = FoldNeededForSearch(text);
+      if (need == FoldNeed::None) ASSERT_EQ(FoldForSearch(text), text) << "U+" << std::hex << std::uint32_t{c};
+      if (need == FoldNeed::CaseOnly) ASSERT_EQ(FoldForSearch(text), LowerAscii(text)) << "U+" << std::hex << std::uint32_t{c};
+    }
+  }
+  struct Case {
+    const char* text;
+    FoldNeed need;
+  };
+  for (const Case& c : {Case{"売上 no.12", FoldNeed::None}, Case{"かな カナ ー・本店", FoldNeed::None},
+                        Case{"", FoldNeed::None}, Case{"商品売上 No.12", FoldNeed::CaseOnly},
+                        Case{"ｶﾅ", FoldNeed::Full}, Case{"ＡＢＣ", FoldNeed::Full}, Case{"\xFF", FoldNeed::Full}}) {
+    EXPECT_EQ(FoldNeededForSearch(c.text), c.need) << c.text;
+  }
+}
+
 Book SearchBook() {
   return testing::MakeBook(
       {{"現金", "資産", "流動資産", "現金・預金", "101"},
