@@ -77,21 +77,35 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
   // Postings of the period by account, in journal order. A posting belongs to the first record
   // of its name, the one BuildAccountLedger would use; an entry naming one account on both
   // sides is listed once, and the ledger writes its two rows.
+  // All postings lie in one array, account after account: a first pass counts them, so the
+  // second writes each where it belongs and nothing grows or moves.
   const EntryAccountFinder finder(accounts);
   const AccountNameIndex index(accounts);
-  std::vector<std::vector<LedgerPosting>> byAccount(accounts.size());
-  StoredDateReader dates;
   const JournalList& journal = book.journal;
-  for (std::size_t e = 0; e < journal.size(); ++e) {
-    const JournalRow entry = journal[e];
-    const std::optional<Date> date = dates.Read(entry.date);
-    if (!date || *date < request.fromDate || *date > request.toDate) continue;
-    const std::int16_t d = finder.Debit(entry);
-    const std::int16_t c = finder.Credit(entry);
-    // The sides an account's ledger writes are those naming its first record.
-    if (d >= 0) byAccount[static_cast<std::size_t>(d)].push_back(MakeLedgerPosting(entry, e, *date, true, c == d));
-    if (c >= 0 && c != d) byAccount[static_cast<std::size_t>(c)].push_back(MakeLedgerPosting(entry, e, *date, false, true));
-  }
+  const auto eachPosting = [&](const auto& post) {
+    StoredDateReader dates;
+    for (std::size_t e = 0; e < journal.size(); ++e) {
+      const JournalRow entry = journal[e];
+      const std::optional<Date> date = dates.Read(entry.date);
+      if (!date || *date < request.fromDate || *date > request.toDate) continue;
+      const std::int16_t d = finder.Debit(entry);
+      const std::int16_t c = finder.Credit(entry);
+      // The sides an account's ledger writes are those naming its first record.
+      if (d >= 0) post(static_cast<std::size_t>(d), entry, e, *date, true, c == d);
+      if (c >= 0 && c != d) post(static_cast<std::size_t>(c), entry, e, *date, false, true);
+    }
+  };
+  std::vector<std::size_t> ends(accounts.size() + 1, 0);
+  eachPosting([&](std::size_t account, const JournalRow&, std::size_t, Date, bool, bool) { ++ends[account + 1]; });
+  for (std::size_t i = 1; i < ends.size(); ++i) ends[i] += ends[i - 1];
+  std::vector<LedgerPosting> postings(ends.back());
+  std::vector<std::size_t> next(ends.begin(), ends.end() - 1);
+  eachPosting([&](std::size_t account, const JournalRow& entry, std::size_t e, Date date, bool debited, bool credited) {
+    postings[next[account]++] = MakeLedgerPosting(entry, e, date, debited, credited);
+  });
+  std::vector<std::span<const LedgerPosting>> byAccount(accounts.size());
+  for (std::size_t i = 0; i < accounts.size(); ++i)
+    byAccount[i] = std::span<const LedgerPosting>(postings.data() + ends[i], ends[i + 1] - ends[i]);
 
   ReportView view;
   // Checked for every account before the first is visited, so that nothing is output at all.
