@@ -43,7 +43,7 @@ void RunReports(const Book& book) {
   };
   // The first and last account, a name in no account, and the first entry's debit account.
   const std::string names[] = {book.accounts.front().name, book.accounts.back().name, "存在しない科目",
-                               book.journal.empty() ? std::string() : book.journal[0].debitAccount};
+                               book.journal.empty() ? std::string() : std::string(book.journal[0].debitAccount)};
 
   std::size_t sink = 0;
   for (const Period& p : periods) {
