@@ -32,7 +32,15 @@ const std::string& BookPath(const std::string& name) {
   static ScratchDir scratch;
   static std::map<std::string, std::string> paths;
   auto [it, added] = paths.try_emplace(name, scratch.File(name + ".tlmo"));
-  if (added) {
+  if (!added) return it->second;
+  // Made in a child process: a child spawned from this one starts with this one's high-water
+  // memory as its own, so the large book must never have been here.
+  const pid_t maker = ::fork();
+  if (maker < 0) {
+    std::perror("fork");
+    std::abort();
+  }
+  if (maker == 0) {
     Book book;
     if (name == "empty") {
       book = MakeSampleBook();
@@ -43,9 +51,12 @@ const std::string& BookPath(const std::string& name) {
     }
     if (WriteBookFile(book, it->second).result != SaveResult::Saved) {
       std::fprintf(stderr, "cannot write %s\n", it->second.c_str());
-      std::abort();
+      std::_Exit(1);
     }
+    std::_Exit(0);
   }
+  int status = 0;
+  if (::waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
   return it->second;
 }
 

@@ -656,7 +656,10 @@ class FactsCollector {
       const std::string_view bytes = FieldBytes(record, f.field);
       // Single bytes below 0x80 are all code page 932; only the rest need the codec.
       if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
-      if (codec_.Decode(bytes).find("\xEF\xBF\xBD") != std::string::npos)
+      char text[3 * kRecordSize];
+      bool faithful = true;
+      const std::string_view decoded(text, codec_.DecodeInto(bytes, text, faithful));
+      if (!faithful && decoded.find("\xEF\xBF\xBD") != std::string_view::npos)
         facts_.undecodable.push_back(UndecodableField{recordNumber, f.label});
     }
   }
@@ -667,8 +670,11 @@ class FactsCollector {
   void FinishEntryRecords() {
     std::vector<std::size_t> order(keys_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+    // Most files are in key order already.
+    if (!std::is_sorted(keys_.begin(), keys_.end()))
+      std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
     facts_.entryRecords.clear();
+    facts_.entryRecords.reserve(order.size());
     for (std::size_t i : order) facts_.entryRecords.push_back(kFirstEntryRecord + i);
   }
 

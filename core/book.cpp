@@ -1,13 +1,10 @@
 #include "core/book.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <cstring>
 #include <iterator>
+
+#include "core/large_memory.h"
 
 namespace tallimo {
 
@@ -68,34 +65,15 @@ namespace {
 
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
-// Asks for huge pages over the whole pages inside [start, start + bytes): a large book touches
-// every page of its rows and texts once, and a fault per 2 MiB costs far less than 512 of them.
-void AdviseHugePages(void* start, std::size_t bytes) {
-  const auto begin = reinterpret_cast<std::uintptr_t>(start);
-  const std::uintptr_t first = (begin + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-  const std::uintptr_t last = (begin + bytes) & ~(kHugePageBytes - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 }  // namespace
-
-void TextArena::FreeBlock::operator()(char* block) const { std::free(block); }
 
 char* TextArena::Reserve(std::size_t n) {
   if (n > left_) {
     std::size_t size = std::max(nextBlockBytes_, n);
     nextBlockBytes_ = std::min(kHugePageBytes, nextBlockBytes_ * 2);
-    void* block = nullptr;
-    if (size >= kHugePageBytes) {
-      size = (size + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-      block = std::aligned_alloc(kHugePageBytes, size);
-      if (block != nullptr) AdviseHugePages(block, size);
-    } else {
-      block = std::malloc(size);
-    }
-    if (block == nullptr) throw std::bad_alloc();
-    blocks_.emplace_back(static_cast<char*>(block));
-    next_ = blocks_.back().get();
+    if (size >= kHugePageBytes) size = (size + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    blocks_.push_back(AllocateLarge(size));
+    next_ = static_cast<char*>(blocks_.back().get());
     left_ = size;
   }
   return next_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/large_memory.h"
 #include "core/messages.h"
 #include "core/money.h"
 
@@ -110,10 +111,7 @@ class TextArena {
   std::size_t BytesHeld() const { return held_; }
 
  private:
-  struct FreeBlock {
-    void operator()(char* block) const;
-  };
-  std::vector<std::unique_ptr<char[], FreeBlock>> blocks_;
+  std::vector<LargeMemory> blocks_;
   std::size_t nextBlockBytes_ = std::size_t{64} << 10;
   char* next_ = nullptr;
   std::size_t left_ = 0;

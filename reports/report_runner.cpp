@@ -3,10 +3,12 @@
 #include "reports/report_runner.h"
 
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <vector>
 
 #include "core/checked_money.h"
+#include "core/large_memory.h"
 #include "reports/aggregation.h"
 #include "reports/income_statement.h"
 #include "reports/journal_report.h"
@@ -98,14 +100,16 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
   std::vector<std::size_t> ends(accounts.size() + 1, 0);
   eachPosting([&](std::size_t account, const JournalRow&, std::size_t, Date, bool, bool) { ++ends[account + 1]; });
   for (std::size_t i = 1; i < ends.size(); ++i) ends[i] += ends[i - 1];
-  std::vector<LedgerPosting> postings(ends.back());
+  // Every place is written exactly once, so the room is left uninitialised until then.
+  const LargeMemory room = AllocateLarge(ends.back() * sizeof(LedgerPosting));
+  auto* const postings = static_cast<LedgerPosting*>(room.get());
   std::vector<std::size_t> next(ends.begin(), ends.end() - 1);
   eachPosting([&](std::size_t account, const JournalRow& entry, std::size_t e, Date date, bool debited, bool credited) {
-    postings[next[account]++] = MakeLedgerPosting(entry, e, date, debited, credited);
+    new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(entry, e, date, debited, credited));
   });
   std::vector<std::span<const LedgerPosting>> byAccount(accounts.size());
   for (std::size_t i = 0; i < accounts.size(); ++i)
-    byAccount[i] = std::span<const LedgerPosting>(postings.data() + ends[i], ends[i + 1] - ends[i]);
+    byAccount[i] = std::span<const LedgerPosting>(postings + ends[i], ends[i + 1] - ends[i]);
 
   ReportView view;
   // Checked for every account before the first is visited, so that nothing is output at all.
