@@ -74,8 +74,9 @@ TEST(SearchFold, TextsSparedTheFoldingFoldToWhatTheSearchReads) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     for (const std::string& text : {Utf8Of(c), "か" + Utf8Of(c), Utf8Of(c) + "\xE3\x82\x99", Utf8Of(c) + "ﾟ"}) {
       const FoldNeed need = FoldNeededForSearch(text);
-      if (need == FoldNeed::None) ASSERT_EQ(FoldForSearch(text), text) << "U+" << std::hex << std::uint32_t{c};
-      if (need == FoldNeed::CaseOnly) ASSERT_EQ(FoldForSearch(text), LowerAscii(text)) << "U+" << std::hex << std::uint32_t{c};
+      if (need == FoldNeed::Full) continue;
+      const std::string expected = need == FoldNeed::None ? text : LowerAscii(text);
+      ASSERT_EQ(FoldForSearch(text), expected) << "U+" << std::hex << std::uint32_t{c};
     }
   }
   struct Case {
