@@ -105,7 +105,8 @@ JournalList& JournalList::operator=(const JournalList& other) {
 
 void JournalList::reserve(std::size_t n) {
   rows_.reserve(n);
-  if (n * sizeof(Row) >= 2 * kHugePageBytes) AdviseHugePages(rows_.data(), rows_.capacity() * sizeof(Row));
+  // A row's texts take some eighty bytes in most books.
+  text_.Expect(n * 80);
 }
 
 void JournalList::clear() {

@@ -106,6 +106,10 @@ class TextArena {
     left_ -= used;
     held_ += used;
   }
+  // Expects about this much text, so that a large book starts with large blocks.
+  void Expect(std::size_t bytes) {
+    if (bytes >= (std::size_t{8} << 20)) nextBlockBytes_ = std::size_t{2} << 20;
+  }
   // Takes other's blocks; texts already in them stay valid.
   void Adopt(TextArena&& other);
   std::size_t BytesHeld() const { return held_; }
@@ -202,7 +206,7 @@ class JournalList {
   // Rewrites every row into a new arena when removed and replaced text outweighs the rest.
   void CompactIfWasteful();
 
-  std::vector<Row> rows_;
+  std::vector<Row, LargeAllocator<Row>> rows_;
   TextArena text_;
   std::size_t liveTextBytes_ = 0;
 };

@@ -17,4 +17,16 @@ LargeMemory AllocateLarge(std::size_t bytes);
 // Asks for huge pages over the whole huge pages inside [start, start + bytes).
 void AdviseHugePages(void* start, std::size_t bytes);
 
+// An allocator for vectors that may grow large: their large blocks come from AllocateLarge.
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <class U>
+  LargeAllocator(const LargeAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T)).release()); }
+  void deallocate(T* p, std::size_t) noexcept { LargeMemoryFree()(p); }
+  friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
 }  // namespace tallimo
