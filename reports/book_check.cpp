@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
+#include <system_error>
 
 #include "core/checked_money.h"
 #include "core/classification.h"
@@ -26,6 +28,9 @@ class ProblemList {
  public:
   void Add(std::size_t record, BookProblemKind kind, std::string detail) {
     problems_.push_back(BookProblem{record, kind, std::move(detail)});
+  }
+  void Append(ProblemList&& other) {
+    for (BookProblem& p : other.problems_) problems_.push_back(std::move(p));
   }
   std::vector<BookProblem> Sorted() {
     // By record; the whole-book totals (record 0) last.
@@ -199,6 +204,16 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
   }
   CheckAccounts(book.accounts, out);
 
+  // The totals read nothing the rest writes: they are worked out on a second core meanwhile and
+  // kept only when every balance fits (below).
+  ProblemList totals;
+  std::future<void> totalsDone;
+  try {
+    totalsDone = std::async(std::launch::async, [&book, &totals] { CheckTotals(book, totals); });
+  } catch (const std::system_error&) {
+    CheckTotals(book, totals);  // no thread to be had: here, in turn
+  }
+
   // Record numbers of the journal rows: from the file when known, else by position.
   std::vector<std::size_t> records;
   if (facts != nullptr && facts->entryRecords.size() == book.journal.size()) {
@@ -234,8 +249,9 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
 
   bool balanceOutOfRange = false;
   CheckRunningBalances(book, records, out, balanceOutOfRange);
+  if (totalsDone.valid()) totalsDone.get();
   // A balance out of range stops the totals too; they are named only when every balance fits.
-  if (!balanceOutOfRange) CheckTotals(book, out);
+  if (!balanceOutOfRange) out.Append(std::move(totals));
   return out.Sorted();
 }
 

@@ -178,6 +178,43 @@ int main(int argc, char** argv) {
   startForm.RunStartup({largeIni, {}});
   const double startupMs = MillisecondsSince(startupStart);
 
+  // A million entries: open and show the journal, then save through the menu (the overwrite
+  // question answered yes; the backup of the old file included).
+  constexpr std::size_t kMillion = 1'000'000;
+  const std::string millionPath = dir.filePath(QStringLiteral("million.tlmo")).toStdString();
+  {
+    const tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
+    if (tallimo::WriteBookFile(large, millionPath).result != tallimo::SaveResult::Saved) {
+      std::fprintf(stderr, "could not write the million-entry book\n");
+      return 1;
+    }
+  }
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());  // backups stay in here
+  double millionOpenMs = 0;
+  double millionSaveMs = 0;
+  {
+    tallimo::AppState bigState;
+    tallimo::ScriptedPrompter bigPrompter;
+    tallimo::MainWindow bigForm(bigState, bigPrompter);
+    bigForm.RunStartup({dir.filePath(QStringLiteral("million.ini")).toStdString(), {}});
+    bigForm.show();
+    Settle(&bigForm);
+    auto* bigList = bigForm.findChild<QTableView*>(QStringLiteral("ListView1"));
+    const Clock::time_point start = Clock::now();
+    const bool bigOpened = bigForm.Files().OpenBook(millionPath);
+    Settle(bigList->viewport());
+    millionOpenMs = MillisecondsSince(start);
+    if (!bigOpened || bigList->model()->rowCount() != static_cast<int>(kMillion)) {
+      std::fprintf(stderr, "the million-entry book did not open\n");
+      return 1;
+    }
+    auto* save = bigForm.findChild<QAction*>(QStringLiteral("uwagaki"));
+    const Clock::time_point saveStart = Clock::now();
+    save->trigger();
+    Settle(&bigForm);
+    millionSaveMs = MillisecondsSince(saveStart);
+  }
+
   std::printf("ui_bench: %zu entries\n", kEntries);
   std::printf("  open and show journal: %8.1f ms   (limit 500 ms)\n", openMs);
   std::printf("  add one entry:         %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 20 ms)\n",
@@ -189,9 +226,12 @@ int main(int argc, char** argv) {
   std::printf("  page down and repaint: %8.2f ms median, %.2f ms worst of %zu\n", pageMs[pageMs.size() / 2],
               pageMs.back(), pageMs.size());
   std::printf("  start with 50 MB of settings: %8.1f ms   (limit 1000 ms)\n", startupMs);
+  std::printf("  %zu entries: open and show journal %8.1f ms, save %8.1f ms   (limits 1000 ms each)\n", kMillion,
+              millionOpenMs, millionSaveMs);
   // Judged on the median: a shared machine's scheduler adds stray spikes to single runs.
   const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20 && typeMs[typeMs.size() / 2] <= 50 &&
-                            filteredAddMs[filteredAddMs.size() / 2] <= 20 && startupMs <= 1000;
+                            filteredAddMs[filteredAddMs.size() / 2] <= 20 && startupMs <= 1000 &&
+                            millionOpenMs <= 1000 && millionSaveMs <= 1000;
   std::printf("  %s\n", withinLimits ? "within limits" : "OVER A LIMIT");
   return 0;
 }
