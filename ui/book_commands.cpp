@@ -34,7 +34,7 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 BookCommands::BookCommands(MainWindow& window)
-    : window_(window), safeguards_(window.Prompts(), UserDataDirectory()) {
+    : window_(window), safeguards_(window.Prompts(), UserDataDirectory()), checks_(&window, window.Prompts()) {
   recoveryKeeper_ = new RecoveryKeeper(
       {[this] { return window_.State().run.session.unsavedChanges; },
        [this] { safeguards_.Recovery().Write(window_.State().book, window_.State().run.session.filePath); },
@@ -116,7 +116,7 @@ void BookCommands::ShowBook(Book book, const std::string& path) {
   window_.RefillAccountSelectors(names);
   window_.SavedState().SetBookPath(path);
   state.run.session.filePath = path;
-  WarnAboutBookProblems(window_.Prompts(), path, state.book);
+  checks_.Check(path, state.book);
 }
 
 void BookCommands::ShowTitle() {

@@ -5,6 +5,7 @@
 
 #include "book/book_file.h"
 #include "book/book_recovery.h"
+#include "ui/book_check_notice.h"
 #include "ui/book_safeguards.h"
 
 namespace tallimo {
@@ -60,6 +61,7 @@ class BookCommands {
   MainWindow& window_;
   std::string dialogFileName_;  // the file name the file dialogs open on
   BookSafeguards safeguards_;
+  BookCheckRunner checks_;
   RecoveryKeeper* recoveryKeeper_ = nullptr;
   bool answeredAtLogout_ = false;  // the exit question was asked when the session ended
 };

@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 #include "book/book_file.h"
 #include "settings/ini_file.h"
+#include "tools/book_generator.h"
+#include "ui/book_check_notice.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {
@@ -191,6 +194,37 @@ TEST_F(FileCommandsTest, OpeningADamagedBookWarnsOnceWithTheFirstProblemsAndStil
   driver->Trigger(QStringLiteral("open"));
   EXPECT_EQ(driver->prompter.Texts().size(), 1) << "a sound book opens with the discard question only: "
                                                 << driver->prompter.Texts().join(U(" | ")).toStdString();
+}
+
+// A large book shows its journal before its check ends; the warning follows, and a warning for
+// a book the window no longer shows is never given.
+TEST_F(FileCommandsTest, ALargeBookIsCheckedBesideTheWindowAndOnlyItsOwnWarningIsShown) {
+  Book large = MakeLargeBook(30, BookCheckRunner::kEntriesCheckedBeside, 7);
+  for (std::size_t i = 0; i < 3; ++i) {
+    JournalEntry entry = large.journal[0].ToEntry();
+    entry.date = "2004/13/" + std::to_string(40 + i);
+    large.journal.Insert(std::move(entry));
+  }
+  const std::string path = WriteBook(dir, QStringLiteral("large.tlmo"), large);
+  Start({});
+  driver->prompter.files = {QString::fromStdString(path)};
+  driver->Trigger(QStringLiteral("open"));
+  EXPECT_EQ(driver->Rows(), static_cast<int>(large.journal.size()));
+  QTRY_COMPARE_WITH_TIMEOUT(driver->prompter.Texts().size(), 1, 30000);
+  EXPECT_TRUE(driver->prompter.Texts()[0].startsWith(U("この帳簿に 3 件の問題が見つかりました。")))
+      << driver->prompter.Texts()[0].toStdString();
+
+  // Open it again and at once a sound book: the large book's warning is dropped.
+  driver->prompter.Forget();
+  driver->prompter.answers = {Answer::Yes, Answer::Yes};
+  driver->prompter.files = {QString::fromStdString(path), QString::fromStdString(bookPath)};
+  driver->Trigger(QStringLiteral("open"));
+  driver->Trigger(QStringLiteral("open"));
+  QTest::qWait(200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(driver->prompter.Texts().size(), 2) << "only the two discard questions: "
+                                                << driver->prompter.Texts().join(U(" | ")).toStdString();
+  EXPECT_EQ(driver->form->StatusText(), QString::fromStdString(bookPath));
 }
 
 TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheOpenedFileWithoutADialog) {
