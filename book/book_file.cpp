@@ -22,6 +22,7 @@
 
 #include "book/field_codec.h"
 #include "core/file_replace.h"
+#include "core/large_memory.h"
 #include "core/messages.h"
 #include "core/money.h"
 #include "core/outcome.h"
@@ -375,7 +376,12 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
   const std::size_t recordCount =
       entryCount > 0 ? kFirstEntryRecord - 1 + entryCount : kFirstAccountRecord - 1 + accounts.size();
 
-  std::string bytes(recordCount * kRecordSize, ' ');
+  // Room asked for first and advised to use huge pages before it is blank-filled: a large book's
+  // file is hundreds of megabytes, touched once.
+  std::string bytes;
+  bytes.reserve(recordCount * kRecordSize);
+  AdviseHugePages(bytes.data(), bytes.capacity());
+  bytes.assign(recordCount * kRecordSize, ' ');
   RecordWriter writer(bytes, book.originalBytes);
   const BasicInfo& info = book.info;
   bool ok = writer.Put(1, kHeaderFiscalPeriod, info.fiscalPeriod, "", "決算期") &&
