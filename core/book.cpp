@@ -61,12 +61,6 @@ JournalEntry JournalRow::ToEntry() const {
           std::string(orderKey),      debitNo,                   creditNo};
 }
 
-namespace {
-
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-
-}  // namespace
-
 char* TextArena::Reserve(std::size_t n) {
   if (n > left_) {
     std::size_t size = std::max(nextBlockBytes_, n);

@@ -108,7 +108,7 @@ class TextArena {
   }
   // Expects about this much text, so that a large book starts with large blocks.
   void Expect(std::size_t bytes) {
-    if (bytes >= (std::size_t{8} << 20)) nextBlockBytes_ = std::size_t{2} << 20;
+    if (bytes >= 4 * kHugePageBytes) nextBlockBytes_ = kHugePageBytes;
   }
   // Takes other's blocks; texts already in them stay valid.
   void Adopt(TextArena&& other);

@@ -8,10 +8,6 @@
 
 namespace tallimo {
 
-namespace {
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-}
-
 void LargeMemoryFree::operator()(void* memory) const { std::free(memory); }
 
 LargeMemory AllocateLarge(std::size_t bytes) {

@@ -6,6 +6,9 @@
 
 namespace tallimo {
 
+// The size of a huge page on x86-64 and of the blocks that ask for them.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
 struct LargeMemoryFree {
   void operator()(void* memory) const;
 };

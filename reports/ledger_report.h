@@ -31,7 +31,7 @@ struct LedgerPosting {
   Money creditAmount = 0;  // likewise when credited
 };
 
-// The posting of the row at index for the account named name; sides not naming it are unset.
+// The posting of the row at index; amounts are read for the sides given, the others stay 0.
 LedgerPosting MakeLedgerPosting(const JournalRow& entry, std::size_t index, Date date, bool debited, bool credited);
 
 // What BuildAccountLedger does once the carried balance (opening balance plus postings

@@ -25,8 +25,7 @@ ReportOutcome Stopped(const SumOutOfRange& e) { return ReportOutcome{false, SumO
 // Every sum of a ledger is made of the carried balance and the posted amounts, so when their
 // sizes add up within the range no sum can leave it; only a ledger that fails this test is
 // written out in advance to see whether one really does.
-bool LedgerSumsSurelyFit(const JournalList& journal, Money carried, std::span<const LedgerPosting> postings,
-                         const std::string& name) {
+bool LedgerSumsSurelyFit(Money carried, std::span<const LedgerPosting> postings) {
   CheckedMoney bound(carried < 0 ? -carried : carried);
   for (const LedgerPosting& p : postings) {
     if (p.debited) bound += std::abs(p.debitAmount);
@@ -116,7 +115,7 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
   try {
     for (std::size_t i = 0; i < accounts.size(); ++i) {
       if (before[i].outOfRange) throw SumOutOfRange(accounts[i].name);
-      if (LedgerSumsSurelyFit(journal, before[i].balance, byAccount[i], accounts[i].name)) continue;
+      if (LedgerSumsSurelyFit(before[i].balance, byAccount[i])) continue;
       view.Clear();
       WriteAccountLedger(journal, accounts[i], before[i].balance, before[i].postingCount, byAccount[i], request.periodKind,
                          request.carryForward, request.printEmpty, view);
