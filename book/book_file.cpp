@@ -103,11 +103,59 @@ std::optional<std::size_t> ParseCount(std::string_view text) {
   return value;
 }
 
+struct LabelledField {
+  Field field;
+  const char* label;
+};
+
+constexpr LabelledField kHeaderTexts[] = {
+    {kHeaderFiscalPeriod, "決算期"}, {kHeaderFiscalYear, "年度"}, {kHeaderCompanyName, "会社名"}};
+constexpr LabelledField kAccountTexts[] = {
+    {kAccountClass1, "所属1"}, {kAccountOpeningBalance, "期首残高"}, {kAccountClass2, "所属2"},
+    {kAccountClass3, "所属3"}, {kAccountCode, "コード"},             {kAccountName, "勘定科目名"}};
+constexpr LabelledField kEntryTexts[] = {
+    {kEntryDate, "日付"},          {kEntryDebitAccount, "借方"},  {kEntryDebitAmount, "借方金額"},
+    {kEntryCreditAccount, "貸方"}, {kEntryCreditAmount, "貸方金額"}, {kEntryDescription, "適用"},
+    {kEntryOrderKey, "優先番号"}};
+
+// The fields of a record whose bytes are no code page 932, in the order of fields; undecodable
+// bytes come back from the codec as U+FFFD, which code page 932 itself never holds.
+template <std::size_t N>
+void FindUndecodable(FieldCodec& codec, std::string_view record, std::size_t recordNumber,
+                     const LabelledField (&fields)[N], std::vector<UndecodableField>& out) {
+  for (const LabelledField& f : fields) {
+    const std::string_view bytes = FieldBytes(record, f.field);
+    // Single bytes below 0x80 are all code page 932; only the rest need the codec.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
+    char text[3 * kRecordSize];
+    bool faithful = true;
+    const std::string_view decoded(text, codec.DecodeInto(bytes, text, faithful));
+    if (!faithful && decoded.find("\xEF\xBF\xBD") != std::string_view::npos) out.push_back(UndecodableField{recordNumber, f.label});
+  }
+}
+
+// The header's counts as the facts give them, and the size they call for.
+void SetCountFacts(std::string_view header, std::uintmax_t fileSize, BookFileFacts& facts) {
+  facts.fileSize = fileSize;
+  facts.accountCount = ParseCount(FieldBytes(header, kHeaderAccountCount));
+  facts.entryCount = ParseCount(FieldBytes(header, kHeaderEntryCount));
+  if (facts.accountCount && facts.entryCount && *facts.accountCount <= kMaxAccounts) {
+    // As the writer makes it: through the last entry, or through the last account record.
+    const std::size_t last = *facts.entryCount > 0 ? kFirstEntryRecord - 1 + *facts.entryCount
+                                                   : kFirstAccountRecord - 1 + std::max<std::size_t>(*facts.accountCount, 1);
+    facts.expectedSize = static_cast<std::uintmax_t>(last) * kRecordSize;
+  }
+}
+
 // Builds a book from the file's records, given in order and in pieces: the header and
 // account records first, then the entry records in as many slices as the reader likes, so a
 // large file never has to sit in memory whole next to the book made from it.
 class BookDecoder {
  public:
+  // Also gathers the facts the book check reads (see Facts), from the same pass.
+  void WantFacts() { factsWanted_ = true; }
+  bool FactsWanted() const { return factsWanted_; }
+
   // Header and accounts from the file's first records; fileSize checks the counts against
   // what the file can hold. False when the file cannot be a book; Problem() then says why.
   bool Begin(std::string_view firstRecords, std::size_t fileSize) {
@@ -136,11 +184,13 @@ class BookDecoder {
       return Refuse(msg::BookFileTooShort(fileSize, msg::kBeforeAccountsPart, (kFirstAccountRecord - 1) * kRecordSize));
     }
     entryCount_ = *entryCount;
+    if (factsWanted_) SetCountFacts(header, fileSize, facts_);
 
     context_ = {};
     book_.info.companyName = Text(FieldBytes(header, kHeaderCompanyName), 1);
     book_.info.fiscalYear = Text(FieldBytes(header, kHeaderFiscalYear), 1);
     book_.info.fiscalPeriod = Text(FieldBytes(header, kHeaderFiscalPeriod), 1);
+    NoteUndecodable(header, 1, kHeaderTexts);
 
     book_.accounts.clear();
     book_.accounts.reserve(*accountCount);
@@ -161,6 +211,7 @@ class BookDecoder {
       account.class3 = Text(FieldBytes(record, kAccountClass3), recordNumber);
       account.openingBalance = *balance;
       account.number = static_cast<std::int16_t>(i);
+      NoteUndecodable(record, recordNumber, kAccountTexts);
     }
     // A count of 0 still leaves the one empty record every table holds.
     if (book_.accounts.empty()) ResetAccountTable(book_.accounts);
@@ -187,6 +238,7 @@ class BookDecoder {
     book_.originalBytes.clear();
     unfaithfulFields_ = 0;
     unfaithfulRecords_.clear();
+    facts_.undecodable.clear();
   }
 
   // Takes the rows of a decoder that read the entries right after this one's, as if this one
@@ -207,6 +259,7 @@ class BookDecoder {
     later.book_.originalBytes.clear();
     unfaithfulFields_ += later.unfaithfulFields_;
     unfaithfulRecords_.insert(unfaithfulRecords_.end(), later.unfaithfulRecords_.begin(), later.unfaithfulRecords_.end());
+    facts_.undecodable.insert(facts_.undecodable.end(), later.facts_.undecodable.begin(), later.facts_.undecodable.end());
   }
 
   // Whole entry records, continuing where the previous slice ended.
@@ -228,6 +281,7 @@ class BookDecoder {
       row.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber, out);
       row.debitNo = names_->Find(row.debitAccount);
       row.creditNo = names_->Find(row.creditAccount);
+      NoteUndecodable(record, recordNumber, kEntryTexts);
       ++entriesRead_;
       if (!book_.journal.AppendUnsorted(row)) inOrder_ = false;
     }
@@ -237,10 +291,20 @@ class BookDecoder {
   // rather than by inserting row after row, which would take hours for a large reversed file.
   Book& Finish() {
     // Stable: rows with equal keys keep their file order, as the journal's own insertion does.
-    if (!inOrder_) book_.journal.SortByKey();
+    std::vector<std::size_t> formerPlaces;
+    if (!inOrder_) book_.journal.SortByKey(factsWanted_ ? &formerPlaces : nullptr);
+    if (factsWanted_) {
+      facts_.entryRecords.resize(book_.journal.size());
+      for (std::size_t i = 0; i < facts_.entryRecords.size(); ++i)
+        facts_.entryRecords[i] = kFirstEntryRecord + (inOrder_ ? i : formerPlaces[i]);
+    }
     inOrder_ = true;
     return book_;
   }
+
+  // The file's size and counts, the record each journal row came from and the fields that are
+  // no code page 932, as ReadBookFileFacts finds them; after Finish.
+  BookFileFacts TakeFacts() { return std::move(facts_); }
 
  private:
   bool Refuse(std::string problem) {
@@ -270,6 +334,13 @@ class BookDecoder {
     return text;
   }
 
+  // Only a record with a field kept as bytes can hold one that is no code page 932 at all.
+  template <std::size_t N>
+  void NoteUndecodable(std::string_view record, std::size_t recordNumber, const LabelledField (&fields)[N]) {
+    if (factsWanted_ && !unfaithfulRecords_.empty() && unfaithfulRecords_.back() == recordNumber)
+      FindUndecodable(decoder_, record, recordNumber, fields, facts_.undecodable);
+  }
+
   void KeepOriginal(const std::string& text, std::string_view bytes, std::size_t recordNumber) {
     book_.originalBytes[text].push_back({std::string(context_), std::string(bytes)});
     ++unfaithfulFields_;
@@ -287,6 +358,8 @@ class BookDecoder {
   std::vector<std::size_t> unfaithfulRecords_;
   std::string_view context_;  // the raw key of the record being read (see OriginalField)
   std::string problem_;
+  bool factsWanted_ = false;
+  BookFileFacts facts_;
 };
 
 // Puts texts into a buffer of space-filled records, refusing any text the field cannot
@@ -517,6 +590,7 @@ bool DecodeFile(int fd, const std::string& path, BookDecoder& decoder, std::stri
 
   // The later half on a second thread with a decoder of its own, joined to the first in order.
   BookDecoder later;
+  if (decoder.FactsWanted()) later.WantFacts();
   if (!later.Begin(buffer, fileSize)) {
     reason = msg::NotABook(path, later.Problem());
     return false;
@@ -555,12 +629,13 @@ bool DecodeFile(int fd, const std::string& path, BookDecoder& decoder, std::stri
   return true;
 }
 
-OpenOutcome Opened(Book& out, BookDecoder& decoder) {
+OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts) {
   OpenOutcome outcome;
   outcome.ok = true;
   outcome.unfaithfulFields = decoder.UnfaithfulFields();
   outcome.unfaithfulRecords = decoder.UnfaithfulRecords();
   out = std::move(decoder.Finish());
+  if (facts != nullptr) *facts = decoder.TakeFacts();
   return outcome;
 }
 
@@ -589,7 +664,7 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path) {
   }
 }
 
-OpenOutcome ReadBookFile(const std::string& path, Book& out) {
+OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* facts) {
   struct stat info {};
   const int statError = path.empty() || ::stat(path.c_str(), &info) == 0 ? 0 : errno;
   if (path.empty() || statError == ENOENT || statError == ENOTDIR) {
@@ -607,25 +682,27 @@ OpenOutcome ReadBookFile(const std::string& path, Book& out) {
   if (fd < 0) return CannotOpen(ReadFailure(path, errno));
   try {
     BookDecoder decoder;
+    if (facts != nullptr) decoder.WantFacts();
     std::string reason;
     const bool decoded = DecodeFile(fd, path, decoder, reason);
     ::close(fd);
-    return decoded ? Opened(out, decoder) : CannotOpen(std::move(reason));
+    return decoded ? Opened(out, decoder, facts) : CannotOpen(std::move(reason));
   } catch (const std::exception&) {
     ::close(fd);
     return CannotOpen(ReadFailure(path, ENOMEM));
   }
 }
 
-OpenOutcome ReadBookBytes(std::string_view bytes, Book& out) {
+OpenOutcome ReadBookBytes(std::string_view bytes, Book& out, BookFileFacts* facts) {
   try {
     BookDecoder decoder;
+    if (facts != nullptr) decoder.WantFacts();
     const std::size_t firstBytes = std::min(bytes.size(), (kFirstEntryRecord - 1) * kRecordSize);
     if (!decoder.Begin(bytes.substr(0, firstBytes), bytes.size()))
       return CannotOpen(msg::NotABook({}, decoder.Problem()));
     if (decoder.EntryCount() > 0)
       decoder.AddEntries(bytes.substr((kFirstEntryRecord - 1) * kRecordSize, decoder.EntryCount() * kRecordSize));
-    return Opened(out, decoder);
+    return Opened(out, decoder, facts);
   } catch (const std::exception&) {
     return CannotOpen(std::string(msg::kOutOfMemory) + "。");
   }
@@ -636,57 +713,23 @@ OpenOutcome ReadBookBytes(std::string_view bytes, Book& out) {
 
 namespace {
 
-struct LabelledField {
-  Field field;
-  const char* label;
-};
-
-constexpr LabelledField kHeaderTexts[] = {
-    {kHeaderFiscalPeriod, "決算期"}, {kHeaderFiscalYear, "年度"}, {kHeaderCompanyName, "会社名"}};
-constexpr LabelledField kAccountTexts[] = {
-    {kAccountClass1, "所属1"}, {kAccountOpeningBalance, "期首残高"}, {kAccountClass2, "所属2"},
-    {kAccountClass3, "所属3"}, {kAccountCode, "コード"},             {kAccountName, "勘定科目名"}};
-constexpr LabelledField kEntryTexts[] = {
-    {kEntryDate, "日付"},          {kEntryDebitAccount, "借方"},  {kEntryDebitAmount, "借方金額"},
-    {kEntryCreditAccount, "貸方"}, {kEntryCreditAmount, "貸方金額"}, {kEntryDescription, "適用"},
-    {kEntryOrderKey, "優先番号"}};
-
-class FactsCollector {
+// The reader's order of the entries read: by key, equal keys in file order.
+class EntryOrder {
  public:
-  explicit FactsCollector(BookFileFacts& facts) : facts_(facts) {}
+  void Add(std::string key) { keys_.push_back(std::move(key)); }
 
-  // Undecodable bytes come back from the codec as U+FFFD, which code page 932 itself never holds.
-  template <std::size_t N>
-  void CheckRecord(std::string_view record, std::size_t recordNumber, const LabelledField (&fields)[N]) {
-    for (const LabelledField& f : fields) {
-      const std::string_view bytes = FieldBytes(record, f.field);
-      // Single bytes below 0x80 are all code page 932; only the rest need the codec.
-      if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
-      char text[3 * kRecordSize];
-      bool faithful = true;
-      const std::string_view decoded(text, codec_.DecodeInto(bytes, text, faithful));
-      if (!faithful && decoded.find("\xEF\xBF\xBD") != std::string_view::npos)
-        facts_.undecodable.push_back(UndecodableField{recordNumber, f.label});
-    }
-  }
-
-  void AddEntryKey(std::string_view record) { keys_.push_back(codec_.Decode(FieldBytes(record, kEntryOrderKey))); }
-
-  // The reader's order: entries by key, equal keys in file order.
-  void FinishEntryRecords() {
+  void Finish(std::vector<std::size_t>& entryRecords) {
     std::vector<std::size_t> order(keys_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     // Most files are in key order already.
     if (!std::is_sorted(keys_.begin(), keys_.end()))
       std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
-    facts_.entryRecords.clear();
-    facts_.entryRecords.reserve(order.size());
-    for (std::size_t i : order) facts_.entryRecords.push_back(kFirstEntryRecord + i);
+    entryRecords.clear();
+    entryRecords.reserve(order.size());
+    for (std::size_t i : order) entryRecords.push_back(kFirstEntryRecord + i);
   }
 
  private:
-  BookFileFacts& facts_;
-  FieldCodec codec_;
   std::vector<std::string> keys_;
 };
 
@@ -697,22 +740,16 @@ BookFileFacts CollectFacts(std::uintmax_t fileSize, std::string_view firstRecord
   BookFileFacts facts;
   facts.fileSize = fileSize;
   if (firstRecords.size() < kRecordSize) return facts;
-  FactsCollector collector(facts);
+  FieldCodec codec;
+  EntryOrder order;
   const std::string_view header = RecordAt(firstRecords, 1);
-  facts.accountCount = ParseCount(FieldBytes(header, kHeaderAccountCount));
-  facts.entryCount = ParseCount(FieldBytes(header, kHeaderEntryCount));
-  if (facts.accountCount && facts.entryCount && *facts.accountCount <= kMaxAccounts) {
-    // As the writer makes it: through the last entry, or through the last account record.
-    const std::size_t last = *facts.entryCount > 0 ? kFirstEntryRecord - 1 + *facts.entryCount
-                                                   : kFirstAccountRecord - 1 + std::max<std::size_t>(*facts.accountCount, 1);
-    facts.expectedSize = static_cast<std::uintmax_t>(last) * kRecordSize;
-  }
-  collector.CheckRecord(header, 1, kHeaderTexts);
+  SetCountFacts(header, fileSize, facts);
+  FindUndecodable(codec, header, 1, kHeaderTexts, facts.undecodable);
   const std::size_t records = static_cast<std::size_t>(fileSize / kRecordSize);
   const std::size_t accounts = std::min(facts.accountCount.value_or(0), kMaxAccounts);
   for (std::size_t i = 0; i < accounts && kFirstAccountRecord + i <= std::min<std::size_t>(records, kFirstEntryRecord - 1); ++i) {
     const std::size_t number = kFirstAccountRecord + i;
-    collector.CheckRecord(RecordAt(firstRecords, number), number, kAccountTexts);
+    FindUndecodable(codec, RecordAt(firstRecords, number), number, kAccountTexts, facts.undecodable);
   }
   const std::size_t available = records >= kFirstEntryRecord ? records - (kFirstEntryRecord - 1) : 0;
   const std::size_t entries = std::min(facts.entryCount.value_or(0), available);
@@ -722,11 +759,11 @@ BookFileFacts CollectFacts(std::uintmax_t fileSize, std::string_view firstRecord
     if (!slice) break;
     for (std::size_t k = 0; k < count; ++k) {
       const std::string_view record = slice->substr(k * kRecordSize, kRecordSize);
-      collector.CheckRecord(record, kFirstEntryRecord + first + k, kEntryTexts);
-      collector.AddEntryKey(record);
+      FindUndecodable(codec, record, kFirstEntryRecord + first + k, kEntryTexts, facts.undecodable);
+      order.Add(codec.Decode(FieldBytes(record, kEntryOrderKey)));
     }
   }
-  collector.FinishEntryRecords();
+  order.Finish(facts.entryRecords);
   return facts;
 }
 

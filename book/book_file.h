@@ -57,14 +57,15 @@ struct OpenOutcome {
   std::vector<std::size_t> unfaithfulRecords;  // record numbers (1 = header), ascending, once each
 };
 
-// Reads a book into out, which is replaced only on success.
-OpenOutcome ReadBookFile(const std::string& path, Book& out);
+// Reads a book into out, which is replaced only on success. facts, when given, is filled on
+// success too, from the same pass, as ReadBookFileFacts would fill it.
+OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* facts = nullptr);
 
 // Same, from bytes already in memory (the fuzz target and tests use it).
-OpenOutcome ReadBookBytes(std::string_view bytes, Book& out);
+OpenOutcome ReadBookBytes(std::string_view bytes, Book& out, BookFileFacts* facts = nullptr);
 
-// The file's size, header counts, entry records and undecodable fields, for the book check;
-// a pass of its own that the open does not make. nullopt when path is no readable regular file.
+// The file's size, header counts, entry records and undecodable fields, for the book check,
+// in a pass of its own: for a file the reader refuses. nullopt when path is no readable regular file.
 std::optional<BookFileFacts> ReadBookFileFacts(const std::string& path);
 BookFileFacts BookBytesFacts(std::string_view bytes);
 

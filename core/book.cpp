@@ -184,10 +184,23 @@ void JournalList::AppendAll(JournalList&& other) {
   other.liveTextBytes_ = 0;
 }
 
-void JournalList::SortByKey() {
-  std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
-    return Text(a, kOrderKeyField) < Text(b, kOrderKeyField);
+void JournalList::SortByKey(std::vector<std::size_t>* formerPlaces) {
+  if (formerPlaces == nullptr) {
+    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+      return Text(a, kOrderKeyField) < Text(b, kOrderKeyField);
+    });
+    return;
+  }
+  std::vector<std::size_t>& places = *formerPlaces;
+  places.resize(rows_.size());
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+  std::stable_sort(places.begin(), places.end(), [this](std::size_t a, std::size_t b) {
+    return Text(rows_[a], kOrderKeyField) < Text(rows_[b], kOrderKeyField);
   });
+  decltype(rows_) sorted;
+  sorted.reserve(rows_.size());
+  for (std::size_t i : places) sorted.push_back(rows_[i]);
+  rows_ = std::move(sorted);
 }
 
 bool JournalList::RemoveAt(std::size_t position) {

@@ -162,8 +162,9 @@ class JournalList {
   bool AppendUnsorted(const JournalRow& row);
   // Moves every row of other to the end, in its order (a reader's later half).
   void AppendAll(JournalList&& other);
-  // Orders the rows by key, equal keys keeping their order.
-  void SortByKey();
+  // Orders the rows by key, equal keys keeping their order. formerPlaces, when given, gets
+  // for each row the index it had before.
+  void SortByKey(std::vector<std::size_t>* formerPlaces = nullptr);
   // Removes the row at a 1-based position; false when out of range.
   bool RemoveAt(std::size_t position);
   // Puts a row back at a 0-based index (clamped to the end), where undo found it; the caller

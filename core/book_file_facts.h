@@ -13,6 +13,7 @@ namespace tallimo {
 struct UndecodableField {
   std::size_t record = 0;  // 1-based record number in the file
   std::string field;       // what the field holds, as the user names it (日付, 勘定科目名 …)
+  friend bool operator==(const UndecodableField&, const UndecodableField&) = default;
 };
 
 // Where the book file keeps its accounts and entries: account i in record 11 + i, journal
@@ -31,6 +32,7 @@ struct BookFileFacts {
   // puts entries written out of order into key order.
   std::vector<std::size_t> entryRecords;
   std::vector<UndecodableField> undecodable;  // in record order
+  friend bool operator==(const BookFileFacts&, const BookFileFacts&) = default;
 };
 
 }  // namespace tallimo

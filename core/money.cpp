@@ -91,6 +91,11 @@ std::optional<Money> Parse(std::string_view text, bool* tooLarge) {
 
 std::optional<Money> ParseMoney(std::string_view text) { return Parse(text, nullptr); }
 
+std::optional<Money> ParseMoney(std::string_view text, bool& tooLarge) {
+  tooLarge = false;
+  return Parse(text, &tooLarge);
+}
+
 bool IsTooLargeNumberText(std::string_view text) {
   bool tooLarge = false;
   return !Parse(text, &tooLarge) && tooLarge;

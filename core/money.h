@@ -17,6 +17,8 @@ inline constexpr Money kMoneyScale = 10000;
 // only between digits, one optional decimal point. No exponent, currency sign or
 // full-width digits. More than four decimals round half to even. Out of range -> nullopt.
 std::optional<Money> ParseMoney(std::string_view text);
+// The same; tooLarge tells a number outside the range from a text that is no number.
+std::optional<Money> ParseMoney(std::string_view text, bool& tooLarge);
 inline bool IsNumberText(std::string_view text) { return ParseMoney(text).has_value(); }
 // A text that passes the number test but whose value lies outside the Money range.
 bool IsTooLargeNumberText(std::string_view text);

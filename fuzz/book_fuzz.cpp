@@ -1,5 +1,6 @@
 // Opening arbitrary bytes as a book must never crash, and whatever opens must save and open
-// again to the same book: the file layer loses nothing it accepted.
+// again to the same book: the file layer loses nothing it accepted. What the open tells the
+// book check is what the check's own pass over the bytes finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,12 +30,15 @@ void CheckInvariants(const tallimo::Book& book) {
 void CheckOpenAndRoundTrip(std::string_view bytes) {
   tallimo::Book book;
   book.info.companyName = "before";
-  const tallimo::OpenOutcome opened = tallimo::ReadBookBytes(bytes, book);
+  tallimo::BookFileFacts facts;
+  const tallimo::OpenOutcome opened = tallimo::ReadBookBytes(bytes, book, &facts);
   if (!opened.ok) {
     Require(opened.message == tallimo::msg::kCannotOpen && book.info.companyName == "before");
     return;
   }
   CheckInvariants(book);
+  // The open's facts are those of the check's own pass over the bytes.
+  Require(facts == tallimo::BookBytesFacts(bytes));
 
   std::string saved;
   if (tallimo::WriteBookBytes(book, saved).result != tallimo::SaveResult::Saved) return;

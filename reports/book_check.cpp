@@ -104,40 +104,15 @@ void CheckAccounts(const AccountTable& accounts, ProblemList& out) {
   }
 }
 
-void CheckAmount(std::size_t record, const char* label, std::string_view text, ProblemList& out) {
-  if (IsTooLargeNumberText(text)) {
-    out.Add(record, BookProblemKind::Amount, std::string(label) + Quoted(text) + "は扱える金額より大きく、0として集計されます。");
-  } else if (!IsNumberText(text)) {
-    out.Add(record, BookProblemKind::Amount, std::string(label) + Quoted(text) + "は数値でなく、0として集計されます。");
+// The amount, read once; one that does not read is named.
+std::optional<Money> CheckAmount(std::size_t record, const char* label, std::string_view text, ProblemList& out) {
+  bool tooLarge = false;
+  const std::optional<Money> amount = ParseMoney(text, tooLarge);
+  if (!amount) {
+    out.Add(record, BookProblemKind::Amount,
+            std::string(label) + Quoted(text) + (tooLarge ? "は扱える金額より大きく、0として集計されます。" : "は数値でなく、0として集計されます。"));
   }
-}
-
-// Running balances account by account in journal order, as the ledgers run them from the
-// opening balance: the entry at which one first leaves the range is named.
-void CheckRunningBalances(const Book& book, const std::vector<std::size_t>& records, ProblemList& out, bool& found) {
-  const AccountTable& accounts = book.accounts;
-  std::vector<CheckedMoney> balances;
-  balances.reserve(accounts.size());
-  for (const AccountRecord& a : accounts) balances.emplace_back(a.openingBalance);
-  std::vector<bool> reported(accounts.size(), false);
-  const EntryAccountFinder finder(accounts);
-  StoredDateReader dates;
-  for (std::size_t e = 0; e < book.journal.size(); ++e) {
-    const JournalRow entry = book.journal[e];
-    if (!dates.Read(entry.date)) continue;
-    auto post = [&](std::int16_t at, Side side, std::string_view amount) {
-      if (at < 0) return;
-      const auto i = static_cast<std::size_t>(at);
-      balances[i] += SignedAmount(side, accounts[i].class1, MoneyOrZero(amount));
-      if (balances[i].OutOfRange() && !reported[i]) {
-        reported[i] = found = true;
-        out.Add(records[e], BookProblemKind::SumRange,
-                Quoted(accounts[i].name) + "の残高がこの仕訳で扱える範囲を超えます。");
-      }
-    };
-    post(finder.Debit(entry), Side::Debit, entry.debitAmount);
-    post(finder.Credit(entry), Side::Credit, entry.creditAmount);
-  }
+  return amount;
 }
 
 ReportRequest WholeBook(ReportKind kind) {
@@ -153,7 +128,7 @@ ReportRequest WholeBook(ReportKind kind) {
 // Totals beyond the single balances: the ledgers' month sums and the statements' group and
 // class totals, over the whole book.
 void CheckTotals(const Book& book, ProblemList& out) {
-  const ReportOutcome walked = WalkAllLedgers(book, WholeBook(ReportKind::AllLedgers), [](const LedgerVisit&) { return false; });
+  const ReportOutcome walked = CheckAllLedgerSums(book, WholeBook(ReportKind::AllLedgers));
   if (!walked.error.empty()) out.Add(0, BookProblemKind::SumRange, walked.error);
   for (ReportKind kind : {ReportKind::BalanceSheet, ReportKind::IncomeStatement}) {
     ReportView view;
@@ -215,40 +190,65 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
   }
 
   // Record numbers of the journal rows: from the file when known, else by position.
-  std::vector<std::size_t> records;
+  std::vector<std::size_t> positions;
+  const std::vector<std::size_t>* records = &positions;
   if (facts != nullptr && facts->entryRecords.size() == book.journal.size()) {
-    records = facts->entryRecords;
+    records = &facts->entryRecords;
   } else {
-    records.resize(book.journal.size());
-    for (std::size_t e = 0; e < records.size(); ++e) records[e] = kFirstEntryRecord + e;
+    positions.resize(book.journal.size());
+    for (std::size_t e = 0; e < positions.size(); ++e) positions[e] = kFirstEntryRecord + e;
   }
 
-  const AccountNameIndex names(book.accounts);
+  // Each entry on its own, and the running balances account by account in journal order, as
+  // the ledgers run them from the opening balance: the entry at which one first leaves the
+  // range is named.
+  const AccountTable& accounts = book.accounts;
+  std::vector<CheckedMoney> balances;
+  std::vector<int> debitSigns;
+  std::vector<int> creditSigns;
+  balances.reserve(accounts.size());
+  for (const AccountRecord& a : accounts) {
+    balances.emplace_back(a.openingBalance);
+    debitSigns.push_back(SideSign(Side::Debit, a.class1));
+    creditSigns.push_back(SideSign(Side::Credit, a.class1));
+  }
+  std::vector<bool> reported(accounts.size(), false);
+  bool balanceOutOfRange = false;
+  const EntryAccountFinder finder(accounts);
+  StoredDateReader dates;
   for (std::size_t e = 0; e < book.journal.size(); ++e) {
     const JournalRow entry = book.journal[e];
-    const std::size_t record = records[e];
-    if (!ParseStoredDate(entry.date)) {
+    const std::size_t record = (*records)[e];
+    const std::optional<Date> date = dates.Read(entry.date);
+    if (!date) {
       out.Add(record, BookProblemKind::Date,
               "日付" + Quoted(entry.date) + "は1900/01/01から9999/12/31までの日付として読めず、どの帳票にも載りません。");
     }
-    CheckAmount(record, "借方金額", entry.debitAmount, out);
-    CheckAmount(record, "貸方金額", entry.creditAmount, out);
-    const std::optional<Money> debit = ParseMoney(entry.debitAmount);
-    const std::optional<Money> credit = ParseMoney(entry.creditAmount);
+    const std::optional<Money> debit = CheckAmount(record, "借方金額", entry.debitAmount, out);
+    const std::optional<Money> credit = CheckAmount(record, "貸方金額", entry.creditAmount, out);
     if (debit && credit && *debit != *credit) {
       out.Add(record, BookProblemKind::AmountsDiffer,
               "借方金額" + Quoted(entry.debitAmount) + "と貸方金額" + Quoted(entry.creditAmount) + "が異なります。");
     }
-    if (names.Find(entry.debitAccount) < 0) {
-      out.Add(record, BookProblemKind::UnknownName, "借方" + Quoted(entry.debitAccount) + "は勘定科目にありません。");
-    }
-    if (names.Find(entry.creditAccount) < 0) {
-      out.Add(record, BookProblemKind::UnknownName, "貸方" + Quoted(entry.creditAccount) + "は勘定科目にありません。");
-    }
+    const std::int16_t d = finder.Debit(entry);
+    const std::int16_t c = finder.Credit(entry);
+    if (d < 0) out.Add(record, BookProblemKind::UnknownName, "借方" + Quoted(entry.debitAccount) + "は勘定科目にありません。");
+    if (c < 0) out.Add(record, BookProblemKind::UnknownName, "貸方" + Quoted(entry.creditAccount) + "は勘定科目にありません。");
+    if (!date) continue;  // the ledgers skip it too
+    // An amount that does not read counts as 0, as everywhere.
+    auto post = [&](std::int16_t at, const std::vector<int>& signs, Money amount) {
+      if (at < 0) return;
+      const auto i = static_cast<std::size_t>(at);
+      balances[i] += signs[i] > 0 ? amount : (signs[i] < 0 ? -amount : 0);
+      if (balances[i].OutOfRange() && !reported[i]) {
+        reported[i] = balanceOutOfRange = true;
+        out.Add(record, BookProblemKind::SumRange, Quoted(accounts[i].name) + "の残高がこの仕訳で扱える範囲を超えます。");
+      }
+    };
+    post(d, debitSigns, debit.value_or(0));
+    post(c, creditSigns, credit.value_or(0));
   }
 
-  bool balanceOutOfRange = false;
-  CheckRunningBalances(book, records, out, balanceOutOfRange);
   if (totalsDone.valid()) totalsDone.get();
   // A balance out of range stops the totals too; they are named only when every balance fits.
   if (!balanceOutOfRange) out.Append(std::move(totals));

@@ -137,6 +137,34 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
   return ReportOutcome{true, {}};
 }
 
+ReportOutcome CheckAllLedgerSums(const Book& book, const ReportRequest& request) {
+  const AccountTable& accounts = book.accounts;
+  const BalanceTotals before = AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1));
+  // The bound LedgerSumsSurelyFit takes, for every account at once: the sizes of the carried
+  // balance and of the amounts its postings carry. Sizes add up to the same in any order.
+  std::vector<CheckedMoney> bounds;
+  bounds.reserve(accounts.size());
+  for (const BalanceTotal& b : before) bounds.emplace_back(b.balance < 0 ? -b.balance : b.balance);
+  const EntryAccountFinder finder(accounts);
+  const JournalList& journal = book.journal;
+  StoredDateReader dates;
+  for (std::size_t e = 0; e < journal.size(); ++e) {
+    const JournalRow entry = journal[e];
+    const std::optional<Date> date = dates.Read(entry.date);
+    if (!date || *date < request.fromDate || *date > request.toDate) continue;
+    // As WalkAllLedgers posts: the debit to the debited account's ledger, the credit to the
+    // credited one's, both to the same ledger when one account is on both sides.
+    if (const std::int16_t d = finder.Debit(entry); d >= 0) bounds[static_cast<std::size_t>(d)] += std::abs(MoneyOrZero(entry.debitAmount));
+    if (const std::int16_t c = finder.Credit(entry); c >= 0) bounds[static_cast<std::size_t>(c)] += std::abs(MoneyOrZero(entry.creditAmount));
+  }
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    // Only then may a sum leave the range: the ledgers are written out to see which.
+    if (before[i].outOfRange || bounds[i].OutOfRange())
+      return WalkAllLedgers(book, request, [](const LedgerVisit&) { return false; });
+  }
+  return ReportOutcome{true, {}};
+}
+
 ReportOutcome ForEachOutputLedger(const Book& book, const ReportRequest& request,
                                   const std::function<bool(const AccountRecord& account, const ReportView& view)>& output) {
   return WalkAllLedgers(book, request, [&](const LedgerVisit& v) {

@@ -41,6 +41,11 @@ struct LedgerVisit {
 ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
                              const std::function<bool(const LedgerVisit& visit)>& visit);
 
+// What WalkAllLedgers reports for request, without writing a ledger: the error when a sum would
+// leave the money range, else built. Only a book whose amounts come near the range's end costs
+// more than one journal pass.
+ReportOutcome CheckAllLedgerSums(const Book& book, const ReportRequest& request);
+
 // The same, calling back only for the accounts to be output.
 ReportOutcome ForEachOutputLedger(const Book& book, const ReportRequest& request,
                                   const std::function<bool(const AccountRecord& account, const ReportView& view)>& output);

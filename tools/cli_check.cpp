@@ -44,19 +44,19 @@ int RunCheckCommand(const std::vector<std::string>& args) {
   }
   const std::string& path = args[2];
   Book book;
-  const OpenOutcome opened = ReadBookFile(path, book);
-  const std::optional<BookFileFacts> facts = opened.missing ? std::nullopt : ReadBookFileFacts(path);
+  BookFileFacts readFacts;
+  const OpenOutcome opened = ReadBookFile(path, book, &readFacts);
   if (!opened.ok) {
     // A file the reader refuses because its counts ask for more than it holds is a damaged
     // book, and says so; anything else cannot be checked at all.
-    if (facts) {
+    if (const std::optional<BookFileFacts> facts = opened.missing ? std::nullopt : ReadBookFileFacts(path)) {
       if (const std::vector<BookProblem> problems = CheckFileCounts(*facts); !problems.empty()) return Report(problems);
     }
     WriteLine(stderr, opened.message.empty() ? std::string(msg::kCannotOpen) : opened.message);
     if (!opened.reason.empty()) WriteLine(stderr, opened.reason);
     return kUsageOrUnreadable;
   }
-  return Report(CheckBook(book, facts ? &*facts : nullptr));
+  return Report(CheckBook(book, &readFacts));
 }
 
 }  // namespace tallimo

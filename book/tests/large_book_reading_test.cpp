@@ -134,6 +134,49 @@ TEST(LargeBookReading, OddBytesInEitherHalfAreReportedOnceAndSavedBack) {
   EXPECT_TRUE(written == bytes) << "the odd bytes went back as they were";
 }
 
+// The book check needs each row's record and the fields that are no code page 932 at all. The
+// open gathers them in its own pass, on both threads, as the check's separate pass over the file does.
+TEST(LargeBookReading, TheOpenGathersTheCheckFactsOfItsOwnPass) {
+  const std::string odd("\x81\x00\xA0\xFD", 4);
+  struct Case {
+    const char* name;
+    std::function<std::size_t(std::size_t)> keyOf;
+  };
+  const Case cases[] = {
+      {"in_order", [](std::size_t i) { return i; }},
+      {"reversed", [](std::size_t i) { return kEntries - i; }},
+      {"equal_keys_across_the_middle", [](std::size_t i) { return i / 4000; }},
+      {"one_row_after_the_middle_goes_back", [](std::size_t i) { return i == kHalf + 3 ? 5 : i; }},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    std::string bytes = BookBytes(c.keyOf);
+    SetField(bytes, 10, 111, 30, "a" + odd);          // first half
+    SetField(bytes, kHalf + 10, 0, 11, odd);          // second half, the date
+    SetField(bytes, kHalf + 10, 61, 30, "\x85\x40");  // and the credit account, a code left empty
+    bytes.replace(152, 4, odd);                       // the company name in the header
+    bytes.replace(11 * kRecordSize + 11, 4, odd);     // the first account's class
+    const std::string path = dir.File(std::string(c.name) + ".tlmo");
+    WriteBytes(path, bytes);
+
+    Book read;
+    BookFileFacts facts;
+    ASSERT_TRUE(ReadBookFile(path, read, &facts).ok) << c.name;
+    const std::optional<BookFileFacts> ownPass = ReadBookFileFacts(path);
+    ASSERT_TRUE(ownPass.has_value()) << c.name;
+    EXPECT_TRUE(facts == *ownPass) << c.name;
+    EXPECT_EQ(facts.undecodable.size(), 5u) << c.name;
+    EXPECT_EQ(facts.entryRecords.size(), kEntries) << c.name;
+    if (std::string(c.name) == "reversed") {
+      EXPECT_EQ(facts.entryRecords.front(), 1000 + kEntries);
+    }
+    // From memory, in one pass, the same.
+    BookFileFacts fromBytes;
+    ASSERT_TRUE(ReadBookBytes(bytes, read, &fromBytes).ok) << c.name;
+    EXPECT_TRUE(fromBytes == facts) << c.name;
+  }
+}
+
 // Field texts longer than a book field still decode whole (they take another buffer).
 TEST(FieldCodecLongText, DecodesTextsOfAnyLength) {
   FieldCodec codec;

@@ -152,6 +152,48 @@ TEST(SumRange, AllLedgersOfLargeButFittingAmountsAreWalked) {
   EXPECT_EQ(visits, 3);
 }
 
+// The book check asks only whether the all-accounts ledger would stop, and skips writing the
+// ledgers unless the amounts' sizes come near the range's end; its answer is the walk's.
+TEST(SumRange, TheLedgersSumCheckAnswersAsTheWalk) {
+  ReportRequest fromMay = Request(ReportKind::AllLedgers);
+  fromMay.fromDate = testing::D("2024/05/01");
+  struct Case {
+    const char* name;
+    std::vector<EntrySpec> entries;
+    ReportRequest request;
+  };
+  const Case cases[] = {
+      {"small_amounts", {Entry("2024/04/01", "現金", "売上", "1,000"), Entry("2024/04/02", "仕入", "現金", "500")},
+       Request(ReportKind::AllLedgers)},
+      {"an_account_down_the_table_leaves_the_range",
+       {Entry("2024/04/01", "現金", "売上", "1"), Entry("2024/04/02", "普通預金", "売上"), Entry("2024/04/03", "普通預金", "売上")},
+       Request(ReportKind::AllLedgers)},
+      {"sizes_add_past_the_range_but_balances_fit",
+       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金")}, Request(ReportKind::AllLedgers)},
+      {"one_account_on_both_sides", {Entry("2024/04/01", "現金", "現金"), Entry("2024/04/02", "現金", "現金")},
+       Request(ReportKind::AllLedgers)},
+      {"carried_balance_already_out_of_range",
+       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上"), Entry("2024/05/02", "現金", "売上", "1")},
+       fromMay},
+      {"large_amounts_only_before_the_period",
+       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金"), Entry("2024/05/02", "現金", "売上", "1")},
+       fromMay},
+      {"unreadable_dates_and_amounts_count_as_nothing",
+       {Entry("2024/13/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上", "x"), Entry("2024/04/03", "現金", "売上")},
+       Request(ReportKind::AllLedgers)},
+  };
+  for (const Case& c : cases) {
+    const Book book = MakeBook(Chart(), c.entries);
+    const ReportOutcome walked = WalkAllLedgers(book, c.request, [](const LedgerVisit&) { return false; });
+    const ReportOutcome checked = CheckAllLedgerSums(book, c.request);
+    EXPECT_EQ(checked.error, walked.error) << c.name;
+    EXPECT_EQ(checked.built, walked.built) << c.name;
+  }
+  // Both kinds of answer are among the cases.
+  EXPECT_EQ(CheckAllLedgerSums(MakeBook(Chart(), cases[1].entries), cases[1].request).error, SumOutOfRangeMessage("普通預金"));
+  EXPECT_EQ(CheckAllLedgerSums(MakeBook(Chart(), cases[2].entries), cases[2].request).error, "");
+}
+
 TEST(SumRange, TheTrendChartFiguresCarryTheMessageInsteadOfNumbers) {
   const Book book = MakeBook(Chart(), {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "売上")});
   const MonthlyFigures figures = ComputeMonthlyFigures(book, PeriodKind::AllDates, OpenStartDate(), OpenEndDate());

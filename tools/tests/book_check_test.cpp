@@ -71,9 +71,14 @@ struct DamageCase {
 Found Check(const std::string& bytes) {
   Book book;
   const BookFileFacts facts = BookBytesFacts(bytes);
+  BookFileFacts readFacts;
+  const bool opened = ReadBookBytes(bytes, book, &readFacts).ok;
+  // The open hands over the same facts as the check's own pass over the file.
+  if (opened) {
+    EXPECT_TRUE(readFacts == facts);
+  }
   Found found;
-  const std::vector<BookProblem> problems =
-      ReadBookBytes(bytes, book).ok ? CheckBook(book, &facts) : CheckFileCounts(facts);
+  const std::vector<BookProblem> problems = opened ? CheckBook(book, &facts) : CheckFileCounts(facts);
   for (const BookProblem& p : problems) found.emplace_back(p.record, p.kind);
   return found;
 }
