@@ -1,6 +1,7 @@
 #include "core/book.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -23,14 +24,50 @@ std::int16_t FindAccountIndex(const AccountTable& table, std::string_view name) 
   return -1;
 }
 
+std::uint64_t AccountNameIndex::Hash(std::string_view name) {
+  // Eight bytes at a time: names are a few characters of three bytes each.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = name.size() * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    hash = (std::rotl(hash, 23) ^ word) * kMultiplier;
+  }
+  if (at < name.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, name.size() - at);
+    hash = (std::rotl(hash, 23) ^ word) * kMultiplier;
+  }
+  return hash ^ (hash >> 29);
+}
+
 AccountNameIndex::AccountNameIndex(const AccountTable& table) {
-  map_.reserve(table.size() * 2);
-  for (std::size_t i = 0; i < table.size(); ++i) map_.try_emplace(table[i].name, static_cast<std::int16_t>(i));
+  std::size_t capacity = 16;
+  while (capacity < table.size() * 2) capacity *= 2;
+  slots_.resize(capacity);
+  mask_ = capacity - 1;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string_view name = table[i].name;
+    const std::uint64_t hash = Hash(name);
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      Slot& slot = slots_[at];
+      if (slot.index < 0) {
+        slot = Slot{hash, name, static_cast<std::int16_t>(i)};
+        break;
+      }
+      if (slot.hash == hash && slot.name == name) break;  // the first record of a name keeps it
+    }
+  }
 }
 
 std::int16_t AccountNameIndex::Find(std::string_view name) const {
-  auto it = map_.find(name);
-  return it == map_.end() ? -1 : it->second;
+  const std::uint64_t hash = Hash(name);
+  for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    const Slot& slot = slots_[at];
+    if (slot.index < 0) return -1;
+    if (slot.hash == hash && slot.name == name) return slot.index;
+  }
 }
 
 namespace {

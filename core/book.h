@@ -37,13 +37,23 @@ void RenumberAccounts(AccountTable& table);  // number = index
 // Index of the first record whose name equals name exactly; -1 when none. Linear scan.
 std::int16_t FindAccountIndex(const AccountTable& table, std::string_view name);
 
-// Name -> first index, for the many lookups of opening a book or walking the journal.
+// Name -> first index, for the many lookups of opening a book or walking the journal: two per
+// entry, so an open table of its own, probed from a hash of whole words, rather than a map of
+// nodes. Reads the table's names, which must outlive it.
 class AccountNameIndex {
  public:
   explicit AccountNameIndex(const AccountTable& table);
   std::int16_t Find(std::string_view name) const;  // -1 when absent
+
  private:
-  std::unordered_map<std::string_view, std::int16_t> map_;
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::string_view name;
+    std::int16_t index = -1;  // -1: empty
+  };
+  static std::uint64_t Hash(std::string_view name);
+  std::vector<Slot> slots_;  // a power of two, at most half full
+  std::size_t mask_ = 0;
 };
 
 struct JournalRow;

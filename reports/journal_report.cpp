@@ -7,25 +7,42 @@
 
 namespace tallimo {
 
-void BuildJournalReport(const Book& book, Date fromDate, Date toDate, ReportView& view) {
+namespace {
+
+void AddJournalColumns(ReportView& view) {
   view.AddColumn("日付", Align::Left);
   view.AddColumn("借方", Align::Centre);
   view.AddColumn("借方金額", Align::Right);
   view.AddColumn("貸方", Align::Centre);
   view.AddColumn("貸方金額", Align::Right);
   view.AddColumn("適用", Align::Left, 3000);
+}
 
+void AddJournalRow(const JournalRow& entry, Date fromDate, Date toDate, ReportView& view) {
+  const std::optional<Date> date = ParseStoredDate(entry.date);
+  if (!date || *date < fromDate || *date > toDate) return;
+  const std::size_t row = view.AddRow(std::string(entry.date));
+  view.SetCell(row, 1, std::string(entry.debitAccount));
+  view.SetCell(row, 2, std::string(entry.debitAmount), ParseMoney(entry.debitAmount));
+  view.SetCell(row, 3, std::string(entry.creditAccount));
+  view.SetCell(row, 4, std::string(entry.creditAmount), ParseMoney(entry.creditAmount));
+  view.SetCell(row, 5, std::string(entry.description));
+}
+
+}  // namespace
+
+void BuildJournalReport(const Book& book, Date fromDate, Date toDate, ReportView& view) {
+  AddJournalColumns(view);
   const JournalList& journal = book.journal;
-  for (std::size_t e = 0; e < journal.size(); ++e) {
-    const JournalRow entry = journal[e];
-    const std::optional<Date> date = ParseStoredDate(entry.date);
-    if (!date || *date < fromDate || *date > toDate) continue;
-    const std::size_t row = view.AddRow(std::string(entry.date));
-    view.SetCell(row, 1, std::string(entry.debitAccount));
-    view.SetCell(row, 2, std::string(entry.debitAmount), ParseMoney(entry.debitAmount));
-    view.SetCell(row, 3, std::string(entry.creditAccount));
-    view.SetCell(row, 4, std::string(entry.creditAmount), ParseMoney(entry.creditAmount));
-    view.SetCell(row, 5, std::string(entry.description));
+  for (std::size_t e = 0; e < journal.size(); ++e) AddJournalRow(journal[e], fromDate, toDate, view);
+}
+
+void BuildJournalReport(const JournalList& journal, std::span<const std::size_t> rows, Date fromDate, Date toDate,
+                        ReportView& view) {
+  AddJournalColumns(view);
+  view.ReserveRows(rows.size());
+  for (const std::size_t e : rows) {
+    if (e < journal.size()) AddJournalRow(journal[e], fromDate, toDate, view);
   }
 }
 

@@ -2,6 +2,9 @@
 // before dates, and the description (a folded-text lookup) last.
 #include "reports/journal_search.h"
 
+#include <future>
+#include <system_error>
+
 #include "reports/search_fold.h"
 
 namespace tallimo {
@@ -67,11 +70,35 @@ bool JournalSearch::Matches(const JournalRow& entry) const {
   return true;
 }
 
-std::vector<std::size_t> JournalSearch::Find(const JournalList& journal) const {
-  std::vector<std::size_t> found;
-  for (std::size_t i = 0; i < journal.size(); ++i) {
+void JournalSearch::FindIn(const JournalList& journal, std::size_t begin, std::size_t end, std::vector<std::size_t>& found) const {
+  for (std::size_t i = begin; i < end; ++i) {
     if (Matches(journal[i])) found.push_back(i);
   }
+}
+
+std::vector<std::size_t> JournalSearch::Find(const JournalList& journal) const {
+  std::vector<std::size_t> found;
+  // A large journal is searched in two halves at once, the later one by a search of its own
+  // (each keeps its own folded texts). Only with the standard folding, which is plain code
+  // safe on any thread.
+  if (!standardFold_ || journal.size() < kRowsForTwoThreads) {
+    FindIn(journal, 0, journal.size(), found);
+    return found;
+  }
+  const std::size_t half = journal.size() / 2;
+  JournalSearch later;
+  later.SetQuery(query_);
+  std::vector<std::size_t> laterFound;
+  std::future<void> laterDone;
+  try {
+    laterDone = std::async(std::launch::async, [&] { later.FindIn(journal, half, journal.size(), laterFound); });
+  } catch (const std::system_error&) {
+    FindIn(journal, 0, journal.size(), found);  // no thread to be had: all here
+    return found;
+  }
+  FindIn(journal, 0, half, found);
+  laterDone.get();
+  found.insert(found.end(), laterFound.begin(), laterFound.end());
   return found;
 }
 

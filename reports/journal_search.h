@@ -49,6 +49,10 @@ class JournalSearch {
 
  private:
   const std::string& Folded(std::string_view description) const;
+  // Appends the indexes of the matching rows in [begin, end).
+  void FindIn(const JournalList& journal, std::size_t begin, std::size_t end, std::vector<std::size_t>& found) const;
+  // Below this many rows a second thread costs more than it saves.
+  static constexpr std::size_t kRowsForTwoThreads = 100'000;
 
   SearchFolder fold_;
   bool standardFold_ = false;  // fold_ is FoldForSearch, so FoldNeededForSearch may spare it

@@ -88,6 +88,8 @@ class ReportView {
   void AddColumn(std::string header, Align align, std::optional<int> widthTwips = std::nullopt);
   // Adds a row with its first-column text; returns its 1-based row number.
   std::size_t AddRow(std::string text, RowKind kind = RowKind::Detail);
+  // Room for this many rows in all, when a builder knows it beforehand.
+  void ReserveRows(std::size_t count) { rows_.reserve(count); }
   // Sets SubItems(subItem) (1-based further column) of a 1-based row; value is the figure of an amount.
   void SetCell(std::size_t row, std::size_t subItem, std::string text, std::optional<Money> value = std::nullopt);
   // An amount cell: the "#,##0" text and the figure.

@@ -147,6 +147,17 @@ const Replacement* FindCompatibility(char32_t c) {
   return found != end && found->code == c ? found : nullptr;
 }
 
+// Kanji, and everything up to the compatibility ideographs, fold to themselves: the common
+// case of a Japanese description is told without a table lookup.
+constexpr char32_t kPlainFrom = 0x3400;
+constexpr char32_t kPlainTo = 0xF900;  // exclusive
+constexpr bool NoReplacementBetween(char32_t from, char32_t to) {
+  for (const Replacement& r : kCompatibility)
+    if (r.code >= from && r.code < to) return false;
+  return true;
+}
+static_assert(NoReplacementBetween(kPlainFrom, kPlainTo));
+
 }  // namespace
 
 FoldNeed FoldNeededForSearch(std::string_view utf8) {
@@ -162,6 +173,7 @@ FoldNeed FoldNeededForSearch(std::string_view utf8) {
     bool invalid = false;
     const char32_t c = Decode(utf8, i, invalid);
     if (invalid) return FoldNeed::Full;
+    if (c >= kPlainFrom && c < kPlainTo) continue;
     if ((c >= 0xFF01 && c <= 0xFF5E) || c == 0x3000 || (c >= 0xFF61 && c <= 0xFF9F) || c == kVoicedMark ||
         c == kSemiVoicedMark || FindCompatibility(c) != nullptr)
       return FoldNeed::Full;

@@ -14,7 +14,7 @@
 #include "core/date.h"
 #include "core/money.h"
 #include "reports/journal_search.h"
-#include "reports/report_runner.h"
+#include "reports/journal_report.h"
 #include "reports/report_tsv.h"
 #include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
@@ -102,20 +102,9 @@ int RunSearch(const std::vector<std::string>& args) {
   search.SetQuery(query);
   const std::vector<std::size_t> found = search.Find(book->journal);
 
-  Book matching;
-  matching.info = book->info;
-  matching.accounts = book->accounts;
-  matching.journal.reserve(found.size());
-  for (const std::size_t index : found) matching.journal.Append(book->journal[index]);
-
-  ReportRequest request;
-  request.kind = ReportKind::Journal;
-  request.outputMode = OutputMode::Display;
-  request.periodKind = PeriodKind::AllDates;
-  request.fromDate = OpenStartDate();
-  request.toDate = OpenEndDate();
+  // The journal report of the entries found, as the window's journal report lists them.
   ReportView view;
-  BuildReport(matching, request, view, [](const std::string& warning) { Fail(0, warning); });
+  BuildJournalReport(book->journal, found, OpenStartDate(), OpenEndDate(), view);
   view.SetCaption(Caption(query, view.RowCount()));
   std::string text = ReportToTsv(view);
   MakeTerminalSafe(text);

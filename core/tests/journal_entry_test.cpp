@@ -155,5 +155,38 @@ TEST(FindAccountIndexTest, FirstExactMatchWins) {
   EXPECT_EQ(FindAccountIndex(empty, ""), 0);
 }
 
+// The index stands in for FindAccountIndex on every lookup of a large journal: a full chart of
+// names that share long beginnings, differ only in their last byte or length, repeat, or are
+// empty must give the same answer as the linear scan, for names present and absent.
+TEST(FindAccountIndexTest, TheIndexAnswersAsTheScanOnAFullChart) {
+  AccountTable chart;
+  std::vector<std::string> asked;
+  for (int i = 0; i < 990; ++i) {
+    AccountRecord a;
+    switch (i % 5) {
+      case 0: a.name = "売掛金" + std::to_string(i); break;                   // shares a 9-byte start
+      case 1: a.name = std::string(static_cast<std::size_t>(i % 41), 'x'); break;  // lengths 0..40, repeats
+      case 2: a.name = "長い名前の勘定科目その" + std::to_string(i); break;   // differs after 24 bytes
+      case 3: a.name = "科目" + std::to_string(i / 10); break;             // each name twice
+      default: a.name = std::string("\0\0\0", 3) + std::to_string(i); break;  // zero bytes inside
+    }
+    a.number = static_cast<std::int16_t>(i);
+    chart.push_back(a);
+    asked.push_back(a.name);
+    asked.push_back(a.name + " ");
+    asked.push_back(a.name.substr(0, a.name.size() / 2));
+  }
+  asked.push_back("");
+  asked.push_back("なし");
+  const AccountNameIndex index(chart);
+  std::size_t wrong = 0;
+  for (const std::string& name : asked) {
+    if (index.Find(name) != FindAccountIndex(chart, name)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(index.Find(chart[13].name), FindAccountIndex(chart, chart[13].name));
+  EXPECT_EQ(AccountNameIndex(AccountTable{}).Find("現金"), -1);
+}
+
 }  // namespace
 }  // namespace tallimo
