@@ -148,6 +148,32 @@ TEST(JournalSearch, FindsEveryEntryThatMeetsAllGivenCriteria) {
   }
 }
 
+TEST(JournalSearch, AJournalSearchedInTwoHalvesFindsWhatOnePassFinds) {
+  // The sample's five entries again and again, past the size searched on two threads, with a
+  // number in each description so that halves cannot be mixed up unseen.
+  const Book small = SearchBook();
+  Book book = small;
+  book.journal = JournalList();
+  constexpr std::size_t kRepeats = 30'001;
+  for (std::size_t r = 0; r < kRepeats; ++r) {
+    for (std::size_t k = 0; k < small.journal.size(); ++k) {
+      JournalEntry entry = small.journal[k].ToEntry();
+      entry.description += " " + std::to_string(r);
+      book.journal.AppendUnsorted(entry.View());
+    }
+  }
+  for (const JournalQuery& query : {Q("サクラ"), Q("abc", "", "2004/06/01"), Q("", "普通預金"), Q("支払 1500")}) {
+    JournalSearch search;
+    search.SetQuery(query);
+    std::vector<std::size_t> onePass;
+    for (std::size_t i = 0; i < book.journal.size(); ++i) {
+      if (search.Matches(book.journal[i])) onePass.push_back(i);
+    }
+    EXPECT_FALSE(onePass.empty()) << query.text;
+    EXPECT_EQ(search.Find(book.journal), onePass) << query.text;
+  }
+}
+
 TEST(JournalSearch, AnEntryWithAnUnreadableDateIsOutsideEveryRange) {
   Book book = SearchBook();
   book.journal.Change(0, [](JournalEntry& e) { e.date = "not a date"; });
