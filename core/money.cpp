@@ -14,18 +14,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string GroupThousands(std::uint64_t whole) {
-  std::string digits = std::to_string(whole);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  const std::size_t lead = digits.size() % 3;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (i - lead) % 3 == 0 && i >= lead) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
-
 // The number test; tooLarge (when given) tells a well-formed number outside the range apart.
 std::optional<Money> Parse(std::string_view text, bool* tooLarge) {
   std::string_view s = Trim(text);
@@ -122,14 +110,31 @@ Money MoneyOrZero(std::string_view text) {
   return ParseMoney(text).value_or(0);
 }
 
-std::string FormatMoney(Money value) {
-  const bool negative = value < 0;
+void FormatMoneyInto(Money value, std::string& out) {
+  bool negative = value < 0;
   // Work in unsigned magnitude so that the most negative value cannot overflow.
   const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::uint64_t whole = magnitude / kMoneyScale;
   if (magnitude % kMoneyScale >= kMoneyScale / 2) ++whole;  // halves away from zero
-  if (whole == 0) return "0";
-  return (negative ? "-" : "") + GroupThousands(whole);
+  if (whole == 0) negative = false;  // "0", never "-0"
+  // Digits from the right, a comma before every third.
+  char text[32];
+  char* at = std::end(text);
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--at = ',';
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+    ++digits;
+  } while (whole != 0);
+  if (negative) *--at = '-';
+  out.assign(at, static_cast<std::size_t>(std::end(text) - at));
+}
+
+std::string FormatMoney(Money value) {
+  std::string out;
+  FormatMoneyInto(value, out);
+  return out;
 }
 
 std::string MoneyToPlainText(Money value) {

@@ -28,6 +28,8 @@ Money MoneyOrZero(std::string_view text);
 
 // "#,##0": thousands separators, no decimals, halves away from zero, "0" never "-0".
 std::string FormatMoney(Money value);
+// The same into out, whose memory it reuses.
+void FormatMoneyInto(Money value, std::string& out);
 
 // Plain decimal for the book file: "-2500.5", "1500000", "0".
 std::string MoneyToPlainText(Money value);

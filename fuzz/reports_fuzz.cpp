@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -71,10 +72,26 @@ void RunReports(const Book& book) {
         sink += ReportToTsv(view).size();
       }
       request.kind = ReportKind::AllLedgers;
-      WalkAllLedgers(book, request, [&](const LedgerVisit& v) {
-        sink += ReportBodyToTsv(*v.view).size() + (v.toOutput ? 1 : 0);
+      std::string walked;
+      const ReportOutcome walk = WalkAllLedgers(book, request, [&](const LedgerVisit& v) {
+        walked += v.toOutput ? "+" : "-";
+        AppendReportBodyTsv(walked, *v.view);
         return true;
       });
+      // Made on two threads, the same text in the same order.
+      std::string rendered;
+      const ReportOutcome render = RenderAllLedgers(
+          book, request,
+          [](const LedgerVisit& v, std::string& out) {
+            out += v.toOutput ? "+" : "-";
+            AppendReportBodyTsv(out, *v.view);
+          },
+          [&](std::string& text) {
+            rendered += text;
+            return true;
+          });
+      if (render.error != walk.error || rendered != walked) std::abort();
+      sink += walked.size();
     }
   }
   gSink = sink;

@@ -21,12 +21,12 @@ void AddJournalColumns(ReportView& view) {
 void AddJournalRow(const JournalRow& entry, Date fromDate, Date toDate, ReportView& view) {
   const std::optional<Date> date = ParseStoredDate(entry.date);
   if (!date || *date < fromDate || *date > toDate) return;
-  const std::size_t row = view.AddRow(std::string(entry.date));
-  view.SetCell(row, 1, std::string(entry.debitAccount));
-  view.SetCell(row, 2, std::string(entry.debitAmount), ParseMoney(entry.debitAmount));
-  view.SetCell(row, 3, std::string(entry.creditAccount));
-  view.SetCell(row, 4, std::string(entry.creditAmount), ParseMoney(entry.creditAmount));
-  view.SetCell(row, 5, std::string(entry.description));
+  const std::size_t row = view.AddRow(entry.date);
+  view.SetCell(row, 1, entry.debitAccount);
+  view.SetCell(row, 2, entry.debitAmount, ParseMoney(entry.debitAmount));
+  view.SetCell(row, 3, entry.creditAccount);
+  view.SetCell(row, 4, entry.creditAmount, ParseMoney(entry.creditAmount));
+  view.SetCell(row, 5, entry.description);
 }
 
 }  // namespace

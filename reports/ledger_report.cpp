@@ -167,9 +167,9 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
 
     if (debited) {
       const Money amount = posting.debitAmount;
-      const std::size_t row = view.AddRow(std::string(entry.date));
-      view.SetCell(row, kCounterAccount, std::string(entry.creditAccount));
-      view.SetCell(row, kDescription, std::string(entry.description));
+      const std::size_t row = view.AddRow(entry.date);
+      view.SetCell(row, kCounterAccount, entry.creditAccount);
+      view.SetCell(row, kDescription, entry.description);
       view.SetAmount(row, kDebit, amount);
       running = AddAmounts(running, ApplySign(debitSign, amount, account.name), account.name);
       view.SetAmount(row, kBalance, running);
@@ -177,9 +177,9 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
     }
     if (credited) {
       const Money amount = posting.creditAmount;
-      const std::size_t row = view.AddRow(std::string(entry.date));
-      view.SetCell(row, kCounterAccount, std::string(entry.debitAccount));
-      view.SetCell(row, kDescription, std::string(entry.description));
+      const std::size_t row = view.AddRow(entry.date);
+      view.SetCell(row, kCounterAccount, entry.debitAccount);
+      view.SetCell(row, kDescription, entry.description);
       view.SetAmount(row, kCredit, amount);
       running = AddAmounts(running, ApplySign(creditSign, amount, account.name), account.name);
       view.SetAmount(row, kBalance, running);

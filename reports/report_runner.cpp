@@ -2,8 +2,11 @@
 // by account in one journal pass, so it costs one pass instead of one per account.
 #include "reports/report_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <new>
+#include <system_error>
 #include <span>
 #include <vector>
 
@@ -70,69 +73,154 @@ ReportOutcome BuildReport(const Book& book, const ReportRequest& request, Report
   }
 }
 
-ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
-                             const std::function<bool(const LedgerVisit& visit)>& visit) {
-  const AccountTable& accounts = book.accounts;
-  const BalanceTotals before = AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1));
+namespace {
 
-  // Postings of the period by account, in journal order. A posting belongs to the first record
-  // of its name, the one BuildAccountLedger would use; an entry naming one account on both
-  // sides is listed once, and the ledger writes its two rows.
-  // All postings lie in one array, account after account: a first pass counts them, so the
-  // second writes each where it belongs and nothing grows or moves.
-  const EntryAccountFinder finder(accounts);
-  const AccountNameIndex index(accounts);
-  const JournalList& journal = book.journal;
-  const auto eachPosting = [&](const auto& post) {
-    StoredDateReader dates;
-    for (std::size_t e = 0; e < journal.size(); ++e) {
-      const JournalRow entry = journal[e];
-      const std::optional<Date> date = dates.Read(entry.date);
-      if (!date || *date < request.fromDate || *date > request.toDate) continue;
-      const std::int16_t d = finder.Debit(entry);
-      const std::int16_t c = finder.Credit(entry);
-      // The sides an account's ledger writes are those naming its first record.
-      if (d >= 0) post(static_cast<std::size_t>(d), entry, e, *date, true, c == d);
-      if (c >= 0 && c != d) post(static_cast<std::size_t>(c), entry, e, *date, false, true);
-    }
-  };
-  std::vector<std::size_t> ends(accounts.size() + 1, 0);
-  eachPosting([&](std::size_t account, const JournalRow&, std::size_t, Date, bool, bool) { ++ends[account + 1]; });
-  for (std::size_t i = 1; i < ends.size(); ++i) ends[i] += ends[i - 1];
-  // Every place is written exactly once, so the room is left uninitialised until then.
-  const LargeMemory room = AllocateLarge(ends.back() * sizeof(LedgerPosting));
-  auto* const postings = static_cast<LedgerPosting*>(room.get());
-  std::vector<std::size_t> next(ends.begin(), ends.end() - 1);
-  eachPosting([&](std::size_t account, const JournalRow& entry, std::size_t e, Date date, bool debited, bool credited) {
-    new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(entry, e, date, debited, credited));
-  });
-  std::vector<std::span<const LedgerPosting>> byAccount(accounts.size());
-  for (std::size_t i = 0; i < accounts.size(); ++i)
-    byAccount[i] = std::span<const LedgerPosting>(postings + ends[i], ends[i + 1] - ends[i]);
-
-  ReportView view;
-  // Checked for every account before the first is visited, so that nothing is output at all.
-  try {
+// The postings of every account's ledger for a request, found in one journal pass, and the
+// check that no ledger's sum leaves the money range; then any account's ledger on request.
+class AllLedgers {
+ public:
+  AllLedgers(const Book& book, const ReportRequest& request)
+      : book_(book), request_(request), before_(AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1))) {
+    const AccountTable& accounts = book.accounts;
+    // Postings of the period by account, in journal order. A posting belongs to the first record
+    // of its name, the one BuildAccountLedger would use; an entry naming one account on both
+    // sides is listed once, and the ledger writes its two rows.
+    // All postings lie in one array, account after account: a first pass counts them, so the
+    // second writes each where it belongs and nothing grows or moves.
+    const EntryAccountFinder finder(accounts);
+    const JournalList& journal = book.journal;
+    const auto eachPosting = [&](const auto& post) {
+      StoredDateReader dates;
+      for (std::size_t e = 0; e < journal.size(); ++e) {
+        const JournalRow entry = journal[e];
+        const std::optional<Date> date = dates.Read(entry.date);
+        if (!date || *date < request.fromDate || *date > request.toDate) continue;
+        const std::int16_t d = finder.Debit(entry);
+        const std::int16_t c = finder.Credit(entry);
+        // The sides an account's ledger writes are those naming its first record.
+        if (d >= 0) post(static_cast<std::size_t>(d), entry, e, *date, true, c == d);
+        if (c >= 0 && c != d) post(static_cast<std::size_t>(c), entry, e, *date, false, true);
+      }
+    };
+    std::vector<std::size_t> ends(accounts.size() + 1, 0);
+    eachPosting([&](std::size_t account, const JournalRow&, std::size_t, Date, bool, bool) { ++ends[account + 1]; });
+    for (std::size_t i = 1; i < ends.size(); ++i) ends[i] += ends[i - 1];
+    // Every place is written exactly once, so the room is left uninitialised until then.
+    room_ = AllocateLarge(ends.back() * sizeof(LedgerPosting));
+    auto* const postings = static_cast<LedgerPosting*>(room_.get());
+    std::vector<std::size_t> next(ends.begin(), ends.end() - 1);
+    eachPosting([&](std::size_t account, const JournalRow& entry, std::size_t e, Date date, bool debited, bool credited) {
+      new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(entry, e, date, debited, credited));
+    });
+    byAccount_.resize(accounts.size());
+    for (std::size_t i = 0; i < accounts.size(); ++i)
+      byAccount_[i] = std::span<const LedgerPosting>(postings + ends[i], ends[i + 1] - ends[i]);
+    const AccountNameIndex index(accounts);
+    owners_.resize(accounts.size());
     for (std::size_t i = 0; i < accounts.size(); ++i) {
-      if (before[i].outOfRange) throw SumOutOfRange(accounts[i].name);
-      if (LedgerSumsSurelyFit(before[i].balance, byAccount[i])) continue;
-      view.Clear();
-      WriteAccountLedger(journal, accounts[i], before[i].balance, before[i].postingCount, byAccount[i], request.periodKind,
-                         request.carryForward, request.printEmpty, view);
+      const std::int16_t first = index.Find(accounts[i].name);
+      owners_[i] = first >= 0 ? static_cast<std::size_t>(first) : i;
     }
-  } catch (const SumOutOfRange& e) {
-    return Stopped(e);
   }
 
-  for (std::size_t i = 0; i < accounts.size(); ++i) {
-    const std::int16_t first = index.Find(accounts[i].name);
-    const std::size_t owner = first >= 0 ? static_cast<std::size_t>(first) : i;
+  // Checked for every account before the first is visited, so that nothing is output at all.
+  ReportOutcome CheckSums() const {
+    const AccountTable& accounts = book_.accounts;
+    ReportView view;
+    try {
+      for (std::size_t i = 0; i < accounts.size(); ++i) {
+        if (before_[i].outOfRange) throw SumOutOfRange(accounts[i].name);
+        if (LedgerSumsSurelyFit(before_[i].balance, byAccount_[i])) continue;
+        view.Clear();
+        WriteAccountLedger(book_.journal, accounts[i], before_[i].balance, before_[i].postingCount, byAccount_[i],
+                           request_.periodKind, request_.carryForward, request_.printEmpty, view);
+      }
+    } catch (const SumOutOfRange& e) {
+      return Stopped(e);
+    }
+    return ReportOutcome{true, {}};
+  }
+
+  // Account i's ledger into view; whether it is to be output. Safe on several threads at once,
+  // each with a view of its own.
+  LedgerVisit Visit(std::size_t i, ReportView& view) const {
+    const AccountTable& accounts = book_.accounts;
+    const std::size_t owner = owners_[i];
     view.Clear();
-    const bool toOutput = WriteAccountLedger(journal, accounts[owner], before[owner].balance, before[owner].postingCount,
-                                             byAccount[owner], request.periodKind, request.carryForward,
-                                             request.printEmpty, view);
-    const LedgerVisit v{i, accounts.size(), &accounts[i], toOutput, &view};
-    if (!visit(v)) break;
+    const bool toOutput = WriteAccountLedger(book_.journal, accounts[owner], before_[owner].balance,
+                                             before_[owner].postingCount, byAccount_[owner], request_.periodKind,
+                                             request_.carryForward, request_.printEmpty, view);
+    return LedgerVisit{i, accounts.size(), &accounts[i], toOutput, &view};
+  }
+
+  std::size_t PostingCount(std::size_t i) const { return byAccount_[owners_[i]].size(); }
+
+ private:
+  const Book& book_;
+  const ReportRequest& request_;
+  const BalanceTotals before_;
+  LargeMemory room_;
+  std::vector<std::span<const LedgerPosting>> byAccount_;
+  std::vector<std::size_t> owners_;  // the first record of each account's name, whose ledger it shows
+};
+
+}  // namespace
+
+ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
+                             const std::function<bool(const LedgerVisit& visit)>& visit) {
+  const AllLedgers ledgers(book, request);
+  if (ReportOutcome checked = ledgers.CheckSums(); !checked.error.empty()) return checked;
+  ReportView view;
+  for (std::size_t i = 0; i < book.accounts.size(); ++i) {
+    if (!visit(ledgers.Visit(i, view))) break;
+  }
+  return ReportOutcome{true, {}};
+}
+
+ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, const LedgerRender& render,
+                               const std::function<bool(std::string& text)>& emit) {
+  const AllLedgers ledgers(book, request);
+  if (ReportOutcome checked = ledgers.CheckSums(); !checked.error.empty()) return checked;
+
+  // Accounts in runs of about equal postings; two runs at a time, one on each thread, then
+  // their texts in order. Enough runs that the two of a pair are near in size.
+  const std::size_t accounts = book.accounts.size();
+  std::size_t postings = 0;
+  for (std::size_t i = 0; i < accounts; ++i) postings += ledgers.PostingCount(i);
+  const std::size_t perRun = std::max<std::size_t>(postings / kLedgerRuns, 1);
+  std::vector<std::size_t> runEnds;
+  for (std::size_t i = 0, inRun = 0; i < accounts; ++i) {
+    inRun += ledgers.PostingCount(i) + 1;
+    if (inRun >= perRun || i + 1 == accounts) {
+      runEnds.push_back(i + 1);
+      inRun = 0;
+    }
+  }
+  ReportView views[2];
+  std::string texts[2];
+  const auto renderRun = [&](std::size_t run, int slot) {
+    texts[slot].clear();
+    for (std::size_t i = run == 0 ? 0 : runEnds[run - 1]; i < runEnds[run]; ++i)
+      render(ledgers.Visit(i, views[slot]), texts[slot]);
+  };
+  for (std::size_t run = 0; run < runEnds.size(); run += 2) {
+    const bool pair = run + 1 < runEnds.size();
+    std::future<void> second;
+    if (pair) {
+      try {
+        second = std::async(std::launch::async, renderRun, run + 1, 1);
+      } catch (const std::system_error&) {
+        // no thread to be had: the second run waits its turn below
+      }
+    }
+    renderRun(run, 0);
+    if (second.valid()) {
+      second.get();
+    } else if (pair) {
+      renderRun(run + 1, 1);
+    }
+    if (!emit(texts[0])) break;
+    if (pair && !emit(texts[1])) break;
   }
   return ReportOutcome{true, {}};
 }

@@ -41,6 +41,18 @@ struct LedgerVisit {
 ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
                              const std::function<bool(const LedgerVisit& visit)>& visit);
 
+// The text of one account's ledger, appended to out: called for every account, in turn on
+// either of two threads, each with a view and an out of its own.
+using LedgerRender = std::function<void(const LedgerVisit& visit, std::string& out)>;
+
+// The all-accounts ledger as text: render makes each account's, two runs of accounts at a time
+// on two threads, and emit takes the texts in account order (return false to stop). Stops with
+// the error before anything is rendered, as WalkAllLedgers does.
+ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, const LedgerRender& render,
+                               const std::function<bool(std::string& text)>& emit);
+// Runs of accounts RenderAllLedgers makes, of about equal postings.
+inline constexpr std::size_t kLedgerRuns = 32;
+
 // What WalkAllLedgers reports for request, without writing a ledger: the error when a sum would
 // leave the money range, else built. Only a book whose amounts come near the range's end costs
 // more than one journal pass.

@@ -7,10 +7,17 @@ namespace tallimo {
 namespace {
 
 void AppendCell(std::string& out, const std::string& text) {
-  for (const char c : text) out.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+  const std::size_t at = out.size();
+  out.append(text);
+  for (std::size_t i = at; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '\t' || c == '\n' || c == '\r') out[i] = ' ';
+  }
 }
 
-void AppendBody(std::string& out, const ReportView& view) {
+}  // namespace
+
+void AppendReportBodyTsv(std::string& out, const ReportView& view) {
   const std::size_t columns = view.ColumnCount();
   for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out.push_back('\t');
@@ -26,19 +33,17 @@ void AppendBody(std::string& out, const ReportView& view) {
   }
 }
 
-}  // namespace
-
 std::string ReportToTsv(const ReportView& view) {
   std::string out;
   AppendCell(out, view.Caption());
   out.push_back('\n');
-  AppendBody(out, view);
+  AppendReportBodyTsv(out, view);
   return out;
 }
 
 std::string ReportBodyToTsv(const ReportView& view) {
   std::string out;
-  AppendBody(out, view);
+  AppendReportBodyTsv(out, view);
   return out;
 }
 

@@ -12,5 +12,7 @@ std::string ReportToTsv(const ReportView& view);
 
 // Header line and rows, without the caption: one account's block of the all-ledgers output.
 std::string ReportBodyToTsv(const ReportView& view);
+// The same, appended to out.
+void AppendReportBodyTsv(std::string& out, const ReportView& view);
 
 }  // namespace tallimo

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,19 +85,28 @@ struct ReportCell {
 
 class ReportView {
  public:
-  void Clear();  // columns and rows; the caption stays
+  ReportView() = default;
+  // A copy holds the rows, not the room kept for reuse.
+  ReportView(const ReportView& other);
+  ReportView& operator=(const ReportView& other);
+  ReportView(ReportView&&) noexcept = default;
+  ReportView& operator=(ReportView&&) noexcept = default;
+
+  // Columns and rows; the caption stays. The rows' room is kept, so a view cleared and filled
+  // again (a ledger for each account) reuses its texts' memory.
+  void Clear();
   void AddColumn(std::string header, Align align, std::optional<int> widthTwips = std::nullopt);
   // Adds a row with its first-column text; returns its 1-based row number.
-  std::size_t AddRow(std::string text, RowKind kind = RowKind::Detail);
+  std::size_t AddRow(std::string_view text, RowKind kind = RowKind::Detail);
   // Room for this many rows in all, when a builder knows it beforehand.
-  void ReserveRows(std::size_t count) { rows_.reserve(count); }
+  void ReserveRows(std::size_t count);
   // Sets SubItems(subItem) (1-based further column) of a 1-based row; value is the figure of an amount.
-  void SetCell(std::size_t row, std::size_t subItem, std::string text, std::optional<Money> value = std::nullopt);
+  void SetCell(std::size_t row, std::size_t subItem, std::string_view text, std::optional<Money> value = std::nullopt);
   // An amount cell: the "#,##0" text and the figure.
   void SetAmount(std::size_t row, std::size_t subItem, Money value);
 
   std::size_t ColumnCount() const { return columns_.size(); }
-  std::size_t RowCount() const { return rows_.size(); }
+  std::size_t RowCount() const { return kinds_.size(); }
   const ReportColumn& Column(std::size_t index0) const { return columns_[index0]; }
   const std::vector<ReportColumn>& Columns() const { return columns_; }
   // Cell text by 1-based row and 0-based column (0 is Text).
@@ -110,12 +120,18 @@ class ReportView {
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
 
  private:
-  struct Row {
-    RowKind kind = RowKind::Detail;
-    std::vector<ReportCell> cells;  // ColumnCount() cells
-  };
+  // The cell of a 1-based row and a 0-based column; nullptr out of range.
+  ReportCell* CellAt(std::size_t row, std::size_t column);
+  const ReportCell* CellAt(std::size_t row, std::size_t column) const;
+  // Lays the rows out again with room for the columns there are now.
+  void Widen();
+
   std::vector<ReportColumn> columns_;
-  std::vector<Row> rows_;
+  std::vector<RowKind> kinds_;     // one per row
+  // Row after row, width_ cells each: max(1, ColumnCount()). Cells past the last row are room
+  // kept from before a Clear, their texts' memory with them.
+  std::vector<ReportCell> cells_;
+  std::size_t width_ = 1;
   std::string caption_;
 };
 

@@ -158,13 +158,16 @@ std::optional<ReportKind> ReportKindByName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Failure> WriteOut(std::string text) {
+// Made terminal-safe in place: the caller may fill text again, in the memory it has.
+std::optional<Failure> WriteOutInPlace(std::string& text) {
   MakeTerminalSafe(text);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
     return Failure{kDataError, msg::kCliOutputUnwritable};
   }
   return std::nullopt;
 }
+
+std::optional<Failure> WriteOut(std::string text) { return WriteOutInPlace(text); }
 
 // The page engine's A4 pages, as the program prints them.
 std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, const std::string& file,
@@ -270,9 +273,15 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
     return WriteWorkbook(book, request, *options.output, format, warn);
 
   if (*kind == ReportKind::AllLedgers) {
+    // Each account to be output as its name in brackets and its ledger's rows.
+    const LedgerRender render = [](const LedgerVisit& v, std::string& out) {
+      if (!v.toOutput) return;
+      out.append("[").append(v.account->name).append("]\n");
+      AppendReportBodyTsv(out, *v.view);
+    };
     std::optional<Failure> failure;
-    const ReportOutcome walked = ForEachOutputLedger(book, request, [&](const AccountRecord& account, const ReportView& view) {
-      failure = WriteOut("[" + account.name + "]\n" + ReportBodyToTsv(view));
+    const ReportOutcome walked = RenderAllLedgers(book, request, render, [&](std::string& text) {
+      failure = WriteOutInPlace(text);
       return !failure;
     });
     if (!walked.error.empty()) return Failure{kDataError, walked.error};

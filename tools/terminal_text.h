@@ -1,6 +1,7 @@
 // Book text on its way to a terminal. A description may hold control characters (ESC [ 3 1 m
 // turns a terminal red); everything but tab and newline becomes U+FFFD on the way out.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +20,23 @@ inline std::size_t ControlCharacterAt(std::string_view text, std::size_t i) {
   return 0;
 }
 
+// Whether a byte may begin a control character: C0 but tab and newline, DEL, and 0xC2.
+inline constexpr std::array<bool, 256> kMayBeginControl = [] {
+  std::array<bool, 256> may{};
+  for (int c = 0; c < 0x20; ++c) may[c] = c != '\t' && c != '\n';
+  may[0x7F] = may[0xC2] = true;
+  return may;
+}();
+
 // In place; text without control characters (the usual case) is not copied.
 inline void MakeTerminalSafe(std::string& text) {
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   std::size_t i = 0;
+  // Eight bytes at a time past those that cannot begin one: a report is megabytes of them.
+  const auto mayBegin = [&](std::size_t at) { return kMayBeginControl[static_cast<unsigned char>(text[at])]; };
+  while (i + 8 <= text.size() && !(mayBegin(i) | mayBegin(i + 1) | mayBegin(i + 2) | mayBegin(i + 3) | mayBegin(i + 4) |
+                                   mayBegin(i + 5) | mayBegin(i + 6) | mayBegin(i + 7)))
+    i += 8;
   while (i < text.size() && ControlCharacterAt(text, i) == 0) ++i;
   if (i == text.size()) return;
   std::string out(text, 0, i);

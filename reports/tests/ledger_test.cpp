@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/checked_money.h"
 #include "reports/ledger_report.h"
 #include "reports/report_runner.h"
 #include "reports/report_tsv.h"
@@ -91,6 +92,76 @@ TEST(AllLedgers, WalkGivesTheOneAccountBuilderRowsAndAnswers) {
       EXPECT_EQ(visited, book.accounts.size());
     }
   }
+}
+
+// The all-accounts ledger made on two threads, runs of accounts at a time, must come out as the
+// walk gives it, account after account: a chart with more accounts than runs, duplicate names,
+// an empty record and idle accounts, over every period and option.
+TEST(AllLedgers, RenderedOnTwoThreadsTheyComeOutAsTheWalkInOrder) {
+  Book book = testing::LedgerBook();
+  for (int i = 0; i < 70; ++i) {
+    book.accounts.push_back(AccountRecord{"科目" + std::to_string(i), i % 2 ? "費用" : "資産", "", "", "7" + std::to_string(i),
+                                          (i % 3) * kMoneyScale, 0});
+  }
+  book.accounts.push_back(AccountRecord{"現金", "負債", "流動負債", "", "999", 123 * kMoneyScale, 0});
+  book.accounts.push_back(AccountRecord{});
+  RenumberAccounts(book.accounts);
+  for (int i = 0; i < 700; ++i) {
+    const std::string day = "2004/" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "/1" + std::to_string(i % 9);
+    const std::string amount = std::to_string(100 + i);
+    book.journal.Insert(JournalEntry{day, "科目" + std::to_string(i % 50), amount, i % 4 ? "現金" : "科目" + std::to_string(i % 7),
+                                     amount, "摘要" + std::to_string(i), day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + "000", -1, -1});
+  }
+  RecomputeAccountNumbers(book);
+  for (PeriodKind kind : {PeriodKind::AllDates, PeriodKind::AnyPeriod}) {
+    for (std::uint8_t options = 0; options < 4; ++options) {
+      ReportRequest request;
+      request.kind = ReportKind::AllLedgers;
+      request.periodKind = kind;
+      request.fromDate = kind == PeriodKind::AllDates ? OpenStartDate() : D("2004/06/01");
+      request.toDate = kind == PeriodKind::AllDates ? OpenEndDate() : D("2004/10/31");
+      request.carryForward = options & 1;
+      request.printEmpty = (options >> 1) & 1;
+      const auto text = [](const LedgerVisit& v, std::string& out) {
+        out += std::to_string(v.accountIndex) + (v.toOutput ? " out " : " idle ") + v.account->name + "\n";
+        AppendReportBodyTsv(out, *v.view);
+      };
+      std::string walked;
+      WalkAllLedgers(book, request, [&](const LedgerVisit& v) {
+        text(v, walked);
+        return true;
+      });
+      std::string rendered;
+      std::size_t emitted = 0;
+      const ReportOutcome outcome = RenderAllLedgers(book, request, text, [&](std::string& run) {
+        rendered += run;
+        ++emitted;
+        return true;
+      });
+      EXPECT_TRUE(outcome.built);
+      EXPECT_GT(emitted, 2u);
+      EXPECT_TRUE(rendered == walked) << int(options);
+      std::size_t calls = 0;
+      RenderAllLedgers(book, request, text, [&](std::string&) { return ++calls < 2; });
+      EXPECT_EQ(calls, 2u) << "emit stops the rendering";
+    }
+  }
+}
+
+TEST(AllLedgers, ASumOutOfRangeStopsTheRenderingBeforeAnyText) {
+  const Book book = testing::MakeBook({{"現金", "資産", "流動資産", "", "111", 0}, {"売上", "収益", "売上高", "", "411", 0}},
+                                      {{"2004/04/01", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", ""},
+                                       {"2004/04/02", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", ""}});
+  ReportRequest request;
+  request.kind = ReportKind::AllLedgers;
+  request.periodKind = PeriodKind::AllDates;
+  request.fromDate = OpenStartDate();
+  request.toDate = OpenEndDate();
+  int rendered = 0;
+  const ReportOutcome outcome = RenderAllLedgers(
+      book, request, [&](const LedgerVisit&, std::string&) { ++rendered; }, [](std::string&) { return true; });
+  EXPECT_EQ(outcome.error, SumOutOfRangeMessage("現金"));
+  EXPECT_EQ(rendered, 0);
 }
 
 TEST(AllLedgers, OutputCallbackSkipsIdleAccountsAndCanStop) {

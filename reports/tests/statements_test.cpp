@@ -1,6 +1,7 @@
 // The profit check's warning, the report runner's dispatch, and the TSV form of a view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,50 @@ TEST(ReportViewTest, CellsOutsideTheViewReadEmptyAndIgnoreWrites) {
   EXPECT_EQ(view.ColumnCount(), 0u);
   EXPECT_EQ(view.RowCount(), 0u);
   EXPECT_EQ(view.Caption(), "kept");
+}
+
+// A view cleared and filled again (one ledger after another) reuses its rows' memory; what it
+// shows must be only what was put in since, as in a new view, and a copy holds just that.
+TEST(ReportViewTest, AViewFilledAgainShowsOnlyItsNewRows) {
+  auto fill = [](ReportView& view, std::size_t columns, std::size_t rows, const std::string& tag) {
+    for (std::size_t c = 0; c < columns; ++c) view.AddColumn("c" + std::to_string(c), Align::Left);
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t row = view.AddRow(tag + std::to_string(r), r % 2 ? RowKind::Total : RowKind::Detail);
+      if (r % 3 == 0 && columns > 2) view.SetAmount(row, 2, static_cast<Money>(r) * kMoneyScale);
+      if (r % 3 == 1 && columns > 1) view.SetCell(row, columns - 1, tag + " long enough to leave the string's own room");
+    }
+  };
+  struct Step {
+    std::size_t columns;
+    std::size_t rows;
+  };
+  ReportView reused;
+  for (const Step& step : {Step{6, 50}, Step{3, 10}, Step{7, 80}, Step{0, 4}, Step{2, 0}, Step{6, 60}}) {
+    const std::string tag = "s" + std::to_string(step.columns) + "x" + std::to_string(step.rows) + "-";
+    reused.Clear();
+    fill(reused, step.columns, step.rows, tag);
+    ReportView fresh;
+    fill(fresh, step.columns, step.rows, tag);
+    ASSERT_EQ(reused.RowCount(), fresh.RowCount()) << tag;
+    ASSERT_EQ(reused.ColumnCount(), fresh.ColumnCount()) << tag;
+    EXPECT_EQ(ReportBodyToTsv(reused), ReportBodyToTsv(fresh)) << tag;
+    for (std::size_t r = 1; r <= fresh.RowCount(); ++r) {
+      EXPECT_EQ(reused.Kind(r), fresh.Kind(r)) << tag << r;
+      for (std::size_t c = 0; c < std::max<std::size_t>(1, fresh.ColumnCount()); ++c)
+        EXPECT_EQ(reused.CellValue(r, c), fresh.CellValue(r, c)) << tag << r << "," << c;
+    }
+    const ReportView copy = reused;
+    EXPECT_EQ(ReportBodyToTsv(copy), ReportBodyToTsv(fresh)) << tag;
+  }
+  // A column added after the rows gives each of them an empty cell, the rows keep theirs.
+  ReportView late;
+  late.AddRow("first");
+  late.AddRow("second");
+  late.SetCell(2, 1, "ignored: there is no second column yet");
+  late.AddColumn("a", Align::Left);
+  late.AddColumn("b", Align::Left);
+  late.SetCell(2, 1, "b2");
+  EXPECT_EQ(ReportBodyToTsv(late), "a\tb\nfirst\t\nsecond\tb2\n");
 }
 
 }  // namespace
