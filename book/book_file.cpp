@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -364,10 +365,31 @@ class BookDecoder {
 
 // Puts texts into a buffer of space-filled records, refusing any text the field cannot
 // hold exactly. The first refusal is kept as the reason shown to the user.
+// Whether every byte is below 0x80, eight at a time.
+bool IsAscii(std::string_view text) {
+  std::size_t i = 0;
+  std::uint64_t high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ULL) == 0;
+}
+
 class RecordWriter {
  public:
-  RecordWriter(std::string& bytes, const std::unordered_map<std::string, std::vector<OriginalField>>& originals)
-      : bytes_(bytes), originals_(originals.empty() ? nullptr : &originals) {}
+  // bytes holds the records from firstRecord on.
+  RecordWriter(std::string& bytes, const std::unordered_map<std::string, std::vector<OriginalField>>& originals,
+               std::size_t firstRecord = 1)
+      : bytes_(&bytes), firstRecord_(firstRecord), originals_(originals.empty() ? nullptr : &originals) {}
+
+  // Writes into other records from here on.
+  void Target(std::string& bytes, std::size_t firstRecord) {
+    bytes_ = &bytes;
+    firstRecord_ = firstRecord;
+  }
 
   // The key of the records that follow (see OriginalField).
   void SetContext(std::string_view context) { context_ = context; }
@@ -378,17 +400,26 @@ class RecordWriter {
     if (originals_ != nullptr) {
       // A text as the file gave it goes back as the file's bytes.
       if (const std::string* original = Original(text); original != nullptr && original->size() <= field.width) {
-        original->copy(bytes_.data() + (recordNumber - 1) * kRecordSize + field.offset, original->size());
+        original->copy(Place(recordNumber, field), original->size());
         return true;
       }
     }
+    char* const at = Place(recordNumber, field);
+    // Dates, amounts and keys are ASCII, which the code page holds byte for byte.
+    if (IsAscii(text) && text.size() <= field.width) {
+      text.copy(at, text.size());
+      return true;
+    }
+    // Straight into the field; only a text that does not go in is encoded again for the reason.
+    if (codec_.EncodeInto(text, at, field.width) != FieldCodec::kNoFit) return true;
+    std::memset(at, ' ', field.width);  // what was written of it is no part of the file
     if (!codec_.Encode(text, encoded_))
       return Refuse(where, label, text, "にはファイルに保存できない文字が含まれています。");
     if (encoded_.size() > field.width) {
       return Refuse(where, label, text,
                     "は長すぎて保存できません（" + std::to_string(field.width) + "バイトまで）。");
     }
-    encoded_.copy(bytes_.data() + (recordNumber - 1) * kRecordSize + field.offset, encoded_.size());
+    encoded_.copy(at, encoded_.size());
     return true;
   }
 
@@ -419,7 +450,12 @@ class RecordWriter {
     return false;
   }
 
-  std::string& bytes_;
+  char* Place(std::size_t recordNumber, Field field) {
+    return bytes_->data() + (recordNumber - firstRecord_) * kRecordSize + field.offset;
+  }
+
+  std::string* bytes_;
+  std::size_t firstRecord_;
   const std::unordered_map<std::string, std::vector<OriginalField>>* originals_;
   std::unordered_map<const std::vector<OriginalField>*, std::vector<bool>> used_;
   std::string context_;
@@ -436,33 +472,30 @@ SaveOutcome Failed(std::string reason) {
   return outcome;
 }
 
-SaveOutcome EncodeBook(const Book& book, std::string& out) {
-  if (book.accounts.size() > kMaxAccounts) {
-    SaveOutcome outcome = Failed(msg::kTooManyAccounts);
-    outcome.tooManyAccounts = true;
-    return outcome;
-  }
-  // The table is never empty; should it be, the file still gets its one empty record.
-  static const AccountTable kEmptyTable{AccountRecord{}};
-  const AccountTable& accounts = book.accounts.empty() ? kEmptyTable : book.accounts;
-  const std::size_t entryCount = book.journal.size();
-  const std::size_t recordCount =
-      entryCount > 0 ? kFirstEntryRecord - 1 + entryCount : kFirstAccountRecord - 1 + accounts.size();
+// From this many entries a second thread encodes half of them.
+constexpr std::size_t kEntriesEncodedInTwo = 20'000;
 
-  // Room asked for first and advised to use huge pages before it is blank-filled: a large book's
-  // file is hundreds of megabytes, touched once.
-  std::string bytes;
-  bytes.reserve(recordCount * kRecordSize);
-  AdviseHugePages(bytes.data(), bytes.capacity());
-  bytes.assign(recordCount * kRecordSize, ' ');
-  RecordWriter writer(bytes, book.originalBytes);
+SaveOutcome TooManyAccounts() {
+  SaveOutcome outcome = Failed(msg::kTooManyAccounts);
+  outcome.tooManyAccounts = true;
+  return outcome;
+}
+
+// The table is never empty; should it be, the file still gets its one empty record.
+const AccountTable& AccountsToWrite(const Book& book) {
+  static const AccountTable kEmptyTable{AccountRecord{}};
+  return book.accounts.empty() ? kEmptyTable : book.accounts;
+}
+
+// The header and the account records; false at the first text that cannot be saved.
+bool EncodeHeadAndAccounts(const Book& book, RecordWriter& writer) {
+  const AccountTable& accounts = AccountsToWrite(book);
   const BasicInfo& info = book.info;
   bool ok = writer.Put(1, kHeaderFiscalPeriod, info.fiscalPeriod, "", "決算期") &&
             writer.Put(1, kHeaderAccountCount, std::to_string(accounts.size()), "", "勘定科目数") &&
             writer.Put(1, kHeaderFiscalYear, info.fiscalYear, "", "年度") &&
-            writer.Put(1, kHeaderEntryCount, std::to_string(entryCount), "", "仕訳数") &&
+            writer.Put(1, kHeaderEntryCount, std::to_string(book.journal.size()), "", "仕訳数") &&
             writer.Put(1, kHeaderCompanyName, info.companyName, "", "会社名");
-
   for (std::size_t i = 0; ok && i < accounts.size(); ++i) {
     const AccountRecord& account = accounts[i];
     const std::size_t record = kFirstAccountRecord + i;
@@ -475,8 +508,12 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
          writer.Put(record, kAccountCode, account.code, where, "コード") &&
          writer.Put(record, kAccountName, account.name, where, "勘定科目名");
   }
+  return ok;
+}
 
-  for (std::size_t n = 0; ok && n < entryCount; ++n) {
+// Entries [first, end) into their records; false at the first text that cannot be saved.
+bool EncodeEntries(const Book& book, RecordWriter& writer, std::size_t first, std::size_t end) {
+  for (std::size_t n = first; n < end; ++n) {
     const JournalRow entry = book.journal[n];
     const std::size_t record = kFirstEntryRecord + n;
     if (!book.originalBytes.empty()) writer.SetContext(entry.orderKey);
@@ -486,20 +523,74 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
       std::string where = "仕訳 " + std::to_string(n + 1) + " 行目の";
       return writer.Put(record, field, text, where, label);
     };
-    ok = put(kEntryDate, entry.date, "日付") && put(kEntryDebitAccount, entry.debitAccount, "借方") &&
-         put(kEntryDebitAmount, entry.debitAmount, "借方金額") &&
-         put(kEntryCreditAccount, entry.creditAccount, "貸方") &&
-         put(kEntryCreditAmount, entry.creditAmount, "貸方金額") &&
-         put(kEntryDescription, entry.description, "適用") && put(kEntryOrderKey, entry.orderKey, "優先番号");
+    if (!(put(kEntryDate, entry.date, "日付") && put(kEntryDebitAccount, entry.debitAccount, "借方") &&
+          put(kEntryDebitAmount, entry.debitAmount, "借方金額") && put(kEntryCreditAccount, entry.creditAccount, "貸方") &&
+          put(kEntryCreditAmount, entry.creditAmount, "貸方金額") && put(kEntryDescription, entry.description, "適用") &&
+          put(kEntryOrderKey, entry.orderKey, "優先番号")))
+      return false;
   }
-  if (!ok) return Failed(writer.reason());
+  return true;
+}
 
-  out = std::move(bytes);
+// The records before the entries: through the last account, or all 1000 when entries follow.
+std::size_t HeadRecordCount(const Book& book) {
+  return book.journal.empty() ? kFirstAccountRecord - 1 + AccountsToWrite(book).size() : kFirstEntryRecord - 1;
+}
+
+// Blank records, count of them.
+void BlankRecords(std::string& bytes, std::size_t count) { bytes.assign(count * kRecordSize, ' '); }
+
+SaveOutcome Saved() {
   SaveOutcome outcome;
   outcome.result = SaveResult::Saved;
   return outcome;
 }
 
+SaveOutcome EncodeBook(const Book& book, std::string& out) {
+  if (book.accounts.size() > kMaxAccounts) return TooManyAccounts();
+  const std::size_t entryCount = book.journal.size();
+  const std::size_t recordCount = HeadRecordCount(book) + entryCount;
+
+  // Room asked for first and advised to use huge pages before it is blank-filled: a large book's
+  // file is hundreds of megabytes, touched once.
+  std::string bytes;
+  bytes.reserve(recordCount * kRecordSize);
+  AdviseHugePages(bytes.data(), bytes.capacity());
+  BlankRecords(bytes, recordCount);
+  RecordWriter writer(bytes, book.originalBytes);
+  if (!EncodeHeadAndAccounts(book, writer)) return Failed(writer.reason());
+
+  // A large journal is encoded in two halves at once, each into its own records. Texts kept as
+  // the file's bytes are handed out in record order, so a book holding any is encoded in one pass.
+  bool ok = true;
+  if (entryCount >= kEntriesEncodedInTwo && book.originalBytes.empty()) {
+    const std::size_t half = entryCount / 2;
+    RecordWriter laterWriter(bytes, book.originalBytes);
+    std::future<bool> later;
+    try {
+      later = std::async(std::launch::async, [&] { return EncodeEntries(book, laterWriter, half, entryCount); });
+    } catch (const std::system_error&) {
+      // no thread to be had: one pass below
+    }
+    if (later.valid()) {
+      // The first text that cannot be saved is named, as one pass would find it.
+      const bool firstOk = EncodeEntries(book, writer, 0, half);
+      const bool laterOk = later.get();
+      if (!firstOk) return Failed(writer.reason());
+      if (!laterOk) return Failed(laterWriter.reason());
+    } else {
+      ok = EncodeEntries(book, writer, 0, entryCount);
+    }
+  } else {
+    ok = EncodeEntries(book, writer, 0, entryCount);
+  }
+  if (!ok) return Failed(writer.reason());
+  out = std::move(bytes);
+  return Saved();
+}
+
+// Entries per piece of a book encoded in pieces: a few megabytes, written while the next is made.
+constexpr std::size_t kEntriesPerPiece = 16'384;
 
 // The old book stays whole until the new one is complete on disk.
 SaveOutcome ReplaceFile(const std::string& path, std::string_view data) {
@@ -643,6 +734,49 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts) {
 
 std::string SaveErrorReason(const std::string& path, int error) {
   return "「" + path + "」に保存できませんでした（" + ErrorText(error) + "）。";
+}
+
+SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::string_view piece)>& take) {
+  if (book.accounts.size() > kMaxAccounts) return TooManyAccounts();
+  std::string piece;
+  BlankRecords(piece, HeadRecordCount(book));
+  RecordWriter writer(piece, book.originalBytes);
+  if (!EncodeHeadAndAccounts(book, writer)) return Failed(writer.reason());
+  if (!take(piece)) return SaveOutcome{};
+
+  // Piece after piece of entries, the next made on a second thread while the last is taken.
+  // Texts kept as the file's bytes are handed out in record order, by one writer in turn.
+  const std::size_t entryCount = book.journal.size();
+  const bool inTurn = !book.originalBytes.empty();
+  std::string pieces[2];
+  RecordWriter writers[2] = {RecordWriter(pieces[0], book.originalBytes), RecordWriter(pieces[1], book.originalBytes)};
+  const auto encode = [&](std::size_t first, int slot) {
+    const std::size_t end = std::min(entryCount, first + kEntriesPerPiece);
+    RecordWriter& pieceWriter = inTurn ? writer : writers[slot];
+    BlankRecords(pieces[slot], end - first);
+    pieceWriter.Target(pieces[slot], kFirstEntryRecord + first);
+    return EncodeEntries(book, pieceWriter, first, end);
+  };
+  std::future<bool> next;
+  bool nextOk = entryCount == 0 || encode(0, 0);
+  for (std::size_t first = 0, slot = 0; first < entryCount; first += kEntriesPerPiece, slot ^= 1) {
+    const bool thisOk = nextOk;
+    if (!thisOk) return Failed((inTurn ? writer : writers[slot]).reason());
+    const std::size_t following = first + kEntriesPerPiece;
+    if (following < entryCount) {
+      try {
+        if (!inTurn) next = std::async(std::launch::async, encode, following, static_cast<int>(slot ^ 1));
+      } catch (const std::system_error&) {
+        // no thread to be had: made below, after this piece is taken
+      }
+    }
+    if (!take(pieces[slot])) {
+      if (next.valid()) next.get();
+      return SaveOutcome{};
+    }
+    if (following < entryCount) nextOk = next.valid() ? next.get() : encode(following, static_cast<int>(slot ^ 1));
+  }
+  return Saved();
 }
 
 SaveOutcome WriteBookBytes(const Book& book, std::string& bytes) {

@@ -1,6 +1,7 @@
 // The .tlmo book file: fixed 252-byte records in code page 932 (header, accounts from
 // record 11, journal entries from record 1001). File level only; dialogs belong to the window.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path);
 // The file's bytes for a book, with the same checks as WriteBookFile; bytes is filled only
 // on success. For tests and the fuzz target, which compare bytes without touching a disk.
 SaveOutcome WriteBookBytes(const Book& book, std::string& bytes);
+
+// The same bytes handed to take a piece at a time, in file order, with the same checks: on a
+// text that cannot be saved nothing more is taken and the outcome says why. The next piece is
+// made on a second thread while take has the last, and no piece is more than a few megabytes,
+// so a large book is written while it is encoded and never sits whole in memory. When take
+// answers false the outcome is a failure without a reason.
+SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::string_view piece)>& take);
 
 // The reason shown for a failed write of path: "「path」に保存できませんでした（ディスクがいっぱいです）。".
 std::string SaveErrorReason(const std::string& path, int error);

@@ -52,25 +52,49 @@ SaveOutcome Refused(SaveProblem problem, std::string reason) {
 }  // namespace
 
 // Four independent lanes of 8-byte words keep the multiplier busy: several gigabytes a second.
-std::uint64_t ContentHash(std::string_view bytes) {
-  std::uint64_t lanes[4] = {1, 2, 3, 4};
-  const std::uint64_t total = bytes.size();
+void ContentHasher::Add(std::string_view bytes) {
+  total_ += bytes.size();
+  if (carried_ > 0) {
+    const std::size_t taken = std::min(bytes.size(), sizeof carry_ - carried_);
+    std::memcpy(carry_ + carried_, bytes.data(), taken);
+    carried_ += taken;
+    bytes.remove_prefix(taken);
+    if (carried_ < sizeof carry_) return;
+    AddBlock(carry_);
+    carried_ = 0;
+  }
   while (bytes.size() >= 32) {
-    std::uint64_t words[4];
-    std::memcpy(words, bytes.data(), 32);
-    for (int i = 0; i < 4; ++i) lanes[i] = Mix(lanes[i], words[i]);
+    AddBlock(bytes.data());
     bytes.remove_prefix(32);
   }
-  std::uint64_t h = total * kMultiplier;
-  for (std::uint64_t lane : lanes) h = Mix(h, lane);
-  while (!bytes.empty()) {
+  std::memcpy(carry_, bytes.data(), bytes.size());
+  carried_ = bytes.size();
+}
+
+void ContentHasher::AddBlock(const char* block) {
+  std::uint64_t words[4];
+  std::memcpy(words, block, 32);
+  for (int i = 0; i < 4; ++i) lanes_[i] = Mix(lanes_[i], words[i]);
+}
+
+std::uint64_t ContentHasher::Finish() const {
+  std::uint64_t h = total_ * kMultiplier;
+  for (std::uint64_t lane : lanes_) h = Mix(h, lane);
+  std::string_view rest(carry_, carried_);
+  while (!rest.empty()) {
     std::uint64_t word = 0;
-    const std::size_t n = std::min<std::size_t>(8, bytes.size());
-    std::memcpy(&word, bytes.data(), n);
+    const std::size_t n = std::min<std::size_t>(8, rest.size());
+    std::memcpy(&word, rest.data(), n);
     h = Mix(h, word);
-    bytes.remove_prefix(n);
+    rest.remove_prefix(n);
   }
   return h ^ (h >> 29);
+}
+
+std::uint64_t ContentHash(std::string_view bytes) {
+  ContentHasher hasher;
+  hasher.Add(bytes);
+  return hasher.Finish();
 }
 
 std::optional<DiskStamp> ReadDiskStamp(const std::string& path) {
@@ -113,9 +137,9 @@ bool IsReadOnlyFile(const std::string& path) {
   return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
 }
 
-OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp) {
+OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp, BookFileFacts* facts) {
   const std::optional<DiskStamp> before = ReadDiskStamp(path);
-  OpenOutcome outcome = ReadBookFile(path, out);
+  OpenOutcome outcome = ReadBookFile(path, out, facts);
   if (outcome.ok) {
     stamp = before;
     RemoveLeftoverTemporaryFiles(path);
@@ -126,28 +150,51 @@ OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskS
 SaveOutcome SaveBookFile(const Book& book, const std::string& path, const GuardedSave& guard,
                          std::optional<DiskStamp>& stamp) {
   try {
-    std::string bytes;
-    SaveOutcome outcome = WriteBookBytes(book, bytes);
-    if (outcome.result != SaveResult::Saved) return outcome;
-
-    if (IsReadOnlyFile(path))
+    // A text that cannot be saved is named before anything else, as it always was. The book is
+    // written while it is encoded, so that is known for sure only when all went well; on any
+    // other failure the whole book is encoded once more to see whether one would have been.
+    const auto unsavableText = [&book]() -> std::optional<SaveOutcome> {
+      std::string bytes;
+      SaveOutcome encoded = WriteBookBytes(book, bytes);
+      if (encoded.result != SaveResult::Saved) return encoded;
+      return std::nullopt;
+    };
+    if (IsReadOnlyFile(path)) {
+      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
       return Refused(SaveProblem::ReadOnly, "「" + path + "」は読み取り専用のため上書きできません。");
+    }
     if (guard.expected && !guard.overwriteChanged && ::access(path.c_str(), F_OK) == 0 &&
         !FileUnchanged(path, *guard.expected)) {
+      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
       return Refused(SaveProblem::ChangedOnDisk, "「" + path + "」は読み込んだ後にほかのプログラムで変更されています。");
     }
     RemoveLeftoverTemporaryFiles(path);
-    // A backup that cannot be made does not stop the save: the book itself is still replaced safely.
-    if (!guard.dataDirectory.empty() && ::access(path.c_str(), F_OK) == 0) KeepBackup(path, guard.dataDirectory);
-    if (const int error = ReplaceFileContents(path, bytes); error != 0)
+
+    ContentHasher hasher;
+    SaveOutcome encoded;
+    const int error = ReplaceFileContentsFrom(path, [&](const PieceWriter& write) {
+      encoded = EncodeBookInPieces(book, [&](std::string_view piece) {
+        hasher.Add(piece);
+        return write(piece);
+      });
+      if (encoded.result != SaveResult::Saved) return false;
+      // The old file is still whole until the new one is renamed over it. A backup that cannot
+      // be made does not stop the save: the book itself is still replaced safely.
+      if (!guard.dataDirectory.empty() && ::access(path.c_str(), F_OK) == 0) KeepBackup(path, guard.dataDirectory);
+      return true;
+    });
+    if (encoded.result != SaveResult::Saved && (!encoded.reason.empty() || encoded.tooManyAccounts)) return encoded;
+    if (error != 0) {
+      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
       return Refused(SaveProblem::Other, SaveErrorReason(path, error));
+    }
 
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
-      stamp = StampOf(info, ContentHash(bytes));
+      stamp = StampOf(info, hasher.Finish());
     else
       stamp.reset();
-    return outcome;
+    return encoded;
   } catch (const std::exception&) {
     return Refused(SaveProblem::Other, msg::kSaveOutOfMemory);
   }

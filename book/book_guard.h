@@ -24,6 +24,20 @@ struct DiskStamp {
 };
 
 std::uint64_t ContentHash(std::string_view bytes);
+
+// The same hash of bytes given in pieces of any size.
+class ContentHasher {
+ public:
+  void Add(std::string_view bytes);
+  std::uint64_t Finish() const;
+
+ private:
+  void AddBlock(const char* block);  // 32 bytes
+  std::uint64_t lanes_[4] = {1, 2, 3, 4};
+  std::uint64_t total_ = 0;
+  char carry_[32] = {};
+  std::size_t carried_ = 0;
+};
 // The file's stamp; nullopt when it cannot be read (missing, not a regular file).
 std::optional<DiskStamp> ReadDiskStamp(const std::string& path);
 // True when the file at path still holds what expected describes; false also when it is gone.
@@ -32,9 +46,10 @@ bool FileUnchanged(const std::string& path, const DiskStamp& expected);
 // True when a file is at path and this user may not write it.
 bool IsReadOnlyFile(const std::string& path);
 
-// Opens as ReadBookFile does; on success also stamps the file and removes temporary files that
-// dead processes left beside it.
-OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp);
+// Opens as ReadBookFile does (facts too, when given); on success also stamps the file and removes
+// temporary files that dead processes left beside it.
+OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp,
+                         BookFileFacts* facts = nullptr);
 
 struct GuardedSave {
   // The stamp of path as opened or last saved; with it, a file that changed since is not

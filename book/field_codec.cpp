@@ -105,12 +105,13 @@ std::size_t FieldCodec::DecodeInto(std::string_view cp932, char* out, bool& fait
   return length;
 }
 
-bool FieldCodec::Encode(std::string_view utf8, std::string& out) {
+template <typename Put>
+bool FieldCodec::EncodeWith(std::string_view utf8, Put put) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+      if (!put(std::uint32_t{1} << 24 | c)) return false;
       ++i;
       continue;
     }
@@ -136,10 +137,28 @@ bool FieldCodec::Encode(std::string_view utf8, std::string& out) {
     std::uint32_t& entry = toCp932_.At(codePoint);
     if (entry == kUnknown) entry = LearnEncoding(utf8.substr(i, length));
     if (entry == kInvalid) return false;
-    AppendPacked(entry, out);
+    if (!put(entry)) return false;
     i += length;
   }
   return true;
+}
+
+bool FieldCodec::Encode(std::string_view utf8, std::string& out) {
+  return EncodeWith(utf8, [&out](std::uint32_t packed) {
+    AppendPacked(packed, out);
+    return true;
+  });
+}
+
+std::size_t FieldCodec::EncodeInto(std::string_view utf8, char* out, std::size_t room) {
+  std::size_t used = 0;
+  const bool encoded = EncodeWith(utf8, [&](std::uint32_t packed) {
+    const std::size_t length = (packed >> 24) & 0x7F;
+    if (length > room - used) return false;
+    for (std::size_t k = 0; k < length; ++k) out[used++] = static_cast<char>((packed >> (8 * k)) & 0xFF);
+    return true;
+  });
+  return encoded ? used : kNoFit;
 }
 
 }  // namespace tallimo

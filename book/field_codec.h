@@ -2,6 +2,7 @@
 // each character from the system converter once: a million fields then cost no converter calls.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,12 +27,20 @@ class FieldCodec {
   // UTF-8 to field bytes, appended to out. False when the text is not UTF-8 or holds a
   // character code page 932 does not have; out is then left partly written.
   bool Encode(std::string_view utf8, std::string& out);
+  // Same, written to out with room bytes; the length, or kNoFit when the text is not UTF-8,
+  // holds a character the code page lacks or needs more room (Encode then tells which).
+  std::size_t EncodeInto(std::string_view utf8, char* out, std::size_t room);
+  static constexpr std::size_t kNoFit = SIZE_MAX;
 
  private:
   // Packed entries: 0 not yet learned, 1 not in the code page, else length << 24 | bytes,
   // with kNotRoundTrip set on a decoding whose text encodes to other bytes.
   std::uint32_t LearnDecoding(std::string_view cp932);
   std::uint32_t LearnEncoding(std::string_view utf8);
+  // The encoding of utf8 handed to put one packed character at a time; false at the first
+  // character that has none, or when put answers false.
+  template <typename Put>
+  bool EncodeWith(std::string_view utf8, Put put);
 
   // 16-bit codes in pages of 256 entries, made when first touched: a book uses a few dozen.
   class PagedTable {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -16,14 +17,24 @@
 namespace tallimo {
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
+// Written in pieces, each sent on its way to the disk as soon as it is in the page cache, so
+// the disk works while the rest is copied and the closing fsync waits for less.
+constexpr std::size_t kWritePiece = std::size_t{16} << 20;
+
+// At the file's end, which moves on past what was written.
+bool WriteAll(int fd, std::string_view data, off_t& end) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const std::size_t piece = std::min(kWritePiece, data.size() - done);
+    const ssize_t written = ::write(fd, data.data() + done, piece);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    data.remove_prefix(static_cast<std::size_t>(written));
+    // Only a hint: the fsync that follows is what makes the file durable.
+    ::sync_file_range(fd, end, written, SYNC_FILE_RANGE_WRITE);
+    end += written;
+    done += static_cast<std::size_t>(written);
   }
   return true;
 }
@@ -85,7 +96,11 @@ int RemoveLeftoverTemporaryFiles(const std::string& path) {
   return removed;
 }
 
-int ReplaceFileContents(const std::string& requestedPath, std::string_view data) {
+int ReplaceFileContents(const std::string& path, std::string_view data) {
+  return ReplaceFileContentsFrom(path, [data](const PieceWriter& write) { return write(data); });
+}
+
+int ReplaceFileContentsFrom(const std::string& requestedPath, const std::function<bool(const PieceWriter& write)>& produce) {
   std::string path = requestedPath;
   struct stat linkInfo {};
   if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
@@ -108,7 +123,30 @@ int ReplaceFileContents(const std::string& requestedPath, std::string_view data)
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
-  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+  off_t end = 0;
+  int writeError = 0;
+  const PieceWriter write = [&](std::string_view piece) {
+    if (writeError != 0) return false;
+    if (!WriteAll(fd, piece, end)) {
+      writeError = errno != 0 ? errno : EIO;
+      return false;
+    }
+    return true;
+  };
+  bool produced = false;
+  try {
+    produced = produce(write);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    throw;
+  }
+  if (!produced || writeError != 0) {
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    return writeError != 0 ? writeError : ECANCELED;
+  }
+  const bool written = ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && written) error = errno;
   if (!written || ::rename(tempPath.c_str(), path.c_str()) != 0) {

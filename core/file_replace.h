@@ -1,6 +1,7 @@
 // Writing a whole file safely: the new contents go to a temporary file beside the target,
 // which is flushed and renamed over it, so a failed write never damages the old file.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@ namespace tallimo {
 // the file, which is replaced; the replaced file keeps its permissions. The temporary file
 // is named TemporaryFileName(path, pid, n) and is gone when the call returns.
 int ReplaceFileContents(const std::string& path, std::string_view data);
+
+// Writes pieces of the new contents to the temporary file: false when one could not be written.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+// The same, for contents made a piece at a time by produce, which hands each to the writer it
+// is given and answers whether the contents are complete; when it answers false the old file
+// stays as it was, and the result is ECANCELED unless a write failed first.
+int ReplaceFileContentsFrom(const std::string& path, const std::function<bool(const PieceWriter& write)>& produce);
 
 // "BOOK.tlmo.saving-<pid>-<n>": beside the file, telling which file and which process it is for.
 std::string TemporaryFileName(const std::string& path, long pid, unsigned n);

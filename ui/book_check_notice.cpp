@@ -22,9 +22,10 @@ constexpr std::size_t kProblemsShown = 5;
 
 }  // namespace
 
-std::optional<std::string> BookProblemsNotice(const std::string& path, const Book& book) {
-  const std::optional<BookFileFacts> facts = ReadBookFileFacts(path);
-  std::vector<BookProblem> problems = CheckBook(book, facts ? &*facts : nullptr);
+std::optional<std::string> BookProblemsNotice(const std::string& path, const Book& book, const BookFileFacts* facts) {
+  std::optional<BookFileFacts> readAgain;
+  if (facts == nullptr && (readAgain = ReadBookFileFacts(path))) facts = &*readAgain;
+  std::vector<BookProblem> problems = CheckBook(book, facts);
   // Fields the code page lacks were already named when the book opened, with the promise that
   // their bytes are kept; saying it twice only alarms.
   std::erase_if(problems, [](const BookProblem& p) { return p.kind == BookProblemKind::Encoding; });
@@ -40,8 +41,8 @@ std::optional<std::string> BookProblemsNotice(const std::string& path, const Boo
   return text;
 }
 
-void WarnAboutBookProblems(Prompter& prompter, const std::string& path, const Book& book) {
-  if (const std::optional<std::string> text = BookProblemsNotice(path, book))
+void WarnAboutBookProblems(Prompter& prompter, const std::string& path, const Book& book, const BookFileFacts* facts) {
+  if (const std::optional<std::string> text = BookProblemsNotice(path, book, facts))
     prompter.Message(QString::fromStdString(*text), MessageIcon::None);
 }
 
@@ -49,19 +50,20 @@ BookCheckRunner::~BookCheckRunner() {
   if (worker_.joinable()) worker_.join();
 }
 
-void BookCheckRunner::Check(const std::string& path, const Book& book) {
+void BookCheckRunner::Check(const std::string& path, const Book& book, std::optional<BookFileFacts> facts) {
   const std::uint64_t shown = ++shown_;
   if (worker_.joinable()) worker_.join();  // the check of the book shown before ends first
   if (book.journal.size() < kEntriesCheckedBeside) {
-    WarnAboutBookProblems(prompter_, path, book);
+    WarnAboutBookProblems(prompter_, path, book, facts ? &*facts : nullptr);
     return;
   }
   auto copy = std::make_shared<const Book>(book);
+  auto known = std::make_shared<const std::optional<BookFileFacts>>(std::move(facts));
   try {
-    worker_ = std::thread([this, copy, path, shown] {
+    worker_ = std::thread([this, copy, known, path, shown] {
       std::optional<std::string> text;
       try {
-        text = BookProblemsNotice(path, *copy);
+        text = BookProblemsNotice(path, *copy, *known ? &**known : nullptr);
       } catch (const std::exception&) {
         return;  // out of memory: the book is open all the same, and tallimo-cli check remains
       }
@@ -75,7 +77,7 @@ void BookCheckRunner::Check(const std::string& path, const Book& book) {
           Qt::QueuedConnection);
     });
   } catch (const std::system_error&) {
-    WarnAboutBookProblems(prompter_, path, book);  // no thread to be had: checked here and now
+    WarnAboutBookProblems(prompter_, path, book, *known ? &**known : nullptr);  // no thread to be had: checked here and now
   }
 }
 

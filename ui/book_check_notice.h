@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/book.h"
+#include "core/book_file_facts.h"
 
 class QObject;
 
@@ -16,12 +17,13 @@ namespace tallimo {
 
 class Prompter;
 
-// The warning for the book just read from path (and the file itself); nullopt when it is sound.
-// Plain work without Qt, so it may run on any thread.
-std::optional<std::string> BookProblemsNotice(const std::string& path, const Book& book);
+// The warning for the book just read from path (and the file itself, as facts tells it, or as
+// read again when there are none); nullopt when it is sound. Plain work without Qt, so it may
+// run on any thread.
+std::optional<std::string> BookProblemsNotice(const std::string& path, const Book& book, const BookFileFacts* facts);
 
 // Checks the book just read from path (and the file itself); says nothing when it is sound.
-void WarnAboutBookProblems(Prompter& prompter, const std::string& path, const Book& book);
+void WarnAboutBookProblems(Prompter& prompter, const std::string& path, const Book& book, const BookFileFacts* facts);
 
 // Checks each book a window shows. A small book is checked at once; a large one on a worker
 // thread from a copy, so its journal shows without waiting, and the warning follows when the
@@ -36,7 +38,8 @@ class BookCheckRunner {
   BookCheckRunner(const BookCheckRunner&) = delete;
   BookCheckRunner& operator=(const BookCheckRunner&) = delete;
 
-  void Check(const std::string& path, const Book& book);
+  // facts: what the open found in the file, when it was asked; else the file is read again.
+  void Check(const std::string& path, const Book& book, std::optional<BookFileFacts> facts = std::nullopt);
 
  private:
   QObject* window_;

@@ -86,21 +86,22 @@ bool BookCommands::OpenBook(const std::string& path) {
   }
   if (!safeguards_.LockForOpen(path)) return false;
   Book fresh;
-  const OpenOutcome outcome = safeguards_.Read(path, fresh);
+  BookFileFacts facts;  // for the book check, from the same reading
+  const OpenOutcome outcome = safeguards_.Read(path, fresh, &facts);
   if (!outcome.ok) {
     safeguards_.OpenAbandoned();
     prompter.Message(WithReason(outcome.missing ? msg::kFileMissing : msg::kCannotOpen, outcome.reason),
                      MessageIcon::Error);
     return false;
   }
-  ShowBook(std::move(fresh), path);
+  ShowBook(std::move(fresh), path, std::move(facts));
   state.run.session.unsavedChanges = false;
   safeguards_.Opened(path, outcome);
   ShowTitle();
   return true;
 }
 
-void BookCommands::ShowBook(Book book, const std::string& path) {
+void BookCommands::ShowBook(Book book, const std::string& path, std::optional<BookFileFacts> facts) {
   AppState& state = window_.State();
   window_.Journal().ResetAround([&] {
     state.book = std::move(book);
@@ -116,7 +117,7 @@ void BookCommands::ShowBook(Book book, const std::string& path) {
   window_.RefillAccountSelectors(names);
   window_.SavedState().SetBookPath(path);
   state.run.session.filePath = path;
-  checks_.Check(path, state.book);
+  checks_.Check(path, state.book, std::move(facts));
 }
 
 void BookCommands::ShowTitle() {

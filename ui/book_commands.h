@@ -54,7 +54,8 @@ class BookCommands {
  private:
   void ReportSave(SaveResult result);
   void ShowTitle();
-  void ShowBook(Book book, const std::string& path);
+  // facts: what the reading of path found for the book check; without them the check reads the file.
+  void ShowBook(Book book, const std::string& path, std::optional<BookFileFacts> facts = std::nullopt);
   bool RestoreRecoveryCopy(const RecoveryCopy& copy);
   void TerminateNow();
 

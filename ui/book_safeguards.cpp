@@ -44,9 +44,9 @@ bool BookSafeguards::LockForOpen(const std::string& path) {
          Answer::Yes;
 }
 
-OpenOutcome BookSafeguards::Read(const std::string& path, Book& out) {
+OpenOutcome BookSafeguards::Read(const std::string& path, Book& out, BookFileFacts* facts) {
   pendingStamp_.reset();
-  return OpenBookFile(path, out, pendingStamp_);
+  return OpenBookFile(path, out, pendingStamp_, facts);
 }
 
 void BookSafeguards::Opened(const std::string& path, const OpenOutcome& outcome) {

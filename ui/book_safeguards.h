@@ -23,7 +23,7 @@ class BookSafeguards {
   // anyway (cancel is the default); false when the user keeps out.
   bool LockForOpen(const std::string& path);
   // Reads path into out as the open command does (stamp, leftover temporary files swept).
-  OpenOutcome Read(const std::string& path, Book& out);
+  OpenOutcome Read(const std::string& path, Book& out, BookFileFacts* facts = nullptr);
   // The read succeeded and the book is now the window's: keep lock and stamp; warn once about
   // fields that cannot be shown faithfully.
   void Opened(const std::string& path, const OpenOutcome& outcome);

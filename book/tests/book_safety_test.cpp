@@ -415,6 +415,110 @@ TEST(Backups, DataFolderFollowsXdgDataHome) {
   ::setenv("HOME", savedHome.c_str(), 1);
 }
 
+// ---- A large book written while it is encoded ----
+
+// The window's save hands the file its bytes a few megabytes at a time: what lands on disk, the
+// stamp it keeps and the reason it gives for a text that cannot be saved are those of the whole
+// book encoded at once.
+TEST(StreamedSave, WritesTheBytesOfTheWholeBookAndStampsThem) {
+  Book large = MakeLargeBook(40, 40'000, 3);  // several pieces
+  Book withOddBytes;
+  {
+    std::string bytes;
+    ASSERT_EQ(WriteBookBytes(large, bytes).result, SaveResult::Saved);
+    SetField(bytes, 1000 + 37'000, 111, 30, std::string("\x81\x00\xA0\xFD", 4));  // kept as the file's bytes
+    ASSERT_TRUE(ReadBookBytes(bytes, withOddBytes).ok);
+    ASSERT_FALSE(withOddBytes.originalBytes.empty());
+  }
+  Book empty;
+  empty.accounts.push_back(AccountRecord{"現金", "資産", "流動資産", "", "111", 0, 0});
+  struct Case {
+    const char* name;
+    const Book* book;
+  };
+  for (const Case& c : {Case{"large", &large}, Case{"odd_bytes_in_a_late_piece", &withOddBytes}, Case{"no_entries", &empty}}) {
+    std::string whole;
+    ASSERT_EQ(WriteBookBytes(*c.book, whole).result, SaveResult::Saved) << c.name;
+    std::string pieces;
+    std::size_t count = 0;
+    ASSERT_EQ(EncodeBookInPieces(*c.book, [&](std::string_view piece) {
+                ++count;
+                pieces += piece;
+                return true;
+              }).result,
+              SaveResult::Saved)
+        << c.name;
+    EXPECT_TRUE(pieces == whole) << c.name;
+
+    ScratchDir dir;
+    const std::string path = dir.File("book.tlmo");
+    std::optional<DiskStamp> stamp;
+    ASSERT_EQ(SaveBookFile(*c.book, path, GuardedSave{}, stamp).result, SaveResult::Saved) << c.name;
+    EXPECT_TRUE(ReadBytes(path) == whole) << c.name;
+    ASSERT_TRUE(stamp.has_value()) << c.name;
+    EXPECT_EQ(stamp->hash, ContentHash(whole)) << c.name;
+    EXPECT_TRUE(FileUnchanged(path, *stamp)) << c.name;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.tlmo"}) << c.name;
+  }
+  std::size_t taken = 0;
+  EXPECT_EQ(EncodeBookInPieces(large, [&](std::string_view) { return ++taken < 2; }).result, SaveResult::Failed);
+  EXPECT_EQ(taken, 2u) << "nothing more is made once the taker stops";
+}
+
+TEST(StreamedSave, ATextThatCannotBeSavedIsNamedFirstAndNothingIsReplacedOrBackedUp) {
+  const Book large = MakeLargeBook(40, 40'000, 3);
+  ScratchDir dir;
+  ScratchDir data;
+  const std::string path = dir.File("book.tlmo");
+  std::optional<DiskStamp> stamp;
+  ASSERT_EQ(SaveBookFile(large, path, GuardedSave{}, stamp).result, SaveResult::Saved);
+  const std::string before = ReadBytes(path);
+
+  Book late = large;  // in the last piece
+  late.journal.Change(39'990, [](JournalEntry& e) { e.description = "売上\xF0\x9F\x98\x80"; });
+  Book early = late;  // and one in the first
+  early.journal.Change(10, [](JournalEntry& e) { e.description = std::string(31, 'x'); });
+  struct Case {
+    const char* name;
+    const Book* book;
+    std::string where;     // the book's folder, or one that is not there
+    bool readOnly;
+    const char* reasonMentions;
+  };
+  const Case cases[] = {
+      {"late_piece", &late, path, false, "仕訳 39991 行目の適用"},
+      {"first_of_two", &early, path, false, "仕訳 11 行目の適用"},
+      {"before_the_read_only_file", &late, path, true, "仕訳 39991 行目の適用"},
+      {"before_a_missing_folder", &late, dir.File("none/book.tlmo"), false, "仕訳 39991 行目の適用"},
+  };
+  for (const Case& c : cases) {
+    if (c.readOnly) {
+      ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    }
+    std::optional<DiskStamp> after = stamp;
+    const SaveOutcome outcome = SaveBookFile(*c.book, c.where, GuardedSave{stamp, false, data.File("d")}, after);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(outcome.result, SaveResult::Failed) << c.name;
+    EXPECT_NE(outcome.reason.find(c.reasonMentions), std::string::npos) << c.name << ": " << outcome.reason;
+    EXPECT_TRUE(ReadBytes(path) == before) << c.name;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.tlmo"}) << c.name << ": no temporary file is left";
+    EXPECT_FALSE(fs::exists(data.File("d"))) << c.name << ": a save that fails keeps no backup";
+  }
+}
+
+TEST(StreamedSave, TheStampHashIsTheSameForBytesGivenInAnyPieces) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7919 % 251);
+  for (std::size_t cut : {0u, 1u, 7u, 31u, 32u, 33u, 64u, 100u, 999u}) {
+    ContentHasher hasher;
+    std::size_t at = 0;
+    for (std::size_t step = std::max<std::size_t>(cut, 1); at < bytes.size(); at += step)
+      hasher.Add(std::string_view(bytes).substr(at, step));
+    EXPECT_EQ(hasher.Finish(), ContentHash(bytes)) << cut;
+  }
+  EXPECT_EQ(ContentHasher().Finish(), ContentHash({}));
+}
+
 // ---- Recovery copies ----
 
 TEST(RecoveryStore, OffersOnlyCopiesOfProcessesThatAreGone) {

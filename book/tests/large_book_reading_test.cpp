@@ -177,6 +177,48 @@ TEST(LargeBookReading, TheOpenGathersTheCheckFactsOfItsOwnPass) {
   }
 }
 
+// A large journal is encoded on two threads, each half into its own records: the file reads back
+// as the book it came from, and a text that cannot be saved is named as one pass finds it, the
+// earliest entry first.
+TEST(LargeBookWriting, TwoHalvesEncodeAsOnePassWouldAndNameTheFirstRefusal) {
+  Book book;
+  ASSERT_TRUE(ReadBookBytes(BookBytes([](std::size_t i) { return i; }), book).ok);
+  for (std::size_t i = 0; i < kEntries; i += 997) {
+    book.journal.Change(i, [i](JournalEntry& e) {
+      e.description = "摘要ｶﾅ①" + std::to_string(i);
+      e.creditAmount = "-1,234.5";
+    });
+  }
+  std::string bytes;
+  ASSERT_EQ(WriteBookBytes(book, bytes).result, SaveResult::Saved);
+  Book reread;
+  ASSERT_TRUE(ReadBookBytes(bytes, reread).ok);
+  EXPECT_TRUE(reread.journal == book.journal);
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::string>> descriptions;  // entry (0-based), text
+    const char* reasonMentions;
+  };
+  const Case cases[] = {
+      {"cannot_be_saved_in_the_later_half", {{kHalf + 5, "売上\xF0\x9F\x98\x80"}}, "仕訳 10006 行目の適用"},
+      {"too_long_in_the_later_half", {{kEntries - 1, std::string(31, 'x')}}, "仕訳 20000 行目の適用"},
+      {"both_halves_the_first_is_named",
+       {{3, std::string(40, 'y')}, {kHalf + 5, "売上\xF0\x9F\x98\x80"}},
+       "仕訳 4 行目の適用"},
+  };
+  for (const Case& c : cases) {
+    Book changed = book;
+    for (const auto& [entry, text] : c.descriptions)
+      changed.journal.Change(entry, [&text](JournalEntry& e) { e.description = text; });
+    std::string none;
+    const SaveOutcome outcome = WriteBookBytes(changed, none);
+    EXPECT_EQ(outcome.result, SaveResult::Failed) << c.name;
+    EXPECT_NE(outcome.reason.find(c.reasonMentions), std::string::npos) << c.name << ": " << outcome.reason;
+    EXPECT_TRUE(none.empty()) << c.name;
+  }
+}
+
 // Field texts longer than a book field still decode whole (they take another buffer).
 TEST(FieldCodecLongText, DecodesTextsOfAnyLength) {
   FieldCodec codec;
