@@ -592,13 +592,6 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
 // Entries per piece of a book encoded in pieces: a few megabytes, written while the next is made.
 constexpr std::size_t kEntriesPerPiece = 16'384;
 
-// The old book stays whole until the new one is complete on disk.
-SaveOutcome ReplaceFile(const std::string& path, std::string_view data) {
-  if (const int error = ReplaceFileContents(path, data); error != 0) return Failed(SaveErrorReason(path, error));
-  SaveOutcome outcome;
-  outcome.result = SaveResult::Saved;
-  return outcome;
-}
 
 OpenOutcome CannotOpen(std::string reason) {
   OpenOutcome outcome;
@@ -789,10 +782,20 @@ SaveOutcome WriteBookBytes(const Book& book, std::string& bytes) {
 
 SaveOutcome WriteBookFile(const Book& book, const std::string& path) {
   try {
-    std::string bytes;
-    SaveOutcome outcome = EncodeBook(book, bytes);
-    if (outcome.result != SaveResult::Saved) return outcome;
-    return ReplaceFile(path, bytes);
+    // Written while it is encoded. A text that cannot be saved is named before a failed write,
+    // so after one the book is encoded whole to see whether it holds such a text.
+    SaveOutcome encoded;
+    const int error = ReplaceFileContentsFrom(path, [&](const PieceWriter& write) {
+      encoded = EncodeBookInPieces(book, write);
+      return encoded.result == SaveResult::Saved;
+    });
+    if (encoded.result != SaveResult::Saved && (!encoded.reason.empty() || encoded.tooManyAccounts)) return encoded;
+    if (error != 0) {
+      std::string bytes;
+      if (SaveOutcome whole = EncodeBook(book, bytes); whole.result != SaveResult::Saved) return whole;
+      return Failed(SaveErrorReason(path, error));
+    }
+    return encoded;
   } catch (const std::exception&) {
     return Failed(msg::kSaveOutOfMemory);
   }

@@ -521,6 +521,16 @@ TEST(BookFileSave, AMissingDirectoryFailsWithAReason) {
   EXPECT_TRUE(dir.Names().empty());
 }
 
+TEST(BookFileSave, ATextThatCannotBeSavedIsNamedBeforeAFolderThatIsNotThere) {
+  ScratchDir dir;
+  Book book = FixtureBook();
+  book.journal.Change(1, [](JournalEntry& e) { e.description = "売上\xF0\x9F\x98\x80"; });
+  const SaveOutcome outcome = WriteBookFile(book, dir.File("no/such/dir/book.tlmo"));
+  EXPECT_EQ(outcome.result, SaveResult::Failed);
+  EXPECT_NE(outcome.reason.find("仕訳 2 行目の適用"), std::string::npos) << outcome.reason;
+  EXPECT_TRUE(dir.Names().empty());
+}
+
 TEST(BookFileSave, ReplacesTheFileALinkPointsToAndKeepsItsPermissions) {
   ScratchDir dir;
   const std::string target = dir.File("real.tlmo");
