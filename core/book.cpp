@@ -36,21 +36,23 @@ std::uint64_t AccountNameIndex::Hash(std::string_view name) {
   }
   if (at < name.size()) {
     std::uint64_t word = 0;
-    std::memcpy(&word, name.data() + at, name.size() - at);
+    for (std::size_t k = at; k < name.size(); ++k) word |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * (k - at));
     hash = (std::rotl(hash, 23) ^ word) * kMultiplier;
   }
-  return hash ^ (hash >> 29);
+  return hash;
 }
 
 AccountNameIndex::AccountNameIndex(const AccountTable& table) {
   std::size_t capacity = 16;
-  while (capacity < table.size() * 2) capacity *= 2;
+  int bits = 4;
+  for (; capacity < table.size() * 2; capacity *= 2) ++bits;
   slots_.resize(capacity);
   mask_ = capacity - 1;
+  shift_ = 64 - bits;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::string_view name = table[i].name;
     const std::uint64_t hash = Hash(name);
-    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    for (std::size_t at = hash >> shift_;; at = (at + 1) & mask_) {
       Slot& slot = slots_[at];
       if (slot.index < 0) {
         slot = Slot{hash, name, static_cast<std::int16_t>(i)};
@@ -63,7 +65,7 @@ AccountNameIndex::AccountNameIndex(const AccountTable& table) {
 
 std::int16_t AccountNameIndex::Find(std::string_view name) const {
   const std::uint64_t hash = Hash(name);
-  for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+  for (std::size_t at = hash >> shift_;; at = (at + 1) & mask_) {
     const Slot& slot = slots_[at];
     if (slot.index < 0) return -1;
     if (slot.hash == hash && slot.name == name) return slot.index;

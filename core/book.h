@@ -54,6 +54,7 @@ class AccountNameIndex {
   static std::uint64_t Hash(std::string_view name);
   std::vector<Slot> slots_;  // a power of two, at most half full
   std::size_t mask_ = 0;
+  int shift_ = 60;  // a name's first slot is its hash's top bits, which every byte of it moves
 };
 
 struct JournalRow;
