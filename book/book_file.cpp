@@ -274,14 +274,12 @@ class BookDecoder {
       char* out = text;
       JournalRow row;
       row.date = Text(FieldBytes(record, kEntryDate), recordNumber, out);
-      row.debitAccount = Text(FieldBytes(record, kEntryDebitAccount), recordNumber, out);
+      row.debitAccount = AccountText(FieldBytes(record, kEntryDebitAccount), recordNumber, out, row.debitNo);
       row.debitAmount = Text(FieldBytes(record, kEntryDebitAmount), recordNumber, out);
-      row.creditAccount = Text(FieldBytes(record, kEntryCreditAccount), recordNumber, out);
+      row.creditAccount = AccountText(FieldBytes(record, kEntryCreditAccount), recordNumber, out, row.creditNo);
       row.creditAmount = Text(FieldBytes(record, kEntryCreditAmount), recordNumber, out);
       row.description = Text(FieldBytes(record, kEntryDescription), recordNumber, out);
       row.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber, out);
-      row.debitNo = names_->Find(row.debitAccount);
-      row.creditNo = names_->Find(row.creditAccount);
       NoteUndecodable(record, recordNumber, kEntryTexts);
       ++entriesRead_;
       if (!book_.journal.AppendUnsorted(row)) inOrder_ = false;
@@ -335,6 +333,34 @@ class BookDecoder {
     return text;
   }
 
+  // An entry's account: its text and number, decoded and looked up once per distinct bytes and
+  // then taken from here, for a journal names the same few hundred accounts a million times.
+  // Bytes kept beside their text are never taken from here: each such field is kept on its own.
+  std::string_view AccountText(std::string_view bytes, std::size_t recordNumber, char*& out, std::int16_t& number) {
+    const std::uint64_t hash = AccountNameIndex::Hash(bytes);
+    KnownAccount& known = knownAccounts_[hash >> (64 - kKnownAccountBits)];
+    if (known.number != kNotKnown && known.hash == hash && known.bytes == bytes) {
+      std::memcpy(out, known.text.data(), known.text.size());
+      const std::string_view text(out, known.text.size());
+      out += text.size();
+      number = known.number;
+      return text;
+    }
+    bool faithful = true;
+    const std::string_view text(out, decoder_.DecodeInto(bytes, out, faithful));
+    out += text.size();
+    number = names_->Find(text);
+    if (!faithful) {
+      KeepOriginal(std::string(text), bytes, recordNumber);
+      return text;
+    }
+    known.hash = hash;
+    known.bytes.assign(bytes);
+    known.text.assign(text);
+    known.number = number;
+    return text;
+  }
+
   // Only a record with a field kept as bytes can hold one that is no code page 932 at all.
   template <std::size_t N>
   void NoteUndecodable(std::string_view record, std::size_t recordNumber, const LabelledField (&fields)[N]) {
@@ -361,6 +387,16 @@ class BookDecoder {
   std::string problem_;
   bool factsWanted_ = false;
   BookFileFacts facts_;
+  // Accounts met in entries, one per slot (a slot taken by other bytes is simply filled again).
+  struct KnownAccount {
+    std::uint64_t hash = 0;
+    std::string bytes;
+    std::string text;
+    std::int16_t number = kNotKnown;
+  };
+  static constexpr std::int16_t kNotKnown = -2;  // an empty slot: -1 is an account not in the table
+  static constexpr int kKnownAccountBits = 11;
+  std::vector<KnownAccount> knownAccounts_ = std::vector<KnownAccount>(std::size_t{1} << kKnownAccountBits);
 };
 
 // Puts texts into a buffer of space-filled records, refusing any text the field cannot

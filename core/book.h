@@ -44,6 +44,8 @@ class AccountNameIndex {
  public:
   explicit AccountNameIndex(const AccountTable& table);
   std::int16_t Find(std::string_view name) const;  // -1 when absent
+  // The hash the index takes a name's slot from: its top bits depend on every byte.
+  static std::uint64_t Hash(std::string_view name);
 
  private:
   struct Slot {
@@ -51,7 +53,6 @@ class AccountNameIndex {
     std::string_view name;
     std::int16_t index = -1;  // -1: empty
   };
-  static std::uint64_t Hash(std::string_view name);
   std::vector<Slot> slots_;  // a power of two, at most half full
   std::size_t mask_ = 0;
   int shift_ = 60;  // a name's first slot is its hash's top bits, which every byte of it moves

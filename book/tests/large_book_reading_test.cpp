@@ -219,6 +219,31 @@ TEST(LargeBookWriting, TwoHalvesEncodeAsOnePassWouldAndNameTheFirstRefusal) {
   }
 }
 
+// An entry's account is decoded and looked up once per distinct bytes. Bytes kept beside their
+// text must still be kept for every entry that holds them, and a name that is no account must
+// stay unknown however often it comes.
+TEST(LargeBookReading, RepeatedAccountBytesAreReadAsTheFirstTimeEveryTime) {
+  std::string bytes = BookBytes([](std::size_t i) { return i; });
+  const std::string odd("\x81\x00\xA0\xFD", 4);
+  const std::vector<std::size_t> oddEntries{3, 4, 500, kHalf + 1, kEntries - 1};
+  for (std::size_t entry : oddEntries) SetField(bytes, entry, 11, 30, odd);   // the debit account
+  for (std::size_t entry : {7u, 8u, 9u}) SetField(bytes, entry, 61, 30, "\x8d\x4b");  // 幸: no account
+  Book read;
+  const OpenOutcome outcome = ReadBookBytes(bytes, read);
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.unfaithfulFields, oddEntries.size());
+  for (std::size_t entry : oddEntries) EXPECT_EQ(read.journal[entry].debitNo, -1) << entry;
+  for (std::size_t entry : {7u, 8u, 9u}) {
+    EXPECT_EQ(read.journal[entry].creditAccount, "幸") << entry;
+    EXPECT_EQ(read.journal[entry].creditNo, -1) << entry;
+  }
+  EXPECT_EQ(read.journal[10].debitNo, 0);
+  EXPECT_EQ(read.journal[10].creditNo, 1);
+  std::string written;
+  ASSERT_EQ(WriteBookBytes(read, written).result, SaveResult::Saved);
+  EXPECT_TRUE(written == bytes) << "every kept field went back as it was";
+}
+
 // Field texts longer than a book field still decode whole (they take another buffer).
 TEST(FieldCodecLongText, DecodesTextsOfAnyLength) {
   FieldCodec codec;
