@@ -49,12 +49,13 @@ std::string BookBytes(const std::function<std::size_t(std::size_t)>& keyOf) {
   return bytes;
 }
 
-TEST(LargeBookReading, TwoThreadsGiveTheOrderOfOnePass) {
-  struct Case {
-    const char* name;
-    std::function<std::size_t(std::size_t)> keyOf;
-  };
-  const Case cases[] = {
+// Orders of the entries' keys in the file, around the middle where the two threads meet.
+struct KeyOrder {
+  const char* name;
+  std::function<std::size_t(std::size_t)> keyOf;
+};
+const std::vector<KeyOrder>& KeyOrders() {
+  static const std::vector<KeyOrder> orders = {
       {"in_order", [](std::size_t i) { return i; }},
       {"reversed", [](std::size_t i) { return kEntries - i; }},
       {"one_row_after_the_middle_goes_back", [](std::size_t i) { return i == kHalf + 3 ? 5 : i; }},
@@ -64,8 +65,12 @@ TEST(LargeBookReading, TwoThreadsGiveTheOrderOfOnePass) {
       {"first_half_shuffled", [](std::size_t i) { return i < kHalf ? (i * 7919) % kHalf : i; }},
       {"all_equal", [](std::size_t) { return 7; }},
   };
+  return orders;
+}
+
+TEST(LargeBookReading, TwoThreadsGiveTheOrderOfOnePass) {
   ScratchDir dir;
-  for (const Case& c : cases) {
+  for (const KeyOrder& c : KeyOrders()) {
     const std::string path = dir.File(std::string(c.name) + ".tlmo");
     WriteBytes(path, BookBytes(c.keyOf));
     Book read;
@@ -138,18 +143,8 @@ TEST(LargeBookReading, OddBytesInEitherHalfAreReportedOnceAndSavedBack) {
 // open gathers them in its own pass, on both threads, as the check's separate pass over the file does.
 TEST(LargeBookReading, TheOpenGathersTheCheckFactsOfItsOwnPass) {
   const std::string odd("\x81\x00\xA0\xFD", 4);
-  struct Case {
-    const char* name;
-    std::function<std::size_t(std::size_t)> keyOf;
-  };
-  const Case cases[] = {
-      {"in_order", [](std::size_t i) { return i; }},
-      {"reversed", [](std::size_t i) { return kEntries - i; }},
-      {"equal_keys_across_the_middle", [](std::size_t i) { return i / 4000; }},
-      {"one_row_after_the_middle_goes_back", [](std::size_t i) { return i == kHalf + 3 ? 5 : i; }},
-  };
   ScratchDir dir;
-  for (const Case& c : cases) {
+  for (const KeyOrder& c : KeyOrders()) {
     std::string bytes = BookBytes(c.keyOf);
     SetField(bytes, 10, 111, 30, "a" + odd);          // first half
     SetField(bytes, kHalf + 10, 0, 11, odd);          // second half, the date
