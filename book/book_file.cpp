@@ -401,18 +401,6 @@ class BookDecoder {
 
 // Puts texts into a buffer of space-filled records, refusing any text the field cannot
 // hold exactly. The first refusal is kept as the reason shown to the user.
-// Whether every byte is below 0x80, eight at a time.
-bool IsAscii(std::string_view text) {
-  std::size_t i = 0;
-  std::uint64_t high = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    high |= word;
-  }
-  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-  return (high & 0x8080808080808080ULL) == 0;
-}
 
 class RecordWriter {
  public:
@@ -442,7 +430,7 @@ class RecordWriter {
     }
     char* const at = Place(recordNumber, field);
     // Dates, amounts and keys are ASCII, which the code page holds byte for byte.
-    if (IsAscii(text) && text.size() <= field.width) {
+    if (IsAsciiText(text) && text.size() <= field.width) {
       text.copy(at, text.size());
       return true;
     }

@@ -2,9 +2,24 @@
 // first time its character is met, so the tables always agree with that converter.
 #include "book/field_codec.h"
 
+#include <cstring>
+
 #include "core/cp932.h"
 
 namespace tallimo {
+
+bool IsAsciiText(std::string_view text) {
+  // Eight bytes at a time: most fields are dates, amounts and keys.
+  std::size_t i = 0;
+  std::uint64_t high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ULL) == 0;
+}
 namespace {
 
 constexpr std::uint32_t kUnknown = 0;
@@ -24,11 +39,6 @@ void AppendPacked(std::uint32_t packed, std::string& out) {
   for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<char>((packed >> (8 * i)) & 0xFF));
 }
 
-bool IsAscii(std::string_view text) {
-  unsigned char any = 0;
-  for (char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
-}
 
 }  // namespace
 
@@ -58,7 +68,7 @@ std::string FieldCodec::Decode(std::string_view cp932) {
 
 std::string FieldCodec::Decode(std::string_view cp932, bool& faithful) {
   faithful = true;
-  if (IsAscii(cp932)) return std::string(cp932);
+  if (IsAsciiText(cp932)) return std::string(cp932);
   // Built in a buffer on the stack (a book field is at most 100 bytes, three times that as
   // UTF-8) or the reused scratch string, so the text costs one allocation of its final size.
   char local[kLocalDecodeBytes];

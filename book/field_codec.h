@@ -10,6 +10,9 @@
 
 namespace tallimo {
 
+// Whether every byte is below 0x80: such text is the same in code page 932 and UTF-8.
+bool IsAsciiText(std::string_view text);
+
 // One per read or write of a book; it is not shared between threads.
 class FieldCodec {
  public:
