@@ -120,7 +120,7 @@ class TextArena {
   }
   // Expects about this much text, so that a large book starts with large blocks.
   void Expect(std::size_t bytes) {
-    if (bytes >= 4 * kHugePageBytes) nextBlockBytes_ = kHugePageBytes;
+    if (bytes >= kHugePageBytes) nextBlockBytes_ = kHugePageBytes;
   }
   // Takes other's blocks; texts already in them stay valid.
   void Adopt(TextArena&& other);
