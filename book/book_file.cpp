@@ -218,7 +218,7 @@ class BookDecoder {
     if (book_.accounts.empty()) ResetAccountTable(book_.accounts);
 
     names_.emplace(book_.accounts);  // the table is final from here on
-    book_.journal.reserve(entryCount_);
+    book_.journal.reserve(JournalRoomAfterOpen(entryCount_));
     return true;
   }
 

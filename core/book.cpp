@@ -105,7 +105,7 @@ char* TextArena::Reserve(std::size_t n) {
     std::size_t size = std::max(nextBlockBytes_, n);
     nextBlockBytes_ = std::min(kHugePageBytes, nextBlockBytes_ * 2);
     if (size >= kHugePageBytes) size = (size + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-    blocks_.push_back(AllocateLarge(size));
+    blocks_.emplace_back(AllocateLarge(size));
     next_ = static_cast<char*>(blocks_.back().get());
     left_ = size;
   }
@@ -123,10 +123,18 @@ void TextArena::Adopt(TextArena&& other) {
   other.held_ = 0;
 }
 
-JournalList::JournalList(const JournalList& other) {
-  rows_.reserve(other.rows_.size());
-  for (const Row& row : other.rows_) rows_.push_back(Store(ViewOf(row)));
+TextArena TextArena::Share() const {
+  TextArena shared;
+  shared.blocks_ = blocks_;
+  shared.nextBlockBytes_ = nextBlockBytes_;
+  shared.held_ = held_;
+  return shared;  // with no room left, its first text opens a block of its own
 }
+
+// A copy's rows point into the same texts: a million-entry journal is copied as its forty
+// megabytes of rows, not its texts too.
+JournalList::JournalList(const JournalList& other)
+    : rows_(other.rows_), text_(other.text_.Share()), liveTextBytes_(other.liveTextBytes_) {}
 
 JournalList& JournalList::operator=(const JournalList& other) {
   if (this != &other) {
@@ -178,7 +186,9 @@ JournalList::Row JournalList::Store(const JournalRow& view) {
 void JournalList::CompactIfWasteful() {
   constexpr std::size_t kSlack = std::size_t{4} << 20;
   if (text_.BytesHeld() <= 2 * liveTextBytes_ + kSlack) return;
-  JournalList compact(*this);
+  JournalList compact;
+  compact.rows_.reserve(rows_.capacity());
+  for (const Row& row : rows_) compact.rows_.push_back(compact.Store(ViewOf(row)));
   *this = std::move(compact);
 }
 

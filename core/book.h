@@ -109,6 +109,7 @@ inline constexpr int kJournalColumnCount = 9;
 // Text that stays where it is put until the arena goes: blocks filled in turn, each twice the
 // last up to two megabytes. A million rows' texts then cost a few dozen allocations instead of
 // millions, and the large blocks are backed by huge pages where the system offers them.
+// Text once committed never changes, so copies share the blocks that hold it.
 class TextArena {
  public:
   // Room for up to n bytes at the end of the current block; Commit says how many were used.
@@ -120,19 +121,26 @@ class TextArena {
   }
   // Expects about this much text, so that a large book starts with large blocks.
   void Expect(std::size_t bytes) {
-    if (bytes >= 4 * kHugePageBytes) nextBlockBytes_ = kHugePageBytes;
+    if (bytes >= kHugePageBytes) nextBlockBytes_ = kHugePageBytes;
   }
   // Takes other's blocks; texts already in them stay valid.
   void Adopt(TextArena&& other);
+  // An arena holding this one's texts, without copying them. It puts new text in blocks of
+  // its own, so either may go on filling while the other reads (on another thread too).
+  TextArena Share() const;
   std::size_t BytesHeld() const { return held_; }
 
  private:
-  std::vector<LargeMemory> blocks_;
+  std::vector<std::shared_ptr<void>> blocks_;
   std::size_t nextBlockBytes_ = std::size_t{64} << 10;
   char* next_ = nullptr;
   std::size_t left_ = 0;
   std::size_t held_ = 0;
 };
+
+// Rows for a journal of this many entries read from a file, with room for those a user adds
+// after: the list then never moves whole while typing. Room never written costs no memory.
+inline std::size_t JournalRoomAfterOpen(std::size_t entries) { return entries + entries / 2 + 1024; }
 
 // The journal in EntryOrderKey order; equal keys keep the order in which they were added.
 // Each row is a few numbers and the place of its texts in one arena, so a million rows cost

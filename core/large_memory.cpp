@@ -11,7 +11,8 @@ namespace tallimo {
 void LargeMemoryFree::operator()(void* memory) const { std::free(memory); }
 
 LargeMemory AllocateLarge(std::size_t bytes) {
-  if (bytes < kHugePageBytes) {
+  // From half a huge page up, one whole huge page costs less than hundreds of small ones.
+  if (bytes < kHugePageBytes / 2) {
     void* memory = std::malloc(bytes == 0 ? 1 : bytes);
     if (memory == nullptr) throw std::bad_alloc();
     return LargeMemory(memory);

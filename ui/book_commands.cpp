@@ -105,8 +105,8 @@ void BookCommands::ShowBook(Book book, const std::string& path, std::optional<Bo
   AppState& state = window_.State();
   window_.Journal().ResetAround([&] {
     state.book = std::move(book);
-    // Room to grow, so adding entries never moves the whole list.
-    state.book.journal.reserve(state.book.journal.size() + state.book.journal.size() / 2 + 1024);
+    // Room to grow, so adding entries never moves the whole list (a book read from a file has it).
+    state.book.journal.reserve(JournalRoomAfterOpen(state.book.journal.size()));
   });
   window_.History().Restart();
   window_.ShowBasicInfo();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,49 +44,55 @@ void ExpectSame(const JournalList& journal, const std::vector<JournalEntry>& mod
   }
 }
 
+// One random change, made to the journal and to the plain list alike: an insertion, an append,
+// a removal, a replacement, new accounts or a row put back where undo found it.
+void ChangeBoth(JournalList& journal, std::vector<JournalEntry>& model, std::mt19937& random, int step) {
+  const unsigned op = model.empty() ? 0 : random() % 6;
+  if (op == 0) {
+    const JournalEntry e = MakeEntry(random, 2000);
+    const std::size_t at = ModelInsertionIndex(model, e.orderKey);
+    ASSERT_EQ(journal.InsertionIndex(e.orderKey), at);
+    ASSERT_EQ(journal.Insert(e), at);
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), e);
+  } else if (op == 1) {
+    const JournalEntry e = MakeEntry(random, 2000);
+    const std::size_t at = journal.Append(e);
+    const std::size_t expected =
+        !model.empty() && e.orderKey < model.back().orderKey ? ModelInsertionIndex(model, e.orderKey) : model.size();
+    ASSERT_EQ(at, expected);
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), e);
+  } else if (op == 2) {
+    const std::size_t position = random() % model.size() + 1;
+    ASSERT_TRUE(journal.RemoveAt(position));
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(position - 1));
+  } else if (op == 3) {
+    const std::size_t index = random() % model.size();
+    JournalEntry e = MakeEntry(random, 2000);
+    e.orderKey = model[index].orderKey;
+    journal.Replace(index, e);
+    model[index] = e;
+  } else if (op == 4) {
+    const std::size_t index = random() % model.size();
+    const std::string debit = "普通預金" + std::to_string(step);
+    journal.SetAccounts(index, debit, model[index].creditAccount, 3, 4);
+    model[index].debitAccount = debit;
+    model[index].debitNo = 3;
+    model[index].creditNo = 4;
+  } else {
+    const std::size_t index = random() % (model.size() + 1);
+    const JournalEntry e = MakeEntry(random, 40);
+    ASSERT_EQ(journal.InsertAt(index, e), index);
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(index), e);
+  }
+}
+
 // Long descriptions and many replacements make the store drop its dead text several times.
 TEST(JournalList, EveryChangeLeavesTheSameRowsAsAPlainListOfEntries) {
   std::mt19937 random(7);
   JournalList journal;
   std::vector<JournalEntry> model;
   for (int step = 0; step < 30000; ++step) {
-    const unsigned op = model.empty() ? 0 : random() % 6;
-    if (op == 0) {
-      const JournalEntry e = MakeEntry(random, 2000);
-      const std::size_t at = ModelInsertionIndex(model, e.orderKey);
-      ASSERT_EQ(journal.InsertionIndex(e.orderKey), at);
-      ASSERT_EQ(journal.Insert(e), at);
-      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), e);
-    } else if (op == 1) {
-      const JournalEntry e = MakeEntry(random, 2000);
-      const std::size_t at = journal.Append(e);
-      const std::size_t expected =
-          !model.empty() && e.orderKey < model.back().orderKey ? ModelInsertionIndex(model, e.orderKey) : model.size();
-      ASSERT_EQ(at, expected);
-      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), e);
-    } else if (op == 2) {
-      const std::size_t position = random() % model.size() + 1;
-      ASSERT_TRUE(journal.RemoveAt(position));
-      model.erase(model.begin() + static_cast<std::ptrdiff_t>(position - 1));
-    } else if (op == 3) {
-      const std::size_t index = random() % model.size();
-      JournalEntry e = MakeEntry(random, 2000);
-      e.orderKey = model[index].orderKey;
-      journal.Replace(index, e);
-      model[index] = e;
-    } else if (op == 4) {
-      const std::size_t index = random() % model.size();
-      const std::string debit = "普通預金" + std::to_string(step);
-      journal.SetAccounts(index, debit, model[index].creditAccount, 3, 4);
-      model[index].debitAccount = debit;
-      model[index].debitNo = 3;
-      model[index].creditNo = 4;
-    } else {
-      const std::size_t index = random() % (model.size() + 1);
-      const JournalEntry e = MakeEntry(random, 40);
-      ASSERT_EQ(journal.InsertAt(index, e), index);
-      model.insert(model.begin() + static_cast<std::ptrdiff_t>(index), e);
-    }
+    ChangeBoth(journal, model, random, step);
     if (step % 997 == 0) ExpectSame(journal, model, step);
   }
   ExpectSame(journal, model, -1);
@@ -137,6 +144,32 @@ TEST(JournalList, ACopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(original.size(), 100U);
   original = JournalList();
   EXPECT_EQ(copy[0].description, "changed");
+}
+
+// A copy shares its original's text. Both go on changing, turn about, each adding text where the
+// other might (the room left in the block they share) and each dropping its dead text now and
+// then; each still reads as its own plain list, and the copy outlives the original.
+TEST(JournalList, ACopyAndItsOriginalChangeApartThoughTheyShareText) {
+  std::mt19937 random(11);
+  JournalList original;
+  std::vector<JournalEntry> originalModel;
+  for (int step = 0; step < 200; ++step) ChangeBoth(original, originalModel, random, step);
+  auto copy = std::make_unique<JournalList>(original);
+  std::vector<JournalEntry> copyModel = originalModel;
+  for (int step = 0; step < 6000; ++step) {
+    ChangeBoth(original, originalModel, random, step);
+    ChangeBoth(*copy, copyModel, random, step);
+    if (step % 499 == 0) {
+      ExpectSame(original, originalModel, step);
+      ExpectSame(*copy, copyModel, step);
+    }
+  }
+  JournalList second = *copy;  // a copy of a copy, by assignment
+  second = *copy;
+  copy.reset();
+  ExpectSame(second, copyModel, -1);
+  original = JournalList();
+  ExpectSame(second, copyModel, -2);
 }
 
 }  // namespace
