@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "book/book_file.h"
 #include "book/book_lock.h"
@@ -20,6 +21,7 @@
 #include "core/session.h"
 #include "tools/cli_messages.h"
 #include "tools/cli_period.h"
+#include "tools/terminal_text.h"
 
 namespace tallimo {
 namespace {
@@ -32,12 +34,9 @@ constexpr const char* kExportUsage =
     "[--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD]";
 constexpr const char* kImportUsage = "使い方: tallimo-cli import BOOK FILE.csv";
 
-// One line on stderr, even for a message quoting a text with a line break; the status passes through.
+// The message on stderr; the status passes through.
 int Fail(int status, std::string message) {
-  for (char& c : message) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  PrintMessageLine(stderr, std::move(message));
   return status;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "book/book_file.h"
 #include "core/date.h"
@@ -31,10 +32,7 @@ constexpr const char* kSearchUsage =
     "[--amount NUMBER]";
 
 int Fail(int status, std::string message) {
-  for (char& c : message) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::fprintf(stderr, "%s\n", TerminalSafe(message).c_str());
+  PrintMessageLine(stderr, std::move(message));
   return status;
 }
 

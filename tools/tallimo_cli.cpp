@@ -74,15 +74,6 @@ struct Failure {
   std::string reason = {};  // the line below the message, when there is one
 };
 
-// Messages stay on one line even when they quote a name with a line break in it.
-void PrintLine(std::FILE* stream, std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::fputs(TerminalSafe(text).c_str(), stream);
-  std::fputc('\n', stream);
-}
-
 struct Options {
   std::optional<std::string> account;
   std::optional<std::string> period;
@@ -191,7 +182,7 @@ std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, 
   if (result.status == PrintStatus::Failed) {
     return Failure{kDataError, result.message.empty() ? "PDFを書き出せませんでした: " + file : result.AsOutcome().Text()};
   }
-  if (!result.message.empty()) PrintLine(stderr, result.message);
+  if (!result.message.empty()) PrintMessageLine(stderr, result.message);
   return std::nullopt;
 #else
   (void)book, (void)request, (void)file, (void)warn;
@@ -267,7 +258,7 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (*kind == ReportKind::AccountLedger && FindAccountIndex(book.accounts, request.item) < 0) {
     return Failure{kDataError, msg::kNotRegisteredPrefix + request.item + msg::kNotRegisteredSuffix};
   }
-  const ReportWarning warn = [](const std::string& warning) { PrintLine(stderr, warning); };
+  const ReportWarning warn = [](const std::string& warning) { PrintMessageLine(stderr, warning); };
   if (format == "pdf") return WritePdf(book, request, *options.output, warn);
   if (format == "xls" || format == "xlsx" || format == "ods")
     return WriteWorkbook(book, request, *options.output, format, warn);
@@ -334,8 +325,8 @@ int Run(const std::vector<std::string>& args) {
   }
   if (!failure && std::fflush(stdout) != 0) failure = Failure{kDataError, msg::kCliOutputUnwritable};
   if (failure) {
-    PrintLine(stderr, failure->message);
-    if (!failure->reason.empty()) PrintLine(stderr, failure->reason);
+    PrintMessageLine(stderr, failure->message);
+    if (!failure->reason.empty()) PrintMessageLine(stderr, failure->reason);
     return failure->status;
   }
   return 0;

@@ -2,6 +2,7 @@
 // turns a terminal red); everything but tab and newline becomes U+FFFD on the way out.
 #pragma once
 #include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,17 @@ inline std::string TerminalSafe(std::string_view text) {
   std::string safe(text);
   MakeTerminalSafe(safe);
   return safe;
+}
+
+// A message of the command line, on one line of stream even when it quotes a text with a line
+// break, and terminal-safe: it may quote a book, a CSV file or an argument.
+inline void PrintMessageLine(std::FILE* stream, std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  MakeTerminalSafe(text);
+  std::fputs(text.c_str(), stream);
+  std::fputc('\n', stream);
 }
 
 }  // namespace tallimo

@@ -432,6 +432,21 @@ TEST_F(Cli, ImportWithABadLineAddsNothingAndListsEachBadLine) {
   EXPECT_EQ(ReadAll(book), before);
 }
 
+// A CSV line or an argument holding ESC [ 3 1 m reached the terminal raw in the messages of
+// export and import, as it no longer does in those of the reports.
+TEST_F(Cli, ImportAndExportMessagesShowControlCharactersAsReplacementCharacters) {
+  const std::string book = WriteEmptyJournalCopy(Path("control_import.tlmo"));
+  const std::string csv = Path("control.csv");
+  std::ofstream(csv, std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n"
+                                          "2005/01/07,\x1b[31m,100,売上,100,a\n";
+  CliResult r = Run({"import", book, csv});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "2行目: 「\xEF\xBF\xBD[31m」は勘定科目のリストにありません。\n");
+  r = Run({"export", book, "-o", Path("x.csv"), "--encoding", "\x1b[2J"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "不明な文字コードです: \xEF\xBF\xBD[2J（utf-8, cp932）\n");
+}
+
 TEST_F(Cli, ImportRefusesABookOpenInTheWindow) {
   const std::string book = WriteEmptyJournalCopy(Path("open_elsewhere.tlmo"));
   const std::string before = ReadAll(book);
