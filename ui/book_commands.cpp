@@ -256,7 +256,8 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
     return false;
   }
   Book restored;
-  if (const OpenOutcome read = ReadBookFile(copy.copyPath, restored); !read.ok) {
+  BookFileFacts facts;  // the book check reads the file the book came from: the copy
+  if (const OpenOutcome read = ReadBookFile(copy.copyPath, restored, &facts); !read.ok) {
     prompter.Message(WithReason(msg::kCannotOpen, read.reason), MessageIcon::Error);
     return false;
   }
@@ -273,7 +274,7 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
       safeguards_.OpenAbandoned();
     }
   }
-  ShowBook(std::move(restored), copy.bookPath);
+  ShowBook(std::move(restored), copy.bookPath, std::move(facts));
   window_.History().MarkChangedOutside();
   ShowTitle();
   // Our own copy first, so the restored work is never without one.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <QDesktopServices>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "book/backups.h"
 #include "book/book_file.h"
 #include "book/book_recovery.h"
+#include "core/journal_entry.h"
 #include "settings/ini_file.h"
 #include "ui/chart_of_accounts_editor.h"
 #include "ui/tests/window_driver.h"
@@ -65,6 +67,17 @@ class BookSafetyWindowTest : public ::testing::Test {
   }
   static bool Has(const std::vector<std::string>& texts, const char* text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  // Makes this process's recovery copy look like one a dead process left; returns its path.
+  static std::string LeaveAsDeadProcessCopy(const std::string& data) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string own = data + "/recovery/" + std::to_string(::getpid());
+    const std::string dead = data + "/recovery/" + std::to_string(gone);
+    std::filesystem::rename(own + ".tlmo", dead + ".tlmo");
+    std::filesystem::rename(own + ".path", dead + ".path");
+    return dead + ".tlmo";
   }
 
   QTemporaryDir dir;
@@ -217,17 +230,12 @@ TEST_F(BookSafetyWindowTest, SigtermKeepsARecoveryCopyThatTheNextStartOffers) {
   driver.reset();
 
   // The next start is another process; this one's copy is made to look like a dead one's.
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ::waitpid(gone, nullptr, 0);
-  const std::string dead = data + "/recovery/" + std::to_string(gone);
-  std::filesystem::rename(copy, dead + ".tlmo");
-  std::filesystem::rename(data + "/recovery/" + std::to_string(::getpid()) + ".path", dead + ".path");
+  const std::string dead = LeaveAsDeadProcessCopy(data);
 
   auto later = std::make_unique<WindowDriver>(ini);
   later->prompter.answers = {Answer::Cancel};  // later
   later->form->Files().OfferRecovery();
-  EXPECT_TRUE(std::filesystem::exists(dead + ".tlmo"));
+  EXPECT_TRUE(std::filesystem::exists(dead));
   later.reset();
 
   auto next = std::make_unique<WindowDriver>(ini);
@@ -238,13 +246,37 @@ TEST_F(BookSafetyWindowTest, SigtermKeepsARecoveryCopyThatTheNextStartOffers) {
   EXPECT_EQ(next->Rows(), 5);
   EXPECT_EQ(next->form->StatusText(), QString::fromStdString(bookPath));
   EXPECT_TRUE(next->state.run.session.unsavedChanges);
-  EXPECT_FALSE(std::filesystem::exists(dead + ".tlmo"));
+  EXPECT_FALSE(std::filesystem::exists(dead));
   // A normal save then removes the recovery copy for good.
   next->prompter.answers = {Answer::Yes};
   next->Trigger(QStringLiteral("uwagaki"));
   EXPECT_TRUE(Has(Descriptions(bookPath), "未保存"));
   EXPECT_TRUE(RecoveryStore(data).Leftovers().empty());
   EXPECT_FALSE(RecoveryStore(data).HasOwn());
+}
+
+// The restored book was checked against the file of the book it belongs to, not the recovery
+// copy it was read from: unread bytes at the end of that file were reported as the restored
+// book's problem, though the book shown holds none.
+TEST_F(BookSafetyWindowTest, ARestoredCopyIsCheckedAsTheFileItWasReadFrom) {
+  const std::string data = UserDataDirectory();
+  Book unsaved = BookWithEntries();
+  SessionSettings session;
+  InsertJournalEntry(unsaved, session, 0,
+                     ValidateJournalEntry(unsaved.accounts, {"2004/01/09", "現金", "800", "売上高", "800", "未保存"}));
+  ASSERT_TRUE(RecoveryStore(data).Write(unsaved, bookPath));
+  LeaveAsDeadProcessCopy(data);
+  {
+    std::ofstream tail(bookPath, std::ios::binary | std::ios::app);
+    tail << std::string(300, ' ');  // past what the file's counts say it holds
+  }
+
+  auto driver = std::make_unique<WindowDriver>(ini);
+  driver->prompter.answers = {Answer::Yes};  // restore
+  driver->form->Files().OfferRecovery();
+  EXPECT_EQ(driver->Rows(), 5);
+  ASSERT_EQ(driver->prompter.shown.size(), 1U);  // the question, and no problem notice after it
+  EXPECT_TRUE(driver->prompter.shown[0].text.contains(QString::fromStdString(bookPath)));
 }
 
 TEST_F(BookSafetyWindowTest, LogoutKeepsACopyAndAsksTheSaveQuestion) {
