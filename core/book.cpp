@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "core/large_memory.h"
 
@@ -112,15 +113,23 @@ char* TextArena::Reserve(std::size_t n) {
   return next_;
 }
 
+TextArena& TextArena::operator=(TextArena&& other) noexcept {
+  if (this == &other) return *this;
+  blocks_ = std::move(other.blocks_);
+  other.blocks_.clear();
+  nextBlockBytes_ = other.nextBlockBytes_;
+  next_ = std::exchange(other.next_, nullptr);
+  left_ = std::exchange(other.left_, 0);
+  held_ = std::exchange(other.held_, 0);
+  return *this;
+}
+
 void TextArena::Adopt(TextArena&& other) {
   // The current block stays the one being filled; other's go in front of it.
   blocks_.insert(blocks_.begin(), std::make_move_iterator(other.blocks_.begin()),
                  std::make_move_iterator(other.blocks_.end()));
   held_ += other.held_;
-  other.blocks_.clear();
-  other.next_ = nullptr;
-  other.left_ = 0;
-  other.held_ = 0;
+  other = TextArena();
 }
 
 TextArena TextArena::Share() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/large_memory.h"
@@ -112,6 +113,14 @@ inline constexpr int kJournalColumnCount = 9;
 // Text once committed never changes, so copies share the blocks that hold it.
 class TextArena {
  public:
+  TextArena() = default;
+  // Copies go through Share. A moved-from arena is empty: were it to keep its room, text put
+  // there later would land in a block that now belongs to the arena it moved to.
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+  TextArena(TextArena&& other) noexcept { *this = std::move(other); }
+  TextArena& operator=(TextArena&& other) noexcept;
+
   // Room for up to n bytes at the end of the current block; Commit says how many were used.
   char* Reserve(std::size_t n);
   void Commit(std::size_t used) {

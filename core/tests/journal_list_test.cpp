@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +145,33 @@ TEST(JournalList, ACopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(original.size(), 100U);
   original = JournalList();
   EXPECT_EQ(copy[0].description, "changed");
+}
+
+// A list moved from is empty and may be filled again: what it then stores must not land in the
+// block its texts went away with, where the list that took them goes on storing its own.
+TEST(JournalList, AListMovedFromFillsAgainApartFromTheOneThatTookItsRows) {
+  std::mt19937 random(5);
+  for (const bool byAssignment : {false, true}) {
+    JournalList first;
+    std::vector<JournalEntry> firstModel;
+    for (int step = 0; step < 50; ++step) ChangeBoth(first, firstModel, random, step);
+    std::optional<JournalList> taker;
+    if (byAssignment) {
+      taker.emplace();
+      *taker = std::move(first);
+    } else {
+      taker.emplace(std::move(first));
+    }
+    std::vector<JournalEntry> takerModel = std::move(firstModel);
+    firstModel.clear();
+    ASSERT_TRUE(first.empty());
+    for (int step = 0; step < 400; ++step) {
+      ChangeBoth(first, firstModel, random, step);
+      ChangeBoth(*taker, takerModel, random, step);
+    }
+    ExpectSame(first, firstModel, byAssignment ? 1 : 0);
+    ExpectSame(*taker, takerModel, byAssignment ? 1 : 0);
+  }
 }
 
 // A copy shares its original's text. Both go on changing, turn about, each adding text where the
