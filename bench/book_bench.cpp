@@ -56,7 +56,8 @@ double HeapInUseMb() {
 }
 
 void BM_OpenBook(benchmark::State& state) {
-  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  const GeneratedBook& source =
+      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   // What the open book keeps on the heap once the file's bytes are gone.
   {
     const double before = HeapInUseMb();
@@ -76,7 +77,8 @@ void BM_OpenBook(benchmark::State& state) {
 // Opening as the first open of a run does it: the heap has to be fetched from the system
 // again, which on this kind of machine costs as much as the decoding itself.
 void BM_OpenBookColdHeap(benchmark::State& state) {
-  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  const GeneratedBook& source =
+      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   Book book;
   for (auto _ : state) {
     state.PauseTiming();
@@ -88,7 +90,8 @@ void BM_OpenBookColdHeap(benchmark::State& state) {
 }
 
 void BM_SaveBook(benchmark::State& state) {
-  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  const GeneratedBook& source =
+      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   const std::string path = Scratch().File("saved.tlmo");
   for (auto _ : state) {
     if (WriteBookFile(source.book, path).result != SaveResult::Saved) state.SkipWithError("save failed");
@@ -97,10 +100,12 @@ void BM_SaveBook(benchmark::State& state) {
 
 // The save the program makes: checked against the file on disk, the old file kept as a backup.
 void BM_SaveBookGuarded(benchmark::State& state) {
-  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  const GeneratedBook& source =
+      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   const std::string path = Scratch().File("guarded.tlmo");
   std::optional<DiskStamp> stamp;
-  if (SaveBookFile(source.book, path, GuardedSave{}, stamp).result != SaveResult::Saved) state.SkipWithError("save failed");
+  if (SaveBookFile(source.book, path, GuardedSave{}, stamp).result != SaveResult::Saved)
+    state.SkipWithError("save failed");
   for (auto _ : state) {
     if (SaveBookFile(source.book, path, GuardedSave{stamp, false, Scratch().File("data")}, stamp).result !=
         SaveResult::Saved)
@@ -109,11 +114,12 @@ void BM_SaveBookGuarded(benchmark::State& state) {
 }
 
 void BM_InsertEntryMidYear(benchmark::State& state) {
-  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  const GeneratedBook& source =
+      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   Book book = source.book;  // the shared book stays as generated
   SessionSettings session;
-  const EntryTexts texts{"2024/10/01", book.accounts[10].name, "12,345", book.accounts[20].name, "12,345",
-                         "ベンチマーク仕訳"};
+  const EntryTexts texts{"2024/10/01", book.accounts[10].name, "12,345", book.accounts[20].name,
+                         "12,345",     "ベンチマーク仕訳"};
   for (auto _ : state) {
     const EntryCheck check = ValidateJournalEntry(book.accounts, texts);
     const InsertResult result = InsertJournalEntry(book, session, 0, check);

@@ -21,8 +21,8 @@ void BM_CommitAccountRows(benchmark::State& state) {
     RenameLog log;
     // Three renames, as a user tidying names before the year's first report would make.
     for (std::size_t i : {std::size_t{0}, rows.size() / 2, rows.size() - 1}) {
-      AccountInput input{rows[i].code, rows[i].name + "改", rows[i].class1, rows[i].class2, rows[i].class3,
-                         rows[i].balanceText};
+      AccountInput input{rows[i].code,   rows[i].name + "改", rows[i].class1,
+                         rows[i].class2, rows[i].class3,      rows[i].balanceText};
       ApplyAccountChange(rows, i, input, log);
     }
     state.ResumeTiming();

@@ -122,10 +122,10 @@ void Command(benchmark::State& state, const std::string& book, std::vector<std::
 
 #define TALLIMO_CLI_BENCH(name, book, args, targetMs, targetMiB)                             \
   BENCHMARK_CAPTURE(Command, name, book, std::vector<std::string> args, targetMs, targetMiB) \
-      ->UseManualTime()                                                                     \
-      ->Unit(benchmark::kMillisecond)                                                       \
-      ->Iterations(1)                                                                       \
-      ->Repetitions(5)                                                                      \
+      ->UseManualTime()                                                                      \
+      ->Unit(benchmark::kMillisecond)                                                        \
+      ->Iterations(1)                                                                        \
+      ->Repetitions(5)                                                                       \
       ->ReportAggregatesOnly(true)
 
 TALLIMO_CLI_BENCH(start_tsv_empty_book, "empty", ({"report", "BOOK", "balance-sheet"}), 8, 0);

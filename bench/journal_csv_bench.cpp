@@ -31,7 +31,9 @@ void BM_ExportJournalCsv(benchmark::State& state) {
   }
   state.counters["entries"] = static_cast<double>(book.journal.size());
 }
-BENCHMARK(BM_ExportJournalCsv)->Arg(static_cast<int>(CsvEncoding::Utf8))->Arg(static_cast<int>(CsvEncoding::Cp932))
+BENCHMARK(BM_ExportJournalCsv)
+    ->Arg(static_cast<int>(CsvEncoding::Utf8))
+    ->Arg(static_cast<int>(CsvEncoding::Cp932))
     ->Unit(benchmark::kMillisecond);
 
 // Reading, checking every line and placing the rows: what the import command and the window do.
@@ -59,7 +61,9 @@ void BM_ImportJournalCsv(benchmark::State& state) {
   }
   state.counters["lines"] = static_cast<double>(source.journal.size());
 }
-BENCHMARK(BM_ImportJournalCsv)->Arg(static_cast<int>(CsvEncoding::Utf8))->Arg(static_cast<int>(CsvEncoding::Cp932))
+BENCHMARK(BM_ImportJournalCsv)
+    ->Arg(static_cast<int>(CsvEncoding::Utf8))
+    ->Arg(static_cast<int>(CsvEncoding::Cp932))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -78,7 +78,8 @@ void DropOldBackups(const fs::path& folder) {
 }  // namespace
 
 std::string UserDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/Tallimo";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
+    return std::string(xdg) + "/Tallimo";
   const char* home = std::getenv("HOME");
   return std::string(home != nullptr ? home : "") + "/.local/share/Tallimo";
 }

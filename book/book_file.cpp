@@ -111,11 +111,11 @@ struct LabelledField {
 
 constexpr LabelledField kHeaderTexts[] = {
     {kHeaderFiscalPeriod, "決算期"}, {kHeaderFiscalYear, "年度"}, {kHeaderCompanyName, "会社名"}};
-constexpr LabelledField kAccountTexts[] = {
-    {kAccountClass1, "所属1"}, {kAccountOpeningBalance, "期首残高"}, {kAccountClass2, "所属2"},
-    {kAccountClass3, "所属3"}, {kAccountCode, "コード"},             {kAccountName, "勘定科目名"}};
+constexpr LabelledField kAccountTexts[] = {{kAccountClass1, "所属1"}, {kAccountOpeningBalance, "期首残高"},
+                                           {kAccountClass2, "所属2"}, {kAccountClass3, "所属3"},
+                                           {kAccountCode, "コード"},  {kAccountName, "勘定科目名"}};
 constexpr LabelledField kEntryTexts[] = {
-    {kEntryDate, "日付"},          {kEntryDebitAccount, "借方"},  {kEntryDebitAmount, "借方金額"},
+    {kEntryDate, "日付"},          {kEntryDebitAccount, "借方"},     {kEntryDebitAmount, "借方金額"},
     {kEntryCreditAccount, "貸方"}, {kEntryCreditAmount, "貸方金額"}, {kEntryDescription, "適用"},
     {kEntryOrderKey, "優先番号"}};
 
@@ -131,7 +131,8 @@ void FindUndecodable(FieldCodec& codec, std::string_view record, std::size_t rec
     char text[3 * kRecordSize];
     bool faithful = true;
     const std::string_view decoded(text, codec.DecodeInto(bytes, text, faithful));
-    if (!faithful && decoded.find("\xEF\xBF\xBD") != std::string_view::npos) out.push_back(UndecodableField{recordNumber, f.label});
+    if (!faithful && decoded.find("\xEF\xBF\xBD") != std::string_view::npos)
+      out.push_back(UndecodableField{recordNumber, f.label});
   }
 }
 
@@ -142,8 +143,9 @@ void SetCountFacts(std::string_view header, std::uintmax_t fileSize, BookFileFac
   facts.entryCount = ParseCount(FieldBytes(header, kHeaderEntryCount));
   if (facts.accountCount && facts.entryCount && *facts.accountCount <= kMaxAccounts) {
     // As the writer makes it: through the last entry, or through the last account record.
-    const std::size_t last = *facts.entryCount > 0 ? kFirstEntryRecord - 1 + *facts.entryCount
-                                                   : kFirstAccountRecord - 1 + std::max<std::size_t>(*facts.accountCount, 1);
+    const std::size_t last = *facts.entryCount > 0
+                                 ? kFirstEntryRecord - 1 + *facts.entryCount
+                                 : kFirstAccountRecord - 1 + std::max<std::size_t>(*facts.accountCount, 1);
     facts.expectedSize = static_cast<std::uintmax_t>(last) * kRecordSize;
   }
 }
@@ -200,8 +202,7 @@ class BookDecoder {
       const std::string_view record = RecordAt(firstRecords, recordNumber);
       const auto balance = ParseMoney(FieldBytes(record, kAccountOpeningBalance));
       if (!balance) {
-        return RefuseField(msg::AccountBalanceField(i + 1), FieldBytes(record, kAccountOpeningBalance),
-                           msg::kAsAmount);
+        return RefuseField(msg::AccountBalanceField(i + 1), FieldBytes(record, kAccountOpeningBalance), msg::kAsAmount);
       }
       AccountRecord& account = book_.accounts.emplace_back();
       context_ = FieldBytes(record, kAccountCode);
@@ -259,8 +260,10 @@ class BookDecoder {
     }
     later.book_.originalBytes.clear();
     unfaithfulFields_ += later.unfaithfulFields_;
-    unfaithfulRecords_.insert(unfaithfulRecords_.end(), later.unfaithfulRecords_.begin(), later.unfaithfulRecords_.end());
-    facts_.undecodable.insert(facts_.undecodable.end(), later.facts_.undecodable.begin(), later.facts_.undecodable.end());
+    unfaithfulRecords_.insert(unfaithfulRecords_.end(), later.unfaithfulRecords_.begin(),
+                              later.unfaithfulRecords_.end());
+    facts_.undecodable.insert(facts_.undecodable.end(), later.facts_.undecodable.begin(),
+                              later.facts_.undecodable.end());
   }
 
   // Whole entry records, continuing where the previous slice ended.
@@ -440,8 +443,7 @@ class RecordWriter {
     if (!codec_.Encode(text, encoded_))
       return Refuse(where, label, text, "にはファイルに保存できない文字が含まれています。");
     if (encoded_.size() > field.width) {
-      return Refuse(where, label, text,
-                    "は長すぎて保存できません（" + std::to_string(field.width) + "バイトまで）。");
+      return Refuse(where, label, text, "は長すぎて保存できません（" + std::to_string(field.width) + "バイトまで）。");
     }
     encoded_.copy(at, encoded_.size());
     return true;
@@ -468,8 +470,7 @@ class RecordWriter {
     return &fields[pick].bytes;
   }
 
-  bool Refuse(std::string_view where, std::string_view label, std::string_view text,
-              const std::string& problem) {
+  bool Refuse(std::string_view where, std::string_view label, std::string_view text, const std::string& problem) {
     reason_.assign(where).append(label).append("「").append(text).append("」").append(problem);
     return false;
   }
@@ -548,9 +549,10 @@ bool EncodeEntries(const Book& book, RecordWriter& writer, std::size_t first, st
       return writer.Put(record, field, text, where, label);
     };
     if (!(put(kEntryDate, entry.date, "日付") && put(kEntryDebitAccount, entry.debitAccount, "借方") &&
-          put(kEntryDebitAmount, entry.debitAmount, "借方金額") && put(kEntryCreditAccount, entry.creditAccount, "貸方") &&
-          put(kEntryCreditAmount, entry.creditAmount, "貸方金額") && put(kEntryDescription, entry.description, "適用") &&
-          put(kEntryOrderKey, entry.orderKey, "優先番号")))
+          put(kEntryDebitAmount, entry.debitAmount, "借方金額") &&
+          put(kEntryCreditAccount, entry.creditAccount, "貸方") &&
+          put(kEntryCreditAmount, entry.creditAmount, "貸方金額") &&
+          put(kEntryDescription, entry.description, "適用") && put(kEntryOrderKey, entry.orderKey, "優先番号")))
       return false;
   }
   return true;
@@ -615,7 +617,6 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
 
 // Entries per piece of a book encoded in pieces: a few megabytes, written while the next is made.
 constexpr std::size_t kEntriesPerPiece = 16'384;
-
 
 OpenOutcome CannotOpen(std::string reason) {
   OpenOutcome outcome;
@@ -884,7 +885,8 @@ class EntryOrder {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     // Most files are in key order already.
     if (!std::is_sorted(keys_.begin(), keys_.end()))
-      std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+      std::stable_sort(order.begin(), order.end(),
+                       [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
     entryRecords.clear();
     entryRecords.reserve(order.size());
     for (std::size_t i : order) entryRecords.push_back(kFirstEntryRecord + i);
@@ -908,7 +910,8 @@ BookFileFacts CollectFacts(std::uintmax_t fileSize, std::string_view firstRecord
   FindUndecodable(codec, header, 1, kHeaderTexts, facts.undecodable);
   const std::size_t records = static_cast<std::size_t>(fileSize / kRecordSize);
   const std::size_t accounts = std::min(facts.accountCount.value_or(0), kMaxAccounts);
-  for (std::size_t i = 0; i < accounts && kFirstAccountRecord + i <= std::min<std::size_t>(records, kFirstEntryRecord - 1); ++i) {
+  for (std::size_t i = 0;
+       i < accounts && kFirstAccountRecord + i <= std::min<std::size_t>(records, kFirstEntryRecord - 1); ++i) {
     const std::size_t number = kFirstAccountRecord + i;
     FindUndecodable(codec, RecordAt(firstRecords, number), number, kAccountTexts, facts.undecodable);
   }
@@ -941,10 +944,12 @@ std::optional<BookFileFacts> ReadBookFileFacts(const std::string& path) {
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
       const auto fileSize = static_cast<std::size_t>(info.st_size);
       if (ReadAt(fd, 0, std::min(fileSize, (kFirstEntryRecord - 1) * kRecordSize), first)) {
-        facts = CollectFacts(fileSize, first, [&](std::size_t from, std::size_t count) -> std::optional<std::string_view> {
-          if (!ReadAt(fd, (kFirstEntryRecord - 1 + from) * kRecordSize, count * kRecordSize, slice)) return std::nullopt;
-          return std::string_view(slice);
-        });
+        facts =
+            CollectFacts(fileSize, first, [&](std::size_t from, std::size_t count) -> std::optional<std::string_view> {
+              if (!ReadAt(fd, (kFirstEntryRecord - 1 + from) * kRecordSize, count * kRecordSize, slice))
+                return std::nullopt;
+              return std::string_view(slice);
+            });
       }
     }
     ::close(fd);

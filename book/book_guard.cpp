@@ -166,7 +166,8 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
     if (guard.expected && !guard.overwriteChanged && ::access(path.c_str(), F_OK) == 0 &&
         !FileUnchanged(path, *guard.expected)) {
       if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
-      return Refused(SaveProblem::ChangedOnDisk, "「" + path + "」は読み込んだ後にほかのプログラムで変更されています。");
+      return Refused(SaveProblem::ChangedOnDisk,
+                     "「" + path + "」は読み込んだ後にほかのプログラムで変更されています。");
     }
     RemoveLeftoverTemporaryFiles(path);
 

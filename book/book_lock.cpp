@@ -60,7 +60,8 @@ BookLock::State BookLock::Acquire(const std::string& bookPath) {
       ::close(fd);
       return error == EWOULDBLOCK ? State::Elsewhere : State::Unlocked;
     }
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) != 0 || ::stat(lockPath.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
         held.st_dev != named.st_dev) {
       ::close(fd);  // we locked a file its owner has just removed; try the new one

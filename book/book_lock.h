@@ -11,9 +11,9 @@ std::string LockFilePath(const std::string& bookPath);
 class BookLock {
  public:
   enum class State {
-    Held,      // this program holds the book
-    Elsewhere, // another running program holds it
-    Unlocked,  // no lock could be made (a folder we may not write); nobody is kept out
+    Held,       // this program holds the book
+    Elsewhere,  // another running program holds it
+    Unlocked,   // no lock could be made (a folder we may not write); nobody is kept out
   };
 
   BookLock() = default;

@@ -44,9 +44,7 @@ bool RecoveryStore::Write(const Book& book, const std::string& bookPath) const {
          ReplaceFileContents(copy, bytes) == 0;
 }
 
-void RecoveryStore::RemoveOwn() const {
-  Discard({CopyPathFor(::getpid()), {}, ::getpid()});
-}
+void RecoveryStore::RemoveOwn() const { Discard({CopyPathFor(::getpid()), {}, ::getpid()}); }
 
 bool RecoveryStore::HasOwn() const { return ::access(CopyPathFor(::getpid()).c_str(), F_OK) == 0; }
 

@@ -39,7 +39,6 @@ void AppendPacked(std::uint32_t packed, std::string& out) {
   for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<char>((packed >> (8 * i)) & 0xFF));
 }
 
-
 }  // namespace
 
 std::uint32_t& FieldCodec::PagedTable::At(std::uint32_t code) {

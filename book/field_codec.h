@@ -49,6 +49,7 @@ class FieldCodec {
   class PagedTable {
    public:
     std::uint32_t& At(std::uint32_t code);
+
    private:
     std::array<std::unique_ptr<std::array<std::uint32_t, 256>>, 256> pages_;
   };

@@ -15,7 +15,8 @@ namespace tallimo {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::array<std::string_view, 6> kHeaderFields = {"日付", "借方科目", "借方金額", "貸方科目", "貸方金額", "摘要"};
+constexpr std::array<std::string_view, 6> kHeaderFields = {"日付",     "借方科目", "借方金額",
+                                                           "貸方科目", "貸方金額", "摘要"};
 
 // Amounts leave as plain numbers; a stored text that is not a number leaves as it is.
 std::string PlainAmount(std::string_view stored) {
@@ -101,7 +102,7 @@ class LineChecker {
 
   // The ready row, or nullopt with the line's messages appended to messages.
   std::optional<JournalEntry> Check(std::vector<std::string>& fields, std::string& messages) {
-    EntryTexts texts{std::move(fields[0]), std::move(fields[1]), NormaliseAmount(fields[2]),
+    EntryTexts texts{std::move(fields[0]), std::move(fields[1]),       NormaliseAmount(fields[2]),
                      std::move(fields[3]), NormaliseAmount(fields[4]), std::move(fields[5])};
     EntryCheck check = ValidateJournalEntry(accounts_, texts);
     for (const std::string& message : check.messages) messages += message;
@@ -232,9 +233,9 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
 
   CsvReader reader(text);
   CsvRecord record;
-  const bool hasHeader = reader.Next(record) && !record.unclosedQuote &&
-                         std::equal(record.fields.begin(), record.fields.end(), kHeaderFields.begin(),
-                                    kHeaderFields.end());
+  const bool hasHeader =
+      reader.Next(record) && !record.unclosedQuote &&
+      std::equal(record.fields.begin(), record.fields.end(), kHeaderFields.begin(), kHeaderFields.end());
   if (!hasHeader) result.errors.push_back({1, msg::kCsvBadHeader});
 
   LineChecker checker(accounts);

@@ -37,7 +37,8 @@ std::uint64_t AccountNameIndex::Hash(std::string_view name) {
   }
   if (at < name.size()) {
     std::uint64_t word = 0;
-    for (std::size_t k = at; k < name.size(); ++k) word |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * (k - at));
+    for (std::size_t k = at; k < name.size(); ++k)
+      word |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * (k - at));
     hash = (std::rotl(hash, 23) ^ word) * kMultiplier;
   }
   return hash;
@@ -77,16 +78,26 @@ namespace {
 
 std::string ColumnOf(const JournalRow& row, int column) {
   switch (column) {
-    case 1: return std::string(row.date);
-    case 2: return std::string(row.debitAccount);
-    case 3: return std::string(row.debitAmount);
-    case 4: return std::string(row.creditAccount);
-    case 5: return std::string(row.creditAmount);
-    case 6: return std::string(row.description);
-    case 7: return std::string(row.orderKey);
-    case 8: return std::to_string(row.debitNo);
-    case 9: return std::to_string(row.creditNo);
-    default: return {};
+    case 1:
+      return std::string(row.date);
+    case 2:
+      return std::string(row.debitAccount);
+    case 3:
+      return std::string(row.debitAmount);
+    case 4:
+      return std::string(row.creditAccount);
+    case 5:
+      return std::string(row.creditAmount);
+    case 6:
+      return std::string(row.description);
+    case 7:
+      return std::string(row.orderKey);
+    case 8:
+      return std::to_string(row.debitNo);
+    case 9:
+      return std::to_string(row.creditNo);
+    default:
+      return {};
   }
 }
 
@@ -96,9 +107,15 @@ std::string JournalEntry::Column(int column) const { return ColumnOf(View(), col
 std::string JournalRow::Column(int column) const { return ColumnOf(*this, column); }
 
 JournalEntry JournalRow::ToEntry() const {
-  return {std::string(date),         std::string(debitAccount), std::string(debitAmount),
-          std::string(creditAccount), std::string(creditAmount), std::string(description),
-          std::string(orderKey),      debitNo,                   creditNo};
+  return {std::string(date),
+          std::string(debitAccount),
+          std::string(debitAmount),
+          std::string(creditAccount),
+          std::string(creditAmount),
+          std::string(description),
+          std::string(orderKey),
+          debitNo,
+          creditNo};
 }
 
 char* TextArena::Reserve(std::size_t n) {
@@ -171,7 +188,7 @@ JournalRow JournalList::ViewOf(const Row& row) {
 }
 
 JournalList::Row JournalList::Store(const JournalRow& view) {
-  const std::string_view texts[kTextFields] = {view.date,         view.debitAccount, view.debitAmount,
+  const std::string_view texts[kTextFields] = {view.date,          view.debitAccount, view.debitAmount,
                                                view.creditAccount, view.creditAmount, view.description,
                                                view.orderKey};
   std::size_t total = 0;
@@ -244,9 +261,8 @@ void JournalList::AppendAll(JournalList&& other) {
 
 void JournalList::SortByKey(std::vector<std::size_t>* formerPlaces) {
   if (formerPlaces == nullptr) {
-    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
-      return Text(a, kOrderKeyField) < Text(b, kOrderKeyField);
-    });
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const Row& a, const Row& b) { return Text(a, kOrderKeyField) < Text(b, kOrderKeyField); });
     return;
   }
   std::vector<std::size_t>& places = *formerPlaces;

@@ -65,15 +65,15 @@ struct JournalRow;
 // The value that is typed, checked, imported and kept for undo; the journal itself holds its
 // rows more compactly and shows them as JournalRow.
 struct JournalEntry {
-  std::string date;           // 1 "日付", "yyyy/mm/dd"
-  std::string debitAccount;   // 2 "借方"
-  std::string debitAmount;    // 3 "借方金額", as typed
-  std::string creditAccount;  // 4 "貸方"
-  std::string creditAmount;   // 5 "貸方金額", as typed
-  std::string description;    // 6 "適用"
-  std::string orderKey;       // 7 "優先番号": yyyymmdd + first three characters of the debit code
-  std::int16_t debitNo = -1;  // 8 "借方No"
-  std::int16_t creditNo = -1; // 9 "貸方No"
+  std::string date;            // 1 "日付", "yyyy/mm/dd"
+  std::string debitAccount;    // 2 "借方"
+  std::string debitAmount;     // 3 "借方金額", as typed
+  std::string creditAccount;   // 4 "貸方"
+  std::string creditAmount;    // 5 "貸方金額", as typed
+  std::string description;     // 6 "適用"
+  std::string orderKey;        // 7 "優先番号": yyyymmdd + first three characters of the debit code
+  std::int16_t debitNo = -1;   // 8 "借方No"
+  std::int16_t creditNo = -1;  // 9 "貸方No"
 
   // Column text by 1-based column number, as the journal list shows it.
   std::string Column(int column) const;

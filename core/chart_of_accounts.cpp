@@ -112,7 +112,8 @@ std::size_t ApplyAccountChange(std::vector<AccountRow>& rows, std::size_t index,
 std::optional<std::string> CheckAccountDeletion(const JournalList& journal, const AccountRow& row) {
   for (std::size_t i = 0; i < journal.size(); ++i) {
     const JournalRow e = journal[i];
-    if (e.debitAccount == row.name || e.creditAccount == row.name || e.debitNo == row.number || e.creditNo == row.number)
+    if (e.debitAccount == row.name || e.creditAccount == row.name || e.debitNo == row.number ||
+        e.creditNo == row.number)
       return row.name + msg::kUsedInJournalSuffix;
   }
   return std::nullopt;
@@ -130,8 +131,7 @@ AgreementSum OpeningBalanceAgreementSum(const std::vector<AccountRow>& rows) {
 std::optional<std::string> AgreementQuestion(Money sum) {
   if (sum == 0) return std::nullopt;
   const std::string d = FormatMoney(sum < 0 ? -sum : sum);
-  if (sum < 0)
-    return msg::kCreditsExceedPrefix + d + msg::kAgreementQuestionMiddle + " " + msg::kAgreementQuestionNote;
+  if (sum < 0) return msg::kCreditsExceedPrefix + d + msg::kAgreementQuestionMiddle + " " + msg::kAgreementQuestionNote;
   return msg::kDebitsExceedPrefix + d + msg::kAgreementQuestionMiddle + msg::kAgreementQuestionNote;
 }
 

@@ -12,18 +12,43 @@ void ClassificationTable::Set(int k1, int k2, int k3, std::string text) { cells_
 
 ClassificationTable InitClassificationTable() {
   ClassificationTable t;
-  struct Cell { int k1, k2, k3; const char* text; };
+  struct Cell {
+    int k1, k2, k3;
+    const char* text;
+  };
   static constexpr Cell kCells[] = {
-      {1, 1, 1, "資産"}, {1, 2, 1, "流動資産"}, {1, 3, 1, "固定資産"}, {1, 3, 2, "有形固定資産"},
-      {1, 3, 3, "無形固定資産"}, {1, 3, 4, "投資等"}, {1, 4, 1, "繰延資産"},
-      {2, 1, 1, "負債"}, {2, 2, 1, "流動負債"}, {2, 3, 1, "固定負債"},
-      {3, 1, 1, "資本"}, {3, 2, 1, "資本金"}, {3, 3, 1, "資本剰余金"}, {3, 3, 2, "資本準備金"},
-      {3, 3, 3, "その他資本準備金"}, {3, 4, 1, "利益剰余金"}, {3, 4, 2, "利益準備金"}, {3, 4, 3, "任意積立金"},
-      {3, 4, 4, "繰越利益"}, {3, 5, 1, "その他有価証券評価差額金"}, {3, 6, 1, "自己株式"},
-      {4, 1, 1, "収益"}, {4, 2, 1, "売上高"}, {4, 3, 1, "営業外収益"}, {4, 4, 1, "特別利益"},
-      {5, 1, 1, "費用"}, {5, 2, 1, "売上原価"}, {5, 3, 1, "販売費および一般管理費"}, {5, 4, 1, "営業外費用"},
+      {1, 1, 1, "資産"},
+      {1, 2, 1, "流動資産"},
+      {1, 3, 1, "固定資産"},
+      {1, 3, 2, "有形固定資産"},
+      {1, 3, 3, "無形固定資産"},
+      {1, 3, 4, "投資等"},
+      {1, 4, 1, "繰延資産"},
+      {2, 1, 1, "負債"},
+      {2, 2, 1, "流動負債"},
+      {2, 3, 1, "固定負債"},
+      {3, 1, 1, "資本"},
+      {3, 2, 1, "資本金"},
+      {3, 3, 1, "資本剰余金"},
+      {3, 3, 2, "資本準備金"},
+      {3, 3, 3, "その他資本準備金"},
+      {3, 4, 1, "利益剰余金"},
+      {3, 4, 2, "利益準備金"},
+      {3, 4, 3, "任意積立金"},
+      {3, 4, 4, "繰越利益"},
+      {3, 5, 1, "その他有価証券評価差額金"},
+      {3, 6, 1, "自己株式"},
+      {4, 1, 1, "収益"},
+      {4, 2, 1, "売上高"},
+      {4, 3, 1, "営業外収益"},
+      {4, 4, 1, "特別利益"},
+      {5, 1, 1, "費用"},
+      {5, 2, 1, "売上原価"},
+      {5, 3, 1, "販売費および一般管理費"},
+      {5, 4, 1, "営業外費用"},
       {5, 5, 1, "特別損失"},
-      {6, 1, 1, "法人税等"}, {6, 2, 1, "法人税等"},
+      {6, 1, 1, "法人税等"},
+      {6, 2, 1, "法人税等"},
   };
   for (const Cell& c : kCells) t.Set(c.k1, c.k2, c.k3, c.text);
   return t;
@@ -50,7 +75,8 @@ bool IsBalanceSheetClass(std::string_view class1) {
 
 namespace {
 std::string ChosenText(const std::vector<std::string>& list, int chosen) {
-  return chosen >= 0 && static_cast<std::size_t>(chosen) < list.size() ? list[static_cast<std::size_t>(chosen)] : std::string();
+  return chosen >= 0 && static_cast<std::size_t>(chosen) < list.size() ? list[static_cast<std::size_t>(chosen)]
+                                                                       : std::string();
 }
 
 int FindClass1Row(const std::string& text) {
@@ -94,20 +120,26 @@ void RefillClassLists(ClassLevel level, ClassChoice& choice) {
   switch (level) {
     case ClassLevel::Class1:
       for (int i = 1; i <= 5 && !t.At(i, 1, 1).empty(); ++i) candidates.push_back(t.At(i, 1, 1));
-      choice.list1.clear(); choice.chosen1 = -1;
-      choice.list2.clear(); choice.chosen2 = -1;
-      target = &choice.list1; targetChosen = &choice.chosen1;
+      choice.list1.clear();
+      choice.chosen1 = -1;
+      choice.list2.clear();
+      choice.chosen2 = -1;
+      target = &choice.list1;
+      targetChosen = &choice.chosen1;
       break;
     case ClassLevel::Class2:
       if (k1 != 0)
         for (int i = 1; i <= 5 && !t.At(k1, 1 + i, 1).empty(); ++i) candidates.push_back(t.At(k1, 1 + i, 1));
-      choice.list2.clear(); choice.chosen2 = -1;
-      target = &choice.list2; targetChosen = &choice.chosen2;
+      choice.list2.clear();
+      choice.chosen2 = -1;
+      target = &choice.list2;
+      targetChosen = &choice.chosen2;
       break;
     case ClassLevel::Class3:
       if (k1 != 0 && k2 != 0)
         for (int i = 1; i <= 3 && !t.At(k1, k2, 1 + i).empty(); ++i) candidates.push_back(t.At(k1, k2, 1 + i));
-      target = &choice.list3; targetChosen = &choice.chosen3;
+      target = &choice.list3;
+      targetChosen = &choice.chosen3;
       break;
     default:
       return;

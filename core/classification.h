@@ -33,6 +33,7 @@ class ClassificationTable {
   const std::string& At(int k1, int k2, int k3) const;
   const std::string& At(ClassCell cell) const { return At(cell.k1, cell.k2, cell.k3); }
   void Set(int k1, int k2, int k3, std::string text);
+
  private:
   std::string cells_[7][7][5];
 };

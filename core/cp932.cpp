@@ -41,7 +41,8 @@ class Converter {
       if (errno == E2BIG) {
         out.resize(out.size() * 2);
       } else if (lossy && (errno == EILSEQ || errno == EINVAL)) {
-        const std::size_t skip = (errno == EINVAL || inLeft < 2 || !IsCp932LeadByte(static_cast<unsigned char>(*inPtr))) ? 1 : 2;
+        const std::size_t skip =
+            (errno == EINVAL || inLeft < 2 || !IsCp932LeadByte(static_cast<unsigned char>(*inPtr))) ? 1 : 2;
         const std::size_t n = skip < inLeft ? skip : inLeft;
         inPtr += n;
         inLeft -= n;

@@ -39,8 +39,8 @@ struct Era {
   std::string_view letter;
   int firstYear;
 };
-constexpr std::array<Era, 5> kEras{{
-    {"明治", "M", 1868}, {"大正", "T", 1912}, {"昭和", "S", 1926}, {"平成", "H", 1989}, {"令和", "R", 2019}}};
+constexpr std::array<Era, 5> kEras{
+    {{"明治", "M", 1868}, {"大正", "T", 1912}, {"昭和", "S", 1926}, {"平成", "H", 1989}, {"令和", "R", 2019}}};
 
 // Full-width digits, separators, letters and the ideographic space become their ASCII forms.
 std::string Normalise(std::string_view text) {
@@ -53,8 +53,10 @@ std::string Normalise(std::string_view text) {
       const unsigned char c2 = static_cast<unsigned char>(text[i + 2]);
       // U+FF01..U+FF5E map to U+0021..U+007E.
       unsigned cp = 0;
-      if (c1 == 0xBC && c2 >= 0x81 && c2 <= 0xBF) cp = 0xFF00 + (c2 - 0x80);
-      else if (c1 == 0xBD && c2 >= 0x80 && c2 <= 0x9E) cp = 0xFF40 + (c2 - 0x80);
+      if (c1 == 0xBC && c2 >= 0x81 && c2 <= 0xBF)
+        cp = 0xFF00 + (c2 - 0x80);
+      else if (c1 == 0xBD && c2 >= 0x80 && c2 <= 0x9E)
+        cp = 0xFF40 + (c2 - 0x80);
       if (cp != 0) {
         out.push_back(static_cast<char>(cp - 0xFF00 + 0x20));
         i += 3;
@@ -195,13 +197,26 @@ int DaysInMonth(int year, int month) {
 
 std::optional<Date> Date::FromYmd(int year, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
-  return FromSerial(static_cast<std::int32_t>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kSerialOffset));
+  return FromSerial(static_cast<std::int32_t>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kSerialOffset));
 }
 
 void Date::Ymd(int& year, int& month, int& day) const { CivilFromDays(serial_ - kSerialOffset, year, month, day); }
-int Date::Year() const { int y, m, d; Ymd(y, m, d); return y; }
-int Date::Month() const { int y, m, d; Ymd(y, m, d); return m; }
-int Date::Day() const { int y, m, d; Ymd(y, m, d); return d; }
+int Date::Year() const {
+  int y, m, d;
+  Ymd(y, m, d);
+  return y;
+}
+int Date::Month() const {
+  int y, m, d;
+  Ymd(y, m, d);
+  return m;
+}
+int Date::Day() const {
+  int y, m, d;
+  Ymd(y, m, d);
+  return d;
+}
 
 Date Date::FirstOfMonth() const {
   int y, m, d;

@@ -12,7 +12,11 @@ namespace tallimo {
 class Date {
  public:
   constexpr Date() = default;  // the zero date, 1899/12/30
-  static constexpr Date FromSerial(std::int32_t serial) { Date d; d.serial_ = serial; return d; }
+  static constexpr Date FromSerial(std::int32_t serial) {
+    Date d;
+    d.serial_ = serial;
+    return d;
+  }
   // No range check beyond a valid calendar day; returns nullopt for 2004/02/30 and the like.
   static std::optional<Date> FromYmd(int year, int month, int day);
 

@@ -100,7 +100,8 @@ int ReplaceFileContents(const std::string& path, std::string_view data) {
   return ReplaceFileContentsFrom(path, [data](const PieceWriter& write) { return write(data); });
 }
 
-int ReplaceFileContentsFrom(const std::string& requestedPath, const std::function<bool(const PieceWriter& write)>& produce) {
+int ReplaceFileContentsFrom(const std::string& requestedPath,
+                            const std::function<bool(const PieceWriter& write)>& produce) {
   std::string path = requestedPath;
   struct stat linkInfo {};
   if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {

@@ -26,7 +26,8 @@ inline constexpr const char* kUsedInJournalSuffix = "は仕訳で使用されて
 inline constexpr const char* kCreditsExceedPrefix = "貸方（負債・資本）が借方（資産）より";
 inline constexpr const char* kDebitsExceedPrefix = "借方（資産）が貸方（負債・資本）より";
 inline constexpr const char* kAgreementQuestionMiddle = "円多く貸借が一致していませんが、更新しますか？\r\n";
-inline constexpr const char* kAgreementQuestionNote = "（新規作成時は前期利益が反映されていないので繰越利益等を確認してください。）";
+inline constexpr const char* kAgreementQuestionNote =
+    "（新規作成時は前期利益が反映されていないので繰越利益等を確認してください。）";
 
 // A journal entry's checks.
 inline constexpr const char* kFillAll = "すべての項目を入力してください。";
@@ -38,8 +39,7 @@ inline constexpr const char* kAmountsDiffer = "貸借の金額が異なります
 // What the entry panel's boxes refuse while typing, since the book file could not hold it.
 inline constexpr const char* kUnsupportedCharacter =
     "この文字は使用できません。絵文字など、Shift_JISで表せない文字は入力できません。";
-inline constexpr const char* kDescriptionTooLong =
-    "適用は全角15文字（半角30文字）までで入力してください。";
+inline constexpr const char* kDescriptionTooLong = "適用は全角15文字（半角30文字）までで入力してください。";
 
 // The progress window of long outputs.
 inline constexpr const char* kProgressCaption = "処理中...";
@@ -64,7 +64,9 @@ inline constexpr const char* kSaveOutOfMemory = "ファイルを保存できま�
 inline std::string CannotReadBook(const std::string& path, const std::string& why) {
   return "「" + path + "」を読み込めませんでした（" + why + "）。";
 }
-inline std::string FolderIsNoBook(const std::string& path) { return "「" + path + "」はフォルダーのため帳簿として開けません。"; }
+inline std::string FolderIsNoBook(const std::string& path) {
+  return "「" + path + "」はフォルダーのため帳簿として開けません。";
+}
 inline std::string NotARegularFile(const std::string& path) {
   return "「" + path + "」は通常のファイルではないため帳簿として開けません。";
 }
@@ -97,23 +99,30 @@ inline std::string TooManyAccountsInHeader(std::size_t count, std::size_t limit)
 }
 // "見出しでは仕訳が 4 件ですが、ファイルには 3 件分しかありません"; kind is kAccountsKind or kEntriesKind.
 inline std::string FewerRecordsThanCounted(const char* kind, std::size_t counted, std::size_t present, bool cutShort) {
-  const std::string head = std::string("見出しでは") + kind + "が " + std::to_string(counted) + " 件ですが、ファイルには";
+  const std::string head =
+      std::string("見出しでは") + kind + "が " + std::to_string(counted) + " 件ですが、ファイルには";
   if (present == 0) return head + kind + "のレコードがありません";
-  return head + " " + std::to_string(present) + " 件分しか" + (cutShort ? "なく、最後のレコードは途中で切れています" : "ありません");
+  return head + " " + std::to_string(present) + " 件分しか" +
+         (cutShort ? "なく、最後のレコードは途中で切れています" : "ありません");
 }
-inline std::string AccountBalanceField(std::size_t row) { return "勘定科目 " + std::to_string(row) + " 行目の期首残高"; }
+inline std::string AccountBalanceField(std::size_t row) {
+  return "勘定科目 " + std::to_string(row) + " 行目の期首残高";
+}
 
 // Journal CSV files.
 inline constexpr const char* kUnclosedQuote = "「\"」で始まる項目が閉じられていません。";
 inline constexpr const char* kCsvLineSuffix = "行目: ";
-inline constexpr const char* kCsvBadHeader = "1行目は見出し「日付,借方科目,借方金額,貸方科目,貸方金額,摘要」にしてください。";
+inline constexpr const char* kCsvBadHeader =
+    "1行目は見出し「日付,借方科目,借方金額,貸方科目,貸方金額,摘要」にしてください。";
 inline constexpr const char* kCsvFieldCountPrefix = "項目は6つにしてください（この行は";
 inline constexpr const char* kCsvFieldCountSuffix = "つ）。";
 inline constexpr const char* kCsvUnknownEncoding = "文字コードを読み取れません。UTF-8かShift_JISで保存してください。";
-inline constexpr const char* kCsvNameTooLongSuffix = "」は仕訳に保存できる長さ（全角15文字・半角30文字）を超えています。";
+inline constexpr const char* kCsvNameTooLongSuffix =
+    "」は仕訳に保存できる長さ（全角15文字・半角30文字）を超えています。";
 inline constexpr const char* kCsvAmountTooLong = "金額は半角20文字までで入力してください。";
 inline constexpr const char* kCsvCannotWriteCp932Prefix = "仕訳 ";
-inline constexpr const char* kCsvCannotWriteCp932Suffix = " 行目にShift_JISで表せない文字があります。UTF-8で書き出してください。";
+inline constexpr const char* kCsvCannotWriteCp932Suffix =
+    " 行目にShift_JISで表せない文字があります。UTF-8で書き出してください。";
 inline constexpr const char* kCsvCannotWriteCp932 = "Shift_JISで表せない文字があります。UTF-8で書き出してください。";
 
 // Reports.

@@ -116,7 +116,7 @@ void FormatMoneyInto(Money value, std::string& out) {
   const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::uint64_t whole = magnitude / kMoneyScale;
   if (magnitude % kMoneyScale >= kMoneyScale / 2) ++whole;  // halves away from zero
-  if (whole == 0) negative = false;  // "0", never "-0"
+  if (whole == 0) negative = false;                         // "0", never "-0"
   // Digits from the right, a comma before every third.
   char text[32];
   char* at = std::end(text);

@@ -19,18 +19,28 @@ std::string Outcome::Text() const { return reason.empty() ? message : message + 
 std::string ErrorText(int error) {
   switch (error) {
     case ENOSPC:
-    case EDQUOT: return "ディスクの空き容量が足りません";
+    case EDQUOT:
+      return "ディスクの空き容量が足りません";
     case EACCES:
-    case EPERM: return "書き込む権限がありません";
-    case EROFS: return "読み取り専用の場所です";
-    case ENAMETOOLONG: return "ファイル名が長すぎます";
+    case EPERM:
+      return "書き込む権限がありません";
+    case EROFS:
+      return "読み取り専用の場所です";
+    case ENAMETOOLONG:
+      return "ファイル名が長すぎます";
     case ENOENT:
-    case ENOTDIR: return "フォルダーがありません";
-    case EIO: return "ディスクの読み書きに失敗しました";
-    case EFBIG: return "ファイルの大きさの上限を超えました";
-    case EILSEQ: return "保存先で使えない文字がファイル名にあります";
-    case EISDIR: return "同じ名前のフォルダーがあります";
-    default: return std::strerror(error);
+    case ENOTDIR:
+      return "フォルダーがありません";
+    case EIO:
+      return "ディスクの読み書きに失敗しました";
+    case EFBIG:
+      return "ファイルの大きさの上限を超えました";
+    case EILSEQ:
+      return "保存先で使えない文字がファイル名にあります";
+    case EISDIR:
+      return "同じ名前のフォルダーがあります";
+    default:
+      return std::strerror(error);
   }
 }
 

@@ -18,7 +18,7 @@ class ProgressReporter {
   virtual void SetDetailText(const std::string& text) = 0;   // Label2
   virtual void SetMaximum(double maximum) = 0;               // never 0: callers with no steps set 1
   virtual void SetValue(double value) = 0;
-  virtual void SetOkEnabled(bool enabled) = 0;               // Command1
+  virtual void SetOkEnabled(bool enabled) = 0;  // Command1
 };
 
 // The end of a run: OK enabled and the headline "処理が完了しました。".

@@ -14,13 +14,13 @@ inline constexpr const char* kAppTitle = "Tallimo";
 std::string AppNameWithVersion();  // "Tallimo 1.2.3"
 
 struct SessionSettings {
-  std::string iniFile;                      // "iniFile"
-  std::string appName;                      // "AppName"
-  std::string filePath;                     // "FilePath"
-  bool modified = false;                    // "Henkou": set by every change, never cleared
+  std::string iniFile;    // "iniFile"
+  std::string appName;    // "AppName"
+  std::string filePath;   // "FilePath"
+  bool modified = false;  // "Henkou": set by every change, never cleared
   // Changes since the book was last opened, saved or emptied: what the discard questions guard.
   bool unsavedChanges = false;
-  std::string extension = ".tlmo";        // "Kakutyoushi"
+  std::string extension = ".tlmo";  // "Kakutyoushi"
 };
 
 // What the program does on its own, set in the options dialog.
@@ -50,7 +50,7 @@ struct PrintOptions {
   std::string leftMarginMm = "15";
   std::string bottomMarginMm = "10";
   std::string fontPoints = "11";
-  std::string fontName;             // empty: the system's default face
+  std::string fontName;  // empty: the system's default face
   bool operator==(const PrintOptions&) const = default;
 };
 PrintOptions DefaultPrintOptions(const std::string& defaultPrinter);
@@ -83,14 +83,10 @@ struct PrintSetting {
   const char* key;
 };
 inline constexpr PrintSetting kPrintOptionSettings[] = {
-    {&PrintOptions::printer, kIniSectionPOption, "0"},
-    {&PrintOptions::solidLineMm, kIniSectionPOption, "1"},
-    {&PrintOptions::totalLineMm, kIniSectionPOption, "2"},
-    {&PrintOptions::closingLineMm, kIniSectionPOption, "3"},
-    {&PrintOptions::topMarginMm, kIniSectionPOption, "4"},
-    {&PrintOptions::leftMarginMm, kIniSectionPOption, "5"},
-    {&PrintOptions::bottomMarginMm, kIniSectionPOption, "6"},
-    {&PrintOptions::fontPoints, kIniSectionPOption, "7"},
+    {&PrintOptions::printer, kIniSectionPOption, "0"},        {&PrintOptions::solidLineMm, kIniSectionPOption, "1"},
+    {&PrintOptions::totalLineMm, kIniSectionPOption, "2"},    {&PrintOptions::closingLineMm, kIniSectionPOption, "3"},
+    {&PrintOptions::topMarginMm, kIniSectionPOption, "4"},    {&PrintOptions::leftMarginMm, kIniSectionPOption, "5"},
+    {&PrintOptions::bottomMarginMm, kIniSectionPOption, "6"}, {&PrintOptions::fontPoints, kIniSectionPOption, "7"},
     {&PrintOptions::fontName, kIniSectionPOption, "8"},
 };
 
@@ -104,8 +100,8 @@ std::vector<IniEntry> PrintOptionEntries(const PrintOptions& options);
 
 // What start-up needs from the printer side, so that core knows no printer.
 struct PrinterLookup {
-  std::function<std::string()> defaultPrinterName;               // "" when none
-  std::function<bool(const std::string&)> selectPrinterByName;   // true when found and made current
+  std::function<std::string()> defaultPrinterName;              // "" when none
+  std::function<bool(const std::string&)> selectPrinterByName;  // true when found and made current
 };
 
 struct RunState {

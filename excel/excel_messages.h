@@ -15,20 +15,19 @@ inline constexpr const char* kRemovingTemplateSheet = "ひな型シートの削�
 inline constexpr const char* kMakingContents = "目次作成中...";
 inline constexpr const char* kPrinting = "印刷中...";
 inline constexpr const char* kFileSaved = "ファイルの保存完了しました。";
-inline std::string MakingSheet(const std::string& accountName) { return kSheetDetailPrefix + accountName + kSheetDetailSuffix; }
+inline std::string MakingSheet(const std::string& accountName) {
+  return kSheetDetailPrefix + accountName + kSheetDetailSuffix;
+}
 
 // Failures of a spreadsheet output.
 inline std::string OfficeMissing(const std::string& program) {
-  return "表計算ソフト（LibreOffice Calc）が見つかりません。LibreOffice をインストールしてください。\n(" + program + ")";
+  return "表計算ソフト（LibreOffice Calc）が見つかりません。LibreOffice をインストールしてください。\n(" + program +
+         ")";
 }
 inline constexpr const char* kOfficeStartFailed = "表計算ソフト（LibreOffice Calc）を起動できませんでした。";
 inline constexpr const char* kOfficeHung = "表計算ソフトが応答しなくなったため、出力を中止しました。";
-inline std::string TemplateMissing(const std::string& path) {
-  return "ひな形ファイルが見つかりません。\n" + path;
-}
-inline std::string TemplateUnreadable(const std::string& path) {
-  return "ひな形ファイルを開けませんでした。\n" + path;
-}
+inline std::string TemplateMissing(const std::string& path) { return "ひな形ファイルが見つかりません。\n" + path; }
+inline std::string TemplateUnreadable(const std::string& path) { return "ひな形ファイルを開けませんでした。\n" + path; }
 inline std::string TemplateLacksSheet(const std::string& path, int sheet) {
   return "ひな形ファイルにワークシート" + std::to_string(sheet) + "がありません。\n" + path;
 }
@@ -37,8 +36,7 @@ inline std::string SheetNameRefused(const std::string& name) {
   return "シート名「" + name + "」は表計算ソフトで使えないため、出力を中止しました。";
 }
 inline std::string PrintFailed(const std::string& printer) {
-  return printer.empty() ? std::string(kPrintFailed)
-                         : "プリンタ「" + printer + "」で印刷できませんでした。";
+  return printer.empty() ? std::string(kPrintFailed) : "プリンタ「" + printer + "」で印刷できませんでした。";
 }
 inline std::string SaveFailed(const std::string& path) { return "ファイルを保存できませんでした。\n" + path; }
 inline std::string DateUnreadable(const std::string& text) {

@@ -177,9 +177,9 @@ css::table::TableBorder2 BorderFor(BorderRule rule) {
 }
 
 LineKind KindOf(const css::table::BorderLine2& line) {
-  const sal_uInt32 width = line.LineWidth != 0 ? line.LineWidth
-                                                : static_cast<sal_uInt32>(line.OuterLineWidth + line.InnerLineWidth +
-                                                                          line.LineDistance);
+  const sal_uInt32 width = line.LineWidth != 0
+                               ? line.LineWidth
+                               : static_cast<sal_uInt32>(line.OuterLineWidth + line.InnerLineWidth + line.LineDistance);
   if (line.LineStyle == css::table::BorderLineStyle::NONE || width == 0) return LineKind::None;
   if (line.LineStyle == css::table::BorderLineStyle::DOUBLE ||
       line.LineStyle == css::table::BorderLineStyle::DOUBLE_THIN) {
@@ -336,7 +336,8 @@ class LibreOfficeSession final : public TemplateDesigner {
     Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(ranges.size()));
     css::table::CellRangeAddress* address = addresses.getArray();
     for (const CellRange& range : ranges) {
-      *address++ = css::table::CellRangeAddress(sheet, range.left - 1, range.top - 1, range.right - 1, range.bottom - 1);
+      *address++ =
+          css::table::CellRangeAddress(sheet, range.left - 1, range.top - 1, range.right - 1, range.bottom - 1);
     }
     collection->addRangeAddresses(addresses, false);
     return Reference<css::beans::XPropertySet>(collection, UNO_QUERY_THROW);
@@ -496,15 +497,24 @@ bool LibreOfficeSession::SetValues(int top, int left, const std::vector<CellRow>
 }
 
 bool LibreOfficeSession::SetAlignment(const CellRange& range, HorizontalAlign horizontal, bool verticalCentre,
-                                    bool indent) {
+                                      bool indent) {
   return Call(msg::kWriteFailed, [&] {
     css::table::CellHoriJustify justify = css::table::CellHoriJustify_STANDARD;
     switch (horizontal) {
-      case HorizontalAlign::Left: justify = css::table::CellHoriJustify_LEFT; break;
-      case HorizontalAlign::Centre: justify = css::table::CellHoriJustify_CENTER; break;
-      case HorizontalAlign::Right: justify = css::table::CellHoriJustify_RIGHT; break;
-      case HorizontalAlign::Distributed: justify = css::table::CellHoriJustify_BLOCK; break;
-      default: break;
+      case HorizontalAlign::Left:
+        justify = css::table::CellHoriJustify_LEFT;
+        break;
+      case HorizontalAlign::Centre:
+        justify = css::table::CellHoriJustify_CENTER;
+        break;
+      case HorizontalAlign::Right:
+        justify = css::table::CellHoriJustify_RIGHT;
+        break;
+      case HorizontalAlign::Distributed:
+        justify = css::table::CellHoriJustify_BLOCK;
+        break;
+      default:
+        break;
     }
     // All in one call; the names go in alphabetical order, as the office wants them.
     std::vector<OUString> names{"HoriJustify"};
@@ -551,7 +561,8 @@ bool LibreOfficeSession::Merge(const CellRange& range) {
 
 bool LibreOfficeSession::SetBorders(const std::vector<CellRange>& ranges, BorderRule rule) {
   if (ranges.empty()) return Ok();
-  return Call(msg::kWriteFailed, [&] { RangesProperties(ranges)->setPropertyValue("TableBorder2", Any(BorderFor(rule))); });
+  return Call(msg::kWriteFailed,
+              [&] { RangesProperties(ranges)->setPropertyValue("TableBorder2", Any(BorderFor(rule))); });
 }
 
 bool LibreOfficeSession::CopySheetAfter(int source, int after) {
@@ -582,7 +593,8 @@ bool LibreOfficeSession::SetSheetName(int index, const std::string& name) {
 
 std::string LibreOfficeSession::SheetName(int index) {
   std::string name;
-  Call(msg::kWriteFailed, [&] { name = Utf8(Reference<css::container::XNamed>(Sheet(index), UNO_QUERY_THROW)->getName()); });
+  Call(msg::kWriteFailed,
+       [&] { name = Utf8(Reference<css::container::XNamed>(Sheet(index), UNO_QUERY_THROW)->getName()); });
   return name;
 }
 
@@ -637,9 +649,12 @@ bool LibreOfficeSession::PrintSheet(int index, const std::string& printerName) {
 // The office's export filter for each workbook format.
 OUString FilterName(WorkbookFormat format) {
   switch (format) {
-    case WorkbookFormat::Xlsx: return OUString("Calc MS Excel 2007 XML");
-    case WorkbookFormat::Ods: return OUString("calc8");
-    case WorkbookFormat::Xls: break;
+    case WorkbookFormat::Xlsx:
+      return OUString("Calc MS Excel 2007 XML");
+    case WorkbookFormat::Ods:
+      return OUString("calc8");
+    case WorkbookFormat::Xls:
+      break;
   }
   return OUString("MS Excel 97");
 }
@@ -656,17 +671,17 @@ bool LibreOfficeSession::SaveAs(const std::string& path, WorkbookFormat format) 
   // that the user's file is either the old one or the complete new one, never half of it. The
   // office's own lock and scratch files land in that folder too, and go with it.
   static int saves = 0;
-  const fs::path folder =
-      target.parent_path() / ("." + target.filename().string() + ".tallimo-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(++saves) + ".tmp");
+  const fs::path folder = target.parent_path() / ("." + target.filename().string() + ".tallimo-" +
+                                                  std::to_string(::getpid()) + "-" + std::to_string(++saves) + ".tmp");
   if (!fs::create_directory(folder, error)) return Fail(msg::SaveFailed(path));
   const fs::path temporary = folder / target.filename();
   OUString url;
-  bool stored = FileUrl(temporary.string(), url) && Call(msg::SaveFailed(path), [&] {
-    const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
-    storable->storeToURL(url, Properties({Property("FilterName", Any(FilterName(format))),
-                                          Property("Overwrite", Any(true))}));
-  });
+  bool stored =
+      FileUrl(temporary.string(), url) && Call(msg::SaveFailed(path), [&] {
+        const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
+        storable->storeToURL(
+            url, Properties({Property("FilterName", Any(FilterName(format))), Property("Overwrite", Any(true))}));
+      });
   if (stored) {
     fs::rename(temporary, target, error);
     stored = !error;
@@ -702,9 +717,15 @@ std::optional<CellValue> LibreOfficeSession::ValueAt(int row, int column) {
   Call(msg::kWriteFailed, [&] {
     const Reference<css::table::XCell> cell = Cell(row, column);
     switch (cell->getType()) {
-      case css::table::CellContentType_EMPTY: value = std::string(); break;
-      case css::table::CellContentType_VALUE: value = cell->getValue(); break;
-      default: value = Utf8(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString()); break;
+      case css::table::CellContentType_EMPTY:
+        value = std::string();
+        break;
+      case css::table::CellContentType_VALUE:
+        value = cell->getValue();
+        break;
+      default:
+        value = Utf8(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString());
+        break;
     }
   });
   return value;
@@ -713,7 +734,8 @@ std::optional<CellValue> LibreOfficeSession::ValueAt(int row, int column) {
 std::optional<std::vector<CellRow>> LibreOfficeSession::ValuesIn(const CellRange& range) {
   std::optional<std::vector<CellRow>> rows;
   Call(msg::kWriteFailed, [&] {
-    const Sequence<Sequence<Any>> data = Reference<css::sheet::XCellRangeData>(Range(range), UNO_QUERY_THROW)->getDataArray();
+    const Sequence<Sequence<Any>> data =
+        Reference<css::sheet::XCellRangeData>(Range(range), UNO_QUERY_THROW)->getDataArray();
     std::vector<CellRow> result;
     for (const Sequence<Any>& line : data) {
       CellRow row;
@@ -750,15 +772,25 @@ std::optional<CellLook> LibreOfficeSession::LookAt(int row, int column) {
     sal_Int32 method = 0;
     properties->getPropertyValue("HoriJustifyMethod") >>= method;
     switch (justify) {
-      case css::table::CellHoriJustify_STANDARD: result.horizontal = HorizontalAlign::Standard; break;
-      case css::table::CellHoriJustify_LEFT: result.horizontal = HorizontalAlign::Left; break;
-      case css::table::CellHoriJustify_CENTER: result.horizontal = HorizontalAlign::Centre; break;
-      case css::table::CellHoriJustify_RIGHT: result.horizontal = HorizontalAlign::Right; break;
-      case css::table::CellHoriJustify_BLOCK:
-        result.horizontal = method == css::table::CellJustifyMethod::DISTRIBUTE ? HorizontalAlign::Distributed
-                                                                                 : HorizontalAlign::Other;
+      case css::table::CellHoriJustify_STANDARD:
+        result.horizontal = HorizontalAlign::Standard;
         break;
-      default: result.horizontal = HorizontalAlign::Other; break;
+      case css::table::CellHoriJustify_LEFT:
+        result.horizontal = HorizontalAlign::Left;
+        break;
+      case css::table::CellHoriJustify_CENTER:
+        result.horizontal = HorizontalAlign::Centre;
+        break;
+      case css::table::CellHoriJustify_RIGHT:
+        result.horizontal = HorizontalAlign::Right;
+        break;
+      case css::table::CellHoriJustify_BLOCK:
+        result.horizontal =
+            method == css::table::CellJustifyMethod::DISTRIBUTE ? HorizontalAlign::Distributed : HorizontalAlign::Other;
+        break;
+      default:
+        result.horizontal = HorizontalAlign::Other;
+        break;
     }
     sal_Int32 vertical = 0;
     properties->getPropertyValue("VertJustify") >>= vertical;
@@ -790,9 +822,8 @@ std::optional<CellLook> LibreOfficeSession::LookAt(int row, int column) {
 std::optional<CellRange> LibreOfficeSession::MergedArea(int row, int column) {
   std::optional<CellRange> area;
   Call(msg::kWriteFailed, [&] {
-    const Reference<css::sheet::XSheetCellRange> cell(Current()->getCellRangeByPosition(column - 1, row - 1,
-                                                                                                column - 1, row - 1),
-                                                      UNO_QUERY_THROW);
+    const Reference<css::sheet::XSheetCellRange> cell(
+        Current()->getCellRangeByPosition(column - 1, row - 1, column - 1, row - 1), UNO_QUERY_THROW);
     const Reference<css::sheet::XSheetCellCursor> cursor = Current()->createCursorByRange(cell);
     cursor->collapseToMergedArea();
     const css::table::CellRangeAddress address =
@@ -929,7 +960,9 @@ std::unique_ptr<LibreOfficeSession> Start(const LibreOfficeOptions& options) {
 
 }  // namespace
 
-std::unique_ptr<SpreadsheetSession> StartLibreOfficeSession(const LibreOfficeOptions& options) { return Start(options); }
+std::unique_ptr<SpreadsheetSession> StartLibreOfficeSession(const LibreOfficeOptions& options) {
+  return Start(options);
+}
 
 std::unique_ptr<TemplateDesigner> StartTemplateDesigner(const LibreOfficeOptions& options) { return Start(options); }
 

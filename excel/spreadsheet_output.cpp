@@ -14,13 +14,20 @@ namespace {
 OutputResult Write(SpreadsheetSession& session, const Book& book, const ReportRequest& request, const ReportView& view,
                    ProgressReporter& progress) {
   switch (request.kind) {
-    case ReportKind::AccountLedger: return WriteLedgerSheet(session, book, view, request.item, false, progress);
-    case ReportKind::IncomeStatement: return WriteIncomeStatementSheet(session, book, view, progress);
-    case ReportKind::BalanceSheet: return WriteBalanceSheetSheet(session, book, view, progress);
-    case ReportKind::Journal: return WriteJournalSheet(session, book, view, progress);
-    case ReportKind::AllLedgers: return WriteAllLedgerSheets(session, book, request, progress);
-    case ReportKind::TrialBalance: return WriteTrialBalanceSheet(session, book, view, progress);
-    case ReportKind::MonthlyTrend: return WriteMonthlyTrendSheet(session, book, view, progress);
+    case ReportKind::AccountLedger:
+      return WriteLedgerSheet(session, book, view, request.item, false, progress);
+    case ReportKind::IncomeStatement:
+      return WriteIncomeStatementSheet(session, book, view, progress);
+    case ReportKind::BalanceSheet:
+      return WriteBalanceSheetSheet(session, book, view, progress);
+    case ReportKind::Journal:
+      return WriteJournalSheet(session, book, view, progress);
+    case ReportKind::AllLedgers:
+      return WriteAllLedgerSheets(session, book, request, progress);
+    case ReportKind::TrialBalance:
+      return WriteTrialBalanceSheet(session, book, view, progress);
+    case ReportKind::MonthlyTrend:
+      return WriteMonthlyTrendSheet(session, book, view, progress);
   }
   return OutputResult::Failed(msg::kWriteFailed);
 }
@@ -28,9 +35,8 @@ OutputResult Write(SpreadsheetSession& session, const Book& book, const ReportRe
 // Everything between opening the template and the finished print or save; the caller
 // closes the application whatever this returns.
 OutputResult FillAndOutput(SpreadsheetSession& session, const Book& book, const ReportRequest& request, OutputMode mode,
-                           const std::string& fileName, const std::string& templatePath,
-                           const std::string& printerName, ProgressReporter& progress, const ReportView& view,
-                           WorkbookFormat format) {
+                           const std::string& fileName, const std::string& templatePath, const std::string& printerName,
+                           ProgressReporter& progress, const ReportView& view, WorkbookFormat format) {
   const TemplateChoice choice = TemplateFor(request.kind);
   if (!session.OpenTemplate(templatePath)) return OutputResult::Failed(session.Failure());
   const int sheets = session.SheetCount();
@@ -64,13 +70,19 @@ OutputResult FillAndOutput(SpreadsheetSession& session, const Book& book, const 
 
 TemplateChoice TemplateFor(ReportKind kind) {
   switch (kind) {
-    case ReportKind::IncomeStatement: return {kIncomeStatementTemplate, 1};
-    case ReportKind::BalanceSheet: return {kBalanceSheetTemplate, 1};
-    case ReportKind::Journal: return {kJournalTemplate, 1};
-    case ReportKind::TrialBalance: return {kTrialBalanceTemplate, 1};
-    case ReportKind::MonthlyTrend: return {kMonthlyTrendTemplate, 1};
+    case ReportKind::IncomeStatement:
+      return {kIncomeStatementTemplate, 1};
+    case ReportKind::BalanceSheet:
+      return {kBalanceSheetTemplate, 1};
+    case ReportKind::Journal:
+      return {kJournalTemplate, 1};
+    case ReportKind::TrialBalance:
+      return {kTrialBalanceTemplate, 1};
+    case ReportKind::MonthlyTrend:
+      return {kMonthlyTrendTemplate, 1};
     case ReportKind::AccountLedger:
-    case ReportKind::AllLedgers: break;
+    case ReportKind::AllLedgers:
+      break;
   }
   return {kLedgerTemplate, 2};
 }
@@ -117,15 +129,15 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
   const std::string templatePath = FindTemplate(programDir, choice.fileName);
   std::error_code error;
   // Checked before the application starts, so that a missing file costs no start-up.
-  if (!std::filesystem::is_regular_file(templatePath, error)) return OutputResult::Failed(msg::TemplateMissing(templatePath));
+  if (!std::filesystem::is_regular_file(templatePath, error))
+    return OutputResult::Failed(msg::TemplateMissing(templatePath));
 
   progress.SetDetailText(msg::kStartingExcel);
   std::unique_ptr<SpreadsheetSession> session = makeSession ? makeSession() : nullptr;
   if (!session) return OutputResult::Failed(msg::kOfficeStartFailed);
-  OutputResult result = session->Ok()
-                            ? FillAndOutput(*session, book, request, mode, fileName, templatePath, printerName,
-                                            progress, view, format)
-                            : OutputResult::Failed(session->Failure());
+  OutputResult result = session->Ok() ? FillAndOutput(*session, book, request, mode, fileName, templatePath,
+                                                      printerName, progress, view, format)
+                                      : OutputResult::Failed(session->Failure());
   session->Quit();
   if (request.kind == ReportKind::AllLedgers) view.Clear();
   if (result.ok) {

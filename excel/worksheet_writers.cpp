@@ -181,7 +181,8 @@ OutputResult WriteBalanceSheetSheet(SpreadsheetSession& session, const Book& boo
   return SessionResult(session);
 }
 
-OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, const ReportView& view, ProgressReporter& progress) {
+OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
+                               ProgressReporter& progress) {
   session.SetValue(4, 1, book.info.companyName);
   session.SetShrinkToFit({CellAt(4, 1)});
   if (!session.Ok()) return SessionResult(session);

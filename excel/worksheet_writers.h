@@ -31,7 +31,8 @@ OutputResult WriteIncomeStatementSheet(SpreadsheetSession& session, const Book& 
 OutputResult WriteBalanceSheetSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress);
 // A4 company name; month and day as numbers in A and B, the rest in C to G.
-OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, const ReportView& view, ProgressReporter& progress);
+OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
+                               ProgressReporter& progress);
 // A4 company name, D4 account code, E4 account name, A5 fiscal year; month and day as numbers,
 // the closing rules under total rows. Inside the all-ledgers run it leaves the progress alone.
 OutputResult WriteLedgerSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,

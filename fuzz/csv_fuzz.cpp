@@ -60,7 +60,7 @@ void CheckImport(std::string_view bytes) {
     return;
   }
   for (const tallimo::JournalEntry& entry : imported.entries) {
-    const tallimo::EntryTexts texts{entry.date,         entry.debitAccount, entry.debitAmount,
+    const tallimo::EntryTexts texts{entry.date,          entry.debitAccount, entry.debitAmount,
                                     entry.creditAccount, entry.creditAmount, entry.description};
     Require(tallimo::ValidateJournalEntry(kChart, texts).ok());
   }

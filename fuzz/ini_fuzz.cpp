@@ -21,8 +21,9 @@ void Require(bool condition) {
 
 const std::string& SettingsPath() {
   // On a memory file system when there is one: every write ends in fsync.
-  static const tallimo::testing::ScratchDir dir(std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                                 : std::filesystem::temp_directory_path());
+  static const tallimo::testing::ScratchDir dir(std::filesystem::is_directory("/dev/shm")
+                                                    ? std::filesystem::path("/dev/shm")
+                                                    : std::filesystem::temp_directory_path());
   static const std::string path = dir.File("iniFile.ini");
   return path;
 }
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<tallimo::IniEntry> written{
       {"Option", "0", "1"}, {"POption", "8", "ＭＳ 明朝"}, {"Tallimo Fuzz", "key", "C:\\帳簿\\a=b;c"}};
   tallimo::WriteIniValues(path, written);
-  for (const tallimo::IniEntry& entry : written) Require(tallimo::ReadIniValue(path, entry.section, entry.key) == entry.value);
+  for (const tallimo::IniEntry& entry : written)
+    Require(tallimo::ReadIniValue(path, entry.section, entry.key) == entry.value);
   for (std::size_t i = 0; i < std::size(kUntouched); ++i)
     Require(tallimo::ReadIniValue(path, kUntouched[i].section, kUntouched[i].key) == before[i]);
   return 0;

@@ -123,7 +123,9 @@ class Choices {
     const auto span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1;
     return static_cast<T>(static_cast<std::uint64_t>(low) + (span == 0 ? Next() : Next() % span));
   }
-  std::int64_t Any() { return data_.remaining_bytes() > 0 ? data_.ConsumeIntegral<std::int64_t>() : static_cast<std::int64_t>(Next()); }
+  std::int64_t Any() {
+    return data_.remaining_bytes() > 0 ? data_.ConsumeIntegral<std::int64_t>() : static_cast<std::int64_t>(Next());
+  }
   std::string Text(std::size_t maxLength) {
     return data_.remaining_bytes() > 0 ? data_.ConsumeRandomLengthString(maxLength) : std::string("摘要");
   }
@@ -190,10 +192,14 @@ class BookRecipe {
   // An opening balance that is no number makes the reader refuse the book, so only entries get those.
   std::string Amount(bool anyText) {
     switch (c_.In(0, anyText ? 3 : 2)) {
-      case 0: return FormatMoney(c_.Any());
-      case 1: return std::to_string(c_.In(-100000, 100000));
-      case 2: return FormatMoney(c_.In<std::int64_t>(0, 1'000'000) * kMoneyScale);
-      default: return c_.Text(20);
+      case 0:
+        return FormatMoney(c_.Any());
+      case 1:
+        return std::to_string(c_.In(-100000, 100000));
+      case 2:
+        return FormatMoney(c_.In<std::int64_t>(0, 1'000'000) * kMoneyScale);
+      default:
+        return c_.Text(20);
     }
   }
 

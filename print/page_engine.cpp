@@ -175,10 +175,17 @@ void PageEngine::DrawCellText(double x, double y, double w, double h, std::strin
   }
   double left = x;
   switch (align) {
-    case CellAlign::Left: left = x + pad; break;
-    case CellAlign::Right: left = x + w - width - pad; break;
-    case CellAlign::Centre: left = x + w / 2 - width / 2 + pad; break;
-    default: break;
+    case CellAlign::Left:
+      left = x + pad;
+      break;
+    case CellAlign::Right:
+      left = x + w - width - pad;
+      break;
+    case CellAlign::Centre:
+      left = x + w / 2 - width / 2 + pad;
+      break;
+    default:
+      break;
   }
   if (!text.empty()) surface_.PrintText(left, ty, text);
 }

@@ -18,9 +18,9 @@ namespace tallimo {
 
 // The nine print settings as numbers. A text that is not a number gives the default.
 struct PrintSettings {
-  int solidDots = 5;     // [1] 実線 "0.5" mm
-  int totalDots = 10;    // [2] 合計線 "1" mm
-  int closingDots = 5;   // [3] 締切線 "0.5" mm
+  int solidDots = 5;         // [1] 実線 "0.5" mm
+  int totalDots = 10;        // [2] 合計線 "1" mm
+  int closingDots = 5;       // [3] 締切線 "0.5" mm
   double topMargin = 10;     // [4]
   double leftMargin = 15;    // [5]
   double bottomMargin = 10;  // [6]

@@ -128,7 +128,7 @@ QtPrinterSurface::QtPrinterSurface(PrintTarget target)
 QtPrinterSurface::QtPrinterSurface(QPrinter& printer)
     : printer_(&printer), borrowed_(true), painter_(std::make_unique<QPainter>()), font_(std::make_unique<QFont>()) {
   outputName_ = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName().toStdString()
-                                                                  : printer.outputFileName().toStdString();
+                                                                 : printer.outputFileName().toStdString();
   SetFontName(std::string());
 }
 
@@ -187,13 +187,9 @@ double QtPrinterSurface::TextWidth(std::string_view text) {
 
 double QtPrinterSurface::TextHeight(std::string_view) { return Metrics().lineSpacing() / kPixelsPerMm; }
 
-double QtPrinterSurface::ScaleHeight() {
-  return printer_->pageLayout().paintRect(QPageLayout::Millimeter).height();
-}
+double QtPrinterSurface::ScaleHeight() { return printer_->pageLayout().paintRect(QPageLayout::Millimeter).height(); }
 
-double QtPrinterSurface::ScaleWidth() {
-  return printer_->pageLayout().paintRect(QPageLayout::Millimeter).width();
-}
+double QtPrinterSurface::ScaleWidth() { return printer_->pageLayout().paintRect(QPageLayout::Millimeter).width(); }
 
 void QtPrinterSurface::SetDrawWidth(int dots) {
   dots_ = dots < 1 ? 1 : dots;
@@ -308,8 +304,8 @@ void QtPrinterSurface::EndDoc() {
   bool written = ended && printer_->printerState() != QPrinter::Error;
   if (written && !pdfPartPath_.empty()) {
     // The PDF replaces the chosen file only when it is complete and on disk.
-    written = error_.empty() && CompletePdfOnDisk(pdfPartPath_) &&
-              ::rename(pdfPartPath_.c_str(), outputName_.c_str()) == 0;
+    written =
+        error_.empty() && CompletePdfOnDisk(pdfPartPath_) && ::rename(pdfPartPath_.c_str(), outputName_.c_str()) == 0;
     if (written) pdfPartPath_.clear();
   }
   // Told before the passing file goes: a full disk is full only while it is there.

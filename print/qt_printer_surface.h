@@ -26,10 +26,10 @@ using SaveFileAsker = std::function<std::optional<std::string>(const std::string
 struct PrintTarget {
   enum class Kind { Printer, PdfFile, PdfAsk };
   Kind kind = Kind::PdfFile;
-  std::string printerName;  // Kind::Printer
-  std::string pdfPath;      // Kind::PdfFile
-  SaveFileAsker askPdfPath; // Kind::PdfAsk: asked when the first thing is drawn
-  std::string presetName;   // Kind::PdfAsk: the file name the dialog opens with
+  std::string printerName;   // Kind::Printer
+  std::string pdfPath;       // Kind::PdfFile
+  SaveFileAsker askPdfPath;  // Kind::PdfAsk: asked when the first thing is drawn
+  std::string presetName;    // Kind::PdfAsk: the file name the dialog opens with
 
   static PrintTarget Printer(std::string name);
   static PrintTarget PdfFile(std::string path);
@@ -78,7 +78,7 @@ class QtPrinterSurface : public PrinterSurface {
   bool Touch();  // begins the document or the pending page; false when nothing can be drawn
   bool Begin();
   void DiscardPartialPdf();
-  void SetWriteError();  // the device or the file failed: the message, and for a file its reason
+  void SetWriteError();    // the device or the file failed: the message, and for a file its reason
   bool IsPrinter() const;  // a system printer rather than a PDF file
   const QFontMetricsF& Metrics();
   void ApplyFont();

@@ -32,13 +32,20 @@ void EnsureGuiApplication() {
 
 std::string PdfPresetName(const ReportRequest& request) {
   switch (request.kind) {
-    case ReportKind::IncomeStatement: return std::string(kIncomeStatementTitle) + ".pdf";
-    case ReportKind::BalanceSheet: return std::string(kBalanceSheetTitle) + ".pdf";
-    case ReportKind::Journal: return std::string(kJournalTitle) + ".pdf";
-    case ReportKind::AllLedgers: return std::string(kLedgerTitle) + ".pdf";
-    case ReportKind::TrialBalance: return std::string(kTrialBalanceTitle) + ".pdf";
-    case ReportKind::MonthlyTrend: return std::string(kMonthlyTrendTitle) + ".pdf";
-    default: return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
+    case ReportKind::IncomeStatement:
+      return std::string(kIncomeStatementTitle) + ".pdf";
+    case ReportKind::BalanceSheet:
+      return std::string(kBalanceSheetTitle) + ".pdf";
+    case ReportKind::Journal:
+      return std::string(kJournalTitle) + ".pdf";
+    case ReportKind::AllLedgers:
+      return std::string(kLedgerTitle) + ".pdf";
+    case ReportKind::TrialBalance:
+      return std::string(kTrialBalanceTitle) + ".pdf";
+    case ReportKind::MonthlyTrend:
+      return std::string(kMonthlyTrendTitle) + ".pdf";
+    default:
+      return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
   }
 }
 

@@ -16,8 +16,8 @@ constexpr auto kDigit = WidthUnit::Digit;
 constexpr auto kKanji = WidthUnit::Kanji;
 
 // Each report's printed columns, left to right; the page engine fits the font to their sum.
-constexpr ColumnWidth kJournalColumns[] = {{4, kDigit},  {4, kDigit},  {8, kKanji}, {15, kDigit},
-                                           {8, kKanji},  {15, kDigit}, {16, kKanji}};
+constexpr ColumnWidth kJournalColumns[] = {{4, kDigit}, {4, kDigit},  {8, kKanji}, {15, kDigit},
+                                           {8, kKanji}, {15, kDigit}, {16, kKanji}};
 constexpr ColumnWidth kLedgerColumns[] = {{4, kDigit},  {4, kDigit},  {8, kKanji}, {16, kKanji},
                                           {12, kDigit}, {12, kDigit}, {12, kDigit}};
 constexpr ColumnWidth kBalanceSheetColumns[] = {{10, kKanji}, {10, kKanji}, {10, kKanji}, {18, kDigit}, {18, kDigit}};
@@ -308,13 +308,20 @@ PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
 PrintResult PrintReport(const PrintJob& job, const ReportRequest& request, ReportView& view,
                         ProgressReporter* progress) {
   switch (request.kind) {
-    case ReportKind::IncomeStatement: return PrintIncomeStatement(job, view);
-    case ReportKind::BalanceSheet: return PrintBalanceSheet(job, view);
-    case ReportKind::Journal: return PrintJournal(job, view);
-    case ReportKind::AllLedgers: return PrintAllLedgers(job, request, view, progress);
-    case ReportKind::TrialBalance: return PrintTrialBalance(job, view);
-    case ReportKind::MonthlyTrend: return PrintMonthlyTrend(job, view);
-    default: return PrintAccountLedger(job, view, request.item, false);
+    case ReportKind::IncomeStatement:
+      return PrintIncomeStatement(job, view);
+    case ReportKind::BalanceSheet:
+      return PrintBalanceSheet(job, view);
+    case ReportKind::Journal:
+      return PrintJournal(job, view);
+    case ReportKind::AllLedgers:
+      return PrintAllLedgers(job, request, view, progress);
+    case ReportKind::TrialBalance:
+      return PrintTrialBalance(job, view);
+    case ReportKind::MonthlyTrend:
+      return PrintMonthlyTrend(job, view);
+    default:
+      return PrintAccountLedger(job, view, request.item, false);
   }
 }
 

@@ -91,8 +91,8 @@ PrintResult PrintTrialBalance(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
   const ColumnWidth amount{kTrialAmountDigits, WidthUnit::Digit};
-  const std::vector<ColumnWidth> widths{{kCodeDigits, WidthUnit::Digit}, {kNameKanji, WidthUnit::Kanji}, amount,
-                                        amount, amount, amount};
+  const std::vector<ColumnWidth> widths{
+      {kCodeDigits, WidthUnit::Digit}, {kNameKanji, WidthUnit::Kanji}, amount, amount, amount, amount};
   PageEngine e(s, ReadPrintSettings(job.options), widths);
   const TableLayout table{kTrialBalanceTitle, {0, 1, 2, 3, 4, 5}, e.ColumnEdges(widths)};
   PrintTable(e, job, view, table);

@@ -36,8 +36,7 @@ Money ProfitCheck(const BalanceTotals& totals, const ReportWarning& warn) {
       }
     }
   }
-  const Money byIncomeStatement =
-      SubtractAmounts(SubtractAmounts(sums[4], sums[5], kNetProfit), sums[6], kNetProfit);
+  const Money byIncomeStatement = SubtractAmounts(SubtractAmounts(sums[4], sums[5], kNetProfit), sums[6], kNetProfit);
   const Money byBalanceSheet = SubtractAmounts(SubtractAmounts(sums[1], sums[2], kNetProfit), sums[3], kNetProfit);
   if (byIncomeStatement != byBalanceSheet && warn) warn(msg::kProfitMismatch);
   return byIncomeStatement;

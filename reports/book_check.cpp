@@ -47,8 +47,8 @@ class ProblemList {
 void CheckCounts(const BookFileFacts& facts, ProblemList& out) {
   // Counts that do not read make a file no book at all: the reader refuses it, and so no check runs.
   if (!facts.accountCount || !facts.entryCount || !facts.expectedSize) return;
-  const std::string counts = "勘定科目数 " + std::to_string(*facts.accountCount) + "、仕訳数 " +
-                             std::to_string(*facts.entryCount);
+  const std::string counts =
+      "勘定科目数 " + std::to_string(*facts.accountCount) + "、仕訳数 " + std::to_string(*facts.entryCount);
   const std::uintmax_t expected = *facts.expectedSize;
   if (facts.fileSize < expected) {
     out.Add(1, BookProblemKind::Counts,
@@ -97,9 +97,9 @@ void CheckAccounts(const AccountTable& accounts, ProblemList& out) {
       }
     }
     if (!IsKnownClass(a)) {
-      out.Add(record, BookProblemKind::UnknownClass,
-              Quoted(a.name) + "の所属" + Quoted(a.class1 + "／" + a.class2 + "／" + a.class3) +
-                  "は分類表にありません。");
+      out.Add(
+          record, BookProblemKind::UnknownClass,
+          Quoted(a.name) + "の所属" + Quoted(a.class1 + "／" + a.class2 + "／" + a.class3) + "は分類表にありません。");
     }
   }
 }
@@ -110,7 +110,8 @@ std::optional<Money> CheckAmount(std::size_t record, const char* label, std::str
   const std::optional<Money> amount = ParseMoney(text, tooLarge);
   if (!amount) {
     out.Add(record, BookProblemKind::Amount,
-            std::string(label) + Quoted(text) + (tooLarge ? "は扱える金額より大きく、0として集計されます。" : "は数値でなく、0として集計されます。"));
+            std::string(label) + Quoted(text) +
+                (tooLarge ? "は扱える金額より大きく、0として集計されます。" : "は数値でなく、0として集計されます。"));
   }
   return amount;
 }
@@ -144,16 +145,26 @@ void CheckTotals(const Book& book, ProblemList& out) {
 
 const char* BookProblemKindText(BookProblemKind kind) {
   switch (kind) {
-    case BookProblemKind::Date: return "日付";
-    case BookProblemKind::Amount: return "金額";
-    case BookProblemKind::AmountsDiffer: return "貸借不一致";
-    case BookProblemKind::UnknownName: return "科目なし";
-    case BookProblemKind::DuplicateName: return "科目名重複";
-    case BookProblemKind::DuplicateCode: return "コード重複";
-    case BookProblemKind::UnknownClass: return "所属";
-    case BookProblemKind::Encoding: return "文字コード";
-    case BookProblemKind::Counts: return "件数";
-    case BookProblemKind::SumRange: return "合計";
+    case BookProblemKind::Date:
+      return "日付";
+    case BookProblemKind::Amount:
+      return "金額";
+    case BookProblemKind::AmountsDiffer:
+      return "貸借不一致";
+    case BookProblemKind::UnknownName:
+      return "科目なし";
+    case BookProblemKind::DuplicateName:
+      return "科目名重複";
+    case BookProblemKind::DuplicateCode:
+      return "コード重複";
+    case BookProblemKind::UnknownClass:
+      return "所属";
+    case BookProblemKind::Encoding:
+      return "文字コード";
+    case BookProblemKind::Counts:
+      return "件数";
+    case BookProblemKind::SumRange:
+      return "合計";
   }
   return "";
 }
@@ -174,7 +185,8 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
   if (facts != nullptr) {
     CheckCounts(*facts, out);
     for (const UndecodableField& f : facts->undecodable) {
-      out.Add(f.record, BookProblemKind::Encoding, f.field + "にシフトJIS（コードページ932）でない文字があり、正しく表示されません。");
+      out.Add(f.record, BookProblemKind::Encoding,
+              f.field + "にシフトJIS（コードページ932）でない文字があり、正しく表示されません。");
     }
   }
   CheckAccounts(book.accounts, out);
@@ -221,8 +233,9 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
     const std::size_t record = (*records)[e];
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date) {
-      out.Add(record, BookProblemKind::Date,
-              "日付" + Quoted(entry.date) + "は1900/01/01から9999/12/31までの日付として読めず、どの帳票にも載りません。");
+      out.Add(
+          record, BookProblemKind::Date,
+          "日付" + Quoted(entry.date) + "は1900/01/01から9999/12/31までの日付として読めず、どの帳票にも載りません。");
     }
     const std::optional<Money> debit = CheckAmount(record, "借方金額", entry.debitAmount, out);
     const std::optional<Money> credit = CheckAmount(record, "貸方金額", entry.creditAmount, out);
@@ -232,8 +245,10 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
     }
     const std::int16_t d = finder.Debit(entry);
     const std::int16_t c = finder.Credit(entry);
-    if (d < 0) out.Add(record, BookProblemKind::UnknownName, "借方" + Quoted(entry.debitAccount) + "は勘定科目にありません。");
-    if (c < 0) out.Add(record, BookProblemKind::UnknownName, "貸方" + Quoted(entry.creditAccount) + "は勘定科目にありません。");
+    if (d < 0)
+      out.Add(record, BookProblemKind::UnknownName, "借方" + Quoted(entry.debitAccount) + "は勘定科目にありません。");
+    if (c < 0)
+      out.Add(record, BookProblemKind::UnknownName, "貸方" + Quoted(entry.creditAccount) + "は勘定科目にありません。");
     if (!date) continue;  // the ledgers skip it too
     // An amount that does not read counts as 0, as everywhere.
     auto post = [&](std::int16_t at, const std::vector<int>& signs, Money amount) {
@@ -242,7 +257,8 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
       balances[i] += signs[i] > 0 ? amount : (signs[i] < 0 ? -amount : 0);
       if (balances[i].OutOfRange() && !reported[i]) {
         reported[i] = balanceOutOfRange = true;
-        out.Add(record, BookProblemKind::SumRange, Quoted(accounts[i].name) + "の残高がこの仕訳で扱える範囲を超えます。");
+        out.Add(record, BookProblemKind::SumRange,
+                Quoted(accounts[i].name) + "の残高がこの仕訳で扱える範囲を超えます。");
       }
     };
     post(d, debitSigns, debit.value_or(0));

@@ -28,7 +28,7 @@ enum class BookProblemKind : std::uint8_t {
 struct BookProblem {
   std::size_t record = 0;  // 1-based file record; 0 for a total of the whole book
   BookProblemKind kind = BookProblemKind::Date;
-  std::string detail;      // for the user
+  std::string detail;  // for the user
   friend bool operator==(const BookProblem&, const BookProblem&) = default;
 };
 

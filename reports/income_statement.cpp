@@ -26,12 +26,12 @@ struct Section {
 
 // In output order.
 constexpr std::array<Section, 8> kSections{{
-    {4, 2, +1, nullptr, false},             // 売上高
+    {4, 2, +1, nullptr, false},           // 売上高
     {5, 2, -1, kGrossProfit, true},       // 売上原価
     {5, 3, -1, kOperatingProfit, true},   // 販売費および一般管理費
-    {4, 3, +1, nullptr, false},             // 営業外収益
+    {4, 3, +1, nullptr, false},           // 営業外収益
     {5, 4, -1, kOrdinaryProfit, true},    // 営業外費用
-    {4, 4, +1, nullptr, false},             // 特別利益
+    {4, 4, +1, nullptr, false},           // 特別利益
     {5, 5, -1, kProfitBeforeTax, false},  // 特別損失
     {6, 2, -1, kNetProfit, false},        // 法人税等
 }};

@@ -70,7 +70,8 @@ bool JournalSearch::Matches(const JournalRow& entry) const {
   return true;
 }
 
-void JournalSearch::FindIn(const JournalList& journal, std::size_t begin, std::size_t end, std::vector<std::size_t>& found) const {
+void JournalSearch::FindIn(const JournalList& journal, std::size_t begin, std::size_t end,
+                           std::vector<std::size_t>& found) const {
   for (std::size_t i = begin; i < end; ++i) {
     if (Matches(journal[i])) found.push_back(i);
   }

@@ -18,15 +18,13 @@ namespace tallimo {
 // Every criterion given must hold; an empty text or account and an absent date or amount
 // leave their criterion out.
 struct JournalQuery {
-  std::string text;        // found anywhere in 適用, after folding both sides
-  std::string account;     // the debit or the credit account, by its exact name
+  std::string text;              // found anywhere in 適用, after folding both sides
+  std::string account;           // the debit or the credit account, by its exact name
   std::optional<Date> fromDate;  // inclusive
   std::optional<Date> toDate;    // inclusive
   std::optional<Money> amount;   // the debit or the credit amount, as a value
 
-  bool IsEmpty() const {
-    return text.empty() && account.empty() && !fromDate && !toDate && !amount;
-  }
+  bool IsEmpty() const { return text.empty() && account.empty() && !fromDate && !toDate && !amount; }
 };
 
 // Folds text for comparison; FoldForSearch unless the caller brings its own (the window uses
@@ -55,7 +53,7 @@ class JournalSearch {
   static constexpr std::size_t kRowsForTwoThreads = 100'000;
 
   SearchFolder fold_;
-  bool standardFold_ = false;  // fold_ is FoldForSearch, so FoldNeededForSearch may spare it
+  bool standardFold_ = false;    // fold_ is FoldForSearch, so FoldNeededForSearch may spare it
   mutable std::string lowered_;  // a description with its capitals lowered, reused
   JournalQuery query_;
   std::string foldedText_;

@@ -59,8 +59,10 @@ void CloseSection(ReportView& view, const MonthSection& sums, Money running, con
   if (column || close.evenColumn) {
     const std::size_t row = view.AddRow(close.date, close.closingKind);
     view.SetCell(row, kDescription, close.label);
-    if (column) view.SetAmount(row, *column, running);
-    else view.SetAmount(row, *close.evenColumn, 0);
+    if (column)
+      view.SetAmount(row, *column, running);
+    else
+      view.SetAmount(row, *close.evenColumn, 0);
   }
   const std::size_t row = view.AddRow("", close.totalKind);
   view.SetAmount(row, kDebit, total);
@@ -90,9 +92,8 @@ LedgerPosting MakeLedgerPosting(const JournalRow& entry, std::size_t index, Date
 }
 
 bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
-                        std::int32_t carriedCount,
-                        std::span<const LedgerPosting> postings, PeriodKind periodKind, bool carryForward,
-                        bool printEmpty, ReportView& view) {
+                        std::int32_t carriedCount, std::span<const LedgerPosting> postings, PeriodKind periodKind,
+                        bool carryForward, bool printEmpty, ReportView& view) {
   AddLedgerColumns(view);
 
   const bool debitSide = IsDebitSide(account.class1);
@@ -141,9 +142,9 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
     // Month break: months compare by number only, so March of one year runs on into March of the next.
     if (posted > 0 && posting.date.Month() != previous.Month()) {
       const MonthSection closed = sections[section];
-      CloseSection(view, closed, running,
-                   {previous.LastOfMonth().ToSlashText(), "次月繰越", RowKind::MonthClosing, RowKind::MonthTotal,
-                    otherColumn});
+      CloseSection(
+          view, closed, running,
+          {previous.LastOfMonth().ToSlashText(), "次月繰越", RowKind::MonthClosing, RowKind::MonthTotal, otherColumn});
 
       sections.emplace_back();
       ++section;
@@ -219,8 +220,8 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
     if (entry.debitAccount != accountName && entry.creditAccount != accountName) continue;
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date || *date < fromDate || *date > toDate) continue;
-    postings.push_back(MakeLedgerPosting(entry, e, *date, entry.debitAccount == accountName,
-                                         entry.creditAccount == accountName));
+    postings.push_back(
+        MakeLedgerPosting(entry, e, *date, entry.debitAccount == accountName, entry.creditAccount == accountName));
   }
   return WriteAccountLedger(journal, book.accounts[at], before[at].balance, before[at].postingCount, postings,
                             periodKind, carryForward, printEmpty, view);

@@ -38,8 +38,7 @@ LedgerPosting MakeLedgerPosting(const JournalRow& entry, std::size_t index, Date
 // before the period) and the period's postings (journal order) are known. The all-accounts
 // walk gathers those for every account in one pass and calls this, so both give the same rows.
 bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
-                        std::int32_t carriedCount,
-                        std::span<const LedgerPosting> postings, PeriodKind periodKind, bool carryForward,
-                        bool printEmpty, ReportView& view);
+                        std::int32_t carriedCount, std::span<const LedgerPosting> postings, PeriodKind periodKind,
+                        bool carryForward, bool printEmpty, ReportView& view);
 
 }  // namespace tallimo

@@ -34,7 +34,7 @@ struct ProfitGroup {
   int stage;
 };
 constexpr ProfitGroup kProfitGroups[] = {
-    {4, 2, +1, -1}, {5, 2, -1, 0}, {5, 3, -1, 1}, {4, 3, +1, -1},
+    {4, 2, +1, -1}, {5, 2, -1, 0},  {5, 3, -1, 1},  {4, 3, +1, -1},
     {5, 4, -1, 2},  {4, 4, +1, -1}, {5, 5, -1, -1}, {6, 2, -1, 3},
 };
 constexpr int kSalesGroup = 0;
@@ -160,7 +160,8 @@ MonthlyFigures SumMonthlyFigures(const Book& book, PeriodKind periodKind, Date f
         Money& sum = groupSums[m][static_cast<std::size_t>(group[i])];
         sum = AddAmounts(sum, byAccount[i][m], accounts[i].class2);
       }
-      if (accounts[i].class1 == kExpenses) figures.expenses[m] = AddAmounts(figures.expenses[m], byAccount[i][m], kExpenses);
+      if (accounts[i].class1 == kExpenses)
+        figures.expenses[m] = AddAmounts(figures.expenses[m], byAccount[i][m], kExpenses);
     }
   }
   Money cashRunning = cashCarried;
@@ -172,7 +173,8 @@ MonthlyFigures SumMonthlyFigures(const Book& book, PeriodKind periodKind, Date f
       int next = -1;
       for (std::size_t h = g; h < std::size(kProfitGroups) && next < 0; ++h) next = kProfitGroups[h].stage;
       const char* stage = kTrendProfitNames[next < 0 ? kTrendProfitNames.size() - 1 : static_cast<std::size_t>(next)];
-      profit = pg.sign > 0 ? AddAmounts(profit, groupSums[m][g], stage) : SubtractAmounts(profit, groupSums[m][g], stage);
+      profit =
+          pg.sign > 0 ? AddAmounts(profit, groupSums[m][g], stage) : SubtractAmounts(profit, groupSums[m][g], stage);
       if (pg.stage >= 0) figures.profits[static_cast<std::size_t>(pg.stage)][m] = profit;
     }
     figures.sales[m] = groupSums[m][kSalesGroup];

@@ -17,7 +17,8 @@ namespace tallimo {
 inline constexpr const char* kMonthlyTrendTitle = "月次推移表";
 
 // The staged profits that close the trend, in order.
-inline constexpr std::array<const char*, 4> kTrendProfitNames{kGrossProfit, kOperatingProfit, kOrdinaryProfit, kNetProfit};
+inline constexpr std::array<const char*, 4> kTrendProfitNames{kGrossProfit, kOperatingProfit, kOrdinaryProfit,
+                                                              kNetProfit};
 
 // Everything per month, signed as the income statement signs it.
 struct MonthlyFigures {

@@ -80,7 +80,9 @@ namespace {
 class AllLedgers {
  public:
   AllLedgers(const Book& book, const ReportRequest& request)
-      : book_(book), request_(request), before_(AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1))) {
+      : book_(book),
+        request_(request),
+        before_(AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1))) {
     const AccountTable& accounts = book.accounts;
     // Postings of the period by account, in journal order. A posting belongs to the first record
     // of its name, the one BuildAccountLedger would use; an entry naming one account on both
@@ -109,9 +111,10 @@ class AllLedgers {
     room_ = AllocateLarge(ends.back() * sizeof(LedgerPosting));
     auto* const postings = static_cast<LedgerPosting*>(room_.get());
     std::vector<std::size_t> next(ends.begin(), ends.end() - 1);
-    eachPosting([&](std::size_t account, const JournalRow& entry, std::size_t e, Date date, bool debited, bool credited) {
-      new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(entry, e, date, debited, credited));
-    });
+    eachPosting(
+        [&](std::size_t account, const JournalRow& entry, std::size_t e, Date date, bool debited, bool credited) {
+          new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(entry, e, date, debited, credited));
+        });
     byAccount_.resize(accounts.size());
     for (std::size_t i = 0; i < accounts.size(); ++i)
       byAccount_[i] = std::span<const LedgerPosting>(postings + ends[i], ends[i + 1] - ends[i]);
@@ -147,9 +150,9 @@ class AllLedgers {
     const AccountTable& accounts = book_.accounts;
     const std::size_t owner = owners_[i];
     view.Clear();
-    const bool toOutput = WriteAccountLedger(book_.journal, accounts[owner], before_[owner].balance,
-                                             before_[owner].postingCount, byAccount_[owner], request_.periodKind,
-                                             request_.carryForward, request_.printEmpty, view);
+    const bool toOutput =
+        WriteAccountLedger(book_.journal, accounts[owner], before_[owner].balance, before_[owner].postingCount,
+                           byAccount_[owner], request_.periodKind, request_.carryForward, request_.printEmpty, view);
     return LedgerVisit{i, accounts.size(), &accounts[i], toOutput, &view};
   }
 
@@ -242,8 +245,10 @@ ReportOutcome CheckAllLedgerSums(const Book& book, const ReportRequest& request)
     if (!date || *date < request.fromDate || *date > request.toDate) continue;
     // As WalkAllLedgers posts: the debit to the debited account's ledger, the credit to the
     // credited one's, both to the same ledger when one account is on both sides.
-    if (const std::int16_t d = finder.Debit(entry); d >= 0) bounds[static_cast<std::size_t>(d)] += std::abs(MoneyOrZero(entry.debitAmount));
-    if (const std::int16_t c = finder.Credit(entry); c >= 0) bounds[static_cast<std::size_t>(c)] += std::abs(MoneyOrZero(entry.creditAmount));
+    if (const std::int16_t d = finder.Debit(entry); d >= 0)
+      bounds[static_cast<std::size_t>(d)] += std::abs(MoneyOrZero(entry.debitAmount));
+    if (const std::int16_t c = finder.Credit(entry); c >= 0)
+      bounds[static_cast<std::size_t>(c)] += std::abs(MoneyOrZero(entry.creditAmount));
   }
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     // Only then may a sum leave the range: the ledgers are written out to see which.
@@ -253,11 +258,11 @@ ReportOutcome CheckAllLedgerSums(const Book& book, const ReportRequest& request)
   return ReportOutcome{true, {}};
 }
 
-ReportOutcome ForEachOutputLedger(const Book& book, const ReportRequest& request,
-                                  const std::function<bool(const AccountRecord& account, const ReportView& view)>& output) {
-  return WalkAllLedgers(book, request, [&](const LedgerVisit& v) {
-    return !v.toOutput || output(*v.account, *v.view);
-  });
+ReportOutcome ForEachOutputLedger(
+    const Book& book, const ReportRequest& request,
+    const std::function<bool(const AccountRecord& account, const ReportView& view)>& output) {
+  return WalkAllLedgers(book, request,
+                        [&](const LedgerVisit& v) { return !v.toOutput || output(*v.account, *v.view); });
 }
 
 }  // namespace tallimo

@@ -30,7 +30,7 @@ struct LedgerVisit {
   std::size_t accountIndex = 0;  // position in the AccountTable
   std::size_t accountCount = 0;  // size of the AccountTable
   const AccountRecord* account = nullptr;
-  bool toOutput = false;          // what BuildAccountLedger answers for this account's name
+  bool toOutput = false;             // what BuildAccountLedger answers for this account's name
   const ReportView* view = nullptr;  // that account's ledger, exactly BuildAccountLedger's rows
 };
 
@@ -59,7 +59,8 @@ inline constexpr std::size_t kLedgerRuns = 32;
 ReportOutcome CheckAllLedgerSums(const Book& book, const ReportRequest& request);
 
 // The same, calling back only for the accounts to be output.
-ReportOutcome ForEachOutputLedger(const Book& book, const ReportRequest& request,
-                                  const std::function<bool(const AccountRecord& account, const ReportView& view)>& output);
+ReportOutcome ForEachOutputLedger(
+    const Book& book, const ReportRequest& request,
+    const std::function<bool(const AccountRecord& account, const ReportView& view)>& output);
 
 }  // namespace tallimo

@@ -19,9 +19,12 @@ struct ReportSpan {
 // journalRange is (earliest, latest) as JournalDateRange gives it.
 inline ReportSpan SpanOf(PeriodKind periodKind, Date fromDate, Date toDate, std::pair<Date, Date> journalRange) {
   switch (periodKind) {
-    case PeriodKind::FromFiscalStart: return {journalRange.first, toDate};
-    case PeriodKind::AnyPeriod: return {fromDate, toDate};
-    case PeriodKind::AllDates: break;
+    case PeriodKind::FromFiscalStart:
+      return {journalRange.first, toDate};
+    case PeriodKind::AnyPeriod:
+      return {fromDate, toDate};
+    case PeriodKind::AllDates:
+      break;
   }
   return {journalRange.first, journalRange.second};
 }

@@ -13,7 +13,8 @@ const std::string kNoText;
 ReportView::ReportView(const ReportView& other)
     : columns_(other.columns_),
       kinds_(other.kinds_),
-      cells_(other.cells_.begin(), other.cells_.begin() + static_cast<std::ptrdiff_t>(other.kinds_.size() * other.width_)),
+      cells_(other.cells_.begin(),
+             other.cells_.begin() + static_cast<std::ptrdiff_t>(other.kinds_.size() * other.width_)),
       width_(other.width_),
       caption_(other.caption_) {}
 

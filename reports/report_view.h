@@ -127,7 +127,7 @@ class ReportView {
   void Widen();
 
   std::vector<ReportColumn> columns_;
-  std::vector<RowKind> kinds_;     // one per row
+  std::vector<RowKind> kinds_;  // one per row
   // Row after row, width_ cells each: max(1, ColumnCount()). Cells past the last row are room
   // kept from before a Clear, their texts' memory with them.
   std::vector<ReportCell> cells_;

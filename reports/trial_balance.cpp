@@ -96,7 +96,7 @@ void BuildTrialBalance(const Book& book, PeriodKind periodKind, Date fromDate, D
     const int sign = debitSign[i];
     if (sign != 0) {
       const Money movement = sign > 0 ? SubtractAmounts(s.debit, s.credit, account.name)
-                                       : SubtractAmounts(s.credit, s.debit, account.name);
+                                      : SubtractAmounts(s.credit, s.debit, account.name);
       view.SetAmount(row, kBalanceCell, AddAmounts(s.carried, movement, account.name));
     }
     debitTotal = AddAmounts(debitTotal, s.debit, "借方合計");

@@ -68,8 +68,8 @@ std::size_t FindLastChar(std::string_view line, char c) {
 struct IniLine {
   enum class Kind { Other, Section, Entry };
   Kind kind = Kind::Other;
-  std::string name;         // section or key name, UTF-8, trimmed
-  std::string_view value;   // entry value, code page 932 bytes, trimmed
+  std::string name;        // section or key name, UTF-8, trimmed
+  std::string_view value;  // entry value, code page 932 bytes, trimmed
 };
 
 IniLine ParseLine(std::string_view raw) {
@@ -106,8 +106,7 @@ struct IniDocument {
   static IniDocument Parse(std::string_view bytes) {
     IniDocument doc;
     const std::size_t firstBreak = bytes.find('\n');
-    if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r'))
-      doc.newline = "\n";
+    if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r')) doc.newline = "\n";
     std::size_t start = 0;
     while (start < bytes.size()) {
       std::size_t end = bytes.find('\n', start);
@@ -161,8 +160,8 @@ struct IniDocument {
     if (!lines.empty() && lines.back().back() != '\n') lines.back() += newline;
   }
 
-  void Set(std::string_view section, std::string_view key, std::string_view sectionBytes,
-           std::string_view keyBytes, std::string_view valueBytes) {
+  void Set(std::string_view section, std::string_view key, std::string_view sectionBytes, std::string_view keyBytes,
+           std::string_view valueBytes) {
     if (const auto found = FindEntry(section, key)) {
       // The key keeps its spelling and indentation; only the value changes.
       std::string& line = lines[*found];
@@ -230,7 +229,7 @@ std::string FoldedName(std::string_view name) {
 constexpr std::int64_t kSettledNs = 2'000'000'000;
 
 std::int64_t NowNs() {
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
@@ -310,7 +309,7 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 }
 
 bool MakeDirectories(const std::string& dir) {
-  for (std::size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
+  for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;

@@ -56,22 +56,25 @@ std::string PrivateCups::Start() {
                                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                                                "    Allow all\n  </Limit>\n</Policy>\n";
-  std::ofstream(root_ + "/conf/cups-files.conf")
-      << "FileDevice Yes\n"
-      << "ServerRoot " << root_ << "/conf\n"
-      << "RequestRoot " << root_ << "/spool\n"
-      << "TempDir " << root_ << "/tmp\n"
-      << "CacheDir " << root_ << "/cache\n"
-      << "StateDir " << root_ << "/state\n"
-      << "ErrorLog " << root_ << "/log/error_log\n"
-      << "AccessLog " << root_ << "/log/access_log\n"
-      << "PageLog " << root_ << "/log/page_log\n"
-      << "Printcap " << root_ << "/printcap\n";
+  std::ofstream(root_ + "/conf/cups-files.conf") << "FileDevice Yes\n"
+                                                 << "ServerRoot " << root_ << "/conf\n"
+                                                 << "RequestRoot " << root_ << "/spool\n"
+                                                 << "TempDir " << root_ << "/tmp\n"
+                                                 << "CacheDir " << root_ << "/cache\n"
+                                                 << "StateDir " << root_ << "/state\n"
+                                                 << "ErrorLog " << root_ << "/log/error_log\n"
+                                                 << "AccessLog " << root_ << "/log/access_log\n"
+                                                 << "PageLog " << root_ << "/log/page_log\n"
+                                                 << "Printcap " << root_ << "/printcap\n";
 
   const std::string conf = root_ + "/conf/cupsd.conf";
   const std::string files = root_ + "/conf/cups-files.conf";
-  char* argv[] = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                  const_cast<char*>(conf.c_str()), const_cast<char*>("-s"), const_cast<char*>(files.c_str()),
+  char* argv[] = {const_cast<char*>("cupsd"),
+                  const_cast<char*>("-f"),
+                  const_cast<char*>("-c"),
+                  const_cast<char*>(conf.c_str()),
+                  const_cast<char*>("-s"),
+                  const_cast<char*>(files.c_str()),
                   nullptr};
   const pid_t parent = getpid();
   pid_ = fork();

@@ -183,7 +183,8 @@ void AddSampleEntries(Book& book) {
                   std::string(customer) + " 掛売上");
       // Collected at the end of the following month, or carried into next year.
       if (!lastMonth)
-        journal.Add(DateText(nextYear, nextMonth, 31), "普通預金", "売掛金", yen, std::string(customer) + " 売掛金回収");
+        journal.Add(DateText(nextYear, nextMonth, 31), "普通預金", "売掛金", yen,
+                    std::string(customer) + " 売掛金回収");
     }
     std::int64_t shopSales = 0;
     for (int i = 0, n = static_cast<int>(random.Between(2, 4)); i < n; ++i) {
@@ -253,12 +254,24 @@ struct LargeClass {
   const char* stem;
 };
 constexpr std::array<LargeClass, 18> kLargeClasses{{
-    {kCurrentAssets, "預金"},        {kCurrentAssets, "売掛金"},      {kCurrentAssets, "商品"},
-    {kTangible, "備品"},             {kIntangible, "ソフトウェア"},   {kInvestments, "投資有価証券"},
-    {kDeferred, "開発費"},           {kCurrentLiabilities, "買掛金"}, {kCurrentLiabilities, "未払金"},
-    {kLongTermLiabilities, "借入金"}, {kCapitalStock, "資本金"},      {kCapitalReserve, "資本準備金"},
-    {kRetained, "繰越利益"},         {kSales, "売上"},                {kOtherIncome, "雑収入"},
-    {kCostOfSales, "仕入"},          {kSga, "経費"},                  {kOtherExpense, "支払利息"},
+    {kCurrentAssets, "預金"},
+    {kCurrentAssets, "売掛金"},
+    {kCurrentAssets, "商品"},
+    {kTangible, "備品"},
+    {kIntangible, "ソフトウェア"},
+    {kInvestments, "投資有価証券"},
+    {kDeferred, "開発費"},
+    {kCurrentLiabilities, "買掛金"},
+    {kCurrentLiabilities, "未払金"},
+    {kLongTermLiabilities, "借入金"},
+    {kCapitalStock, "資本金"},
+    {kCapitalReserve, "資本準備金"},
+    {kRetained, "繰越利益"},
+    {kSales, "売上"},
+    {kOtherIncome, "雑収入"},
+    {kCostOfSales, "仕入"},
+    {kSga, "経費"},
+    {kOtherExpense, "支払利息"},
 }};
 
 }  // namespace
@@ -304,8 +317,8 @@ Book MakeLargeBook(std::size_t accountCount, std::size_t entryCount, std::uint64
   RenumberAccounts(book.accounts);
 
   static constexpr std::array<const char*, 12> kDescriptions{
-      "商品売上",   "仕入代金",   "売掛金回収", "買掛金支払",   "給与支払", "事務所家賃",
-      "電気料金",   "交通費精算", "消耗品購入", "振込手数料", "借入金返済", "office supplies"};
+      "商品売上", "仕入代金",   "売掛金回収", "買掛金支払", "給与支払",   "事務所家賃",
+      "電気料金", "交通費精算", "消耗品購入", "振込手数料", "借入金返済", "office supplies"};
 
   const Date first = *Date::FromYmd(2024, 4, 1);
   const int days = 365;

@@ -180,7 +180,8 @@ std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, 
     std::filesystem::remove_all(runtimeDir, ignored);
   }
   if (result.status == PrintStatus::Failed) {
-    return Failure{kDataError, result.message.empty() ? "PDFを書き出せませんでした: " + file : result.AsOutcome().Text()};
+    return Failure{kDataError,
+                   result.message.empty() ? "PDFを書き出せませんでした: " + file : result.AsOutcome().Text()};
   }
   if (!result.message.empty()) PrintMessageLine(stderr, result.message);
   return std::nullopt;
@@ -201,7 +202,9 @@ std::optional<Failure> WriteWorkbook(const Book& book, const ReportRequest& requ
   const OutputResult result = OutputReportToSpreadsheet(
       book, request, OutputMode::ExcelSave, std::filesystem::absolute(file, error).string(), programDir, "", progress,
       [] { return StartLibreOfficeSession(); }, view, warn,
-      format == "xlsx" ? WorkbookFormat::Xlsx : format == "ods" ? WorkbookFormat::Ods : WorkbookFormat::Xls);
+      format == "xlsx"  ? WorkbookFormat::Xlsx
+      : format == "ods" ? WorkbookFormat::Ods
+                        : WorkbookFormat::Xls);
   if (!result.ok) return Failure{kDataError, result.Text()};
   return std::nullopt;
 #else
@@ -217,7 +220,8 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   const std::optional<ReportKind> kind = ReportKindByName(reportName);
   if (!kind) {
     return Failure{kUsageError,
-                   "不明なレポートです: " + reportName + "（journal, ledger, income-statement, balance-sheet, all-ledgers, trial-balance, monthly）"};
+                   "不明なレポートです: " + reportName +
+                       "（journal, ledger, income-statement, balance-sheet, all-ledgers, trial-balance, monthly）"};
   }
   Options options;
   if (auto failure = ParseOptions(args, 4, true, options)) return failure;
@@ -231,7 +235,8 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (!ParsePeriodOption(period, request)) return Failure{kUsageError, msg::kCliBadPeriod + period};
   // As the report dialog does: a balance sheet stands at a date, so it has no range.
   if (*kind == ReportKind::BalanceSheet && request.periodKind == PeriodKind::AnyPeriod) {
-    return Failure{kUsageError, "balance-sheet は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
+    return Failure{kUsageError,
+                   "balance-sheet は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
   }
   if (*kind == ReportKind::AccountLedger) {
     if (!options.account) return Failure{kUsageError, "ledger には --account で勘定科目を指定してください。"};

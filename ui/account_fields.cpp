@@ -14,9 +14,9 @@
 namespace tallimo {
 
 AccountInput AccountFields::Input() const {
-  return {code->text().toStdString(),           name->text().toStdString(),
-          class1->currentText().toStdString(),  class2->currentText().toStdString(),
-          class3->currentText().toStdString(),  openingBalance->text().toStdString()};
+  return {code->text().toStdString(),          name->text().toStdString(),
+          class1->currentText().toStdString(), class2->currentText().toStdString(),
+          class3->currentText().toStdString(), openingBalance->text().toStdString()};
 }
 
 AccountFields BuildAccountFields(QWidget* parent) {

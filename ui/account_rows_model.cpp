@@ -15,17 +15,26 @@ QVariant AccountRowsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const AccountRow& r = rows_[static_cast<std::size_t>(index.row())];
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(index.column() == 5 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant::fromValue(index.column() == 5 ? Qt::AlignRight | Qt::AlignVCenter
+                                                   : Qt::AlignLeft | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
-    case 0: return QString::fromStdString(r.code);
-    case 1: return QString::fromStdString(r.name);
-    case 2: return QString::fromStdString(r.class1);
-    case 3: return QString::fromStdString(r.class2);
-    case 4: return QString::fromStdString(r.class3);
-    case 5: return QString::fromStdString(r.balanceText);
-    case 6: return QString::number(r.number);
-    default: return {};
+    case 0:
+      return QString::fromStdString(r.code);
+    case 1:
+      return QString::fromStdString(r.name);
+    case 2:
+      return QString::fromStdString(r.class1);
+    case 3:
+      return QString::fromStdString(r.class2);
+    case 4:
+      return QString::fromStdString(r.class3);
+    case 5:
+      return QString::fromStdString(r.balanceText);
+    case 6:
+      return QString::number(r.number);
+    default:
+      return {};
   }
 }
 

@@ -77,7 +77,8 @@ void BookCheckRunner::Check(const std::string& path, const Book& book, std::opti
           Qt::QueuedConnection);
     });
   } catch (const std::system_error&) {
-    WarnAboutBookProblems(prompter_, path, book, *known ? &**known : nullptr);  // no thread to be had: checked here and now
+    WarnAboutBookProblems(prompter_, path, book,
+                          *known ? &**known : nullptr);  // no thread to be had: checked here and now
   }
 }
 

@@ -239,9 +239,9 @@ void BookCommands::WatchTermination() { recoveryKeeper_->WatchTermination(); }
 void BookCommands::OfferRecovery() {
   for (const RecoveryCopy& copy : safeguards_.Recovery().Leftovers()) {
     const QString name = copy.bookPath.empty() ? U(msg::kRecoveryNewBook) : Q(copy.bookPath);
-    const Answer answer = window_.Prompts().Question(
-        U(msg::kRecoveryQuestionPrefix) + name + U(msg::kRecoveryQuestionSuffix), QuestionButtons::YesNoCancel,
-        Answer::Yes);
+    const Answer answer =
+        window_.Prompts().Question(U(msg::kRecoveryQuestionPrefix) + name + U(msg::kRecoveryQuestionSuffix),
+                                   QuestionButtons::YesNoCancel, Answer::Yes);
     if (answer == Answer::No) RecoveryStore::Discard(copy);
     if (answer == Answer::Yes && RestoreRecoveryCopy(copy)) return;  // one book at a time
   }

@@ -23,8 +23,8 @@ QString UnfaithfulWarning(const OpenOutcome& outcome) {
     records += QString::number(outcome.unfaithfulRecords[i]);
   }
   if (outcome.unfaithfulRecords.size() > kRecordsListed) records += QStringLiteral(" ほか");
-  return U(msg::kUnfaithfulFieldsPrefix) + QString::number(outcome.unfaithfulFields) +
-         U(msg::kUnfaithfulFieldsMiddle) + records + U(msg::kUnfaithfulFieldsSuffix);
+  return U(msg::kUnfaithfulFieldsPrefix) + QString::number(outcome.unfaithfulFields) + U(msg::kUnfaithfulFieldsMiddle) +
+         records + U(msg::kUnfaithfulFieldsSuffix);
 }
 
 }  // namespace
@@ -50,8 +50,10 @@ OpenOutcome BookSafeguards::Read(const std::string& path, Book& out, BookFileFac
 }
 
 void BookSafeguards::Opened(const std::string& path, const OpenOutcome& outcome) {
-  if (pendingLock_.Held()) lock_ = std::move(pendingLock_);
-  else if (lock_.BookPath() != path) lock_.Release();
+  if (pendingLock_.Held())
+    lock_ = std::move(pendingLock_);
+  else if (lock_.BookPath() != path)
+    lock_.Release();
   path_ = path;
   stamp_ = pendingStamp_;
   readOnly_ = IsReadOnlyFile(path);
@@ -76,17 +78,17 @@ BookSafeguards::SaveStep BookSafeguards::Save(const Book& book, const std::strin
   std::optional<DiskStamp> stamp;
   SaveOutcome outcome = SaveBookFile(book, path, guard, stamp);
   if (outcome.problem == SaveProblem::ChangedOnDisk) {
-    if (prompter_.Question(U(msg::kChangedOnDiskQuestion), QuestionButtons::YesNo, Answer::No,
-                           MessageIcon::Question) != Answer::Yes)
+    if (prompter_.Question(U(msg::kChangedOnDiskQuestion), QuestionButtons::YesNo, Answer::No, MessageIcon::Question) !=
+        Answer::Yes)
       return SaveStep::OfferSaveAs;
     guard.overwriteChanged = true;
     outcome = SaveBookFile(book, path, guard, stamp);
   }
   if (outcome.problem == SaveProblem::ReadOnly) {
     failureReason_ = outcome.reason;
-    const Answer answer = prompter_.Question(WithReason(msg::kSaveFailed, outcome.reason) + QStringLiteral("\n") +
-                                                 U(msg::kOfferSaveAs),
-                                             QuestionButtons::YesNo, Answer::Yes, MessageIcon::Error);
+    const Answer answer =
+        prompter_.Question(WithReason(msg::kSaveFailed, outcome.reason) + QStringLiteral("\n") + U(msg::kOfferSaveAs),
+                           QuestionButtons::YesNo, Answer::Yes, MessageIcon::Error);
     return answer == Answer::Yes ? SaveStep::OfferSaveAs : SaveStep::Cancelled;
   }
   if (outcome.result != SaveResult::Saved) {
@@ -96,8 +98,10 @@ BookSafeguards::SaveStep BookSafeguards::Save(const Book& book, const std::strin
   // The saved file is now the book's: it takes the lock and the stamp.
   if (!(lock_.Held() && lock_.BookPath() == path)) {
     BookLock moved;
-    if (moved.Acquire(path) == BookLock::State::Held) lock_ = std::move(moved);
-    else lock_.Release();
+    if (moved.Acquire(path) == BookLock::State::Held)
+      lock_ = std::move(moved);
+    else
+      lock_.Release();
   }
   path_ = path;
   stamp_ = stamp;

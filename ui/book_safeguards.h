@@ -48,8 +48,8 @@ class BookSafeguards {
   std::string dataDirectory_;
   RecoveryStore recovery_;
   BookLock lock_;
-  BookLock pendingLock_;           // the lock of a book being opened, until it is read
-  std::string path_;               // the file the stamp belongs to
+  BookLock pendingLock_;  // the lock of a book being opened, until it is read
+  std::string path_;      // the file the stamp belongs to
   std::optional<DiskStamp> stamp_;
   std::optional<DiskStamp> pendingStamp_;
   bool readOnly_ = false;

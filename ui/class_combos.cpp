@@ -23,7 +23,8 @@ void Fill(QComboBox* box, const std::vector<std::string>& items, int chosen) {
 
 }  // namespace
 
-ClassCombos::ClassCombos(QComboBox* class1, QComboBox* class2, QComboBox* class3, QLineEdit* openingBalance, QObject* parent)
+ClassCombos::ClassCombos(QComboBox* class1, QComboBox* class2, QComboBox* class3, QLineEdit* openingBalance,
+                         QObject* parent)
     : QObject(parent), class1_(class1), class2_(class2), class3_(class3), openingBalance_(openingBalance) {
   for (QComboBox* box : {class1_, class2_, class3_}) box->installEventFilter(this);
 }
@@ -45,7 +46,8 @@ void ClassCombos::Write(const ClassChoice& c) {
   Fill(class1_, c.list1, c.chosen1);
   Fill(class2_, c.list2, c.chosen2);
   Fill(class3_, c.list3, c.chosen3);
-  if (openingBalance_->text().toStdString() != c.openingText) openingBalance_->setText(QString::fromStdString(c.openingText));
+  if (openingBalance_->text().toStdString() != c.openingText)
+    openingBalance_->setText(QString::fromStdString(c.openingText));
   openingBalance_->setEnabled(c.openingEnabled);
 }
 
@@ -80,9 +82,12 @@ bool ClassCombos::eventFilter(QObject* watched, QEvent* event) {
     onEntry_ = OnEntry{class1_->currentText().toStdString(), openingBalance_->text().toStdString(),
                        openingBalance_->isEnabled()};
   if (watched == class1_) Refill(in ? ClassLevel::Class1 : ClassLevel::Class2);
-  if (watched == class1_ && !in) onEntry_.reset();
-  else if (watched == class2_) Refill(in ? ClassLevel::Class2 : ClassLevel::Class3);
-  else if (watched == class3_ && in) Refill(ClassLevel::Class3);
+  if (watched == class1_ && !in)
+    onEntry_.reset();
+  else if (watched == class2_)
+    Refill(in ? ClassLevel::Class2 : ClassLevel::Class3);
+  else if (watched == class3_ && in)
+    Refill(ClassLevel::Class3);
   return false;
 }
 

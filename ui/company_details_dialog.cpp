@@ -20,7 +20,8 @@ using dialog::kToolWindow;
 using dialog::Q;
 using dialog::U;
 
-CompanyDetailsDialog::CompanyDetailsDialog(MainWindow& main, DetailsMode mode, QWidget* owner) : QDialog(owner, kToolWindow), main_(main) {
+CompanyDetailsDialog::CompanyDetailsDialog(MainWindow& main, DetailsMode mode, QWidget* owner)
+    : QDialog(owner, kToolWindow), main_(main) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("基礎情報入力"));
   auto box = [&](const char* name, int maxLength) {

@@ -28,7 +28,10 @@ void FillSelector(QComboBox* combo, std::string_view own, const AccountTable& ac
 CorrectionDialog::CorrectionDialog(AppState& state, BookHistory& history, Prompter& prompter, std::size_t position,
                                    QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      state_(state), history_(history), prompter_(prompter), position_(position) {
+      state_(state),
+      history_(history),
+      prompter_(prompter),
+      position_(position) {
   setObjectName(QStringLiteral("Form7"));
   setWindowTitle(QStringLiteral("仕訳訂正"));
 
@@ -75,8 +78,7 @@ void CorrectionDialog::Change() {
 }
 
 void CorrectionDialog::Delete() {
-  if (prompter_.Question(QString::fromUtf8(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) !=
-      Answer::Yes) {
+  if (prompter_.Question(QString::fromUtf8(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) {
     return;
   }
   history_.DeleteEntry(position_ - 1);

@@ -19,13 +19,13 @@ namespace tallimo {
 class UpDown;
 
 struct EntryPanel {
-  QLineEdit* date = nullptr;             // Text1
-  UpDown* dateSpinner = nullptr;         // UpDown1
-  QComboBox* debitAccount = nullptr;     // Combo1
-  QLineEdit* debitAmount = nullptr;      // Text2
-  QComboBox* creditAccount = nullptr;    // Combo2
-  QLineEdit* creditAmount = nullptr;     // Text3
-  QLineEdit* description = nullptr;      // Text4
+  QLineEdit* date = nullptr;           // Text1
+  UpDown* dateSpinner = nullptr;       // UpDown1
+  QComboBox* debitAccount = nullptr;   // Combo1
+  QLineEdit* debitAmount = nullptr;    // Text2
+  QComboBox* creditAccount = nullptr;  // Combo2
+  QLineEdit* creditAmount = nullptr;   // Text3
+  QLineEdit* description = nullptr;    // Text4
 
   // The six texts in the order validation takes them.
   EntryTexts Texts() const;

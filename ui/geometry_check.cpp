@@ -5,8 +5,8 @@ namespace {
 
 constexpr int kMinimumWidth = 200;
 constexpr int kMinimumHeight = 150;
-constexpr int kTitleStrip = 30;    // the part of the frame the user drags the window by
-constexpr int kGraspWidth = 100;   // how much of it must be on a screen
+constexpr int kTitleStrip = 30;   // the part of the frame the user drags the window by
+constexpr int kGraspWidth = 100;  // how much of it must be on a screen
 
 }  // namespace
 

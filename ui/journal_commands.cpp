@@ -119,8 +119,7 @@ class ImportCommand : public QUndoCommand {
       : QUndoCommand(QStringLiteral("取り込み")), history_(history), entries_(std::move(entries)) {}
 
   void redo() override {
-    history_.model_.ResetAround(
-        [&] { indexes_ = AddImportedEntries(history_.book_, history_.session_, entries_); });
+    history_.model_.ResetAround([&] { indexes_ = AddImportedEntries(history_.book_, history_.session_, entries_); });
     history_.Touched();
     emit history_.rowTouched(indexes_.empty() ? -1 : static_cast<int>(indexes_.front()));
   }
@@ -166,7 +165,9 @@ std::vector<std::size_t> BookHistory::ImportEntries(std::vector<JournalEntry> en
   return command->Indexes();
 }
 
-void BookHistory::CommitChart(const std::function<void()>& commit) { stack_.push(new ChartCommitCommand(*this, commit)); }
+void BookHistory::CommitChart(const std::function<void()>& commit) {
+  stack_.push(new ChartCommitCommand(*this, commit));
+}
 
 void BookHistory::Undo() {
   if (!stack_.canUndo()) return;

@@ -39,8 +39,8 @@ class BookHistory : public QObject {
   void Undo();
   void Redo();
 
-  void Restart();      // a book opened or a new one begun: the history ends
-  void MarkSaved();    // the book on disk is the current state
+  void Restart();    // a book opened or a new one begun: the history ends
+  void MarkSaved();  // the book on disk is the current state
   void MarkChangedOutside();
 
  signals:

@@ -79,7 +79,8 @@ void JournalCsvCommands::ExportCommand() {
     return;
   }
   if (const int error = ReplaceFileContents(chosen->toStdString(), csv.bytes); error != 0) {
-    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)), MessageIcon::Error);
+    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)),
+                     MessageIcon::Error);
     return;
   }
   prompter.Message(QString::number(journal.size()) + U(msg::kCsvExportedSuffix), MessageIcon::Information);

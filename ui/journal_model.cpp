@@ -22,9 +22,7 @@ int JournalModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(book_.journal.size());
 }
 
-int JournalModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kJournalColumnCount;
-}
+int JournalModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kJournalColumnCount; }
 
 QVariant JournalModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= kJournalColumnCount) return {};

@@ -18,7 +18,8 @@
 namespace tallimo {
 
 std::string QtSearchFold(std::string_view utf8) {
-  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).normalized(QString::NormalizationForm_KC);
+  QString text =
+      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).normalized(QString::NormalizationForm_KC);
   for (QChar& c : text) {
     if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
   }
@@ -141,9 +142,11 @@ void JournalSearchBar::ApplyQuery() {
   query.text = text_->text().toStdString();
   query.account = account_->currentText().trimmed().toStdString();
   const Date today = today_ ? today_() : Today();
-  if (const QString from = from_->text().trimmed(); !from.isEmpty()) query.fromDate = ParseDate(from.toStdString(), today);
+  if (const QString from = from_->text().trimmed(); !from.isEmpty())
+    query.fromDate = ParseDate(from.toStdString(), today);
   if (const QString to = to_->text().trimmed(); !to.isEmpty()) query.toDate = ParseDate(to.toStdString(), today);
-  if (const QString amount = amount_->text().trimmed(); !amount.isEmpty()) query.amount = ParseMoney(amount.toStdString());
+  if (const QString amount = amount_->text().trimmed(); !amount.isEmpty())
+    query.amount = ParseMoney(amount.toStdString());
   filter_.SetQuery(std::move(query));
   UpdateCount();
 }

@@ -47,7 +47,8 @@ class JournalSearchBar : public QWidget {
  public:
   // today: what a date without a year means.
   // journal: the filter's source, which the filter lets go of while nothing is asked.
-  JournalSearchBar(JournalFilterModel& filter, QAbstractItemModel& journal, std::function<Date()> today, QWidget* parent);
+  JournalSearchBar(JournalFilterModel& filter, QAbstractItemModel& journal, std::function<Date()> today,
+                   QWidget* parent);
 
   // Shows the bar with the focus in the description box; Close empties it and shows every row.
   void Open();

@@ -14,8 +14,7 @@
 
 namespace tallimo {
 
-DefaultButtonFilter::DefaultButtonFilter(QAbstractButton* button, QObject* parent)
-    : QObject(parent), button_(button) {}
+DefaultButtonFilter::DefaultButtonFilter(QAbstractButton* button, QObject* parent) : QObject(parent), button_(button) {}
 
 bool DefaultButtonFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
@@ -80,11 +79,20 @@ bool DateStepKeys::eventFilter(QObject* watched, QEvent* event) {
       const std::string text = box->text().toStdString();
       std::optional<std::string> stepped;
       switch (key->key()) {
-        case Qt::Key_Up: stepped = StepDateText(text, +1); break;
-        case Qt::Key_Down: stepped = StepDateText(text, -1); break;
-        case Qt::Key_PageUp: stepped = StepDateTextByMonths(text, +1); break;
-        case Qt::Key_PageDown: stepped = StepDateTextByMonths(text, -1); break;
-        default: break;
+        case Qt::Key_Up:
+          stepped = StepDateText(text, +1);
+          break;
+        case Qt::Key_Down:
+          stepped = StepDateText(text, -1);
+          break;
+        case Qt::Key_PageUp:
+          stepped = StepDateTextByMonths(text, +1);
+          break;
+        case Qt::Key_PageDown:
+          stepped = StepDateTextByMonths(text, -1);
+          break;
+        default:
+          break;
       }
       if (stepped) {
         const QString next = QString::fromStdString(*stepped);

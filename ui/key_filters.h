@@ -16,6 +16,7 @@ class DefaultButtonFilter : public QObject {
  public:
   DefaultButtonFilter(QAbstractButton* button, QObject* parent);
   bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QAbstractButton* button_;
 };
@@ -26,6 +27,7 @@ class MenuShortcutFilter : public QObject {
  public:
   MenuShortcutFilter(QList<QKeySequence> shortcuts, QObject* parent);
   bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QList<QKeySequence> shortcuts_;
 };

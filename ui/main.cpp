@@ -50,8 +50,7 @@ int main(int argc, char* argv[]) {
   tallimo::ReportWindows reports(form, tallimo::ProgramSpreadsheetSetup(programDir));
   reports.Install();
   (new tallimo::JournalCsvCommands(form))->Install();
-  form.RunStartup({tallimo::SettingsFilePath(programDir),
-                   tallimo::CommandLineText(arguments)});
+  form.RunStartup({tallimo::SettingsFilePath(programDir), tallimo::CommandLineText(arguments)});
   form.show();
   form.Files().WatchTermination();
   form.Files().OfferRecovery();

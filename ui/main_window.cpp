@@ -287,21 +287,22 @@ void MainWindow::BuildJournalFrame(QWidget* central) {
 void MainWindow::InstallKeyFilters() {
   // Enter anywhere in the entry panel presses 追加, as the form's default button did.
   auto* enter = new DefaultButtonFilter(addButton_, this);
-  for (QWidget* box : std::initializer_list<QWidget*>{entry_.date, entry_.debitAccount, entry_.debitAccount->lineEdit(),
-                                                      entry_.debitAmount, entry_.creditAccount, entry_.creditAccount->lineEdit(),
-                                                      entry_.creditAmount, entry_.description}) {
+  for (QWidget* box : std::initializer_list<QWidget*>{
+           entry_.date, entry_.debitAccount, entry_.debitAccount->lineEdit(), entry_.debitAmount, entry_.creditAccount,
+           entry_.creditAccount->lineEdit(), entry_.creditAmount, entry_.description}) {
     box->installEventFilter(enter);
   }
   QList<QKeySequence> shortcuts;
   for (QAction* action : findChildren<QAction*>()) {
     // The journal list's own keys belong to the list alone.
-    if (!action->shortcut().isEmpty() && action->shortcutContext() == Qt::WindowShortcut) shortcuts << action->shortcut();
+    if (!action->shortcut().isEmpty() && action->shortcutContext() == Qt::WindowShortcut)
+      shortcuts << action->shortcut();
   }
   auto* menuKeys = new MenuShortcutFilter(shortcuts, this);
   for (QWidget* widget : std::initializer_list<QWidget*>{
            entry_.date, entry_.debitAccount, entry_.debitAccount->lineEdit(), entry_.debitAmount, entry_.creditAccount,
-           entry_.creditAccount->lineEdit(), entry_.creditAmount, entry_.description, inquiryAccount_, inquiryAccount_->lineEdit(), inquiryDate_,
-           journalList_}) {
+           entry_.creditAccount->lineEdit(), entry_.creditAmount, entry_.description, inquiryAccount_,
+           inquiryAccount_->lineEdit(), inquiryDate_, journalList_}) {
     widget->installEventFilter(menuKeys);
   }
 }
@@ -418,7 +419,8 @@ void MainWindow::RunStartup(const StartupInput& input) {
   ResetAccountTable(state_.book.accounts);
   const std::string iniFile = input.iniFile;
   state_.run = InitSession(
-      iniFile, [&iniFile](std::string_view section, std::string_view key) { return ReadIniValue(iniFile, section, key); },
+      iniFile,
+      [&iniFile](std::string_view section, std::string_view key) { return ReadIniValue(iniFile, section, key); },
       MakePrinterLookup(devices_));
   std::string commandLine = input.commandLine;
   std::erase(commandLine, '"');

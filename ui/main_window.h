@@ -137,9 +137,9 @@ class MainWindow : public QMainWindow {
   BookCommands files_{*this};
   WindowState* savedState_ = nullptr;
 
-  QToolBar* toolbar_ = nullptr;               // Toolbar1
-  QGroupBox* journalFrame_ = nullptr;         // Frame1 "仕訳帳"
-  QTableView* journalList_ = nullptr;         // ListView1
+  QToolBar* toolbar_ = nullptr;        // Toolbar1
+  QGroupBox* journalFrame_ = nullptr;  // Frame1 "仕訳帳"
+  QTableView* journalList_ = nullptr;  // ListView1
   EntryPanel entry_;
   QPushButton* addButton_ = nullptr;          // Command5 追加
   QPushButton* editButton_ = nullptr;         // Command6 選択項目編集

@@ -149,7 +149,8 @@ void MainWindow::BuildDailyWork(QWidget* central) {
 
   // The list's own commands, on its context menu and its keys.
   journalList_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto listAction = [this](const char* name, const char* caption, QList<QKeySequence> keys, void (MainWindow::*command)()) {
+  auto listAction = [this](const char* name, const char* caption, QList<QKeySequence> keys,
+                           void (MainWindow::*command)()) {
     auto* action = new QAction(U(caption), journalList_);
     action->setObjectName(U(name));
     action->setShortcuts(keys);
@@ -160,7 +161,8 @@ void MainWindow::BuildDailyWork(QWidget* central) {
   listAction("copyEntry", "入力欄にコピー", {QKeySequence(Qt::CTRL | Qt::Key_D)}, &MainWindow::CopySelectedEntry);
   listAction("correctEntry", "訂正... (Enter)", {}, &MainWindow::EditSelectedEntry);
   listAction("deleteEntry", "削除... (Delete)", {}, &MainWindow::DeleteSelectedEntry);
-  journalList_->installEventFilter(new ListKeys(journalList_, [this] { EditSelectedEntry(); }, [this] { DeleteSelectedEntry(); }));
+  journalList_->installEventFilter(new ListKeys(
+      journalList_, [this] { EditSelectedEntry(); }, [this] { DeleteSelectedEntry(); }));
 
   descriptionCompletion_ = new DescriptionCompletion(entry_.description, state_.book, *model_);
   for (QComboBox* combo : {entry_.debitAccount, entry_.creditAccount, inquiryAccount_}) {
@@ -208,7 +210,8 @@ void MainWindow::UseFilter(bool on) {
   if (on) filter_->setSourceModel(model_);
   journalList_->setModel(wanted);
   if (!on) filter_->setSourceModel(nullptr);
-  for (int column = 0; column < kJournalColumnCount; ++column) savedState_->ShowColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+  for (int column = 0; column < kJournalColumnCount; ++column)
+    savedState_->ShowColumnWidth(column, widths[static_cast<std::size_t>(column)]);
   ShowJournalRow(selected ? static_cast<int>(*selected) : -1);
   searchBar_->UpdateCount();
 }

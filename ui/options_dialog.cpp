@@ -60,8 +60,7 @@ constexpr int kFrameWidth = 5520;
 }  // namespace
 
 OptionsDialog::OptionsDialog(RunState& run, QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      run_(run) {
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint), run_(run) {
   setObjectName(QStringLiteral("Form5"));
   setWindowTitle(QStringLiteral("動作設定"));
 

@@ -39,9 +39,9 @@ struct BoxSpec {
 };
 
 constexpr BoxSpec kBoxes[] = {
-    {&PrintOptions::solidLineMm, 0, "実線", 300},   {&PrintOptions::totalLineMm, 0, "合計線", 690},
+    {&PrintOptions::solidLineMm, 0, "実線", 300},      {&PrintOptions::totalLineMm, 0, "合計線", 690},
     {&PrintOptions::closingLineMm, 0, "締切線", 1080}, {&PrintOptions::topMarginMm, 1, "上", 300},
-    {&PrintOptions::leftMarginMm, 1, "左", 690},     {&PrintOptions::bottomMarginMm, 1, "下", 1080},
+    {&PrintOptions::leftMarginMm, 1, "左", 690},       {&PrintOptions::bottomMarginMm, 1, "下", 1080},
     {&PrintOptions::fontPoints, 2, "サイズ：", 300},
 };
 constexpr int kFontFrame = 2;
@@ -53,12 +53,9 @@ bool IsHalfWidthNumber(const QString& text) {
   return number.match(text).hasMatch();
 }
 
-PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoice& fontChooser, QWidget* owner)
-    : QDialog(owner, kToolWindow),
-      run_(run),
-      devices_(devices),
-      prompter_(prompter),
-      fontChooser_(fontChooser) {
+PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, Prompter& prompter,
+                                         FontChoice& fontChooser, QWidget* owner)
+    : QDialog(owner, kToolWindow), run_(run), devices_(devices), prompter_(prompter), fontChooser_(fontChooser) {
   setObjectName(QStringLiteral("Form6"));
   setWindowTitle(QStringLiteral("印刷設定"));
 
@@ -116,7 +113,8 @@ PrintSettingsDialog::PrintSettingsDialog(RunState& run, PrintDevices& devices, P
   fontNameLabel_->setText(Q(run_.printOptions.fontName));
   printerList_->clear();
   for (const std::string& name : Printers()) printerList_->addItem(Q(name));
-  printerList_->setCurrentIndex(printerList_->findText(Q(run_.printOptions.printer), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  printerList_->setCurrentIndex(
+      printerList_->findText(Q(run_.printOptions.printer), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void PrintSettingsDialog::showEvent(QShowEvent* event) {

@@ -23,11 +23,12 @@ class PrintSettingsDialog : public QDialog {
   Q_OBJECT
  public:
   // fontChooser: what the font chooser opens on; a choice made here is kept there.
-  PrintSettingsDialog(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoice& fontChooser, QWidget* owner);
+  PrintSettingsDialog(RunState& run, PrintDevices& devices, Prompter& prompter, FontChoice& fontChooser,
+                      QWidget* owner);
 
-  void ChooseFont();      // 選択
-  void RestoreDefaults(); // 初期値に戻す
-  void Confirm();         // 設定(&O): check, apply, store, close
+  void ChooseFont();       // 選択
+  void RestoreDefaults();  // 初期値に戻す
+  void Confirm();          // 設定(&O): check, apply, store, close
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -17,11 +17,11 @@ class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(QWidget* owner = nullptr);
 
-  QLabel* headline = nullptr;        // Label1
-  QLabel* percentText = nullptr;     // Label3
-  QProgressBar* bar = nullptr;       // ProgressBar1
-  QLabel* detailText = nullptr;      // Label2
-  QPushButton* okButton = nullptr;   // Command1: closes and unloads the window
+  QLabel* headline = nullptr;       // Label1
+  QLabel* percentText = nullptr;    // Label3
+  QProgressBar* bar = nullptr;      // ProgressBar1
+  QLabel* detailText = nullptr;     // Label2
+  QPushButton* okButton = nullptr;  // Command1: closes and unloads the window
 };
 
 class WindowProgressReporter : public ProgressReporter {

@@ -17,9 +17,9 @@ inline constexpr int kDefaultRecoveryMinutes = 3;
 class RecoveryKeeper : public QObject {
  public:
   struct Hooks {
-    std::function<bool()> unsaved;     // true while the book has changes not saved
-    std::function<void()> writeCopy;   // writes (replaces) the recovery copy
-    std::function<void()> terminate;   // after SIGTERM's copy: end the program without questions
+    std::function<bool()> unsaved;    // true while the book has changes not saved
+    std::function<void()> writeCopy;  // writes (replaces) the recovery copy
+    std::function<void()> terminate;  // after SIGTERM's copy: end the program without questions
   };
 
   RecoveryKeeper(Hooks hooks, int minutes, QObject* parent);

@@ -30,8 +30,9 @@ void ShowRefusalNote(QWidget* box, const QString& why) {
     note->setObjectName(QStringLiteral("RefusalNote"));
     note->setWordWrap(true);
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
-    note->setStyleSheet(QStringLiteral("QLabel { background: #fff8d0; color: #8a1f11; border: 1px solid #d9b44a;"
-                                       " padding: 2px 4px; }"));
+    note->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff8d0; color: #8a1f11; border: 1px solid #d9b44a;"
+                       " padding: 2px 4px; }"));
     auto* timer = new QTimer(note);
     timer->setObjectName(QStringLiteral("RefusalNoteTimer"));
     timer->setSingleShot(true);

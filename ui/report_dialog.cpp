@@ -127,7 +127,7 @@ ReportKind KindOfItem(const std::string& item) {
 }  // namespace
 
 ReportDialog::ReportDialog(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
-               QWidget* owner, QWidget* mainWindow)
+                           QWidget* owner, QWidget* mainWindow)
     : QDialog(owner, kToolWindow),
       state_(state),
       prompter_(prompter),
@@ -222,8 +222,8 @@ void ReportDialog::BuildControls() {
   connect(runButton_, &QPushButton::clicked, this, &ReportDialog::RunReport);
   QLabel* note1 = MakeLabel(this, QStringLiteral("Label5"), U("注意：この財務諸表では経過勘定の計算は一切行いません！"),
                             120, 7440, 4320, 480);
-  QLabel* note2 =
-      MakeLabel(this, QStringLiteral("Label6"), U("厳密に計算を行いたい場合は仕訳を起こしてください。"), 120, 7920, 4320, 480);
+  QLabel* note2 = MakeLabel(this, QStringLiteral("Label6"), U("厳密に計算を行いたい場合は仕訳を起こしてください。"),
+                            120, 7920, 4320, 480);
   for (QLabel* note : {note1, note2}) {
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -252,13 +252,12 @@ void ReportDialog::BuildControls() {
   connect(excelPrintButton_, &QPushButton::clicked, this, &ReportDialog::ExcelPrintShown);
   connect(closeButton_, &QPushButton::clicked, this, &ReportDialog::reject);
 
-  const QList<QWidget*> tabOrder{accountTarget_,     statementsTarget_,  journalTarget_,       ledgerTarget_,
-                                 itemBox_->Edit(),   itemBox_->List(),   allDatesPeriod_,      rangePeriod_,
-                                 toDatePeriod_,      fromDate_,          toDate_,              showOutput_,
-                                 printOutput_,       excelPrintOutput_,  excelSaveOutput_,     carryForwardCheck_,
-                                 printEmptyCheck_,   printSettingsButton_, runButton_,         reportList_,
-                                 previewButton_,     printButton_,       excelSaveButton_,     excelPrintButton_,
-                                 closeButton_};
+  const QList<QWidget*> tabOrder{
+      accountTarget_,  statementsTarget_, journalTarget_,   ledgerTarget_,      itemBox_->Edit(), itemBox_->List(),
+      allDatesPeriod_, rangePeriod_,      toDatePeriod_,    fromDate_,          toDate_,          showOutput_,
+      printOutput_,    excelPrintOutput_, excelSaveOutput_, carryForwardCheck_, printEmptyCheck_, printSettingsButton_,
+      runButton_,      reportList_,       previewButton_,   printButton_,       excelSaveButton_, excelPrintButton_,
+      closeButton_};
   for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
@@ -372,9 +371,9 @@ void ReportDialog::DateBoxLostFocus(QLineEdit* box) {
 
 void ReportDialog::RunReport() {
   ReportRequest request;
-  request.periodKind = toDatePeriod_->isChecked()   ? PeriodKind::FromFiscalStart
+  request.periodKind = toDatePeriod_->isChecked()  ? PeriodKind::FromFiscalStart
                        : rangePeriod_->isChecked() ? PeriodKind::AnyPeriod
-                                               : PeriodKind::AllDates;
+                                                   : PeriodKind::AllDates;
   const Date today = state_.today();
   if (allDatesPeriod_->isChecked()) {
     request.fromDate = OpenStartDate();
@@ -453,9 +452,9 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
   model_->BeginChange();
   view_.Clear();
   if (mode == OutputMode::ExcelPrint || mode == OutputMode::ExcelSave) {
-    const OutputResult result =
-        OutputReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir, ExcelPrinterName(),
-                                  excelProgress_, spreadsheet_.makeSession, view_, warn, WorkbookFormatForFile(fileName));
+    const OutputResult result = OutputReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir,
+                                                          ExcelPrinterName(), excelProgress_, spreadsheet_.makeSession,
+                                                          view_, warn, WorkbookFormatForFile(fileName));
     ListChanged();
     if (!result.ok) {
       delete excelProgress_.Window();
@@ -473,7 +472,8 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
 void ReportDialog::ShowPrintResult(const PrintResult& result) {
   if (result.status == PrintStatus::Failed) {
     delete printProgress_.Window();
-    prompter_.Message(result.message.empty() ? U(msg::kPrintFailed) : FailureText(result.AsOutcome()), MessageIcon::Error);
+    prompter_.Message(result.message.empty() ? U(msg::kPrintFailed) : FailureText(result.AsOutcome()),
+                      MessageIcon::Error);
   } else if (!result.message.empty()) {
     prompter_.Message(Q(result.message), MessageIcon::None);
   }
@@ -497,8 +497,10 @@ void ReportDialog::PrintShown() {
 
 void ReportDialog::PreviewShown() {
   std::string message;
-  const PreviewJob job{state_.book, state_.run.printOptions, state_.reports.ShownRequest, view_, devices_.CurrentName()};
-  OpenReportPreview(this, job, [this] { PrintShown(); }, message);
+  const PreviewJob job{state_.book, state_.run.printOptions, state_.reports.ShownRequest, view_,
+                       devices_.CurrentName()};
+  OpenReportPreview(
+      this, job, [this] { PrintShown(); }, message);
   if (!message.empty()) prompter_.Message(Q(message), MessageIcon::None);
 }
 

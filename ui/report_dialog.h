@@ -35,7 +35,7 @@ inline constexpr const char* kExcelFileFilter =
 // Where the Excel outputs get their spreadsheet application and template workbooks.
 struct SpreadsheetSetup {
   SpreadsheetSessionFactory makeSession;  // one application per output
-  std::string programDir;           // the template workbooks lie here
+  std::string programDir;                 // the template workbooks lie here
 };
 
 class ReportDialog : public QDialog {
@@ -43,7 +43,7 @@ class ReportDialog : public QDialog {
  public:
   // mainWindow owns the progress window of a print, so it stays above the window it reports to.
   ReportDialog(AppState& state, Prompter& prompter, PrintDevices& devices, SpreadsheetSetup spreadsheet,
-         QWidget* owner = nullptr, QWidget* mainWindow = nullptr);
+               QWidget* owner = nullptr, QWidget* mainWindow = nullptr);
   ~ReportDialog() override;
 
   // Refills the item box for the selected target (a mouse release over a target option).
@@ -53,10 +53,10 @@ class ReportDialog : public QDialog {
   // Says so when the shown request is a ledger of an account the book has not (got).
   bool ShownAccountMissing();
   // The buttons under the list, on the report the list shows (ShownRequest).
-  void PrintShown();      // 印刷
-  void PreviewShown();    // 印刷プレビュー
-  void ExcelPrintShown(); // Excel印刷
-  void ExcelSaveShown();  // Excel保存
+  void PrintShown();       // 印刷
+  void PreviewShown();     // 印刷プレビュー
+  void ExcelPrintShown();  // Excel印刷
+  void ExcelSaveShown();   // Excel保存
 
   const ReportView& View() const { return view_; }
   // The progress windows of the outputs: the Excel one owned by this dialog, the all-accounts

@@ -14,9 +14,12 @@ namespace {
 
 Qt::Alignment ToQt(Align align) {
   switch (align) {
-    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Align::Left: break;
+    case Align::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Centre:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Left:
+      break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -41,9 +44,12 @@ QVariant ReportViewModel::data(const QModelIndex& index, int role) const {
   const auto column = static_cast<std::size_t>(index.column());
   if (row >= view_.RowCount() || column >= view_.ColumnCount()) return {};
   switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(view_.Cell(row + 1, column));
-    case Qt::TextAlignmentRole: return QVariant::fromValue(ToQt(view_.Column(column).align));
-    default: return {};
+    case Qt::DisplayRole:
+      return QString::fromStdString(view_.Cell(row + 1, column));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(ToQt(view_.Column(column).align));
+    default:
+      return {};
   }
 }
 
@@ -53,9 +59,12 @@ QVariant ReportViewModel::headerData(int section, Qt::Orientation orientation, i
   }
   const ReportColumn& column = view_.Column(static_cast<std::size_t>(section));
   switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(column.header);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(ToQt(column.align));
-    default: return {};
+    case Qt::DisplayRole:
+      return QString::fromStdString(column.header);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(ToQt(column.align));
+    default:
+      return {};
   }
 }
 

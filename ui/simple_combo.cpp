@@ -13,8 +13,7 @@
 
 namespace tallimo {
 
-SimpleCombo::SimpleCombo(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListWidget(this)) {
+SimpleCombo::SimpleCombo(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListWidget(this)) {
   edit_->setObjectName(QStringLiteral("Text"));
   list_->setObjectName(QStringLiteral("List"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -72,8 +71,8 @@ bool SimpleCombo::eventFilter(QObject* watched, QEvent* event) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     QWidget* next = QApplication::focusWidget();
     // Only a move to another control of this window counts, not a box or window taking over.
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != nullptr &&
-        next != this && !isAncestorOf(next)) {
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != nullptr && next != this &&
+        !isAncestorOf(next)) {
       emit focusLost();
     }
   } else if (watched == edit_ && event->type() == QEvent::KeyPress) {

@@ -36,7 +36,6 @@ using dialog::U;
 
 namespace {
 
-
 double Yen(Money amount) { return static_cast<double>(amount) / static_cast<double>(kMoneyScale); }
 
 // An axis range with a little room above and below, always including 0.

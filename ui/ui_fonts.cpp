@@ -28,7 +28,8 @@ void ShrinkFontToFit(QLabel* label, double largestPoints, double smallestPoints)
   const QRect room = label->contentsRect();
   for (double points = largestPoints; points >= smallestPoints; points -= 0.5) {
     font.setPointSizeF(points);
-    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text());
+    const QRect needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text());
     if (needed.width() <= room.width() && needed.height() <= room.height()) break;
   }
   label->setFont(font);

@@ -28,9 +28,9 @@ inline constexpr const char* kOfferSaveAs = "名前をつけて保存します�
 inline constexpr const char* kReadOnlyTitle = "（読み取り専用）";
 inline constexpr const char* kUnfaithfulFieldsPrefix = "このファイルには正しく表示できない文字を含む項目が";
 inline constexpr const char* kUnfaithfulFieldsMiddle = "個あります（レコード番号：";
-inline constexpr const char* kUnfaithfulFieldsSuffix =
-    "）。\r\nこれらの項目は変更しなければ元のまま保存されます。";
-inline constexpr const char* kRecoveryQuestionPrefix = "前回Tallimoが正しく終了しなかったため、保存されていない変更が残っています（";
+inline constexpr const char* kUnfaithfulFieldsSuffix = "）。\r\nこれらの項目は変更しなければ元のまま保存されます。";
+inline constexpr const char* kRecoveryQuestionPrefix =
+    "前回Tallimoが正しく終了しなかったため、保存されていない変更が残っています（";
 inline constexpr const char* kRecoveryNewBook = "新しいファイル";
 inline constexpr const char* kRecoveryQuestionSuffix =
     "）。\r\n復元しますか？\r\n（「いいえ」で破棄します。「キャンセル」で次回の起動時にもう一度確認します。）";

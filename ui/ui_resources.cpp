@@ -35,9 +35,12 @@ QIcon ProgramIcon() { return IconOr(QStringLiteral(":/tallimo/tallimo.svg"), QSt
 
 QIcon ToolbarIcon(ToolbarImage image) {
   switch (image) {
-    case ToolbarImage::Save: return IconOr(QStringLiteral(":/tallimo/save.svg"), QStyle::SP_DialogSaveButton);
-    case ToolbarImage::Open: return IconOr(QStringLiteral(":/tallimo/open.svg"), QStyle::SP_DialogOpenButton);
-    case ToolbarImage::Reports: break;
+    case ToolbarImage::Save:
+      return IconOr(QStringLiteral(":/tallimo/save.svg"), QStyle::SP_DialogSaveButton);
+    case ToolbarImage::Open:
+      return IconOr(QStringLiteral(":/tallimo/open.svg"), QStyle::SP_DialogOpenButton);
+    case ToolbarImage::Reports:
+      break;
   }
   return IconOr(QStringLiteral(":/tallimo/reports.svg"), QStyle::SP_FileDialogContentsView);
 }

@@ -20,7 +20,8 @@ namespace tallimo {
 
 WindowState::WindowState(QMainWindow& window, std::function<void(const std::string&)> showBookPath)
     : QObject(&window), window_(window), showBookPath_(std::move(showBookPath)) {
-  for (int column = 0; column < kJournalColumnCount; ++column) columnTwips_[column] = kJournalColumns[column].widthTwips;
+  for (int column = 0; column < kJournalColumnCount; ++column)
+    columnTwips_[column] = kJournalColumns[column].widthTwips;
   window_.installEventFilter(this);
 }
 
@@ -131,10 +132,9 @@ void WindowState::Write(const std::string& iniFile) const {
   const StoredWindowState shown = window_.isMinimized()   ? StoredWindowState::Minimised
                                   : window_.isMaximized() ? StoredWindowState::Maximised
                                                           : StoredWindowState::Normal;
-  std::array<double, 4> outer{static_cast<double>(frame.x() * kTwipsPerPixel),
-                              static_cast<double>(frame.y() * kTwipsPerPixel),
-                              static_cast<double>(frame.width() * kTwipsPerPixel),
-                              static_cast<double>(frame.height() * kTwipsPerPixel)};
+  std::array<double, 4> outer{
+      static_cast<double>(frame.x() * kTwipsPerPixel), static_cast<double>(frame.y() * kTwipsPerPixel),
+      static_cast<double>(frame.width() * kTwipsPerPixel), static_cast<double>(frame.height() * kTwipsPerPixel)};
   if (restoredTwips_ && shown == StoredWindowState::Normal && window_.geometry() == innerAtRestore_)
     outer = *restoredTwips_;
   const auto twips = [](double value) { return std::to_string(static_cast<long long>(value)); };

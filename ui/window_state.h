@@ -57,7 +57,7 @@ class WindowState : public QObject {
   QRect wantedOuterGeometry_;  // a restored size still to be corrected for the frame once shown
   QRect designOuter_;          // the first geometry given: the design's, the fallback for bad settings
   std::optional<std::array<double, 4>> restoredTwips_;  // left, top, width, height as read at start-up
-  QRect innerAtRestore_;                                 // the inner geometry they gave
+  QRect innerAtRestore_;                                // the inner geometry they gave
 };
 
 }  // namespace tallimo

@@ -16,7 +16,8 @@ QSize WrappingCheckBox::sizeHint() const {
   initStyleOption(&option);
   const QSize single = QCheckBox::sizeHint();
   const QRect contents = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
-  const QRect needed = fontMetrics().boundingRect(QRect(0, 0, std::max(1, contents.width()), 10000), kTextFlags, text());
+  const QRect needed =
+      fontMetrics().boundingRect(QRect(0, 0, std::max(1, contents.width()), 10000), kTextFlags, text());
   return {single.width(), std::max(single.height(), needed.height() + 4)};
 }
 

@@ -19,20 +19,20 @@
 namespace tallimo {
 namespace {
 
+using testing::FinishesWithin;
 using testing::ReadBytes;
 using testing::ScratchDir;
-using testing::FinishesWithin;
 using testing::WriteBytes;
 
 const std::string kFixturePath = std::string(TALLIMO_BOOK_TEST_DATA) + "/fixture.tlmo";
 
-AccountRecord Account(const char* name, const char* class1, const char* class2, const char* class3,
-                      const char* code, Money balance, std::int16_t number) {
+AccountRecord Account(const char* name, const char* class1, const char* class2, const char* class3, const char* code,
+                      Money balance, std::int16_t number) {
   return AccountRecord{name, class1, class2, class3, code, balance, number};
 }
 
-JournalEntry Entry(const char* date, const char* debit, const char* amount, const char* credit,
-                   const char* description, const char* key, std::int16_t debitNo, std::int16_t creditNo) {
+JournalEntry Entry(const char* date, const char* debit, const char* amount, const char* credit, const char* description,
+                   const char* key, std::int16_t debitNo, std::int16_t creditNo) {
   return JournalEntry{date, debit, amount, credit, amount, description, key, debitNo, creditNo};
 }
 
@@ -95,11 +95,11 @@ TEST(BookFileLayout, ReadsTheFixtureIntoTheBookItHolds) {
 TEST(BookFileLayout, WritesCountsAndBalancesAsPlainText) {
   std::string bytes;
   ASSERT_EQ(WriteBookBytes(FixtureBook(), bytes).result, SaveResult::Saved);
-  EXPECT_EQ(FieldText(bytes, 1, 91, 20), "4                   ");  // E: accountCount
-  EXPECT_EQ(FieldText(bytes, 1, 141, 11), "3          ");          // G: entryCount
-  EXPECT_EQ(FieldText(bytes, 12, 41, 20), "-2500.5             ");  // C: a negative balance keeps its sign
-  EXPECT_EQ(FieldText(bytes, 14, 41, 20), "0                   ");  // a zero balance is "0"
-  EXPECT_EQ(FieldText(bytes, 1001, 41, 20), "1,200,000           "); // amounts keep their separators
+  EXPECT_EQ(FieldText(bytes, 1, 91, 20), "4                   ");     // E: accountCount
+  EXPECT_EQ(FieldText(bytes, 1, 141, 11), "3          ");             // G: entryCount
+  EXPECT_EQ(FieldText(bytes, 12, 41, 20), "-2500.5             ");    // C: a negative balance keeps its sign
+  EXPECT_EQ(FieldText(bytes, 14, 41, 20), "0                   ");    // a zero balance is "0"
+  EXPECT_EQ(FieldText(bytes, 1001, 41, 20), "1,200,000           ");  // amounts keep their separators
 }
 
 TEST(BookFileLayout, RoundTripThroughSaveAndOpenGivesTheSameBytes) {
@@ -168,11 +168,11 @@ TEST(BookFileLayout, ReadingKeepsLeadingBlanksAndDropsTrailingOnes) {
 
 TEST(BookFileLayout, FieldsARecordKindDoesNotUseAreIgnored) {
   std::string bytes = ReadBytes(kFixturePath);
-  SetField(bytes, 1, 0, 11, "left over");            // header A
-  SetField(bytes, 1, 41, 20, std::string(20, '\0'));   // header C, zero bytes
-  SetField(bytes, 5, 0, 252, std::string(252, 'x'));   // an unused record
-  SetField(bytes, 11, 91, 20, "junk");               // account E
-  SetField(bytes, 1001, 152, 100, "old name");       // entry H
+  SetField(bytes, 1, 0, 11, "left over");             // header A
+  SetField(bytes, 1, 41, 20, std::string(20, '\0'));  // header C, zero bytes
+  SetField(bytes, 5, 0, 252, std::string(252, 'x'));  // an unused record
+  SetField(bytes, 11, 91, 20, "junk");                // account E
+  SetField(bytes, 1001, 152, 100, "old name");        // entry H
   Book book;
   ASSERT_TRUE(ReadBookBytes(bytes, book).ok);
   ExpectSameBook(book, FixtureBook());
@@ -202,8 +202,8 @@ TEST(BookFileLayout, SavingASmallerBookOverALargerOneShowsOnlyTheNewEntries) {
 
 TEST(BookFileLayout, AccountNumbersOfEntriesComeFromTheChart) {
   std::string bytes = ReadBytes(kFixturePath);
-  SetField(bytes, 1001, 61, 30, "雑収入");         // not in the chart
-  SetField(bytes, 14, 152, 100, "現金");           // a second 現金 after the first
+  SetField(bytes, 1001, 61, 30, "雑収入");  // not in the chart
+  SetField(bytes, 14, 152, 100, "現金");    // a second 現金 after the first
   Book book;
   ASSERT_TRUE(ReadBookBytes(bytes, book).ok);
   EXPECT_EQ(book.journal[0].debitNo, 0);  // the first of two equal names wins
@@ -255,7 +255,8 @@ TEST_P(BookFileRefusesToOpen, LeavesTheBookAsItWasAndSaysWhatIsWrong) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.missing);
   EXPECT_EQ(outcome.message, msg::kCannotOpen);
-  EXPECT_EQ(outcome.reason, std::string("Tallimoの帳簿ファイルではないか、壊れています（") + GetParam().reason + "）。");
+  EXPECT_EQ(outcome.reason,
+            std::string("Tallimoの帳簿ファイルではないか、壊れています（") + GetParam().reason + "）。");
   ExpectSameBook(book, before);
 }
 
@@ -267,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "251 バイトしかなく、見出しの 252 バイトに足りません"},
         BadFileCase{"AccountCountNotANumber", [](std::string& b) { SetField(b, 1, 91, 20, "four"); },
                     "見出しの勘定科目数「four」が件数として読めません"},
-        BadFileCase{"AccountCountEmpty", [](std::string& b) { SetField(b, 1, 91, 20, ""); }, "見出しの勘定科目数が空です"},
+        BadFileCase{"AccountCountEmpty", [](std::string& b) { SetField(b, 1, 91, 20, ""); },
+                    "見出しの勘定科目数が空です"},
         BadFileCase{"AccountCountNegative", [](std::string& b) { SetField(b, 1, 91, 20, "-1"); },
                     "見出しの勘定科目数「-1」が件数として読めません"},
         BadFileCase{"AccountCountWithDecimals", [](std::string& b) { SetField(b, 1, 91, 20, "4.5"); },
@@ -295,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "見出しでは勘定科目が 5 件ですが、ファイルには 4 件分しかありません"},
         BadFileCase{"BalanceNotANumber", [](std::string& b) { SetField(b, 12, 41, 20, "12abc"); },
                     "勘定科目 2 行目の期首残高「12abc」が金額として読めません"},
-        BadFileCase{"BalanceEmpty", [](std::string& b) { SetField(b, 13, 41, 20, ""); }, "勘定科目 3 行目の期首残高が空です"},
+        BadFileCase{"BalanceEmpty", [](std::string& b) { SetField(b, 13, 41, 20, ""); },
+                    "勘定科目 3 行目の期首残高が空です"},
         BadFileCase{"BalanceInFullWidthDigits", [](std::string& b) { SetField(b, 11, 41, 20, *Utf8ToCp932("１００")); },
                     "勘定科目 1 行目の期首残高「１００」が金額として読めません"},
         BadFileCase{"BalanceOutOfRange", [](std::string& b) { SetField(b, 11, 41, 20, "99999999999999999999"); },
@@ -348,8 +351,8 @@ OpenOutcome OpenAsOrdinaryUser(const std::string& path) {
     ::close(channel[0]);
     if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
     const OpenOutcome outcome = ReadBookFile(path, book);
-    const std::string report = std::string(outcome.ok ? "1" : "0") + (outcome.missing ? "1" : "0") +
-                               outcome.message + '\0' + outcome.reason;
+    const std::string report =
+        std::string(outcome.ok ? "1" : "0") + (outcome.missing ? "1" : "0") + outcome.message + '\0' + outcome.reason;
     (void)!::write(channel[1], report.data(), report.size());
     ::_exit(0);
   }
@@ -415,7 +418,8 @@ TEST(BookFileOpen, EachFileThatIsNoBookSaysWhyOnTheReasonLine) {
          WriteBytes(d.File("small.tlmo"), std::string(100, 'x'));
          return d.File("small.tlmo");
        },
-       false, "「{path}」はTallimoの帳簿ファイルではないか、壊れています（100 バイトしかなく、見出しの 252 バイトに足りません）。"},
+       false,
+       "「{path}」はTallimoの帳簿ファイルではないか、壊れています（100 バイトしかなく、見出しの 252 バイトに足りません）。"},
       {"a truncated book",
        [&fixture](const ScratchDir& d) {
          WriteBytes(d.File("cut.tlmo"), fixture.substr(0, 1001 * kRecordSize + 100));
@@ -431,7 +435,8 @@ TEST(BookFileOpen, EachFileThatIsNoBookSaysWhyOnTheReasonLine) {
          WriteBytes(d.File("header.tlmo"), bytes);
          return d.File("header.tlmo");
        },
-       false, "「{path}」はTallimoの帳簿ファイルではないか、壊れています（見出しの仕訳数「3x」が件数として読めません）。"},
+       false,
+       "「{path}」はTallimoの帳簿ファイルではないか、壊れています（見出しの仕訳数「3x」が件数として読めません）。"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -489,18 +494,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BookFileRefusesToSave,
     ::testing::Values(
         UnsavableCase{"DescriptionLongerThanItsField",
-                      [](Book& b) { b.journal.Change(1, [](JournalEntry& e) { e.description = Repeat("摘", 20); }); }, "適用"},
+                      [](Book& b) { b.journal.Change(1, [](JournalEntry& e) { e.description = Repeat("摘", 20); }); },
+                      "適用"},
         UnsavableCase{"NameNotInCodePage932", [](Book& b) { b.accounts[2].name = "Café"; }, "Café"},
-        UnsavableCase{"EmojiInDescription", [](Book& b) { b.journal.Change(0, [](JournalEntry& e) { e.description = "売上\xF0\x9F\x98\x80"; }); },
-                      "仕訳 1 行目"},
-        UnsavableCase{"CompanyNameOfFiftyOneCharacters",
-                      [](Book& b) { b.info.companyName = Repeat("社", 51); }, "会社名"},
+        UnsavableCase{
+            "EmojiInDescription",
+            [](Book& b) { b.journal.Change(0, [](JournalEntry& e) { e.description = "売上\xF0\x9F\x98\x80"; }); },
+            "仕訳 1 行目"},
+        UnsavableCase{"CompanyNameOfFiftyOneCharacters", [](Book& b) { b.info.companyName = Repeat("社", 51); },
+                      "会社名"},
         UnsavableCase{"FiscalYearTooLong", [](Book& b) { b.info.fiscalYear = Repeat("年", 16); }, "年度"},
         UnsavableCase{"CodeTooLong", [](Book& b) { b.accounts[0].code = "123456789012"; }, "コード"},
-        UnsavableCase{"AmountTextTooLong", [](Book& b) { b.journal.Change(2, [](JournalEntry& e) { e.creditAmount = std::string(21, '1'); }); },
-                      "貸方金額"},
-        UnsavableCase{"BalanceTooLongAsText", [](Book& b) { b.accounts[1].openingBalance = INT64_MIN; },
-                      "期首残高"}),
+        UnsavableCase{
+            "AmountTextTooLong",
+            [](Book& b) { b.journal.Change(2, [](JournalEntry& e) { e.creditAmount = std::string(21, '1'); }); },
+            "貸方金額"},
+        UnsavableCase{"BalanceTooLongAsText", [](Book& b) { b.accounts[1].openingBalance = INT64_MIN; }, "期首残高"}),
     [](const ::testing::TestParamInfo<UnsavableCase>& info) { return info.param.name; });
 
 TEST(BookFileSave, MoreThan990AccountsAreRefusedAndNothingIsWritten) {
@@ -542,9 +551,9 @@ TEST(BookFileSave, ReplacesTheFileALinkPointsToAndKeepsItsPermissions) {
   ASSERT_EQ(WriteBookFile(FixtureBook(), link).result, SaveResult::Saved);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(ReadBytes(target) == ReadBytes(kFixturePath));
-  EXPECT_EQ(std::filesystem::status(target).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
 }
 
 }  // namespace

@@ -148,27 +148,27 @@ TEST_P(ChangedOnDisk, IsNotReplacedUntilTheUserAgrees) {
   EXPECT_EQ(after, ReadDiskStamp(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Book, ChangedOnDisk,
-    ::testing::Values(
-        DiskChangeCase{"AnotherCopySaved",
-                       [](const std::string& path) {
-                         Book other;
-                         ASSERT_TRUE(ReadBookFile(path, other).ok);
-                         other.journal.RemoveAt(1);
-                         ASSERT_EQ(WriteBookFile(other, path).result, SaveResult::Saved);
-                       }},
-        DiskChangeCase{"SameSizeAndTimePutBack",
-                       [](const std::string& path) {
-                         struct stat before {};
-                         ASSERT_EQ(::stat(path.c_str(), &before), 0);
-                         std::string bytes = ReadBytes(path);
-                         bytes[bytes.size() - 100] = 'Z';
-                         WriteBytes(path, bytes);
-                         const struct timespec times[2] = {before.st_atim, before.st_mtim};
-                         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-                       }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Book, ChangedOnDisk,
+                         ::testing::Values(DiskChangeCase{"AnotherCopySaved",
+                                                          [](const std::string& path) {
+                                                            Book other;
+                                                            ASSERT_TRUE(ReadBookFile(path, other).ok);
+                                                            other.journal.RemoveAt(1);
+                                                            ASSERT_EQ(WriteBookFile(other, path).result,
+                                                                      SaveResult::Saved);
+                                                          }},
+                                           DiskChangeCase{
+                                               "SameSizeAndTimePutBack",
+                                               [](const std::string& path) {
+                                                 struct stat before {};
+                                                 ASSERT_EQ(::stat(path.c_str(), &before), 0);
+                                                 std::string bytes = ReadBytes(path);
+                                                 bytes[bytes.size() - 100] = 'Z';
+                                                 WriteBytes(path, bytes);
+                                                 const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                                                 ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangedOnDisk, AnUnchangedFileIsSavedAgainAndAgain) {
   ScratchDir dir;
@@ -269,17 +269,17 @@ TEST_P(OddBytes, OpenWithOneWarningAndSaveBackTheSameBytes) {
   EXPECT_EQ(saved, file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Book, OddBytes,
-    ::testing::Values(
-        OddBytesCase{"LeadByteThenNul", 1001, 111, 30, std::string("\x81\x00", 2) + "abc"},
-        OddBytesCase{"HalfWidthA0", 1002, 111, 30, "x\xA0y"},
-        OddBytesCase{"BytesFDtoFF", 1003, 111, 30, "\xFD\xFE\xFF"},
-        OddBytesCase{"UnassignedRow85", 1001, 111, 30, "\x85\x40"},
-        OddBytesCase{"UnassignedRowEB", 1, 152, 100, "会社\xEB\x40"},
-        OddBytesCase{"NecSelectedIbmDuplicate", 13, 152, 100, "\xED\x40"},  // 纊, written by the code page as FA5C
-        OddBytesCase{"InAnAccountNameTheEntriesUse", 11, 152, 100, "\xA0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Book, OddBytes,
+                         ::testing::Values(OddBytesCase{"LeadByteThenNul", 1001, 111, 30,
+                                                        std::string("\x81\x00", 2) + "abc"},
+                                           OddBytesCase{"HalfWidthA0", 1002, 111, 30, "x\xA0y"},
+                                           OddBytesCase{"BytesFDtoFF", 1003, 111, 30, "\xFD\xFE\xFF"},
+                                           OddBytesCase{"UnassignedRow85", 1001, 111, 30, "\x85\x40"},
+                                           OddBytesCase{"UnassignedRowEB", 1, 152, 100, "会社\xEB\x40"},
+                                           OddBytesCase{"NecSelectedIbmDuplicate", 13, 152, 100,
+                                                        "\xED\x40"},  // 纊, written by the code page as FA5C
+                                           OddBytesCase{"InAnAccountNameTheEntriesUse", 11, 152, 100, "\xA0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OddBytes, AChangedFieldIsEncodedAsUsualAndTheRestKeepTheirBytes) {
   std::string file = ReadBytes(kFixturePath);
@@ -357,8 +357,9 @@ TEST(TemporaryFiles, SavesKilledAtRandomMomentsLeaveAWholeBookAndNoLitter) {
     const pid_t child = ::fork();
     if (child == 0) {
       std::optional<DiskStamp> stamp;
-      ::_exit(SaveBookFile(books[next], path, GuardedSave{{}, false, data.File("d")}, stamp).result ==
-                      SaveResult::Saved ? 0 : 1);
+      ::_exit(SaveBookFile(books[next], path, GuardedSave{{}, false, data.File("d")}, stamp).result == SaveResult::Saved
+                  ? 0
+                  : 1);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (saveTime.count() + 1)));
     ::kill(child, SIGKILL);
@@ -436,16 +437,19 @@ TEST(StreamedSave, WritesTheBytesOfTheWholeBookAndStampsThem) {
     const char* name;
     const Book* book;
   };
-  for (const Case& c : {Case{"large", &large}, Case{"odd_bytes_in_a_late_piece", &withOddBytes}, Case{"no_entries", &empty}}) {
+  for (const Case& c :
+       {Case{"large", &large}, Case{"odd_bytes_in_a_late_piece", &withOddBytes}, Case{"no_entries", &empty}}) {
     std::string whole;
     ASSERT_EQ(WriteBookBytes(*c.book, whole).result, SaveResult::Saved) << c.name;
     std::string pieces;
     std::size_t count = 0;
-    ASSERT_EQ(EncodeBookInPieces(*c.book, [&](std::string_view piece) {
-                ++count;
-                pieces += piece;
-                return true;
-              }).result,
+    ASSERT_EQ(EncodeBookInPieces(*c.book,
+                                 [&](std::string_view piece) {
+                                   ++count;
+                                   pieces += piece;
+                                   return true;
+                                 })
+                  .result,
               SaveResult::Saved)
         << c.name;
     EXPECT_TRUE(pieces == whole) << c.name;
@@ -481,7 +485,7 @@ TEST(StreamedSave, ATextThatCannotBeSavedIsNamedFirstAndNothingIsReplacedOrBacke
   struct Case {
     const char* name;
     const Book* book;
-    std::string where;     // the book's folder, or one that is not there
+    std::string where;  // the book's folder, or one that is not there
     bool readOnly;
     const char* reasonMentions;
   };

@@ -32,11 +32,14 @@ TEST(CsvRecords, ReadsWhatSpreadsheetProgramsWrite) {
   const std::vector<ReadCase> cases = {
       {"nothing", "", {}},
       {"one line without an end", "a,b", {Rec(1, {"a", "b"})}},
-      {"crlf, lf and cr all end lines", "a\r\nb\nc\rd\r\n", {Rec(1, {"a"}), Rec(2, {"b"}), Rec(3, {"c"}), Rec(4, {"d"})}},
+      {"crlf, lf and cr all end lines",
+       "a\r\nb\nc\rd\r\n",
+       {Rec(1, {"a"}), Rec(2, {"b"}), Rec(3, {"c"}), Rec(4, {"d"})}},
       {"empty fields and a trailing comma", ",x,,\r\n", {Rec(1, {"", "x", "", ""})}},
       {"an empty line is one empty field", "a\r\n\r\nb\r\n", {Rec(1, {"a"}), Rec(2, {""}), Rec(3, {"b"})}},
       {"quoted comma and doubled quote", "\"a,b\",\"say \"\"hi\"\"\"\r\n", {Rec(1, {"a,b", "say \"hi\""})}},
-      {"quoted line ends count as lines", "\"x\r\ny\",1\r\n\"p\nq\rr\",2\r\nlast\r\n",
+      {"quoted line ends count as lines",
+       "\"x\r\ny\",1\r\n\"p\nq\rr\",2\r\nlast\r\n",
        {Rec(1, {"x\r\ny", "1"}), Rec(3, {"p\nq\rr", "2"}), Rec(6, {"last"})}},
       {"empty quoted field", "\"\",a\r\n", {Rec(1, {"", "a"})}},
       {"text after a closing quote is kept", "\"ab\"cd,e\r\n", {Rec(1, {"abcd", "e"})}},
@@ -60,10 +63,8 @@ TEST(CsvRecords, ReadsWhatSpreadsheetProgramsWrite) {
 
 TEST(CsvRecords, QuotesOnlyWhatNeedsIt) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
-      {{"a", "b c", ""}, "a,b c,\r\n"},
-      {{"a,b"}, "\"a,b\"\r\n"},
-      {{"say \"hi\""}, "\"say \"\"hi\"\"\"\r\n"},
-      {{"two\r\nlines", "x\ry"}, "\"two\r\nlines\",\"x\ry\"\r\n"},
+      {{"a", "b c", ""}, "a,b c,\r\n"},           {{"a,b"}, "\"a,b\"\r\n"},
+      {{"say \"hi\""}, "\"say \"\"hi\"\"\"\r\n"}, {{"two\r\nlines", "x\ry"}, "\"two\r\nlines\",\"x\ry\"\r\n"},
       {{" spaces kept "}, " spaces kept \r\n"},
   };
   for (const auto& [fields, expected] : cases) {
@@ -90,8 +91,8 @@ AccountRecord Account(const char* name, const char* class1, const char* code) {
 Book SmallBook() {
   Book book;
   book.info.companyName = "株式会社テスト";
-  book.accounts = {Account("現金", "資産", "100"), Account("普通預金", "資産", "110"),
-                   Account("売上高", "収益", "500"), Account("仕入高", "費用", "600")};
+  book.accounts = {Account("現金", "資産", "100"), Account("普通預金", "資産", "110"), Account("売上高", "収益", "500"),
+                   Account("仕入高", "費用", "600")};
   RenumberAccounts(book.accounts);
   SessionSettings session;
   auto add = [&](EntryTexts t) {
@@ -183,7 +184,8 @@ TEST(JournalCsvImport, BuildsRowsAsTheEntryPanelDoes) {
   ASSERT_TRUE(in.ok()) << in.errors.front().Text();
   ASSERT_EQ(in.entries.size(), 2u);
   EXPECT_EQ(in.entries[0], (JournalEntry{"2024/04/03", "現金", "1,000", "売上高", "1,000", "a", "20240403100", 0, 2}));
-  EXPECT_EQ(in.entries[1], (JournalEntry{"2024/04/04", "普通預金", "12.3456", "現金", "12.3456", "b", "20240404110", 1, 0}));
+  EXPECT_EQ(in.entries[1],
+            (JournalEntry{"2024/04/04", "普通預金", "12.3456", "現金", "12.3456", "b", "20240404110", 1, 0}));
 }
 
 TEST(JournalCsvImport, ReadsUtf8WithoutMarkAndCp932) {
@@ -220,8 +222,8 @@ TEST(JournalCsvImport, EachBadLineIsReportedWithThePanelsMessages) {
       {"grouping with an empty group", "2024/04/01,現金,\"1,,000\",売上高,1000,a",
        std::string(msg::kHalfWidthAmount) + msg::kAmountsDiffer},
       {"amounts differ in value", "2024/04/01,現金,100,売上高,100.01,a", msg::kAmountsDiffer},
-      {"several problems at once", "2024/13/01,現金,x,売上高,100,", std::string(msg::kFillAll) + msg::kBadDate +
-                                                                      msg::kHalfWidthAmount + msg::kAmountsDiffer},
+      {"several problems at once", "2024/13/01,現金,x,売上高,100,",
+       std::string(msg::kFillAll) + msg::kBadDate + msg::kHalfWidthAmount + msg::kAmountsDiffer},
       {"too few fields", "2024/04/01,現金,100,売上高,100", "項目は6つにしてください（この行は5つ）。"},
       {"too many fields", "2024/04/01,現金,100,売上高,100,a,b", "項目は6つにしてください（この行は7つ）。"},
       {"description longer than its field", "2024/04/01,現金,100,売上高,100,あいうえおかきくけこさしすせそた",
@@ -234,7 +236,8 @@ TEST(JournalCsvImport, EachBadLineIsReportedWithThePanelsMessages) {
       {"unclosed quote", "2024/04/01,現金,100,売上高,100,\"a", "「\"」で始まる項目が閉じられていません。"},
   };
   for (const BadLineCase& c : cases) {
-    const CsvImport in = ReadJournalCsv(book.accounts, Utf8File("2024/04/01,現金,1,売上高,1,good\r\n" + c.line + "\r\n"));
+    const CsvImport in =
+        ReadJournalCsv(book.accounts, Utf8File("2024/04/01,現金,1,売上高,1,good\r\n" + c.line + "\r\n"));
     ASSERT_EQ(in.errors.size(), 1u) << c.name;
     EXPECT_EQ(in.errors[0].Text(), "3行目: " + c.message) << c.name;
     EXPECT_TRUE(in.entries.empty()) << c.name;
@@ -255,10 +258,11 @@ TEST(JournalCsvImport, FileProblemsAreReportedByLine) {
   EXPECT_EQ(errors(std::string(kHeader) + "a\r\nb\xFF\xFF\r\n"),
             std::vector<std::string>{"3行目: 文字コードを読み取れません。UTF-8かShift_JISで保存してください。"});
   // Lines are lines of the file: a quoted line end moves the next record down.
-  EXPECT_EQ(errors(Utf8File("2024/04/01,現金,1,売上高,1,\"two\r\nlines\"\r\n"
-                            "2024/04/01,現金,1,売上高,2,a\r\n"
-                            "2024/04/01,x,1,売上高,1,a\r\n")),
-            (std::vector<std::string>{"4行目: 貸借の金額が異なります。", "5行目: 「x」は勘定科目のリストにありません。"}));
+  EXPECT_EQ(
+      errors(Utf8File("2024/04/01,現金,1,売上高,1,\"two\r\nlines\"\r\n"
+                      "2024/04/01,現金,1,売上高,2,a\r\n"
+                      "2024/04/01,x,1,売上高,1,a\r\n")),
+      (std::vector<std::string>{"4行目: 貸借の金額が異なります。", "5行目: 「x」は勘定科目のリストにありません。"}));
 }
 
 // --- Adding the rows -------------------------------------------------------------------------

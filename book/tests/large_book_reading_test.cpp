@@ -221,7 +221,7 @@ TEST(LargeBookReading, RepeatedAccountBytesAreReadAsTheFirstTimeEveryTime) {
   std::string bytes = BookBytes([](std::size_t i) { return i; });
   const std::string odd("\x81\x00\xA0\xFD", 4);
   const std::vector<std::size_t> oddEntries{3, 4, 500, kHalf + 1, kEntries - 1};
-  for (std::size_t entry : oddEntries) SetField(bytes, entry, 11, 30, odd);   // the debit account
+  for (std::size_t entry : oddEntries) SetField(bytes, entry, 11, 30, odd);           // the debit account
   for (std::size_t entry : {7u, 8u, 9u}) SetField(bytes, entry, 61, 30, "\x8d\x4b");  // 幸: no account
   Book read;
   const OpenOutcome outcome = ReadBookBytes(bytes, read);

@@ -17,9 +17,8 @@ using testing::ReadBytes;
 using testing::ScratchDir;
 
 EntryTexts TextsOf(const JournalRow& entry) {
-  return EntryTexts{std::string(entry.date),          std::string(entry.debitAccount),
-                    std::string(entry.debitAmount),   std::string(entry.creditAccount),
-                    std::string(entry.creditAmount),  std::string(entry.description)};
+  return EntryTexts{std::string(entry.date),          std::string(entry.debitAccount), std::string(entry.debitAmount),
+                    std::string(entry.creditAccount), std::string(entry.creditAmount), std::string(entry.description)};
 }
 
 // True when the three texts name one path of the class table, class 3 given exactly

@@ -33,7 +33,11 @@ TEST(AccountRowsTest, AddKeepsCodeTextOrderAndNumbersFromTheLargest) {
 TEST(AccountRowsTest, AddRefusalsInTheirOrder) {
   std::vector<AccountRow> rows;
   AddAccountRow(rows, Input("100", "現金", "資産", "流動資産", "", "0"));
-  struct Case { const char* name; AccountInput input; std::optional<std::string> message; };
+  struct Case {
+    const char* name;
+    AccountInput input;
+    std::optional<std::string> message;
+  };
   const Case cases[] = {
       {"accepted without class 3", Input("101", "小口現金", "資産", "流動資産", "", "0"), std::nullopt},
       {"empty class 2", Input("101", "小口現金", "資産", "", "", "0"), msg::kMissingInput},
@@ -43,7 +47,8 @@ TEST(AccountRowsTest, AddRefusalsInTheirOrder) {
       {"letters in code", Input("A10", "小口現金", "資産", "流動資産", "", "0"), msg::kAddNotNumeric},
       {"letters in balance", Input("101", "小口現金", "資産", "流動資産", "", "1万"), msg::kAddNotNumeric},
       // Issue 12: a balance too large for the program was refused as not half-width.
-      {"balance too large", Input("101", "小口現金", "資産", "流動資産", "", "1,000,000,000,000,000"), msg::kAmountTooLarge},
+      {"balance too large", Input("101", "小口現金", "資産", "流動資産", "", "1,000,000,000,000,000"),
+       msg::kAmountTooLarge},
       {"same name other code", Input("102", "現金", "資産", "流動資産", "", "0"), msg::kAddDuplicate},
       {"same code other name", Input("100", "別名", "資産", "流動資産", "", "0"), msg::kAddDuplicate},
       {"010 differs from 10", Input("0100", "別名", "資産", "流動資産", "", "0"), std::nullopt},
@@ -58,7 +63,12 @@ TEST(AccountRowsTest, NamesAreComparedAsTheBookWillReadThemBack) {
   AddAccountRow(rows, Input("110", "普通預金", "資産", "流動資産", "", "0"));
   AddAccountRow(rows, Input("120", "期日〜", "資産", "流動資産", "", "0"));  // U+301C
   // change: the same input given to the change dialog of the other of the two rows.
-  struct Case { const char* name; AccountInput input; std::optional<std::string> add, change; std::size_t other; };
+  struct Case {
+    const char* name;
+    AccountInput input;
+    std::optional<std::string> add, change;
+    std::size_t other;
+  };
   const Case cases[] = {
       {"trailing half-width blank", Input("111", "普通預金 ", "資産", "流動資産", "", "0"), msg::kAddDuplicate,
        msg::kChangeDuplicate, 1},

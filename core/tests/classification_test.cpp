@@ -17,10 +17,17 @@ TEST(ClassificationTableTest, HoldsTheFixedPositions) {
 }
 
 TEST(ClassificationTableTest, NamedCellsHoldTheirTexts) {
-  struct Case { ClassCell cell; std::string_view text; };
+  struct Case {
+    ClassCell cell;
+    std::string_view text;
+  };
   const Case cases[] = {
-      {kAssetsCell, kAssets},   {kLiabilitiesCell, kLiabilities},   {kCapitalCell, kCapital},
-      {kRevenueCell, kRevenue}, {kExpensesCell, kExpenses},         {kCorporateTaxCell, kCorporateTax},
+      {kAssetsCell, kAssets},
+      {kLiabilitiesCell, kLiabilities},
+      {kCapitalCell, kCapital},
+      {kRevenueCell, kRevenue},
+      {kExpensesCell, kExpenses},
+      {kCorporateTaxCell, kCorporateTax},
       {kRetainedProfitCell, "繰越利益"},
   };
   for (const Case& c : cases) EXPECT_EQ(Classes().At(c.cell), c.text) << c.text;
@@ -30,11 +37,16 @@ TEST(SignedAmountTest, FollowsTheNormalSide) {
   constexpr Side kDebit = Side::Debit;
   constexpr Side kCredit = Side::Credit;
   constexpr Side kNoSide = static_cast<Side>(2);  // a value no book gives; still 0
-  struct Case { Side side; const char* cls; Money amount; Money expected; };
+  struct Case {
+    Side side;
+    const char* cls;
+    Money amount;
+    Money expected;
+  };
   const Case cases[] = {
       {kDebit, "資産", 1000, 1000}, {kCredit, "資産", 1000, -1000}, {kDebit, "収益", 1000, -1000},
-      {kCredit, "負債", 500, 500},  {kDebit, "費用", 7, 7},          {kCredit, "資本", 7, 7},
-      {kDebit, "税金", 3, 3},       {kDebit, "法人税等", 1000, 0},   {kCredit, "", 1000, 0},
+      {kCredit, "負債", 500, 500},  {kDebit, "費用", 7, 7},         {kCredit, "資本", 7, 7},
+      {kDebit, "税金", 3, 3},       {kDebit, "法人税等", 1000, 0},  {kCredit, "", 1000, 0},
       {kNoSide, "資産", 1000, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(SignedAmount(c.side, c.cls, c.amount), c.expected) << c.cls << int(c.side);
@@ -77,7 +89,7 @@ TEST(RefillClassListsTest, LeavingClass2FillsClass3WhereTheTableHasRows) {
   ClassChoice c;
   RefillClassLists(ClassLevel::Class1, c);
   RefillClassLists(ClassLevel::Class2, c);  // 資産
-  c.chosen2 = 1;  // 固定資産
+  c.chosen2 = 1;                            // 固定資産
   RefillClassLists(ClassLevel::Class3, c);
   EXPECT_EQ(c.list3, (Strings{"有形固定資産", "無形固定資産", "投資等"}));
   EXPECT_EQ(c.Chosen3(), "有形固定資産");

@@ -17,9 +17,9 @@ TEST(Cp932Test, UsesTheWindowsMappingNotPlainShiftJis) {
 TEST(Cp932Test, RefusesWhatCannotBeRepresented) {
   EXPECT_FALSE(IsCp932Representable("\xF0\x9F\x98\x80"));  // emoji
   EXPECT_FALSE(IsCp932Representable("\xE2\x82\xAC"));      // euro sign
-  EXPECT_FALSE(Utf8ToCp932("\xFF"));                        // not UTF-8
+  EXPECT_FALSE(Utf8ToCp932("\xFF"));                       // not UTF-8
   EXPECT_TRUE(IsCp932Representable("売上高 ABC 123"));
-  EXPECT_FALSE(Cp932ToUtf8("\x81"));                        // lone lead byte
+  EXPECT_FALSE(Cp932ToUtf8("\x81"));  // lone lead byte
   EXPECT_EQ(Cp932ToUtf8Lossy(std::string("A\x81", 2)), "A\xEF\xBF\xBD");
 }
 
@@ -27,7 +27,7 @@ TEST(Cp932Test, MeasuresBytes) {
   EXPECT_EQ(Cp932Length("abc"), 3u);
   EXPECT_EQ(Cp932Length("あいう"), 6u);
   EXPECT_TRUE(FitsCp932("あいうえおかきくけこさしすせそ", 30));     // 15 full-width
-  EXPECT_FALSE(FitsCp932("あいうえおかきくけこさしすせそた", 30));   // 16
+  EXPECT_FALSE(FitsCp932("あいうえおかきくけこさしすせそた", 30));  // 16
   EXPECT_TRUE(FitsCp932(std::string(30, 'a'), 30));
   EXPECT_FALSE(FitsCp932("\xF0\x9F\x98\x80", 30));
 }

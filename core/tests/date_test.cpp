@@ -58,8 +58,11 @@ TEST(ParseDateTest, AcceptsTheFormsUsersType) {
       {"R元/5/1", D(2019, 5, 1)},
       {"1/5", D(2026, 1, 5)},
       {"12/31", D(2026, 12, 31)},
-      {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x94\xEF\xBC\x8F\xEF\xBC\x91\xEF\xBC\x8F\xEF\xBC\x95", D(2004, 1, 5)},  // ２００４／１／５
-      {"\xE3\x80\x80" "2004/1/5", D(2004, 1, 5)},  // ideographic space
+      {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x94\xEF\xBC\x8F\xEF\xBC\x91\xEF\xBC\x8F\xEF\xBC\x95",
+       D(2004, 1, 5)},  // ２００４／１／５
+      {"\xE3\x80\x80"
+       "2004/1/5",
+       D(2004, 1, 5)},  // ideographic space
       {"2004/02/29", D(2004, 2, 29)},
       {"1900/01/01", D(1900, 1, 1)},
       {"9999/12/31", D(9999, 12, 31)},
@@ -68,7 +71,7 @@ TEST(ParseDateTest, AcceptsTheFormsUsersType) {
       {"2003/02/29", std::nullopt},
       {"2004/13/01", std::nullopt},
       {"2004/00/10", std::nullopt},
-      {"1899/12/31", std::nullopt},  // before the open-start date
+      {"1899/12/31", std::nullopt},      // before the open-start date
       {"明治30年1月1日", std::nullopt},  // 1897
       {"13/5", std::nullopt},
       {"2004/1", std::nullopt},

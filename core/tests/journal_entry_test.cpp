@@ -30,27 +30,40 @@ TEST(ValidateJournalEntryTest, CollectsEveryMessageInOrder) {
   const ValidationCase cases[] = {
       {"valid", Entry("2004/1/5", "現金", "1,000", "売上", "1,000", "売上計上"), {}},
       {"zero and negative pass", Entry("2004/1/5", "現金", "-5", "売上", "-5", "x"), {}},
-      {"empty description alone", Entry("2004/1/5", "現金", "1,000", "売上", "1,000", ""),
+      {"empty description alone",
+       Entry("2004/1/5", "現金", "1,000", "売上", "1,000", ""),
        {"すべての項目を入力してください。"}},
       {"bad date", Entry("2004/2/30", "現金", "1", "売上", "1", "x"), {"正しい日付が入力されていません。"}},
-      {"empty debit gives two messages", Entry("2004/1/5", "", "1", "売上", "1", "x"),
+      {"empty debit gives two messages",
+       Entry("2004/1/5", "", "1", "売上", "1", "x"),
        {"すべての項目を入力してください。", "「」は勘定科目のリストにありません。"}},
-      {"trailing blank is not found", Entry("2004/1/5", "現金 ", "1", "売上", "1", "x"),
+      {"trailing blank is not found",
+       Entry("2004/1/5", "現金 ", "1", "売上", "1", "x"),
        {"「現金 」は勘定科目のリストにありません。"}},
-      {"unknown credit", Entry("2004/1/5", "現金", "1", "雑収入", "1", "x"),
+      {"unknown credit",
+       Entry("2004/1/5", "現金", "1", "雑収入", "1", "x"),
        {"「雑収入」は勘定科目のリストにありません。"}},
-      {"not half-width", Entry("2004/1/5", "現金", "１０", "売上", "１０", "x"), {"金額は半角数字で入力してください。"}},
+      {"not half-width",
+       Entry("2004/1/5", "現金", "１０", "売上", "１０", "x"),
+       {"金額は半角数字で入力してください。"}},
       // Issue 12: an amount too large for the program was refused as not half-width.
-      {"too large has its own message", Entry("2004/1/5", "現金", "1,000,000,000,000,000", "売上", "1,000,000,000,000,000", "x"),
+      {"too large has its own message",
+       Entry("2004/1/5", "現金", "1,000,000,000,000,000", "売上", "1,000,000,000,000,000", "x"),
        {"金額が大きすぎます。"}},
-      {"too large on one side only", Entry("2004/1/5", "現金", "922337203685478", "売上", "922337203685477", "x"),
+      {"too large on one side only",
+       Entry("2004/1/5", "現金", "922337203685478", "売上", "922337203685477", "x"),
        {"金額が大きすぎます。", "貸借の金額が異なります。"}},
-      {"too large and not a number", Entry("2004/1/5", "現金", "99999999999999999999", "売上", "1a", "x"),
+      {"too large and not a number",
+       Entry("2004/1/5", "現金", "99999999999999999999", "売上", "1a", "x"),
        {"金額は半角数字で入力してください。", "金額が大きすぎます。", "貸借の金額が異なります。"}},
-      {"largest amount passes", Entry("2004/1/5", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", "x"), {}},
-      {"texts compared, not values", Entry("2004/1/5", "現金", "1,000", "売上", "1000", "x"),
+      {"largest amount passes",
+       Entry("2004/1/5", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", "x"),
+       {}},
+      {"texts compared, not values",
+       Entry("2004/1/5", "現金", "1,000", "売上", "1000", "x"),
        {"貸借の金額が異なります。"}},
-      {"everything wrong", Entry("", "", "", "他", "a", ""),
+      {"everything wrong",
+       Entry("", "", "", "他", "a", ""),
        {"すべての項目を入力してください。", "正しい日付が入力されていません。", "「」は勘定科目のリストにありません。",
         "「他」は勘定科目のリストにありません。", "金額は半角数字で入力してください。", "貸借の金額が異なります。"}},
   };
@@ -88,7 +101,8 @@ TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
 
   std::vector<std::string> order;
   for (std::size_t i = 0; i < book.journal.size(); ++i) order.emplace_back(book.journal[i].description);
-  EXPECT_EQ(order, (std::vector<std::string>{"earlier day", "code 1", "code 101 first", "code 101 second", "code 520"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"earlier day", "code 1", "code 101 first", "code 101 second", "code 520"}));
   EXPECT_EQ(book.journal[1].orderKey, "200401051");
   EXPECT_EQ(book.journal[2].orderKey, "20040105101");
   EXPECT_EQ(book.journal[2].date, "2004/01/05");
@@ -164,11 +178,21 @@ TEST(FindAccountIndexTest, TheIndexAnswersAsTheScanOnAFullChart) {
   for (int i = 0; i < 990; ++i) {
     AccountRecord a;
     switch (i % 5) {
-      case 0: a.name = "売掛金" + std::to_string(i); break;                   // shares a 9-byte start
-      case 1: a.name = std::string(static_cast<std::size_t>(i % 41), 'x'); break;  // lengths 0..40, repeats
-      case 2: a.name = "長い名前の勘定科目その" + std::to_string(i); break;   // differs after 24 bytes
-      case 3: a.name = "科目" + std::to_string(i / 10); break;             // each name twice
-      default: a.name = std::string("\0\0\0", 3) + std::to_string(i); break;  // zero bytes inside
+      case 0:
+        a.name = "売掛金" + std::to_string(i);
+        break;  // shares a 9-byte start
+      case 1:
+        a.name = std::string(static_cast<std::size_t>(i % 41), 'x');
+        break;  // lengths 0..40, repeats
+      case 2:
+        a.name = "長い名前の勘定科目その" + std::to_string(i);
+        break;  // differs after 24 bytes
+      case 3:
+        a.name = "科目" + std::to_string(i / 10);
+        break;  // each name twice
+      default:
+        a.name = std::string("\0\0\0", 3) + std::to_string(i);
+        break;  // zero bytes inside
     }
     a.number = static_cast<std::int16_t>(i);
     chart.push_back(a);

@@ -17,36 +17,39 @@ struct ParseCase {
 
 TEST(ParseMoneyTest, ReadsTheNumberTest) {
   const ParseCase cases[] = {
-        ParseCase{"plain", "1500000", 15000000000},
-        ParseCase{"separators", "1,200,000", 12000000000},
-        ParseCase{"irregular grouping still between digits", "1,0,0", 1000000},
-        ParseCase{"blanks around", "  42 ", 420000},
-        ParseCase{"leading minus", "-2500.5", -25005000},
-        ParseCase{"leading plus", "+7", 70000},
-        ParseCase{"zero", "0", 0},
-        ParseCase{"minus zero", "-0", 0},
-        ParseCase{"four decimals kept", "1.2345", 12345},
-        ParseCase{"fifth decimal rounds half to even, down", "0.00005", 0},
-        ParseCase{"fifth decimal rounds half to even, up", "0.00015", 2},
-        ParseCase{"above half rounds up", "0.000051", 1},
-        ParseCase{"leading point", ".5", 5000},
-        ParseCase{"trailing point", "5.", 50000},
-        ParseCase{"empty", "", std::nullopt},
-        ParseCase{"blank only", "   ", std::nullopt},
-        ParseCase{"sign only", "-", std::nullopt},
-        ParseCase{"comma first", ",100", std::nullopt},
-        ParseCase{"comma last", "100,", std::nullopt},
-        ParseCase{"double comma", "1,,000", std::nullopt},
-        ParseCase{"comma in fraction", "1.0,0", std::nullopt},
-        ParseCase{"two points", "1.2.3", std::nullopt},
-        ParseCase{"exponent", "1e3", std::nullopt},
-        ParseCase{"currency sign", "\xC2\xA5" "100", std::nullopt},
-        ParseCase{"full-width digits", "\xEF\xBC\x91\xEF\xBC\x90", std::nullopt},
-        ParseCase{"inner blank", "1 000", std::nullopt},
-        ParseCase{"trailing sign", "100-", std::nullopt},
-        ParseCase{"largest whole amount", "922337203685477", 9223372036854770000},
-        ParseCase{"out of range is not a number", "922337203685478", std::nullopt},
-        ParseCase{"far out of range", "99999999999999999999999999", std::nullopt},
+      ParseCase{"plain", "1500000", 15000000000},
+      ParseCase{"separators", "1,200,000", 12000000000},
+      ParseCase{"irregular grouping still between digits", "1,0,0", 1000000},
+      ParseCase{"blanks around", "  42 ", 420000},
+      ParseCase{"leading minus", "-2500.5", -25005000},
+      ParseCase{"leading plus", "+7", 70000},
+      ParseCase{"zero", "0", 0},
+      ParseCase{"minus zero", "-0", 0},
+      ParseCase{"four decimals kept", "1.2345", 12345},
+      ParseCase{"fifth decimal rounds half to even, down", "0.00005", 0},
+      ParseCase{"fifth decimal rounds half to even, up", "0.00015", 2},
+      ParseCase{"above half rounds up", "0.000051", 1},
+      ParseCase{"leading point", ".5", 5000},
+      ParseCase{"trailing point", "5.", 50000},
+      ParseCase{"empty", "", std::nullopt},
+      ParseCase{"blank only", "   ", std::nullopt},
+      ParseCase{"sign only", "-", std::nullopt},
+      ParseCase{"comma first", ",100", std::nullopt},
+      ParseCase{"comma last", "100,", std::nullopt},
+      ParseCase{"double comma", "1,,000", std::nullopt},
+      ParseCase{"comma in fraction", "1.0,0", std::nullopt},
+      ParseCase{"two points", "1.2.3", std::nullopt},
+      ParseCase{"exponent", "1e3", std::nullopt},
+      ParseCase{"currency sign",
+                "\xC2\xA5"
+                "100",
+                std::nullopt},
+      ParseCase{"full-width digits", "\xEF\xBC\x91\xEF\xBC\x90", std::nullopt},
+      ParseCase{"inner blank", "1 000", std::nullopt},
+      ParseCase{"trailing sign", "100-", std::nullopt},
+      ParseCase{"largest whole amount", "922337203685477", 9223372036854770000},
+      ParseCase{"out of range is not a number", "922337203685478", std::nullopt},
+      ParseCase{"far out of range", "99999999999999999999999999", std::nullopt},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(ParseMoney(c.text), c.expected) << c.name << ": " << c.text;
 }
@@ -56,10 +59,17 @@ TEST(ParseMoneyTest, TellsANumberTooLargeFromOneThatIsNoNumber) {
     const char* text;
     bool tooLarge;
   } cases[] = {
-      {"922337203685477", false},   {"922337203685478", true},     {"-922,337,203,685,478", true},
-      {"1,000,000,000,000,000", true}, {"922337203685477.5808", true}, {"99999999999999999999", true},
-      {"１０", false},               {"12a", false},                {"", false},
-      {"1,,000", false},             {"922337203685477.5807", false},
+      {"922337203685477", false},
+      {"922337203685478", true},
+      {"-922,337,203,685,478", true},
+      {"1,000,000,000,000,000", true},
+      {"922337203685477.5808", true},
+      {"99999999999999999999", true},
+      {"１０", false},
+      {"12a", false},
+      {"", false},
+      {"1,,000", false},
+      {"922337203685477.5807", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsTooLargeNumberText(c.text), c.tooLarge) << c.text;
 }
@@ -88,13 +98,16 @@ TEST(CheckedMoneyTest, SumsOutsideTheRangeAreReportedNotWrapped) {
 }
 
 TEST(FormatMoneyTest, GroupsRoundsAndNeverShowsMinusZero) {
-  struct Case { Money value; const char* expected; };
+  struct Case {
+    Money value;
+    const char* expected;
+  };
   const Case cases[] = {
       {0, "0"},
-      {12345000, "1,235"},         // 1234.5: halves away from zero
+      {12345000, "1,235"},  // 1234.5: halves away from zero
       {-12345000, "-1,235"},
       {12344999, "1,234"},
-      {-4999, "0"},                // -0.4999 rounds to zero: no "-0"
+      {-4999, "0"},  // -0.4999 rounds to zero: no "-0"
       {-5000, "-1"},
       {9990000, "999"},
       {10000000, "1,000"},
@@ -124,9 +137,30 @@ TEST(ReformatAmountTextTest, NumbersBecomeGroupedOthersStay) {
 
 // Stored amounts take a short path; it must agree with the number test on every text.
 TEST(MoneyOrZeroTest, ShortPathAgreesWithTheNumberTest) {
-  const char* texts[] = {"0", "7", "1,234", "1,234,567", "0001", "1,2,3", "99,999,999,999,999",
-                         "999,999,999,999,999", "922337203685477", "999999999999999999", "1,,234", ",1", "1,",
-                         "1.5", "1,234.5", " 1", "1 ", "-1", "+1", "１", "", ",", "1a", "12345678901234567890"};
+  const char* texts[] = {"0",
+                         "7",
+                         "1,234",
+                         "1,234,567",
+                         "0001",
+                         "1,2,3",
+                         "99,999,999,999,999",
+                         "999,999,999,999,999",
+                         "922337203685477",
+                         "999999999999999999",
+                         "1,,234",
+                         ",1",
+                         "1,",
+                         "1.5",
+                         "1,234.5",
+                         " 1",
+                         "1 ",
+                         "-1",
+                         "+1",
+                         "１",
+                         "",
+                         ",",
+                         "1a",
+                         "12345678901234567890"};
   for (const char* text : texts) EXPECT_EQ(MoneyOrZero(text), ParseMoney(text).value_or(0)) << text;
 }
 

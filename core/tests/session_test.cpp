@@ -19,7 +19,9 @@ IniReader From(const Values& values) {
 
 PrinterLookup Printers(std::string defaultName, std::vector<std::string> installed) {
   return {[defaultName] { return defaultName; },
-          [installed](const std::string& name) { return std::find(installed.begin(), installed.end(), name) != installed.end(); }};
+          [installed](const std::string& name) {
+            return std::find(installed.begin(), installed.end(), name) != installed.end();
+          }};
 }
 
 TEST(InitSessionTest, WithoutSettingsEverythingTakesItsDefault) {
@@ -50,9 +52,15 @@ TEST(InitSessionTest, WithoutSettingsEverythingTakesItsDefault) {
 }
 
 TEST(InitSessionTest, OnlyExactZeroOrOneIsTakenAndEmptyPrintValuesFallBack) {
-  const RunState s = InitSession("", From({{{"Option", "0"}, "0"}, {{"Option", "1"}, "2"}, {{"Option", "2"}, "1"},
-                                           {{"Option", "3"}, "01"}, {{"Option", "4"}, ""}, {{"POption", "1"}, "0"},
-                                           {{"POption", "8"}, "IPAGothic"}, {{"POption", "0"}, "Gone"}}),
+  const RunState s = InitSession("",
+                                 From({{{"Option", "0"}, "0"},
+                                       {{"Option", "1"}, "2"},
+                                       {{"Option", "2"}, "1"},
+                                       {{"Option", "3"}, "01"},
+                                       {{"Option", "4"}, ""},
+                                       {{"POption", "1"}, "0"},
+                                       {{"POption", "8"}, "IPAGothic"},
+                                       {{"POption", "0"}, "Gone"}}),
                                  Printers("Office", {"Office"}));
   OptionFlags expected;
   expected.keepDate = false;        // "0"
@@ -64,7 +72,8 @@ TEST(InitSessionTest, OnlyExactZeroOrOneIsTakenAndEmptyPrintValuesFallBack) {
 }
 
 TEST(InitSessionTest, AStoredInstalledPrinterIsKept) {
-  const RunState s = InitSession("", From({{{"POption", "0"}, "Back room"}}), Printers("Office", {"Office", "Back room"}));
+  const RunState s =
+      InitSession("", From({{{"POption", "0"}, "Back room"}}), Printers("Office", {"Office", "Back room"}));
   EXPECT_EQ(s.printOptions.printer, "Back room");
 }
 

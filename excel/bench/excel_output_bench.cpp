@@ -23,9 +23,9 @@ void SaveReport(benchmark::State& state, const Book& book, ReportKind kind, cons
   NullProgress progress;
   for (auto _ : state) {
     ReportView view;
-    const OutputResult result =
-        OutputReportToSpreadsheet(book, request, OutputMode::ExcelSave, out.string(), TALLIMO_TEMPLATE_DIR, "",
-                                  progress, [] { return StartLibreOfficeSession(); }, view);
+    const OutputResult result = OutputReportToSpreadsheet(
+        book, request, OutputMode::ExcelSave, out.string(), TALLIMO_TEMPLATE_DIR, "", progress,
+        [] { return StartLibreOfficeSession(); }, view);
     if (!result.ok) state.SkipWithError(result.message.c_str());
   }
   fs::remove(out);

@@ -112,8 +112,9 @@ class ExcelPrintToCups : public ::testing::Test {
     request.item = item;
     request.outputMode = OutputMode::ExcelPrint;
     const LibreOfficeOptions office = options;
-    return OutputReportToSpreadsheet(book, request, OutputMode::ExcelPrint, "", TALLIMO_TEMPLATE_DIR, kQueue,
-                                     progress, [office] { return StartLibreOfficeSession(office); }, view);
+    return OutputReportToSpreadsheet(
+        book, request, OutputMode::ExcelPrint, "", TALLIMO_TEMPLATE_DIR, kQueue, progress,
+        [office] { return StartLibreOfficeSession(office); }, view);
   }
 
   std::string root;
@@ -125,11 +126,11 @@ class ExcelPrintToCups : public ::testing::Test {
 };
 
 TEST_F(ExcelPrintToCups, JournalLandsAsOneCompletedJobPrintedAsPdf) {
-  const Book book = MakeTestBook({{"現金", "資産", "流動資産", "100", 50000},
-                                  {"売上", "収益", "売上高", "500", 0},
-                                  {"消耗品費", "費用", "販売費および一般管理費", "700", 0}},
-                                 {{"2024/04/01", "現金", "売上", "12,000", "店頭売上"},
-                                  {"2024/04/15", "消耗品費", "現金", "3,300", "文具購入"}});
+  const Book book = MakeTestBook(
+      {{"現金", "資産", "流動資産", "100", 50000},
+       {"売上", "収益", "売上高", "500", 0},
+       {"消耗品費", "費用", "販売費および一般管理費", "700", 0}},
+      {{"2024/04/01", "現金", "売上", "12,000", "店頭売上"}, {"2024/04/15", "消耗品費", "現金", "3,300", "文具購入"}});
   const OutputResult result = Print(book, ReportKind::Journal, "仕訳帳");
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(progress.details.back(), msg::kSentToPrinter);
@@ -148,8 +149,7 @@ TEST_F(ExcelPrintToCups, JournalLandsAsOneCompletedJobPrintedAsPdf) {
   std::ofstream(pdf, std::ios::binary) << printed;
   // The page is the filled journal sheet, not a blank one.
   const std::string words = PdfWords(pdf);
-  for (const char* expected :
-       {"仕訳帳", "テスト商店株式会社", "店頭売上", "12,000", "文具購入", "消耗品費", "3,300"}) {
+  for (const char* expected : {"仕訳帳", "テスト商店株式会社", "店頭売上", "12,000", "文具購入", "消耗品費", "3,300"}) {
     EXPECT_NE(words.find(expected), std::string::npos) << expected << " is not on the printed page:\n" << words;
   }
 }
@@ -157,12 +157,12 @@ TEST_F(ExcelPrintToCups, JournalLandsAsOneCompletedJobPrintedAsPdf) {
 TEST_F(ExcelPrintToCups, AllLedgersPrintOnlyTheSheetsWhoseFirstRowShowsABalance) {
   // With printEmpty every account gets a sheet; 雑費, with no opening balance and no posting,
   // gets one without rows, so nothing in G6. It sits between printed sheets on purpose.
-  const Book book = MakeTestBook({{"現金", "資産", "流動資産", "100", 50000},
-                                  {"雑費", "費用", "販売費および一般管理費", "790", 0},
-                                  {"売上", "収益", "売上高", "500", 0},
-                                  {"資本金", "資本", "資本金", "300", 50000}},
-                                 {{"2024/04/01", "現金", "売上", "12,000", "店頭売上"},
-                                  {"2024/05/10", "現金", "売上", "8,000", "店頭売上"}});
+  const Book book = MakeTestBook(
+      {{"現金", "資産", "流動資産", "100", 50000},
+       {"雑費", "費用", "販売費および一般管理費", "790", 0},
+       {"売上", "収益", "売上高", "500", 0},
+       {"資本金", "資本", "資本金", "300", 50000}},
+      {{"2024/04/01", "現金", "売上", "12,000", "店頭売上"}, {"2024/05/10", "現金", "売上", "8,000", "店頭売上"}});
   request.printEmpty = 1;
 
   std::vector<std::string> sheets;

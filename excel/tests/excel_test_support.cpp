@@ -44,8 +44,8 @@ Book SampleBook() {
   return MakeSampleBook();
 }
 
-ReportView MakeView(std::size_t columns, const std::vector<std::vector<std::string>>& rows,
-                    const std::string& caption, const std::vector<RowKind>& kinds) {
+ReportView MakeView(std::size_t columns, const std::vector<std::vector<std::string>>& rows, const std::string& caption,
+                    const std::vector<RowKind>& kinds) {
   ReportView view;
   for (std::size_t c = 0; c < columns; ++c) view.AddColumn("c" + std::to_string(c), Align::Left);
   for (std::size_t r = 0; r < rows.size(); ++r) {

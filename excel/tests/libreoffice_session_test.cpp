@@ -53,22 +53,24 @@ class OfficeTest : public ::testing::Test {
       EXPECT_EQ(FileBytes(fs::path(TALLIMO_TEMPLATE_DIR) / name), templateBytes[i++]) << name << " was changed";
     }
     EXPECT_TRUE(ProcessesMentioning(workDir.string()).empty()) << "an office process was left behind";
-    const std::string pipePrefix = "OSL_PIPE_" + std::to_string(::getuid()) + "_tallimo-" + std::to_string(::getpid()) + "-";
+    const std::string pipePrefix =
+        "OSL_PIPE_" + std::to_string(::getuid()) + "_tallimo-" + std::to_string(::getpid()) + "-";
     for (const fs::directory_entry& entry : fs::directory_iterator("/tmp")) {
       EXPECT_NE(entry.path().filename().string().rfind(pipePrefix, 0), 0u) << "pipe left behind: " << entry.path();
     }
     fs::remove_all(workDir);
   }
 
-  OutputResult Output(const Book& book, ReportKind kind, const std::string& item, OutputMode mode = OutputMode::ExcelSave,
-                      WorkbookFormat format = WorkbookFormat::Xls) {
+  OutputResult Output(const Book& book, ReportKind kind, const std::string& item,
+                      OutputMode mode = OutputMode::ExcelSave, WorkbookFormat format = WorkbookFormat::Xls) {
     request.kind = kind;
     request.item = item;
     request.outputMode = mode;
     view.Clear();
     const LibreOfficeOptions office = options;
-    return OutputReportToSpreadsheet(book, request, mode, saved.string(), TALLIMO_TEMPLATE_DIR, "", progress,
-                                     [office] { return StartLibreOfficeSession(office); }, view, {}, format);
+    return OutputReportToSpreadsheet(
+        book, request, mode, saved.string(), TALLIMO_TEMPLATE_DIR, "", progress,
+        [office] { return StartLibreOfficeSession(office); }, view, {}, format);
   }
 
   // The saved workbook, opened again for reading.
@@ -172,8 +174,8 @@ TEST_F(OfficeTest, BalanceSheetSavedAsXlsHasMergedCentredSectionHeadings) {
       EXPECT_EQ(*sheet->MergedArea(sheetRow, 1), RowSpan(sheetRow, 1, 5)) << view.Cell(row, 0);
       EXPECT_EQ(sheet->LookAt(sheetRow, 1)->horizontal, HorizontalAlign::Centre);
     } else {
-      rows.push_back({view.Cell(row, 1), view.Cell(row, 2), view.Cell(row, 3), SheetText(view, row, 4),
-                      SheetText(view, row, 5)});
+      rows.push_back(
+          {view.Cell(row, 1), view.Cell(row, 2), view.Cell(row, 3), SheetText(view, row, 4), SheetText(view, row, 5)});
       EXPECT_EQ(*sheet->MergedArea(sheetRow, 1), CellAt(sheetRow, 1));
     }
   }

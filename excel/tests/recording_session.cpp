@@ -96,7 +96,8 @@ bool RecordingSession::SetShrinkToFit(const std::vector<CellRange>& ranges) {
 
 bool RecordingSession::SetNumberFormat(const std::vector<CellRange>& ranges, const std::string& format) {
   if (!Enter("SetNumberFormat")) return false;
-  for (const CellRange& range : ranges) ForEachCell(range, [&](int, int, CellLook& look) { look.numberFormat = format; });
+  for (const CellRange& range : ranges)
+    ForEachCell(range, [&](int, int, CellLook& look) { look.numberFormat = format; });
   return true;
 }
 

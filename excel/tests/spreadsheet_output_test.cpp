@@ -49,10 +49,11 @@ class OutputTest : public ::testing::Test {
   RecordingProgress progress;
   ReportView view;
   ReportRequest request;
-  Book book = MakeTestBook({{"現金", "資産", "流動資産", "100", 10000},
-                            {"売上", "収益", "売上高", "500", 0},
-                            {"仕入", "費用", "売上原価", "600", 0}},
-                           {{"2024/04/01", "現金", "売上", "1,000", "店頭"}, {"2024/05/10", "現金", "売上", "2,000", ""}});
+  Book book =
+      MakeTestBook({{"現金", "資産", "流動資産", "100", 10000},
+                    {"売上", "収益", "売上高", "500", 0},
+                    {"仕入", "費用", "売上原価", "600", 0}},
+                   {{"2024/04/01", "現金", "売上", "1,000", "店頭"}, {"2024/05/10", "現金", "売上", "2,000", ""}});
 };
 
 TEST_F(OutputTest, EachReportOpensItsTemplateAndWritesItsSheet) {

@@ -49,13 +49,10 @@ void ExpectHairlineFrame(RecordingSession& session, int first, int last, int las
 }
 
 TEST_F(WriterTest, IncomeStatementCopiesRowsIntoColumnsAToDUnderTheHeader) {
-  const ReportView view = MakeView(4,
-                                   {{"売上高", "", "", ""},
-                                    {"", "売上", "500,000", "500,000"},
-                                    {"売上総利益", "", "", "200,000"},
-                                    {"", "", "", ""}},
-                                   "自2024/04/01至2025/03/31",
-                                   {RowKind::Heading, RowKind::Detail, RowKind::Profit, RowKind::Blank});
+  const ReportView view = MakeView(
+      4,
+      {{"売上高", "", "", ""}, {"", "売上", "500,000", "500,000"}, {"売上総利益", "", "", "200,000"}, {"", "", "", ""}},
+      "自2024/04/01至2025/03/31", {RowKind::Heading, RowKind::Detail, RowKind::Profit, RowKind::Blank});
   ASSERT_TRUE(WriteIncomeStatementSheet(session, book, view, progress).ok);
 
   EXPECT_EQ(TextAt(4, 1), "テスト商店株式会社");
@@ -80,14 +77,14 @@ TEST_F(WriterTest, IncomeStatementCopiesRowsIntoColumnsAToDUnderTheHeader) {
 }
 
 TEST_F(WriterTest, BalanceSheetMergesSectionHeadingsAndShiftsOtherRowsLeft) {
-  const ReportView view = MakeView(6,
-                                   {{"資産の部", "", "", "", "", ""},
-                                    {"", "流動資産", "", "", "", ""},
-                                    {"", "", "", "現金", "1,300,000", "1,300,000"},
-                                    {"", "", "資産合計", "", "", "1,300,000"},
-                                    {"負債の部", "", "", "", "", ""}},
-                                   "2025/03/31現在",
-                                   {RowKind::Heading, RowKind::Group, RowKind::Detail, RowKind::Total, RowKind::Heading});
+  const ReportView view =
+      MakeView(6,
+               {{"資産の部", "", "", "", "", ""},
+                {"", "流動資産", "", "", "", ""},
+                {"", "", "", "現金", "1,300,000", "1,300,000"},
+                {"", "", "資産合計", "", "", "1,300,000"},
+                {"負債の部", "", "", "", "", ""}},
+               "2025/03/31現在", {RowKind::Heading, RowKind::Group, RowKind::Detail, RowKind::Total, RowKind::Heading});
   ASSERT_TRUE(WriteBalanceSheetSheet(session, book, view, progress).ok);
 
   EXPECT_EQ(TextAt(4, 1), "テスト商店株式会社");
@@ -216,10 +213,12 @@ TEST_F(WriterTest, LedgerRowsKeepDatelessRowsEmptyInColumnsAAndB) {
   const ReportView view = LedgerView();
   ASSERT_TRUE(WriteLedgerSheet(session, book, view, "現金", false, progress).ok);
 
-  const std::vector<std::vector<std::string>> expected = {
-      {"", "", "", "", "1000", "1000", ""},           {"", "", "", "期首繰越", "5000", "", "5000"},
-      {"4", "5", "売上", "店頭販売", "1000", "", "6000"}, {"4", "30", "", "次月繰越", "", "6000", ""},
-      {"", "", "", "", "6000", "6000", ""},           {"5", "1", "", "前月繰越", "6000", "", "6000"}};
+  const std::vector<std::vector<std::string>> expected = {{"", "", "", "", "1000", "1000", ""},
+                                                          {"", "", "", "期首繰越", "5000", "", "5000"},
+                                                          {"4", "5", "売上", "店頭販売", "1000", "", "6000"},
+                                                          {"4", "30", "", "次月繰越", "", "6000", ""},
+                                                          {"", "", "", "", "6000", "6000", ""},
+                                                          {"5", "1", "", "前月繰越", "6000", "", "6000"}};
   for (std::size_t row = 0; row < expected.size(); ++row) {
     for (std::size_t column = 0; column < 7; ++column) {
       EXPECT_EQ(TextAt(static_cast<int>(row) + 6, static_cast<int>(column) + 1), expected[row][column])
@@ -243,10 +242,11 @@ TEST_F(WriterTest, LedgerTotalRowsGetTheClosingRulesEvenAsTheFirstRow) {
     LineKind top;
     LineKind bottom;
   };
-  const std::vector<Edge> totalRow = {{1, LineKind::Hairline, LineKind::Double}, {2, LineKind::Hairline, LineKind::Double},
-                                      {3, LineKind::Hairline, LineKind::Hairline}, {4, LineKind::Hairline, LineKind::Hairline},
-                                      {5, LineKind::Thin, LineKind::Double},       {6, LineKind::Thin, LineKind::Double},
-                                      {7, LineKind::Hairline, LineKind::Double}};
+  const std::vector<Edge> totalRow = {
+      {1, LineKind::Hairline, LineKind::Double},   {2, LineKind::Hairline, LineKind::Double},
+      {3, LineKind::Hairline, LineKind::Hairline}, {4, LineKind::Hairline, LineKind::Hairline},
+      {5, LineKind::Thin, LineKind::Double},       {6, LineKind::Thin, LineKind::Double},
+      {7, LineKind::Hairline, LineKind::Double}};
   for (const int row : {6, 10}) {
     for (const Edge& edge : totalRow) {
       const CellLook look = Look(row, edge.column);
@@ -298,11 +298,12 @@ class AllLedgersTest : public WriterTest {
 };
 
 TEST_F(AllLedgersTest, MakesOneNamedSheetPerOutputAccountAndLinksThemFromTheContents) {
-  book = MakeTestBook({{"現金", "資産", "流動資産", "100", 10000},
-                       {"普通預金", "資産", "流動資産", "110", 0},
-                       {"売上", "収益", "売上高", "500", 0},
-                       {"仕入", "費用", "売上原価", "600", 0}},
-                      {{"2024/04/01", "現金", "売上", "1,000", "店頭"}, {"2024/05/10", "現金", "売上", "2,000", "店頭"}});
+  book =
+      MakeTestBook({{"現金", "資産", "流動資産", "100", 10000},
+                    {"普通預金", "資産", "流動資産", "110", 0},
+                    {"売上", "収益", "売上高", "500", 0},
+                    {"仕入", "費用", "売上原価", "600", 0}},
+                   {{"2024/04/01", "現金", "売上", "1,000", "店頭"}, {"2024/05/10", "現金", "売上", "2,000", "店頭"}});
   ASSERT_TRUE(WriteAllLedgerSheets(session, book, request, progress).ok);
 
   EXPECT_EQ(office->SheetNames(), (std::vector<std::string>{"目次", "現金", "売上"}));
@@ -390,9 +391,11 @@ TEST(SheetNames, AreCutTo31CharactersAndKeptUnique) {
 
 TEST_F(AllLedgersTest, LongAccountNamesGetCutUniqueSheetNamesAndLinks) {
   const std::string stem = "売上高のうち店頭販売分として計上するもの（本店・支店・出張所を含む）";
-  book = MakeTestBook({{stem + "甲", "収益", "売上高", "500", 0}, {stem + "乙", "収益", "売上高", "501", 0},
-                       {"現金", "資産", "流動資産", "100", 0}},
-                      {{"2024/04/01", "現金", stem + "甲", "1,000", ""}, {"2024/04/02", "現金", stem + "乙", "500", ""}});
+  book =
+      MakeTestBook({{stem + "甲", "収益", "売上高", "500", 0},
+                    {stem + "乙", "収益", "売上高", "501", 0},
+                    {"現金", "資産", "流動資産", "100", 0}},
+                   {{"2024/04/01", "現金", stem + "甲", "1,000", ""}, {"2024/04/02", "現金", stem + "乙", "500", ""}});
   ASSERT_TRUE(WriteAllLedgerSheets(session, book, request, progress).ok) << session.Failure();
   const std::string cut = SheetNameFor(stem, {});
   const std::vector<std::string> names = office->SheetNames();

@@ -88,8 +88,8 @@ void MakeLedger(TemplateDesigner& d) {
               {"借　方", 2600, HorizontalAlign::Right},
               {"貸　方", 2600, HorizontalAlign::Right},
               {"残　高", 2600, HorizontalAlign::Right}});
-  HeaderCell(d, RowSpan(4, 1, 3), HorizontalAlign::Left);  // company name
-  HeaderCell(d, CellAt(4, 4), HorizontalAlign::Centre);    // account code
+  HeaderCell(d, RowSpan(4, 1, 3), HorizontalAlign::Left);         // company name
+  HeaderCell(d, CellAt(4, 4), HorizontalAlign::Centre);           // account code
   HeaderCell(d, RowSpan(4, 5, 6), HorizontalAlign::Distributed);  // account name
   d.SetBorders({RowSpan(4, 5, 6)}, BorderRule::BottomDouble);
   // The fiscal year stands over the month and day columns, as in a hand-kept ledger.
@@ -162,8 +162,8 @@ void MakeMonthlyTrend(TemplateDesigner& d) {
   std::vector<Column> columns{{"コード", 1600, HorizontalAlign::Centre}, {"勘定科目", 4000, HorizontalAlign::Left}};
   for (int i = 0; i < kTrendAmountColumns; ++i) columns.push_back({nullptr, 2500, HorizontalAlign::Right});
   Columns(d, columns);
-  HeaderCell(d, RowSpan(4, 1, 3), HorizontalAlign::Left);     // company name
-  HeaderCell(d, RowSpan(4, 9, 15), HorizontalAlign::Right);   // period
+  HeaderCell(d, RowSpan(4, 1, 3), HorizontalAlign::Left);    // company name
+  HeaderCell(d, RowSpan(4, 9, 15), HorizontalAlign::Right);  // period
   PageLayout layout;
   layout.landscape = true;
   d.SetPageLayout(layout);
@@ -182,9 +182,10 @@ int main(int argc, char** argv) {
     const char* file;
     void (*make)(TemplateDesigner&);
   };
-  for (const Made& made : {Made{kLedgerTemplate, MakeLedger}, Made{kIncomeStatementTemplate, MakeIncomeStatement},
-                           Made{kBalanceSheetTemplate, MakeBalanceSheet}, Made{kJournalTemplate, MakeJournal},
-                           Made{kTrialBalanceTemplate, MakeTrialBalance}, Made{kMonthlyTrendTemplate, MakeMonthlyTrend}}) {
+  for (const Made& made :
+       {Made{kLedgerTemplate, MakeLedger}, Made{kIncomeStatementTemplate, MakeIncomeStatement},
+        Made{kBalanceSheetTemplate, MakeBalanceSheet}, Made{kJournalTemplate, MakeJournal},
+        Made{kTrialBalanceTemplate, MakeTrialBalance}, Made{kMonthlyTrendTemplate, MakeMonthlyTrend}}) {
     made.make(*designer);
     designer->SaveAs(directory + "/" + made.file);
     if (!designer->Ok()) break;

@@ -26,7 +26,8 @@ std::vector<RecordedText> TextsOf(const RecordingSurface& surface, const std::st
 // A journal view whose descriptions are "行0", "行1", … so each row can be found on its page.
 ReportView JournalView(int rows) {
   ReportView view;
-  for (const char* header : {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用"}) view.AddColumn(header, Align::Left);
+  for (const char* header : {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用"})
+    view.AddColumn(header, Align::Left);
   for (int i = 0; i < rows; ++i) {
     const std::size_t r = view.AddRow("2024/01/10");
     view.SetCell(r, 1, "現金");
@@ -166,7 +167,9 @@ TEST(DrawCellText, PlacesTextByAlignment) {
       {"right keeps the gap from the right border", CellAlign::Right, "ああ", {20 + 30 - 8 - 1}},
       {"centre adds the gap to the centred position", CellAlign::Centre, "ああ", {20 + 15 - 4 + 1}},
       {"spread centres one character", CellAlign::Spread, "あ", {20 + 13}},
-      {"spread leaves equal gaps before, between and after two", CellAlign::Spread, "借方",
+      {"spread leaves equal gaps before, between and after two",
+       CellAlign::Spread,
+       "借方",
        {20 + 22.0 / 3, 20 + 22.0 / 3 * 2 + 4}},
       {"spread of an empty text prints nothing", CellAlign::Spread, "", {}},
   };

@@ -70,7 +70,8 @@ TEST_F(PdfOutput, JournalHasAsManyPagesAsItsRowsNeedAndTheirAmounts) {
   const std::string text = PrintAndCheck(AllDates(ReportKind::Journal, "仕訳帳"), "仕訳帳", &pages);
 
   QtPrinterSurface surface(PrintTarget::PdfFile(dir_.File("unused.pdf")));
-  EXPECT_EQ(pages, testing::JournalPageCount(surface, DefaultPrintOptions(""), static_cast<int>(book_->journal.size())));
+  EXPECT_EQ(pages,
+            testing::JournalPageCount(surface, DefaultPrintOptions(""), static_cast<int>(book_->journal.size())));
   EXPECT_GE(pages, 2);
 
   const JournalRow first = book_->journal[0];

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-
 #include "print/print_devices.h"
 #include "print/qt_printer_surface.h"
 #include "print/report_output.h"
@@ -30,11 +29,7 @@ TEST(PrintDevices, SelectPrinterByNameMatchesExactlyAndKeepsTheDeviceOtherwise) 
     const char* name;
     bool found;
   } cases[] = {
-      {"PDFファイル", true},
-      {"pdfファイル", false},
-      {"ＰＤＦファイル", false},
-      {"PDFファイル ", false},
-      {"", false},
+      {"PDFファイル", true}, {"pdfファイル", false}, {"ＰＤＦファイル", false}, {"PDFファイル ", false}, {"", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(devices.SelectPrinterByName(c.name), c.found) << c.name;

@@ -229,7 +229,8 @@ TEST(PrintIncomeStatement, DrawsItsVerticalsOncePerPageOverTheWholeBody) {
   }
   const double bottom = 32 + 4.5 * static_cast<double>(view.RowCount());
   std::vector<LineKey> expected;
-  for (const double edge : {15.0, 63.0, 107.0, 149.0, 191.0}) expected.push_back({edge, 32, edge, bottom, kSolid, kDash});
+  for (const double edge : {15.0, 63.0, 107.0, 149.0, 191.0})
+    expected.push_back({edge, 32, edge, bottom, kSolid, kDash});
   EXPECT_EQ(verticals, expected);
   // The period caption, 12 ems (48 mm), centred over 107..191.
   ASSERT_EQ(view.Caption(), "自2024/01/10至2024/04/01");
@@ -260,15 +261,26 @@ TEST(PrintAllLedgers, PrintsEachAccountToOutputOnFreshPagesAndCountsEveryAccount
   for (int i = 0; i < 4; ++i) EXPECT_EQ(firstPages[static_cast<std::size_t>(i)].page, i + 1);
   EXPECT_TRUE(TextsOf(surface, "2頁").empty());
 
-  const std::vector<std::string> expected = {
-      "Open", "Maximum 4",
-      "Detail 「現金」シート作成中...", "Value 0", "Percent 20％進行(1/5)",
-      "Detail 「資本金」シート作成中...", "Value 1", "Percent 40％進行(2/5)",
-      "Detail 「売上」シート作成中...", "Value 2", "Percent 60％進行(3/5)",
-      "Detail 「仕入」シート作成中...", "Value 3", "Percent 80％進行(4/5)",
-      "Value 4", "Percent 100％進行(5/5)",
-      "Detail 集計処理が終了しました。", "Detail 印刷データをプリンタに送信しました。",
-      "OK on", "Headline 処理が完了しました。"};
+  const std::vector<std::string> expected = {"Open",
+                                             "Maximum 4",
+                                             "Detail 「現金」シート作成中...",
+                                             "Value 0",
+                                             "Percent 20％進行(1/5)",
+                                             "Detail 「資本金」シート作成中...",
+                                             "Value 1",
+                                             "Percent 40％進行(2/5)",
+                                             "Detail 「売上」シート作成中...",
+                                             "Value 2",
+                                             "Percent 60％進行(3/5)",
+                                             "Detail 「仕入」シート作成中...",
+                                             "Value 3",
+                                             "Percent 80％進行(4/5)",
+                                             "Value 4",
+                                             "Percent 100％進行(5/5)",
+                                             "Detail 集計処理が終了しました。",
+                                             "Detail 印刷データをプリンタに送信しました。",
+                                             "OK on",
+                                             "Headline 処理が完了しました。"};
   EXPECT_EQ(progress.calls, expected);
 }
 
@@ -307,8 +319,13 @@ TEST(PrintAllLedgers, WithNothingToPrintSendsNoDocumentAndKeepsTheTallyText) {
       PrintAllLedgers(PrintJob{surface, book, TenPointOptions()}, AllDates(ReportKind::AllLedgers), view, &progress);
   EXPECT_EQ(result.status, PrintStatus::NothingPrinted);
   EXPECT_EQ(surface.DocumentsSent(), 0);
-  const std::vector<std::string> expected = {"Open", "Maximum 1", "Value 1", "Value 0", "Percent 100％進行(1/1)",
-                                             "Detail 集計処理が終了しました。", "OK on",
+  const std::vector<std::string> expected = {"Open",
+                                             "Maximum 1",
+                                             "Value 1",
+                                             "Value 0",
+                                             "Percent 100％進行(1/1)",
+                                             "Detail 集計処理が終了しました。",
+                                             "OK on",
                                              "Headline 処理が完了しました。"};
   EXPECT_EQ(progress.calls, expected);
 }
@@ -320,10 +337,8 @@ TEST(PrintReport, SendsEachKindToItsPrinter) {
     const char* item;
     const char* firstTitleCharacter;
   } cases[] = {
-      {ReportKind::AccountLedger, "売上", "総"},
-      {ReportKind::IncomeStatement, "損益計算書", "損"},
-      {ReportKind::BalanceSheet, "貸借対照表", "貸"},
-      {ReportKind::Journal, "仕訳帳", "仕"},
+      {ReportKind::AccountLedger, "売上", "総"},      {ReportKind::IncomeStatement, "損益計算書", "損"},
+      {ReportKind::BalanceSheet, "貸借対照表", "貸"}, {ReportKind::Journal, "仕訳帳", "仕"},
       {ReportKind::AllLedgers, "全勘定科目", "総"},
   };
   for (const auto& c : cases) {

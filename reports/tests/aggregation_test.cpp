@@ -48,15 +48,15 @@ TEST_P(AggregationRange, OpeningPlusSignedPostingsInRange) {
   EXPECT_EQ(totals[1].postingCount, c.salesCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, AggregationRange,
-    ::testing::Values(RangeCase{"april_only", "2004/04/01", "2004/04/30", 1500, 1, 500, 1},
-                      RangeCase{"open_ends", "1900/01/01", "9999/12/31", 1300, 2, 700, 3},
-                      RangeCase{"one_day_later_start_keeps_opening", "2004/05/01", "2004/05/01", 800, 1, -100, 1},
-                      RangeCase{"ends_inclusive", "2004/04/10", "2004/05/01", 1300, 2, 400, 2},
-                      RangeCase{"before_first_entry", "1900/01/01", "2004/04/09", 1000, 0, 0, 0},
-                      RangeCase{"from_after_to", "2004/12/31", "2004/01/01", 1000, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, AggregationRange,
+                         ::testing::Values(RangeCase{"april_only", "2004/04/01", "2004/04/30", 1500, 1, 500, 1},
+                                           RangeCase{"open_ends", "1900/01/01", "9999/12/31", 1300, 2, 700, 3},
+                                           RangeCase{"one_day_later_start_keeps_opening", "2004/05/01", "2004/05/01",
+                                                     800, 1, -100, 1},
+                                           RangeCase{"ends_inclusive", "2004/04/10", "2004/05/01", 1300, 2, 400, 2},
+                                           RangeCase{"before_first_entry", "1900/01/01", "2004/04/09", 1000, 0, 0, 0},
+                                           RangeCase{"from_after_to", "2004/12/31", "2004/01/01", 1000, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Aggregation, UnknownClassKeepsOpeningButCountsPostings) {
   const BalanceTotals totals = AggregateBalances(AssetBook(), OpenStartDate(), OpenEndDate());
@@ -67,8 +67,8 @@ TEST(Aggregation, UnknownClassKeepsOpeningButCountsPostings) {
 }
 
 TEST(Aggregation, SameAccountOnBothSidesLeavesBalanceAndCountsTwo) {
-  const Book book = MakeBook({{"現金", "資産", "流動資産", "", "111", 400}},
-                             {{"2004/04/01", "現金", "1,000", "現金", "1,000", ""}});
+  const Book book =
+      MakeBook({{"現金", "資産", "流動資産", "", "111", 400}}, {{"2004/04/01", "現金", "1,000", "現金", "1,000", ""}});
   const BalanceTotals totals = AggregateBalances(book, OpenStartDate(), OpenEndDate());
   EXPECT_EQ(totals[0].balance, 400 * kYen);
   EXPECT_EQ(totals[0].postingCount, 2);

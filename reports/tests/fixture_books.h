@@ -35,8 +35,8 @@ inline Book MakeBook(const std::vector<AccountSpec>& accounts, const std::vector
   book.info.fiscalYear = "2004年度";
   if (!accounts.empty()) book.accounts.clear();
   for (const AccountSpec& a : accounts) {
-    book.accounts.push_back(AccountRecord{a.name, a.class1, a.class2, a.class3, a.code,
-                                          static_cast<Money>(a.openingYen) * kMoneyScale, 0});
+    book.accounts.push_back(
+        AccountRecord{a.name, a.class1, a.class2, a.class3, a.code, static_cast<Money>(a.openingYen) * kMoneyScale, 0});
   }
   RenumberAccounts(book.accounts);
   for (const EntrySpec& e : entries) {

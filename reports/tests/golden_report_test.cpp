@@ -38,22 +38,35 @@ constexpr auto kRange = PeriodKind::AnyPeriod;
 
 const GoldenCase kCases[] = {
     {"balance_sheet_example",
-     [](ReportView& v) { BuildBalanceSheet(testing::CashSaleBook(1000000), kAll, D("1900/01/01"), D("9999/12/31"), v, {}); }},
+     [](ReportView& v) {
+       BuildBalanceSheet(testing::CashSaleBook(1000000), kAll, D("1900/01/01"), D("9999/12/31"), v, {});
+     }},
     {"balance_sheet_profit_mismatch",
-     [](ReportView& v) { BuildBalanceSheet(testing::CashSaleBook(900000), kAll, D("1900/01/01"), D("9999/12/31"), v, {}); }},
+     [](ReportView& v) {
+       BuildBalanceSheet(testing::CashSaleBook(900000), kAll, D("1900/01/01"), D("9999/12/31"), v, {});
+     }},
     {"balance_sheet_groups_to_date",
-     [](ReportView& v) { BuildBalanceSheet(testing::BalanceGroupsBook(), kToDate, D("1900/01/01"), D("2005/03/31"), v, {}); }},
+     [](ReportView& v) {
+       BuildBalanceSheet(testing::BalanceGroupsBook(), kToDate, D("1900/01/01"), D("2005/03/31"), v, {});
+     }},
     {"balance_sheet_empty_book",
      [](ReportView& v) { BuildBalanceSheet(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v, {}); }},
     {"income_statement_example",
-     [](ReportView& v) { BuildIncomeStatement(testing::IncomeExampleBook(), kAll, D("1900/01/01"), D("9999/12/31"), v); }},
+     [](ReportView& v) {
+       BuildIncomeStatement(testing::IncomeExampleBook(), kAll, D("1900/01/01"), D("9999/12/31"), v);
+     }},
     {"income_statement_to_date",
-     [](ReportView& v) { BuildIncomeStatement(testing::IncomeExampleBook(), kToDate, D("1900/01/01"), D("2004/05/20"), v); }},
+     [](ReportView& v) {
+       BuildIncomeStatement(testing::IncomeExampleBook(), kToDate, D("1900/01/01"), D("2004/05/20"), v);
+     }},
     {"income_statement_loss_in_range",
-     [](ReportView& v) { BuildIncomeStatement(testing::IncomeLossBook(), kRange, D("2004/10/01"), D("2004/12/31"), v); }},
+     [](ReportView& v) {
+       BuildIncomeStatement(testing::IncomeLossBook(), kRange, D("2004/10/01"), D("2004/12/31"), v);
+     }},
     {"income_statement_empty_book",
      [](ReportView& v) { BuildIncomeStatement(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v); }},
-    {"journal_range", [](ReportView& v) { BuildJournalReport(testing::LedgerBook(), D("2004/12/10"), D("2005/01/15"), v); }},
+    {"journal_range",
+     [](ReportView& v) { BuildJournalReport(testing::LedgerBook(), D("2004/12/10"), D("2005/01/15"), v); }},
     {"journal_empty_book", [](ReportView& v) { BuildJournalReport(Book{}, D("1900/01/01"), D("9999/12/31"), v); }},
     {"ledger_opening_only",
      [](ReportView& v) { Ledger(testing::LedgerBook(), "現金", kToDate, "1900/01/01", "2004/01/31", 1, v); }},
@@ -82,7 +95,9 @@ const GoldenCase kCases[] = {
     {"trial_balance_all_dates",
      [](ReportView& v) { BuildTrialBalance(testing::LedgerBook(), kAll, D("1900/01/01"), D("9999/12/31"), v); }},
     {"trial_balance_to_date",
-     [](ReportView& v) { BuildTrialBalance(testing::BalanceGroupsBook(), kToDate, D("1900/01/01"), D("2005/03/31"), v); }},
+     [](ReportView& v) {
+       BuildTrialBalance(testing::BalanceGroupsBook(), kToDate, D("1900/01/01"), D("2005/03/31"), v);
+     }},
     {"trial_balance_empty_book",
      [](ReportView& v) { BuildTrialBalance(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v); }},
     {"monthly_trend_all_dates",
@@ -91,7 +106,9 @@ const GoldenCase kCases[] = {
     {"monthly_trend_range",
      [](ReportView& v) { BuildMonthlyTrend(testing::LedgerBook(), kRange, D("2004/11/15"), D("2005/03/10"), v); }},
     {"monthly_trend_to_date_past_entries",
-     [](ReportView& v) { BuildMonthlyTrend(testing::IncomeExampleBook(), kToDate, D("1900/01/01"), D("2004/07/31"), v); }},
+     [](ReportView& v) {
+       BuildMonthlyTrend(testing::IncomeExampleBook(), kToDate, D("1900/01/01"), D("2004/07/31"), v);
+     }},
     {"monthly_trend_empty_book",
      [](ReportView& v) { BuildMonthlyTrend(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v); }},
 };

@@ -37,7 +37,11 @@ TEST(SearchFold, MakesCompatibilityFormsAndLatinCaseEqual) {
       {"compatibility ideograph", "\xEF\xA8\x91", "\xEF\xA8\x91"},  // U+FA11 is not in the table and stays
       {"compatibility ideograph in the table", "\xEF\xA8\x90", "塚"},
       {"kanji and hiragana unchanged", "さくら食品", "さくら食品"},
-      {"invalid bytes kept", "a\xFF" "B", "a\xFF" "b"},
+      {"invalid bytes kept",
+       "a\xFF"
+       "B",
+       "a\xFF"
+       "b"},
       {"empty", "", ""},
   };
   for (const Case& c : cases) {
@@ -91,17 +95,16 @@ TEST(SearchFold, TextsSparedTheFoldingFoldToWhatTheSearchReads) {
 }
 
 Book SearchBook() {
-  return testing::MakeBook(
-      {{"現金", "資産", "流動資産", "現金・預金", "101"},
-       {"普通預金", "資産", "流動資産", "現金・預金", "102"},
-       {"買掛金", "負債", "流動負債", "", "301"},
-       {"売上高", "収益", "売上", "", "501"},
-       {"仕入高", "費用", "売上原価", "", "601"}},
-      {{"2004/04/01", "現金", "1,000", "売上高", "1,000", "ｻｸﾗ商店 売上"},
-       {"2004/05/12", "仕入高", "12,960", "現金", "12,960", "さくら食品 仕入"},
-       {"2004/05/20", "買掛金", "12960", "普通預金", "12960", "サクラ食品 支払"},
-       {"2004/06/30", "普通預金", "1000", "売上高", "1000", "ＡＢＣ商事"},
-       {"2004/07/01", "現金", "abc", "売上高", "abc", "abc 不明な金額"}});
+  return testing::MakeBook({{"現金", "資産", "流動資産", "現金・預金", "101"},
+                            {"普通預金", "資産", "流動資産", "現金・預金", "102"},
+                            {"買掛金", "負債", "流動負債", "", "301"},
+                            {"売上高", "収益", "売上", "", "501"},
+                            {"仕入高", "費用", "売上原価", "", "601"}},
+                           {{"2004/04/01", "現金", "1,000", "売上高", "1,000", "ｻｸﾗ商店 売上"},
+                            {"2004/05/12", "仕入高", "12,960", "現金", "12,960", "さくら食品 仕入"},
+                            {"2004/05/20", "買掛金", "12960", "普通預金", "12960", "サクラ食品 支払"},
+                            {"2004/06/30", "普通預金", "1000", "売上高", "1000", "ＡＢＣ商事"},
+                            {"2004/07/01", "現金", "abc", "売上高", "abc", "abc 不明な金額"}});
 }
 
 // A query from a table row: empty texts and null dates leave their criterion out.

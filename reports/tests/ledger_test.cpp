@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"idle_account_print_empty", "休眠", PeriodKind::AllDates, "1900/01/01", "9999/12/31", 1, 1, 0},
         OutputCase{"carried_balance_no_postings", "現金", PeriodKind::AnyPeriod, "2006/01/01", "2006/12/31", 0, 1, 1},
         // 預金's postings before the period net to 0: a 繰越 row of 0, but nothing to output.
-        OutputCase{"earlier_postings_netting_to_zero", "預金", PeriodKind::AnyPeriod, "2004/05/21", "2004/05/31", 0, 0, 1},
+        OutputCase{"earlier_postings_netting_to_zero", "預金", PeriodKind::AnyPeriod, "2004/05/21", "2004/05/31", 0, 0,
+                   1},
         OutputCase{"period_ends_before_it_starts", "現金", PeriodKind::AnyPeriod, "2005/01/01", "2004/01/01", 0, 1, 1},
         OutputCase{"name_not_in_chart", "存在しない", PeriodKind::AllDates, "1900/01/01", "9999/12/31", 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -100,17 +101,19 @@ TEST(AllLedgers, WalkGivesTheOneAccountBuilderRowsAndAnswers) {
 TEST(AllLedgers, RenderedOnTwoThreadsTheyComeOutAsTheWalkInOrder) {
   Book book = testing::LedgerBook();
   for (int i = 0; i < 70; ++i) {
-    book.accounts.push_back(AccountRecord{"科目" + std::to_string(i), i % 2 ? "費用" : "資産", "", "", "7" + std::to_string(i),
-                                          (i % 3) * kMoneyScale, 0});
+    book.accounts.push_back(AccountRecord{"科目" + std::to_string(i), i % 2 ? "費用" : "資産", "", "",
+                                          "7" + std::to_string(i), (i % 3) * kMoneyScale, 0});
   }
   book.accounts.push_back(AccountRecord{"現金", "負債", "流動負債", "", "999", 123 * kMoneyScale, 0});
   book.accounts.push_back(AccountRecord{});
   RenumberAccounts(book.accounts);
   for (int i = 0; i < 700; ++i) {
-    const std::string day = "2004/" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "/1" + std::to_string(i % 9);
+    const std::string day =
+        "2004/" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "/1" + std::to_string(i % 9);
     const std::string amount = std::to_string(100 + i);
-    book.journal.Insert(JournalEntry{day, "科目" + std::to_string(i % 50), amount, i % 4 ? "現金" : "科目" + std::to_string(i % 7),
-                                     amount, "摘要" + std::to_string(i), day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + "000", -1, -1});
+    book.journal.Insert(JournalEntry{
+        day, "科目" + std::to_string(i % 50), amount, i % 4 ? "現金" : "科目" + std::to_string(i % 7), amount,
+        "摘要" + std::to_string(i), day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + "000", -1, -1});
   }
   RecomputeAccountNumbers(book);
   for (PeriodKind kind : {PeriodKind::AllDates, PeriodKind::AnyPeriod}) {
@@ -149,9 +152,10 @@ TEST(AllLedgers, RenderedOnTwoThreadsTheyComeOutAsTheWalkInOrder) {
 }
 
 TEST(AllLedgers, ASumOutOfRangeStopsTheRenderingBeforeAnyText) {
-  const Book book = testing::MakeBook({{"現金", "資産", "流動資産", "", "111", 0}, {"売上", "収益", "売上高", "", "411", 0}},
-                                      {{"2004/04/01", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", ""},
-                                       {"2004/04/02", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", ""}});
+  const Book book =
+      testing::MakeBook({{"現金", "資産", "流動資産", "", "111", 0}, {"売上", "収益", "売上高", "", "411", 0}},
+                        {{"2004/04/01", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", ""},
+                         {"2004/04/02", "現金", "922,337,203,685,477", "売上", "922,337,203,685,477", ""}});
   ReportRequest request;
   request.kind = ReportKind::AllLedgers;
   request.periodKind = PeriodKind::AllDates;
@@ -174,7 +178,8 @@ TEST(AllLedgers, OutputCallbackSkipsIdleAccountsAndCanStop) {
     names.push_back(a.name);
     return true;
   });
-  EXPECT_EQ(names, (std::vector<std::string>{"現金", "預金", "買掛金", "売上", "仕入", "法人税", "雑勘定", "受取手数料"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"現金", "預金", "買掛金", "売上", "仕入", "法人税", "雑勘定", "受取手数料"}));
 
   int calls = 0;
   ForEachOutputLedger(testing::LedgerBook(), request, [&](const AccountRecord&, const ReportView&) {

@@ -16,18 +16,30 @@ using testing::D;
 // One letter per row kind, so a report's shape reads as one short line.
 char Letter(RowKind kind) {
   switch (kind) {
-    case RowKind::Detail: return 'd';
-    case RowKind::Heading: return 'H';
-    case RowKind::Group: return 'g';
-    case RowKind::OpeningBalance: return 'o';
-    case RowKind::BroughtForward: return 'b';
-    case RowKind::MonthClosing: return 'c';
-    case RowKind::MonthTotal: return 'm';
-    case RowKind::PeriodClosing: return 'C';
-    case RowKind::PeriodTotal: return 'T';
-    case RowKind::Profit: return 'p';
-    case RowKind::Total: return 't';
-    case RowKind::Blank: return '_';
+    case RowKind::Detail:
+      return 'd';
+    case RowKind::Heading:
+      return 'H';
+    case RowKind::Group:
+      return 'g';
+    case RowKind::OpeningBalance:
+      return 'o';
+    case RowKind::BroughtForward:
+      return 'b';
+    case RowKind::MonthClosing:
+      return 'c';
+    case RowKind::MonthTotal:
+      return 'm';
+    case RowKind::PeriodClosing:
+      return 'C';
+    case RowKind::PeriodTotal:
+      return 'T';
+    case RowKind::Profit:
+      return 'p';
+    case RowKind::Total:
+      return 't';
+    case RowKind::Blank:
+      return '_';
   }
   return '?';
 }
@@ -76,20 +88,43 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"journal_entries_are_details", testing::IncomeExampleBook, Request(ReportKind::Journal), "ddd"},
         // 現金 of the ledger book: the opening line, then each month closed by 次月繰越 and its
         // totals and opened by 前月繰越; the period closes with 次期繰越 and its totals.
-        ShapeCase{"ledger_months_and_period_close", testing::LedgerBook,
-                  Request(ReportKind::AccountLedger, "現金", 1),
-                  "odd" "cmbddd" "cmbd" "cmbd" "cmbd" "cmbddddd" "cmbd" "cmbdd" "cmbd" "CT"},
+        ShapeCase{"ledger_months_and_period_close", testing::LedgerBook, Request(ReportKind::AccountLedger, "現金", 1),
+                  "odd"
+                  "cmbddd"
+                  "cmbd"
+                  "cmbd"
+                  "cmbd"
+                  "cmbddddd"
+                  "cmbd"
+                  "cmbdd"
+                  "cmbd"
+                  "CT"},
         ShapeCase{"ledger_without_period_close", testing::LedgerBook, Request(ReportKind::AccountLedger, "現金"),
-                  "odd" "cmbddd" "cmbd" "cmbd" "cmbd" "cmbddddd" "cmbd" "cmbdd" "cmbd"},
+                  "odd"
+                  "cmbddd"
+                  "cmbd"
+                  "cmbd"
+                  "cmbd"
+                  "cmbddddd"
+                  "cmbd"
+                  "cmbdd"
+                  "cmbd"},
         // 預金 in and out again in May: unlike an even month, which keeps its 次月繰越 row, a
         // period that ends even gets only its totals.
         ShapeCase{"ledger_even_period_closes_with_totals_only", testing::LedgerBook,
                   Through(Request(ReportKind::AccountLedger, "預金", 1), "2004/05/31"), "ddT"},
         ShapeCase{"income_statement_sections_and_profits", testing::IncomeExampleBook,
-                  Request(ReportKind::IncomeStatement), "HdHdp_Hdp_" "HHp_" "HHp" "Hp"},
+                  Request(ReportKind::IncomeStatement),
+                  "HdHdp_Hdp_"
+                  "HHp_"
+                  "HHp"
+                  "Hp"},
         ShapeCase{"balance_sheet_sections_groups_and_totals", testing::BalanceGroupsBook,
                   Request(ReportKind::BalanceSheet),
-                  "Hgddggdgggt" "Hgdgt" "Hgdgggggggddggt" "t"}),
+                  "Hgddggdgggt"
+                  "Hgdgt"
+                  "Hgdgggggggddggt"
+                  "t"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every amount a reader may take as a number: right-aligned cells with text carry their figure,
@@ -123,8 +158,9 @@ TEST(RowKinds, AmountCellsCarryTheFigureTheirTextShows) {
 }
 
 TEST(RowKinds, JournalAmountThatIsNoNumberStaysTextWithoutFigure) {
-  const Book book = testing::MakeBook({{"現金", "資産", "流動資産", "", "111", 0}, {"売上", "収益", "売上高", "", "411", 0}},
-                                      {{"2004/05/10", "現金", "abc", "売上", "12,000", ""}});
+  const Book book =
+      testing::MakeBook({{"現金", "資産", "流動資産", "", "111", 0}, {"売上", "収益", "売上高", "", "411", 0}},
+                        {{"2004/05/10", "現金", "abc", "売上", "12,000", ""}});
   ReportView view;
   BuildReport(book, Request(ReportKind::Journal), view, {});
   ASSERT_EQ(view.RowCount(), 1u);

@@ -32,7 +32,8 @@ TEST_P(ProfitCheckTest, ReturnsIncomeStatementProfitAndWarnsOnDifference) {
                                    [&](const std::string& m) { warnings.push_back(m); });
   EXPECT_EQ(profit, c.expectedProfitYen * kMoneyScale);
   ASSERT_EQ(static_cast<int>(warnings.size()), c.expectedWarnings);
-  for (const std::string& w : warnings) EXPECT_EQ(w, "エラー：利益額がPLとBS異なりました。期首残高が間違っている可能性があります。");
+  for (const std::string& w : warnings)
+    EXPECT_EQ(w, "エラー：利益額がPLとBS異なりました。期首残高が間違っている可能性があります。");
 }
 
 const testing::AccountSpec kCash{"現金", "資産", "流動資産", "", "111", 1000000};
@@ -44,12 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
         ProfitCase{"openings_agree", {kCash, {"資本金", "資本", "資本金", "", "311", 1000000}, kSales}, 300000, 0},
         ProfitCase{"openings_differ", {kCash, {"資本金", "資本", "資本金", "", "311", 900000}, kSales}, 300000, 1},
         // 税金 follows the debit rule but is summed in neither profit.
-        ProfitCase{"class_outside_the_five",
-                   {kCash, {"資本金", "資本", "資本金", "", "311", 1000000}, kSales, {"納税", "税金", "", "", "700", 5}},
-                   300000, 0},
-        ProfitCase{"tax_class_with_balance",
-                   {kCash, {"資本金", "資本", "資本金", "", "311", 990000}, kSales, {"仮払", "税金", "", "", "700", 10000}},
-                   300000, 1}),
+        ProfitCase{
+            "class_outside_the_five",
+            {kCash, {"資本金", "資本", "資本金", "", "311", 1000000}, kSales, {"納税", "税金", "", "", "700", 5}},
+            300000,
+            0},
+        ProfitCase{
+            "tax_class_with_balance",
+            {kCash, {"資本金", "資本", "資本金", "", "311", 990000}, kSales, {"仮払", "税金", "", "", "700", 10000}},
+            300000,
+            1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BalanceSheet, WarnsOnceAndStillBuildsWithIncomeStatementProfit) {
@@ -72,9 +77,10 @@ TEST(ReportRunner, BuildsKindsZeroToThreeAndLeavesAllLedgersToTheWalk) {
     std::size_t columns;
     const char* firstHeader;
   };
-  for (const Case& c : {Case{ReportKind::AccountLedger, true, 6, "日付"}, Case{ReportKind::IncomeStatement, true, 4, "項目"},
-                        Case{ReportKind::BalanceSheet, true, 6, "項目1"}, Case{ReportKind::Journal, true, 6, "日付"},
-                        Case{ReportKind::AllLedgers, false, 0, ""}}) {
+  for (const Case& c :
+       {Case{ReportKind::AccountLedger, true, 6, "日付"}, Case{ReportKind::IncomeStatement, true, 4, "項目"},
+        Case{ReportKind::BalanceSheet, true, 6, "項目1"}, Case{ReportKind::Journal, true, 6, "日付"},
+        Case{ReportKind::AllLedgers, false, 0, ""}}) {
     ReportRequest request;
     request.kind = c.kind;
     request.item = "現金";
@@ -145,7 +151,8 @@ TEST(ReportViewTest, AViewFilledAgainShowsOnlyItsNewRows) {
     for (std::size_t r = 0; r < rows; ++r) {
       const std::size_t row = view.AddRow(tag + std::to_string(r), r % 2 ? RowKind::Total : RowKind::Detail);
       if (r % 3 == 0 && columns > 2) view.SetAmount(row, 2, static_cast<Money>(r) * kMoneyScale);
-      if (r % 3 == 1 && columns > 1) view.SetCell(row, columns - 1, tag + " long enough to leave the string's own room");
+      if (r % 3 == 1 && columns > 1)
+        view.SetCell(row, columns - 1, tag + " long enough to leave the string's own room");
     }
   };
   struct Step {

@@ -23,12 +23,9 @@ using testing::MakeBook;
 constexpr const char* kLargest = "922,337,203,685,477";  // the largest whole amount
 
 std::vector<testing::AccountSpec> Chart() {
-  return {{"現金", "資産", "流動資産", "", "111", 0},
-          {"普通預金", "資産", "流動資産", "", "112", 0},
-          {"借入金", "負債", "流動負債", "", "211", 0},
-          {"資本金", "資本", "資本金", "", "311", 0},
-          {"売上", "収益", "売上高", "", "411", 0},
-          {"雑収入", "収益", "営業外収益", "", "421", 0},
+  return {{"現金", "資産", "流動資産", "", "111", 0},   {"普通預金", "資産", "流動資産", "", "112", 0},
+          {"借入金", "負債", "流動負債", "", "211", 0}, {"資本金", "資本", "資本金", "", "311", 0},
+          {"売上", "収益", "売上高", "", "411", 0},     {"雑収入", "収益", "営業外収益", "", "421", 0},
           {"仕入", "費用", "売上原価", "", "511", 0}};
 }
 
@@ -72,46 +69,57 @@ TEST_P(SumRange, StopsWithTheNameOrBuilds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, SumRange,
-    ::testing::Values(
-        RangeCase{"BalanceSheetOfTwoLargestCashEntries",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上")},
-                  Request(ReportKind::BalanceSheet), "現金"},
-        RangeCase{"IncomeStatementOfTwoLargestSales",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "売上")},
-                  Request(ReportKind::IncomeStatement), "売上"},
-        RangeCase{"LedgerRunningBalance",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "雑収入")},
-                  Request(ReportKind::AccountLedger, "現金"), "現金"},
-        RangeCase{"LedgerOfTheOtherSideIsSound",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "雑収入")},
-                  Request(ReportKind::AccountLedger, "売上"), ""},
-        // Each account fits; their class sum does not.
-        RangeCase{"ClassTotalOfTwoAccounts",
-                  {Entry("2024/04/01", "現金", "借入金"), Entry("2024/04/02", "普通預金", "資本金")},
-                  Request(ReportKind::BalanceSheet), "資産"},
-        RangeCase{"SectionTotalOfTwoAccounts",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "雑収入")},
-                  Request(ReportKind::IncomeStatement), "営業外収益"},
-        RangeCase{"LargestAmountsThatFitStillBuild",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金")},
-                  Request(ReportKind::BalanceSheet), ""},
-        RangeCase{"TrialBalanceDebitSum",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "雑収入")},
-                  Request(ReportKind::TrialBalance), "現金"},
-        // Each account's column fits; the total of the debit column does not.
-        RangeCase{"TrialBalanceDebitTotal",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "雑収入")},
-                  Request(ReportKind::TrialBalance), "借方合計"},
-        RangeCase{"MonthlyTrendOfOneMonth",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "売上")},
-                  Request(ReportKind::MonthlyTrend), "売上"},
-        // Each month fits; the account's total across the months does not.
-        RangeCase{"MonthlyTrendTotalAcrossMonths",
-                  {Entry("2024/04/01", "借入金", "売上"), Entry("2024/05/01", "借入金", "売上")},
-                  Request(ReportKind::MonthlyTrend), "売上"},
-        RangeCase{"JournalShowsTheTextsAndSumsNothing",
-                  {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上")},
-                  Request(ReportKind::Journal), ""}),
+    ::testing::Values(RangeCase{"BalanceSheetOfTwoLargestCashEntries",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上")},
+                                Request(ReportKind::BalanceSheet),
+                                "現金"},
+                      RangeCase{"IncomeStatementOfTwoLargestSales",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "売上")},
+                                Request(ReportKind::IncomeStatement),
+                                "売上"},
+                      RangeCase{"LedgerRunningBalance",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "雑収入")},
+                                Request(ReportKind::AccountLedger, "現金"),
+                                "現金"},
+                      RangeCase{"LedgerOfTheOtherSideIsSound",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "雑収入")},
+                                Request(ReportKind::AccountLedger, "売上"),
+                                ""},
+                      // Each account fits; their class sum does not.
+                      RangeCase{"ClassTotalOfTwoAccounts",
+                                {Entry("2024/04/01", "現金", "借入金"), Entry("2024/04/02", "普通預金", "資本金")},
+                                Request(ReportKind::BalanceSheet),
+                                "資産"},
+                      RangeCase{"SectionTotalOfTwoAccounts",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "雑収入")},
+                                Request(ReportKind::IncomeStatement),
+                                "営業外収益"},
+                      RangeCase{"LargestAmountsThatFitStillBuild",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金")},
+                                Request(ReportKind::BalanceSheet),
+                                ""},
+                      RangeCase{"TrialBalanceDebitSum",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "雑収入")},
+                                Request(ReportKind::TrialBalance),
+                                "現金"},
+                      // Each account's column fits; the total of the debit column does not.
+                      RangeCase{"TrialBalanceDebitTotal",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "雑収入")},
+                                Request(ReportKind::TrialBalance),
+                                "借方合計"},
+                      RangeCase{"MonthlyTrendOfOneMonth",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "普通預金", "売上")},
+                                Request(ReportKind::MonthlyTrend),
+                                "売上"},
+                      // Each month fits; the account's total across the months does not.
+                      RangeCase{"MonthlyTrendTotalAcrossMonths",
+                                {Entry("2024/04/01", "借入金", "売上"), Entry("2024/05/01", "借入金", "売上")},
+                                Request(ReportKind::MonthlyTrend),
+                                "売上"},
+                      RangeCase{"JournalShowsTheTextsAndSumsNothing",
+                                {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上")},
+                                Request(ReportKind::Journal),
+                                ""}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 TEST(SumRange, TenThousandEntriesOfNearlyOneHundredBillionStopTheBalanceSheet) {
@@ -133,11 +141,12 @@ TEST(SumRange, TheBalanceInquiryMarksTheAccountWhoseBalanceLeftTheRange) {
 
 TEST(SumRange, AllLedgersStopBeforeTheFirstAccountIsVisited) {
   // 現金 comes first and is sound; 普通預金 runs out of range further down the table.
-  const Book book = MakeBook(Chart(), {Entry("2024/04/01", "現金", "売上", "1"), Entry("2024/04/02", "普通預金", "売上"),
-                                       Entry("2024/04/03", "普通預金", "売上")});
+  const Book book =
+      MakeBook(Chart(), {Entry("2024/04/01", "現金", "売上", "1"), Entry("2024/04/02", "普通預金", "売上"),
+                         Entry("2024/04/03", "普通預金", "売上")});
   int visits = 0;
-  const ReportOutcome walked = ForEachOutputLedger(book, Request(ReportKind::AllLedgers),
-                                                   [&](const AccountRecord&, const ReportView&) { return ++visits, true; });
+  const ReportOutcome walked = ForEachOutputLedger(
+      book, Request(ReportKind::AllLedgers), [&](const AccountRecord&, const ReportView&) { return ++visits, true; });
   EXPECT_EQ(walked.error, SumOutOfRangeMessage("普通預金"));
   EXPECT_EQ(visits, 0);
 }
@@ -146,8 +155,8 @@ TEST(SumRange, AllLedgersOfLargeButFittingAmountsAreWalked) {
   // Their sizes add up past the range, yet every running balance fits: checked, not refused.
   const Book book = MakeBook(Chart(), {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金")});
   int visits = 0;
-  const ReportOutcome walked = ForEachOutputLedger(book, Request(ReportKind::AllLedgers),
-                                                   [&](const AccountRecord&, const ReportView&) { return ++visits, true; });
+  const ReportOutcome walked = ForEachOutputLedger(
+      book, Request(ReportKind::AllLedgers), [&](const AccountRecord&, const ReportView&) { return ++visits, true; });
   EXPECT_EQ(walked.error, "");
   EXPECT_EQ(visits, 3);
 }
@@ -163,23 +172,30 @@ TEST(SumRange, TheLedgersSumCheckAnswersAsTheWalk) {
     ReportRequest request;
   };
   const Case cases[] = {
-      {"small_amounts", {Entry("2024/04/01", "現金", "売上", "1,000"), Entry("2024/04/02", "仕入", "現金", "500")},
+      {"small_amounts",
+       {Entry("2024/04/01", "現金", "売上", "1,000"), Entry("2024/04/02", "仕入", "現金", "500")},
        Request(ReportKind::AllLedgers)},
       {"an_account_down_the_table_leaves_the_range",
-       {Entry("2024/04/01", "現金", "売上", "1"), Entry("2024/04/02", "普通預金", "売上"), Entry("2024/04/03", "普通預金", "売上")},
+       {Entry("2024/04/01", "現金", "売上", "1"), Entry("2024/04/02", "普通預金", "売上"),
+        Entry("2024/04/03", "普通預金", "売上")},
        Request(ReportKind::AllLedgers)},
       {"sizes_add_past_the_range_but_balances_fit",
-       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金")}, Request(ReportKind::AllLedgers)},
-      {"one_account_on_both_sides", {Entry("2024/04/01", "現金", "現金"), Entry("2024/04/02", "現金", "現金")},
+       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金")},
+       Request(ReportKind::AllLedgers)},
+      {"one_account_on_both_sides",
+       {Entry("2024/04/01", "現金", "現金"), Entry("2024/04/02", "現金", "現金")},
        Request(ReportKind::AllLedgers)},
       {"carried_balance_already_out_of_range",
-       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上"), Entry("2024/05/02", "現金", "売上", "1")},
+       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上"),
+        Entry("2024/05/02", "現金", "売上", "1")},
        fromMay},
       {"large_amounts_only_before_the_period",
-       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金"), Entry("2024/05/02", "現金", "売上", "1")},
+       {Entry("2024/04/01", "現金", "売上"), Entry("2024/04/02", "仕入", "現金"),
+        Entry("2024/05/02", "現金", "売上", "1")},
        fromMay},
       {"unreadable_dates_and_amounts_count_as_nothing",
-       {Entry("2024/13/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上", "x"), Entry("2024/04/03", "現金", "売上")},
+       {Entry("2024/13/01", "現金", "売上"), Entry("2024/04/02", "現金", "売上", "x"),
+        Entry("2024/04/03", "現金", "売上")},
        Request(ReportKind::AllLedgers)},
   };
   for (const Case& c : cases) {
@@ -190,7 +206,8 @@ TEST(SumRange, TheLedgersSumCheckAnswersAsTheWalk) {
     EXPECT_EQ(checked.built, walked.built) << c.name;
   }
   // Both kinds of answer are among the cases.
-  EXPECT_EQ(CheckAllLedgerSums(MakeBook(Chart(), cases[1].entries), cases[1].request).error, SumOutOfRangeMessage("普通預金"));
+  EXPECT_EQ(CheckAllLedgerSums(MakeBook(Chart(), cases[1].entries), cases[1].request).error,
+            SumOutOfRangeMessage("普通預金"));
   EXPECT_EQ(CheckAllLedgerSums(MakeBook(Chart(), cases[2].entries), cases[2].request).error, "");
 }
 

@@ -49,26 +49,30 @@ std::string Cp932(const char* utf8) { return *Utf8ToCp932(utf8); }
 
 // A file as a person or an older version might have left it.
 const std::string kSettingsFile = std::string(
-    "; written by hand\r\n"
-    "[Option]\r\n"
-    "0=1\r\n"
-    "  1 =  0  \r\n"
-    "2=\r\n"
-    "[POption]\r\n"
-    "8=") + Cp932("ＭＳ 明朝") + "\r\n"
-    "0=\"Office Printer\"\r\n"
-    "1='0.5'\r\n"
-    "2=\"unbalanced\r\n"
-    ";3=commented out\r\n"
-    "[ AutoLoad ]\r\n"
-    "Path=" + Cp932("/home/太郎/帳簿.tlmo") + "\r\n"
-    "Path=second\r\n"
-    "[FormSize]\r\n"
-    "Height=7000\r\n"
-    "junk line without equals\r\n"
-    "[Option]\r\n"
-    "9=0\r\n"
-    "Width=in option";  // no line break at the end
+                                      "; written by hand\r\n"
+                                      "[Option]\r\n"
+                                      "0=1\r\n"
+                                      "  1 =  0  \r\n"
+                                      "2=\r\n"
+                                      "[POption]\r\n"
+                                      "8=") +
+                                  Cp932("ＭＳ 明朝") +
+                                  "\r\n"
+                                  "0=\"Office Printer\"\r\n"
+                                  "1='0.5'\r\n"
+                                  "2=\"unbalanced\r\n"
+                                  ";3=commented out\r\n"
+                                  "[ AutoLoad ]\r\n"
+                                  "Path=" +
+                                  Cp932("/home/太郎/帳簿.tlmo") +
+                                  "\r\n"
+                                  "Path=second\r\n"
+                                  "[FormSize]\r\n"
+                                  "Height=7000\r\n"
+                                  "junk line without equals\r\n"
+                                  "[Option]\r\n"
+                                  "9=0\r\n"
+                                  "Width=in option";  // no line break at the end
 
 struct ReadCase {
   const char* name;
@@ -88,23 +92,19 @@ TEST_P(IniRead, FindsWhatTheProfileFunctionsFind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniRead,
-    ::testing::Values(ReadCase{"PlainValue", "Option", "0", "1"},
-                      ReadCase{"BlanksAroundKeyAndValueIgnored", "Option", "1", "0"},
-                      ReadCase{"EmptyValue", "Option", "2", ""},
-                      ReadCase{"MissingKey", "Option", "5", ""},
-                      ReadCase{"MissingSection", "SWSize", "Width", ""},
-                      ReadCase{"SectionNameIgnoresCase", "option", "0", "1"},
-                      ReadCase{"KeyNameIgnoresCase", "formsize", "HEIGHT", "7000"},
-                      ReadCase{"BlanksInsideBracketsIgnoredAndFirstKeyWins", "AutoLoad", "Path",
-                               "/home/太郎/帳簿.tlmo"},
-                      ReadCase{"RequestedNamesAreTrimmed", " POption ", " 8", "ＭＳ 明朝"},
-                      ReadCase{"DoubleQuotesRemoved", "POption", "0", "Office Printer"},
-                      ReadCase{"SingleQuotesRemoved", "POption", "1", "0.5"},
-                      ReadCase{"UnbalancedQuoteKept", "POption", "2", "\"unbalanced"},
-                      ReadCase{"CommentIsNoKey", "POption", "3", ""},
-                      ReadCase{"SectionRepeatedLaterIsSearchedToo", "Option", "9", "0"},
-                      ReadCase{"LastLineWithoutBreak", "Option", "Width", "in option"},
-                      ReadCase{"KeyOfAnotherSectionNotFound", "FormSize", "Width", ""}),
+    ::testing::Values(
+        ReadCase{"PlainValue", "Option", "0", "1"}, ReadCase{"BlanksAroundKeyAndValueIgnored", "Option", "1", "0"},
+        ReadCase{"EmptyValue", "Option", "2", ""}, ReadCase{"MissingKey", "Option", "5", ""},
+        ReadCase{"MissingSection", "SWSize", "Width", ""}, ReadCase{"SectionNameIgnoresCase", "option", "0", "1"},
+        ReadCase{"KeyNameIgnoresCase", "formsize", "HEIGHT", "7000"},
+        ReadCase{"BlanksInsideBracketsIgnoredAndFirstKeyWins", "AutoLoad", "Path", "/home/太郎/帳簿.tlmo"},
+        ReadCase{"RequestedNamesAreTrimmed", " POption ", " 8", "ＭＳ 明朝"},
+        ReadCase{"DoubleQuotesRemoved", "POption", "0", "Office Printer"},
+        ReadCase{"SingleQuotesRemoved", "POption", "1", "0.5"},
+        ReadCase{"UnbalancedQuoteKept", "POption", "2", "\"unbalanced"}, ReadCase{"CommentIsNoKey", "POption", "3", ""},
+        ReadCase{"SectionRepeatedLaterIsSearchedToo", "Option", "9", "0"},
+        ReadCase{"LastLineWithoutBreak", "Option", "Width", "in option"},
+        ReadCase{"KeyOfAnotherSectionNotFound", "FormSize", "Width", ""}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(IniRead, MissingFileReadsEmpty) {
@@ -217,11 +217,11 @@ TEST(IniRead, TheSnapshotFindsWhatTheFileLookupFinds) {
 TEST(IniWrite, CreatesTheFileSectionsAndKeysInOrder) {
   ScratchDir dir;
   const std::string path = dir.File("iniFile.ini");
-  EXPECT_TRUE(WriteIniValues(path, {{"AutoLoad", "Path", "/home/花子/帳簿.tlmo"},
-                                    {"FormSize", "Height", "7000"},
-                                    {"FormSize", "Width", "9000"}}));
-  EXPECT_EQ(ReadBytes(path), "[AutoLoad]\r\nPath=" + Cp932("/home/花子/帳簿.tlmo") +
-                                 "\r\n[FormSize]\r\nHeight=7000\r\nWidth=9000\r\n");
+  EXPECT_TRUE(WriteIniValues(
+      path,
+      {{"AutoLoad", "Path", "/home/花子/帳簿.tlmo"}, {"FormSize", "Height", "7000"}, {"FormSize", "Width", "9000"}}));
+  EXPECT_EQ(ReadBytes(path),
+            "[AutoLoad]\r\nPath=" + Cp932("/home/花子/帳簿.tlmo") + "\r\n[FormSize]\r\nHeight=7000\r\nWidth=9000\r\n");
   EXPECT_TRUE(IniFileExists(path));
   EXPECT_EQ(ReadIniValue(path, "AutoLoad", "Path"), "/home/花子/帳簿.tlmo");
 }
@@ -238,7 +238,8 @@ TEST(IniWrite, ReplacesValuesAndKeepsEveryOtherLineAsItWas) {
              "; print settings below\n"
              "[POption]\n"
              "7=11\n");
-  WriteIniValues(path, {{"option", "1", "0"}, {"Option", "5", "1"}, {"POption", "7", "12"}, {"SWSize", "Width", "1,2"}});
+  WriteIniValues(path,
+                 {{"option", "1", "0"}, {"Option", "5", "1"}, {"POption", "7", "12"}, {"SWSize", "Width", "1,2"}});
   EXPECT_EQ(ReadBytes(path),
             "; settings\n"
             "[Option]\n"
@@ -272,9 +273,8 @@ TEST(IniWrite, ValueTheFileCannotHoldIsWrittenEmpty) {
   ScratchDir dir;
   const std::string path = dir.File("iniFile.ini");
   WriteIniValues(path, {{"AutoLoad", "Path", "/old.tlmo"}, {"POption", "0", "Printer"}});
-  EXPECT_FALSE(WriteIniValues(path, {{"AutoLoad", "Path", "/home/Zoë/book.tlmo"},
-                                     {"POption", "0", "two\nlines"},
-                                     {"POption", "8", "Gothic"}}));
+  EXPECT_FALSE(WriteIniValues(
+      path, {{"AutoLoad", "Path", "/home/Zoë/book.tlmo"}, {"POption", "0", "two\nlines"}, {"POption", "8", "Gothic"}}));
   EXPECT_EQ(ReadIniValue(path, "AutoLoad", "Path"), "");
   EXPECT_EQ(ReadIniValue(path, "POption", "0"), "");
   EXPECT_EQ(ReadIniValue(path, "POption", "8"), "Gothic");
@@ -311,8 +311,10 @@ class SettingsLocation : public ::testing::Test {
     if (const char* value = std::getenv(name)) saved = value;
   }
   static void RestoreEnv(const char* name, const std::optional<std::string>& saved) {
-    if (saved) ::setenv(name, saved->c_str(), 1);
-    else ::unsetenv(name);
+    if (saved)
+      ::setenv(name, saved->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   std::optional<std::string> savedXdg_, savedHome_;
   ScratchDir dir_;

@@ -35,8 +35,8 @@ struct FieldAt {
   std::size_t offset;
   std::size_t width;
 };
-constexpr FieldAt kDate{0, 11}, kDebit{11, 30}, kDebitAmount{41, 20}, kClass2{61, 30}, kCredit{61, 30}, kCreditAmount{91, 20},
-    kDescription{111, 30}, kCode{141, 11}, kName{152, 100}, kEntryCount{141, 11};
+constexpr FieldAt kDate{0, 11}, kDebit{11, 30}, kDebitAmount{41, 20}, kClass2{61, 30}, kCredit{61, 30},
+    kCreditAmount{91, 20}, kDescription{111, 30}, kCode{141, 11}, kName{152, 100}, kEntryCount{141, 11};
 
 // Overwrites a field of a record with bytes, filled with blanks as the writer fills it.
 void Put(std::string& bytes, std::size_t record, FieldAt field, const std::string& raw) {
@@ -233,9 +233,10 @@ TEST(CheckCommand, SoundDamagedAndUnreadableBooksGiveTheirStatus) {
 
   const CliRun damaged = RunCli(dir, {"check", dir.File("damaged.tlmo")});
   EXPECT_EQ(damaged.status, 1);
-  EXPECT_EQ(damaged.out,
-            "レコード 1002\t日付\t日付「2024/13/45」は1900/01/01から9999/12/31までの日付として読めず、どの帳票にも載りません。\n"
-            "レコード 1003\t貸借不一致\t借方金額「3,000」と貸方金額「3,001」が異なります。\n");
+  EXPECT_EQ(
+      damaged.out,
+      "レコード 1002\t日付\t日付「2024/13/45」は1900/01/01から9999/12/31までの日付として読めず、どの帳票にも載りません。\n"
+      "レコード 1003\t貸借不一致\t借方金額「3,000」と貸方金額「3,001」が異なります。\n");
   EXPECT_EQ(damaged.err, "");
 
   const CliRun shortBook = RunCli(dir, {"check", dir.File("short.tlmo")});

@@ -99,7 +99,8 @@ class CliOutput : public ::testing::Test {
 TEST_F(CliOutput, AnEmptyJournalIsStillADocument) {
   // Issue 12: this exited 0 and wrote no file.
   const fs::path pdf = Folder() / "f.pdf";
-  const CliRun run = RunCli({"report", BookPath("empty.tlmo"), "journal", "--format", "pdf", "-o", pdf.string()}, Err());
+  const CliRun run =
+      RunCli({"report", BookPath("empty.tlmo"), "journal", "--format", "pdf", "-o", pdf.string()}, Err());
   EXPECT_EQ(run.status, 0) << run.err;
   ASSERT_TRUE(fs::exists(pdf));
   if (testing::HaveProgram("pdfinfo")) {
@@ -117,7 +118,8 @@ TEST_F(CliOutput, APdfThatDoesNotFitOnTheDiskFailsAndLeavesTheOldFile) {
   EXPECT_NE(run.err.find("PDFファイル「" + pdf.string() + "」に書き込めませんでした。"), std::string::npos) << run.err;
   // and says why after it (on the same line, as every message of the tool): here the size
   // limit, which fails writes as a full disk does.
-  EXPECT_NE(run.err.find("保存先を確かめてください。 ファイルの大きさの上限を超えました。"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("保存先を確かめてください。 ファイルの大きさの上限を超えました。"), std::string::npos)
+      << run.err;
   EXPECT_EQ(testing::FileBytes(pdf.string()), "the old file");
   EXPECT_EQ(Leftovers(Folder()), std::vector<std::string>{"f.pdf"}) << "no partial file is left";
 
@@ -183,7 +185,9 @@ TEST_F(CliOutput, PrintEmptyGivesIdleAccountsPagesAsItGivesThemSheets) {
 
   const fs::path plain = Folder() / "plain.pdf";
   const fs::path empty = Folder() / "empty.pdf";
-  ASSERT_EQ(RunCli({"report", BookPath("ledger.tlmo"), "all-ledgers", "--format", "pdf", "-o", plain.string()}, Err()).status, 0);
+  ASSERT_EQ(
+      RunCli({"report", BookPath("ledger.tlmo"), "all-ledgers", "--format", "pdf", "-o", plain.string()}, Err()).status,
+      0);
   ASSERT_EQ(RunCli({"report", BookPath("ledger.tlmo"), "all-ledgers", "--print-empty", "--format", "pdf", "-o",
                     empty.string()},
                    Err())

@@ -25,7 +25,8 @@ std::string SafeByReference(const std::string& text) {
 
 TEST(TerminalText, EveryControlCharacterIsReplacedWhereverItStands) {
   const std::string plain = "2024/04/01\t現金\t1,000\n売上 No.12 ABC\t";  // tabs and newlines stay
-  const std::string inserts[] = {"\x1b[31m", "\x07", "\r", "\x7F", "\xC2\x85", "\xC2\x9F", "\xC2\xA0", "\xC2", "\t", "\n"};
+  const std::string inserts[] = {"\x1b[31m", "\x07",     "\r",   "\x7F", "\xC2\x85",
+                                 "\xC2\x9F", "\xC2\xA0", "\xC2", "\t",   "\n"};
   for (const std::string& insert : inserts) {
     for (std::size_t at = 0; at <= plain.size() + 20; ++at) {
       std::string text = plain + plain;

@@ -58,7 +58,6 @@ void PrintAllLedgersToPdf(benchmark::State& state) {
 }
 BENCHMARK(PrintAllLedgersToPdf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-
 }  // namespace
 }  // namespace tallimo
 

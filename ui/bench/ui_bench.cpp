@@ -224,10 +224,12 @@ int main(int argc, char** argv) {
 
   std::printf("ui_bench: %zu entries\n", kEntries);
   std::printf("  open and show journal: %8.1f ms   (limit 500 ms)\n", openMs);
-  std::printf("  add one entry:         %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 20 ms)\n",
-              addMs[addMs.size() / 2], addMs[addMs.size() * 9 / 10], addMs.back(), addMs.size());
-  std::printf("  type into the search:  %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 50 ms)\n",
-              typeMs[typeMs.size() / 2], typeMs[typeMs.size() * 9 / 10], typeMs.back(), typeMs.size());
+  std::printf(
+      "  add one entry:         %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 20 ms)\n",
+      addMs[addMs.size() / 2], addMs[addMs.size() * 9 / 10], addMs.back(), addMs.size());
+  std::printf(
+      "  type into the search:  %8.2f ms median, %.2f ms 90th percentile, %.2f ms worst of %zu   (limit 50 ms)\n",
+      typeMs[typeMs.size() / 2], typeMs[typeMs.size() * 9 / 10], typeMs.back(), typeMs.size());
   std::printf("  add while filtered:    %8.2f ms median, %.2f ms worst of %zu   (limit 20 ms)\n",
               filteredAddMs[filteredAddMs.size() / 2], filteredAddMs.back(), filteredAddMs.size());
   std::printf("  page down and repaint: %8.2f ms median, %.2f ms worst of %zu\n", pageMs[pageMs.size() / 2],

@@ -209,8 +209,11 @@ TEST_F(BookSafetyWindowTest, UnusableStoredGeometryFallsBackToTheDesign) {
   const QRect design = QRect(4, 42, 1016, 679).translated(QGuiApplication::primaryScreen()->geometry().topLeft());
   for (const Case& c : cases) {
     QFile::remove(QString::fromStdString(ini));
-    WriteIniValues(ini, {{"FormSize", "Height", c.height}, {"FormSize", "Width", c.width}, {"FormSize", "Top", c.top},
-                         {"FormSize", "Left", c.left}, {"FormSize", "WindowState", "0"}});
+    WriteIniValues(ini, {{"FormSize", "Height", c.height},
+                         {"FormSize", "Width", c.width},
+                         {"FormSize", "Top", c.top},
+                         {"FormSize", "Left", c.left},
+                         {"FormSize", "WindowState", "0"}});
     WindowDriver driver(ini);
     EXPECT_EQ(driver.form->frameGeometry(), design) << c.name;
   }
@@ -366,9 +369,9 @@ TEST(ReadOnlyBookWindow, TheTitleSaysReadOnlyAndSaveOffersSaveAs) {
   driver.prompter.files = {dir.filePath(QStringLiteral("copy.tlmo"))};
   driver.Trigger(QStringLiteral("uwagaki"));
   ASSERT_EQ(driver.prompter.shown.size(), 4U);
-  EXPECT_EQ(driver.prompter.shown[1].text, U("申し訳ありません。エラーが発生し、保存にできませんでした。\n「") +
-                                               QString::fromStdString(path) +
-                                               U("」は読み取り専用のため上書きできません。\n名前をつけて保存しますか？"));
+  EXPECT_EQ(driver.prompter.shown[1].text,
+            U("申し訳ありません。エラーが発生し、保存にできませんでした。\n「") + QString::fromStdString(path) +
+                U("」は読み取り専用のため上書きできません。\n名前をつけて保存しますか？"));
   EXPECT_EQ(driver.prompter.shown[2].kind, PromptRecord::Kind::SaveFile);
   EXPECT_EQ(driver.prompter.shown[3].text, U("保存に成功しました。"));
   EXPECT_EQ(FileBytes(path), before);

@@ -66,8 +66,8 @@ class ChartOfAccountsTest : public WindowOnBookTest {
       if (rows[i].name == name) list->selectRow(static_cast<int>(i));
   }
 
-  void FillAccount(ChartOfAccountsEditor& editor, const char* code, const char* name, const char* class1, const char* class2,
-                   const char* class3, const char* balance) {
+  void FillAccount(ChartOfAccountsEditor& editor, const char* code, const char* name, const char* class1,
+                   const char* class2, const char* class3, const char* balance) {
     const AccountFields& f = editor.Fields();
     TypeInto(f.code, U(code));
     TypeInto(f.name, U(name));
@@ -126,7 +126,13 @@ TEST_F(ChartOfAccountsTest, ClassListsCascadeOnFocus) {
 
 TEST_F(ChartOfAccountsTest, AddRefusesWhatTheChartCannotTakeAndPlacesTheRestByCode) {
   auto editor = OpenEditor();
-  struct Case { const char* code; const char* name; const char* c2; const char* c3; const char* message; };
+  struct Case {
+    const char* code;
+    const char* name;
+    const char* c2;
+    const char* c3;
+    const char* message;
+  };
   const Case refusals[] = {
       {"", "建物", "流動資産", "", "未入力があります。すべて入力してください。"},
       {"15A", "建物", "流動資産", "", "コードと金額は半角数字のみを使って入力してください。"},
@@ -318,8 +324,8 @@ TEST_F(ChartOfAccountsTest, TheWizardCarriesAnEarlierBookIntoANewYear) {
   // Closing balances of the earlier year: 現金 500,000 + 10,000 - 3,000 - 30,000 - 5,000.
   const auto& rows = editor->Model().Rows();
   EXPECT_EQ(rows[0].balanceText, "472,000");
-  EXPECT_EQ(rows[2].balanceText, "70,000");   // 買掛金 100,000 - 30,000
-  EXPECT_EQ(rows[4].balanceText, "0");        // 売上高 keeps its stored opening balance
+  EXPECT_EQ(rows[2].balanceText, "70,000");  // 買掛金 100,000 - 30,000
+  EXPECT_EQ(rows[4].balanceText, "0");       // 売上高 keeps its stored opening balance
   EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible());
   driver->prompter.answers = {Answer::Yes};  // the earlier profit is not in capital yet
   Click(editor, "Command5");

@@ -59,8 +59,8 @@ TEST_F(CorrectionDialogTest, OpensOnTheSelectedEntryWithItsOwnAccountsListedFirs
   EXPECT_EQ(description, U("仕入"));
   EXPECT_EQ(debit, U("仕入高"));
   EXPECT_EQ(credit, U("現金"));
-  EXPECT_EQ(debitItems, (QStringList{U("仕入高"), U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"),
-                                     U("仕入高")}));
+  EXPECT_EQ(debitItems,
+            (QStringList{U("仕入高"), U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}));
   EXPECT_EQ(driver->state.run.session.modified, 0);
 }
 
@@ -74,11 +74,24 @@ TEST_F(CorrectionDialogTest, ChangeMovesTheEntryToItsNewPlace) {
     const char* key;
   };
   const Case cases[] = {
-      {"a later date moves it down", 0, "2004/01/07", "現金", {U("仕入"), U("売上"), U("支払"), U("預入")}, "20040107101"},
-      {"an unchanged entry is added again in place", 1, "2004/01/06", "仕入高",
-       {U("売上"), U("仕入"), U("支払"), U("預入")}, "20040106601"},
-      {"a debit code that sorts first moves it up within the day", 2, "2004/01/06", "現金",
-       {U("売上"), U("支払"), U("仕入"), U("預入")}, "20040106101"},
+      {"a later date moves it down",
+       0,
+       "2004/01/07",
+       "現金",
+       {U("仕入"), U("売上"), U("支払"), U("預入")},
+       "20040107101"},
+      {"an unchanged entry is added again in place",
+       1,
+       "2004/01/06",
+       "仕入高",
+       {U("売上"), U("仕入"), U("支払"), U("預入")},
+       "20040106601"},
+      {"a debit code that sorts first moves it up within the day",
+       2,
+       "2004/01/06",
+       "現金",
+       {U("売上"), U("支払"), U("仕入"), U("預入")},
+       "20040106101"},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -257,7 +257,8 @@ TEST_F(DailyEntryTest, NothingIsClippedAtTheDesignSizeWithALongCompanyName) {
   EXPECT_GE(name->font().pointSizeF(), 6.5) << "still readable";
   ASSERT_EQ(name->text().size(), 50);
   const QRect needed =
-      QFontMetrics(name->font()).boundingRect(QRect(0, 0, name->contentsRect().width(), 100000), Qt::TextWordWrap, name->text());
+      QFontMetrics(name->font())
+          .boundingRect(QRect(0, 0, name->contentsRect().width(), 100000), Qt::TextWordWrap, name->text());
   EXPECT_LE(needed.height(), name->contentsRect().height());
   EXPECT_LE(needed.width(), name->contentsRect().width());
 }

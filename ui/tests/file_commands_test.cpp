@@ -149,7 +149,8 @@ TEST_F(FileCommandsTest, OpenReportsMissingAndUnreadableFilesWithTheErrorIconAnd
        "（見出しでは仕訳が 4 件ですが、ファイルには 2 件分しかなく、最後のレコードは途中で切れています）。"},
       {"a folder", "folder.tlmo", "ファイルを開けませんでした。\n「{path}」はフォルダーのため帳簿として開けません。"},
       // Issue 12: a named pipe made the window wait forever.
-      {"named pipe", "pipe.tlmo", "ファイルを開けませんでした。\n「{path}」は通常のファイルではないため帳簿として開けません。"},
+      {"named pipe", "pipe.tlmo",
+       "ファイルを開けませんでした。\n「{path}」は通常のファイルではないため帳簿として開けません。"},
   };
   const auto expected = [this](const Case& c) { return U(c.text).replace(QStringLiteral("{path}"), Path(c.file)); };
   Start({});
@@ -192,8 +193,8 @@ TEST_F(FileCommandsTest, OpeningADamagedBookWarnsOnceWithTheFirstProblemsAndStil
   driver->prompter.answers = {Answer::Yes};
   driver->prompter.files = {QString::fromStdString(bookPath)};
   driver->Trigger(QStringLiteral("open"));
-  EXPECT_EQ(driver->prompter.Texts().size(), 1) << "a sound book opens with the discard question only: "
-                                                << driver->prompter.Texts().join(U(" | ")).toStdString();
+  EXPECT_EQ(driver->prompter.Texts().size(), 1)
+      << "a sound book opens with the discard question only: " << driver->prompter.Texts().join(U(" | ")).toStdString();
 }
 
 // A large book shows its journal before its check ends; the warning follows, and a warning for
@@ -222,8 +223,8 @@ TEST_F(FileCommandsTest, ALargeBookIsCheckedBesideTheWindowAndOnlyItsOwnWarningI
   driver->Trigger(QStringLiteral("open"));
   QTest::qWait(200);
   QCoreApplication::processEvents();
-  EXPECT_EQ(driver->prompter.Texts().size(), 2) << "only the two discard questions: "
-                                                << driver->prompter.Texts().join(U(" | ")).toStdString();
+  EXPECT_EQ(driver->prompter.Texts().size(), 2)
+      << "only the two discard questions: " << driver->prompter.Texts().join(U(" | ")).toStdString();
   EXPECT_EQ(driver->form->StatusText(), QString::fromStdString(bookPath));
 }
 
@@ -288,9 +289,9 @@ TEST_F(FileCommandsTest, SaveAsAlwaysShowsTheDialogAndReportsFailures) {
   driver->prompter.files = {Path("no-such-folder/copy.tlmo")};
   driver->Trigger(QStringLiteral("namehozon"));
   // The reason goes on the line below the message.
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("申し訳ありません。エラーが発生し、保存にできませんでした。\n「") +
-                                                  Path("no-such-folder/copy.tlmo") +
-                                                  U("」に保存できませんでした（フォルダーがありません）。")});
+  EXPECT_EQ(driver->prompter.Texts(),
+            QStringList{U("申し訳ありません。エラーが発生し、保存にできませんでした。\n「") +
+                        Path("no-such-folder/copy.tlmo") + U("」に保存できませんでした（フォルダーがありません）。")});
   EXPECT_EQ(driver->prompter.shown.back().icon, MessageIcon::Error);
   EXPECT_EQ(driver->form->StatusText(), Path("copy.tlmo"));
 }
@@ -330,8 +331,8 @@ TEST_F(FileCommandsTest, ToolbarButtonsRunTheCommandsOfTheirKeys) {
 struct ExitCase {
   const char* name;
   bool askAtExit;
-  bool modified;         // an entry added before closing
-  bool fromFile;         // started on the book file, so "FilePath" is set
+  bool modified;  // an entry added before closing
+  bool fromFile;  // started on the book file, so "FilePath" is set
   std::vector<Answer> answers;
   std::vector<std::optional<QString>> files;
   bool closes;
@@ -346,10 +347,22 @@ TEST_F(FileCommandsTest, ExitHandlingFollowsTheAnswer) {
       {"Cancel keeps the window", true, true, true, {Answer::Cancel}, {}, false, {}, 4},
       {"No closes without saving", true, true, true, {Answer::No}, {}, true, {}, 4},
       {"Yes saves to the opened file and closes", true, true, true, {Answer::Yes}, {}, true, {}, 5},
-      {"Yes on a never saved book: cancelled dialog keeps the window", true, true, false, {Answer::Yes},
-       {std::nullopt}, false, {}, 4},
-      {"Yes and a failed save keeps the window", true, true, false, {Answer::Yes},
-       {QStringLiteral("/nonexistent-folder/x.tlmo")}, false,
+      {"Yes on a never saved book: cancelled dialog keeps the window",
+       true,
+       true,
+       false,
+       {Answer::Yes},
+       {std::nullopt},
+       false,
+       {},
+       4},
+      {"Yes and a failed save keeps the window",
+       true,
+       true,
+       false,
+       {Answer::Yes},
+       {QStringLiteral("/nonexistent-folder/x.tlmo")},
+       false,
        {U("申し訳ありません。ファイルが保存できませんでした。\n「/nonexistent-folder/x.tlmo」に保存できませんでした（フォルダーがありません）。")},
        4},
   };

@@ -64,7 +64,9 @@ TEST(FontChooser, PlainFamilyDropsOnlyAFoundryTag) {
   const struct {
     const char* given;
     const char* plain;
-  } cases[] = {{"C059 [UKWN]", "C059"}, {"IPAGothic", "IPAGothic"}, {"Noto Sans CJK JP", "Noto Sans CJK JP"},
+  } cases[] = {{"C059 [UKWN]", "C059"},
+               {"IPAGothic", "IPAGothic"},
+               {"Noto Sans CJK JP", "Noto Sans CJK JP"},
                {"[odd]", "[odd]"}};
   for (const auto& c : cases) {
     EXPECT_EQ(PlainFamily(QString::fromUtf8(c.given)), QString::fromUtf8(c.plain)) << c.given;

@@ -63,7 +63,7 @@ TEST_F(JournalCsvWindowTest, TheItemsSitInTheFileMenuAbovePrintSettings) {
   const qsizetype import = names.indexOf(QStringLiteral("importCsv"));
   ASSERT_GE(import, 0);
   EXPECT_EQ(names.mid(import - 1, 4), (QStringList{QStringLiteral("kugiriCsv"), QStringLiteral("importCsv"),
-                                                    QStringLiteral("exportCsv"), QStringLiteral("kugiri2")}));
+                                                   QStringLiteral("exportCsv"), QStringLiteral("kugiri2")}));
   EXPECT_EQ(file->actions()[import]->text(), U("仕訳のインポート(CSV)…"));
   EXPECT_EQ(file->actions()[import + 1]->text(), U("仕訳のエクスポート(CSV)…"));
 }
@@ -89,8 +89,9 @@ TEST_F(JournalCsvWindowTest, CancellingTheFileDialogsDoesNothing) {
 
 TEST_F(JournalCsvWindowTest, ImportAddsEveryEntryInItsPlaceAndMarksTheBookChanged) {
   const QString file = Path("in.csv");
-  WriteFile(file, std::string(kHeader) + "2004/01/09,現金,\"1,200\",売上高,1200,九日の売上\r\n"
-                                         "2004/01/06,現金,500,売上高,500,六日の売上\r\n");
+  WriteFile(file, std::string(kHeader) +
+                      "2004/01/09,現金,\"1,200\",売上高,1200,九日の売上\r\n"
+                      "2004/01/06,現金,500,売上高,500,六日の売上\r\n");
   driver->state.run.session.modified = 0;
   driver->prompter.files = {file};
   driver->Trigger(QStringLiteral("importCsv"));
@@ -105,9 +106,10 @@ TEST_F(JournalCsvWindowTest, ImportAddsEveryEntryInItsPlaceAndMarksTheBookChange
 
 TEST_F(JournalCsvWindowTest, ABadLineListsEveryBadLineAndAddsNothing) {
   const QString file = Path("bad.csv");
-  WriteFile(file, std::string(kHeader) + "2004/01/09,現金,1200,売上高,1200,よい行\r\n"
-                                         "2004/01/10,現金,1200,売上高,1300,金額違い\r\n"
-                                         "2004/01/11,小口現金,100,売上高,100,科目なし\r\n");
+  WriteFile(file, std::string(kHeader) +
+                      "2004/01/09,現金,1200,売上高,1200,よい行\r\n"
+                      "2004/01/10,現金,1200,売上高,1300,金額違い\r\n"
+                      "2004/01/11,小口現金,100,売上高,100,科目なし\r\n");
   driver->prompter.files = {file};
   driver->Trigger(QStringLiteral("importCsv"));
   EXPECT_EQ(driver->Rows(), 4);
@@ -130,10 +132,10 @@ TEST_F(JournalCsvWindowTest, ABadLineListsEveryBadLineAndAddsNothing) {
 
 TEST_F(JournalCsvWindowTest, AnImportIsOneStepThatCanBeTakenBackWhole) {
   const JournalList before = driver->state.book.journal;
-  const CsvImport csv = ReadJournalCsv(driver->state.book.accounts,
-                                       std::string(kHeader) + "2004/01/05,現金,1,売上高,1,a\r\n"
-                                                              "2004/01/20,現金,2,売上高,2,b\r\n"
-                                                              "2004/01/01,現金,3,売上高,3,c\r\n");
+  const CsvImport csv = ReadJournalCsv(driver->state.book.accounts, std::string(kHeader) +
+                                                                        "2004/01/05,現金,1,売上高,1,a\r\n"
+                                                                        "2004/01/20,現金,2,売上高,2,b\r\n"
+                                                                        "2004/01/01,現金,3,売上高,3,c\r\n");
   ASSERT_TRUE(csv.ok());
   const ImportedEntries added = commands->AddEntries(csv.entries);
   EXPECT_EQ(added.indexes, (std::vector<std::size_t>{0, 2, 6}));

@@ -28,17 +28,21 @@ TEST_F(EntryPanelTest, RefusedEntryShowsEveryMessageInOneBoxAndKeepsTheInputs) {
     const char* messages;
   };
   const Case cases[] = {
-      {"empty description alone", {"2004/01/05", "現金", "1,000", "売上高", "1,000", ""},
+      {"empty description alone",
+       {"2004/01/05", "現金", "1,000", "売上高", "1,000", ""},
        "すべての項目を入力してください。"},
-      {"account typed with a trailing blank", {"2004/01/05", "現金 ", "1,000", "売上高", "1,000", "x"},
+      {"account typed with a trailing blank",
+       {"2004/01/05", "現金 ", "1,000", "売上高", "1,000", "x"},
        "「現金 」は勘定科目のリストにありません。"},
-      {"empty debit account", {"2004/01/05", "", "1,000", "売上高", "1,000", "x"},
+      {"empty debit account",
+       {"2004/01/05", "", "1,000", "売上高", "1,000", "x"},
        "すべての項目を入力してください。\n「」は勘定科目のリストにありません。"},
-      {"impossible date", {"2004/02/30", "現金", "1,000", "売上高", "1,000", "x"},
-       "正しい日付が入力されていません。"},
-      {"full-width digits", {"2004/01/05", "現金", "１０００", "売上高", "１０００", "x"},
+      {"impossible date", {"2004/02/30", "現金", "1,000", "売上高", "1,000", "x"}, "正しい日付が入力されていません。"},
+      {"full-width digits",
+       {"2004/01/05", "現金", "１０００", "売上高", "１０００", "x"},
        "金額は半角数字で入力してください。"},
-      {"everything wrong, in check order", {"1月", "未登録", "abc", "", "1,000", "x"},
+      {"everything wrong, in check order",
+       {"1月", "未登録", "abc", "", "1,000", "x"},
        "すべての項目を入力してください。\n正しい日付が入力されていません。\n「未登録」は勘定科目のリストにありません。\n"
        "「」は勘定科目のリストにありません。\n金額は半角数字で入力してください。\n貸借の金額が異なります。"},
   };
@@ -81,10 +85,10 @@ TEST_F(EntryPanelTest, EntriesStandInKeyOrderWithTheirNumbers) {
     const char* description;
   };
   const Step steps[] = {
-      {"2004/01/05", "仕入高", "現金", "a"},      // key 20040105601
-      {"2004/01/05", "現金", "売上高", "b"},      // 20040105101: before a
-      {"2004/01/04", "普通預金", "現金", "c"},    // the day before: first
-      {"2004/1/5", "現金", "売上高", "d"},        // same key as b: after b
+      {"2004/01/05", "仕入高", "現金", "a"},    // key 20040105601
+      {"2004/01/05", "現金", "売上高", "b"},    // 20040105101: before a
+      {"2004/01/04", "普通預金", "現金", "c"},  // the day before: first
+      {"2004/1/5", "現金", "売上高", "d"},      // same key as b: after b
   };
   for (const Step& step : steps) {
     FillEntry(driver->form.get(), U(step.date), U(step.debit), QStringLiteral("500"), U(step.credit),
@@ -108,9 +112,9 @@ TEST_F(EntryPanelTest, EntriesStandInKeyOrderWithTheirNumbers) {
 
 TEST_F(EntryPanelTest, AfterAnEntryInputsAreKeptOrClearedByTheOptionsAndFocusReturnsToTheDate) {
   // The flag that keeps each input, in the order of the inputs below.
-  bool OptionFlags::*const keeps[6] = {&OptionFlags::keepDate,          &OptionFlags::keepDebitAccount,
-                                       &OptionFlags::keepDebitAmount,   &OptionFlags::keepCreditAccount,
-                                       &OptionFlags::keepCreditAmount,  &OptionFlags::keepDescription};
+  bool OptionFlags::*const keeps[6] = {&OptionFlags::keepDate,         &OptionFlags::keepDebitAccount,
+                                       &OptionFlags::keepDebitAmount,  &OptionFlags::keepCreditAccount,
+                                       &OptionFlags::keepCreditAmount, &OptionFlags::keepDescription};
   auto keeping = [&keeps](std::initializer_list<int> kept) {
     OptionFlags flags;
     for (bool OptionFlags::*keep : keeps) flags.*keep = false;
@@ -137,8 +141,8 @@ TEST_F(EntryPanelTest, AfterAnEntryInputsAreKeptOrClearedByTheOptionsAndFocusRet
     EXPECT_EQ(driver->Rows(), before + 1) << c.name;
     for (int i = 0; i < 6; ++i) {
       QWidget* input = driver->Get<QWidget>(QString::fromUtf8(names[i]));
-      const QString text = i == 1 || i == 3 ? static_cast<QComboBox*>(input)->currentText()
-                                            : static_cast<QLineEdit*>(input)->text();
+      const QString text =
+          i == 1 || i == 3 ? static_cast<QComboBox*>(input)->currentText() : static_cast<QLineEdit*>(input)->text();
       EXPECT_EQ(text, c.flags.*keeps[i] ? U(typed[i]) : QString()) << c.name << ": " << names[i];
     }
     EXPECT_EQ(QApplication::focusWidget(), driver->Box(QStringLiteral("Text1"))) << c.name;
@@ -169,8 +173,13 @@ TEST_F(EntryPanelTest, AmountBoxesReformatWhenLeft) {
     const char* shown;
   };
   const Case cases[] = {
-      {"1000", "1,000"}, {"1234567.89", "1,234,568"}, {"-2500", "-2,500"}, {"1.2.3", "1.2.3"},
-      {"abc", "abc"},    {"１０００", "１０００"},   {"", ""},
+      {"1000", "1,000"},
+      {"1234567.89", "1,234,568"},
+      {"-2500", "-2,500"},
+      {"1.2.3", "1.2.3"},
+      {"abc", "abc"},
+      {"１０００", "１０００"},
+      {"", ""},
   };
   for (const char* name : {"Text2", "Text3"}) {
     QLineEdit* box = driver->Box(QString::fromUtf8(name));
@@ -229,8 +238,8 @@ TEST_F(EntryPanelTest, BoxesRefuseWhatTheBookFileCannotHold) {
   EXPECT_EQ(note(), U(msg::kUnsupportedCharacter));
 
   TypeInto(driver->Combo(QStringLiteral("Combo1")), U("現金"));
-  QTest::sendKeyEvent(QTest::Click, driver->Combo(QStringLiteral("Combo1"))->lineEdit(), Qt::Key_unknown,
-                      U("😀"), Qt::NoModifier);
+  QTest::sendKeyEvent(QTest::Click, driver->Combo(QStringLiteral("Combo1"))->lineEdit(), Qt::Key_unknown, U("😀"),
+                      Qt::NoModifier);
   EXPECT_EQ(driver->Combo(QStringLiteral("Combo1"))->currentText(), U("現金"));
   EXPECT_EQ(note(), U(msg::kUnsupportedCharacter));
   EXPECT_TRUE(driver->prompter.shown.empty());

@@ -72,9 +72,9 @@ TEST(JournalModel, HeadersAlignmentsAndTextsFollowTheJournalColumns) {
   Book book = BookWithEntries();
   JournalModel model(book);
   const char* headers[9] = {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用", "優先番号", "借方No", "貸方No"};
-  const Qt::Alignment horizontal[9] = {Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight,
-                                       Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft,
-                                       Qt::AlignLeft,  Qt::AlignLeft,    Qt::AlignLeft};
+  const Qt::Alignment horizontal[9] = {Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignRight,
+                                       Qt::AlignHCenter, Qt::AlignRight,   Qt::AlignLeft,
+                                       Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignLeft};
   const char* firstRow[9] = {"2004/01/05", "現金", "10,000", "売上高", "10,000", "売上", "20040105101", "0", "4"};
   for (int column = 0; column < 9; ++column) {
     EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8(headers[column]));

@@ -31,7 +31,8 @@ Book SearchBook() {
       {"2004/06/30", "普通預金", "1,000", "売上高", "1,000", "ＡＢＣ商事"},
       {"2004/07/01", "現金", "2,500", "売上高", "2,500", "Abc Store"},
   };
-  for (const EntryTexts& texts : entries) InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, texts));
+  for (const EntryTexts& texts : entries)
+    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, texts));
   return book;
 }
 
@@ -75,7 +76,9 @@ TEST_F(SearchBarTest, FiltersAsOneTypesAndCounts) {
       {"date from", "SearchFrom", "2004/06/30", {U("ＡＢＣ商事"), U("Abc Store")}},
       {"date to", "SearchTo", "2004/04/30", {U("ｻｸﾗ商店")}},
       {"amount by value", "SearchAmount", "12960", {U("さくら食品"), U("サクラ食品 支払")}},
-      {"a date not yet complete is left out", "SearchFrom", "2004/0",
+      {"a date not yet complete is left out",
+       "SearchFrom",
+       "2004/0",
        {U("ｻｸﾗ商店"), U("さくら食品"), U("サクラ食品 支払"), U("ＡＢＣ商事"), U("Abc Store")}},
   };
   driver->Trigger(QStringLiteral("find"));

@@ -31,12 +31,22 @@ TEST(MainWindowLayout, EveryControlCarriesItsNameAndCaption) {
     const char* name;
     const char* caption;  // nullptr: no caption to check
   };
-  const Named labels[] = {{"Label1", "日付"},       {"Label2", "例：2004/01/10"}, {"Label3", "借方"},
-                          {"Label4", "借方金額"},   {"Label5", "貸方"},          {"Label6", "貸方金額"},
-                          {"Label7", "適用"},       {"Label13", "会社名"},       {"Label15", "決算期"},
-                          {"Label17", "年度"},      {"Label19", "勘定科目・・・・・・・"},
-                          {"Label8", "・・・"},     {"Label10", "時点の残高"},   {"Label21", "日付"},
-                          {"Label22", "勘定科目"},  {"Label24", "例：2004/01/10"}};
+  const Named labels[] = {{"Label1", "日付"},
+                          {"Label2", "例：2004/01/10"},
+                          {"Label3", "借方"},
+                          {"Label4", "借方金額"},
+                          {"Label5", "貸方"},
+                          {"Label6", "貸方金額"},
+                          {"Label7", "適用"},
+                          {"Label13", "会社名"},
+                          {"Label15", "決算期"},
+                          {"Label17", "年度"},
+                          {"Label19", "勘定科目・・・・・・・"},
+                          {"Label8", "・・・"},
+                          {"Label10", "時点の残高"},
+                          {"Label21", "日付"},
+                          {"Label22", "勘定科目"},
+                          {"Label24", "例：2004/01/10"}};
   for (const Named& label : labels) {
     auto* widget = driver.Get<QLabel>(QString::fromUtf8(label.name));
     ASSERT_NE(widget, nullptr) << label.name;
@@ -48,16 +58,19 @@ TEST(MainWindowLayout, EveryControlCarriesItsNameAndCaption) {
     ASSERT_NE(widget, nullptr) << button.name;
     EXPECT_EQ(widget->text(), U(button.caption)) << button.name;
   }
-  const Named frames[] = {{"Frame1", "仕訳帳"}, {"Frame2", "仕訳入力"}, {"Frame3", "表示結果"},
-                          {"Frame4", "総勘定元帳残高表示"}, {"Frame5", "基礎情報"}};
+  const Named frames[] = {{"Frame1", "仕訳帳"},
+                          {"Frame2", "仕訳入力"},
+                          {"Frame3", "表示結果"},
+                          {"Frame4", "総勘定元帳残高表示"},
+                          {"Frame5", "基礎情報"}};
   for (const Named& frame : frames) {
     auto* widget = driver.Get<QGroupBox>(QString::fromUtf8(frame.name));
     ASSERT_NE(widget, nullptr) << frame.name;
     EXPECT_EQ(widget->title(), U(frame.caption)) << frame.name;
   }
-  for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Combo1", "Combo2", "Combo3", "UpDown1",
-                           "UpDown2", "ListView1", "StatusBar1", "Toolbar1", "Label9", "Label11", "Label12",
-                           "Label14", "Label16", "Label18"}) {
+  for (const char* name :
+       {"Text1", "Text2", "Text3", "Text4", "Text5", "Combo1", "Combo2", "Combo3", "UpDown1", "UpDown2", "ListView1",
+        "StatusBar1", "Toolbar1", "Label9", "Label11", "Label12", "Label14", "Label16", "Label18"}) {
     EXPECT_NE(driver.Get<QWidget>(QString::fromUtf8(name)), nullptr) << name;
   }
   const struct {
@@ -101,7 +114,10 @@ TEST(MainWindowLayout, MenusHoldTheirItemsInOrderWithShortcuts) {
         {"end", "終了", "Ctrl+X"}}},
       {"edit",
        "編集(&E)",
-       {{"undo", "元に戻す", "Ctrl+Z"}, {"redo", "やり直し", "Ctrl+Y"}, {"kugiriEdit", "-", ""}, {"find", "検索", "Ctrl+F"}}},
+       {{"undo", "元に戻す", "Ctrl+Z"},
+        {"redo", "やり直し", "Ctrl+Y"},
+        {"kugiriEdit", "-", ""},
+        {"find", "検索", "Ctrl+F"}}},
       {"insatsu",
        "表示・印刷・Excel保存(&P)",
        {{"hyouji", "表示・印刷・Excel保存", "Ctrl+P"}, {"trendChartItem", "推移グラフ", ""}}},
@@ -159,7 +175,8 @@ TEST(MainWindowLayout, JournalColumnsHaveTheirWidthsAndHiddenOnesStayHidden) {
   driver.form->resize(1300, 800);
   // Design widths, except that the amount columns fit the largest amount and 適用 takes the rest.
   const int widths[9] = {93, 87, 80, 87, 80, 200, 0, 0, 0};
-  const int largest = list->fontMetrics().horizontalAdvance(QString::fromStdString(FormatMoney(std::numeric_limits<Money>::min())));
+  const int largest =
+      list->fontMetrics().horizontalAdvance(QString::fromStdString(FormatMoney(std::numeric_limits<Money>::min())));
   int shown = 0;
   for (int column = 0; column < 9; ++column) {
     shown += list->columnWidth(column);
@@ -172,7 +189,8 @@ TEST(MainWindowLayout, JournalColumnsHaveTheirWidthsAndHiddenOnesStayHidden) {
     }
   }
   EXPECT_EQ(shown, list->viewport()->width());
-  EXPECT_EQ(driver.form->SavedState().ColumnWidthsTwips(), (std::vector<double>{1400, 1300, 1200, 1300, 1200, 3000, 0, 0, 0}));
+  EXPECT_EQ(driver.form->SavedState().ColumnWidthsTwips(),
+            (std::vector<double>{1400, 1300, 1200, 1300, 1200, 3000, 0, 0, 0}));
 }
 
 TEST(MainWindowLayout, ResizeRuleSizesTheListAndItsFrameFromTheWindow) {

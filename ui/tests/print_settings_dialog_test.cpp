@@ -47,8 +47,8 @@ class PrintSettingsTest : public ::testing::Test {
     OpenDialog();
   }
   void OpenDialog() {
-    dialog = std::make_unique<PrintSettingsDialog>(run(), driver->form->Devices(), driver->prompter, driver->form->FontChooser(),
-                                     driver->form.get());
+    dialog = std::make_unique<PrintSettingsDialog>(run(), driver->form->Devices(), driver->prompter,
+                                                   driver->form->FontChooser(), driver->form.get());
     dialog->show();
     dialog->activateWindow();
     (void)QTest::qWaitForWindowActive(dialog.get());
@@ -135,9 +135,12 @@ TEST_F(PrintSettingsTest, ABoxThatIsNotAHalfWidthNumberStopsEverything) {
     const char* text;
   };
   const Case cases[] = {
-      {"letters in the bottom margin", 5, "abc"},   {"full-width digits", 0, "１０"},
-      {"empty", 6, ""},                             {"two points", 3, "1.2.3"},
-      {"thousands separator", 4, "1,000"},          {"a unit", 1, "10mm"},
+      {"letters in the bottom margin", 5, "abc"},
+      {"full-width digits", 0, "１０"},
+      {"empty", 6, ""},
+      {"two points", 3, "1.2.3"},
+      {"thousands separator", 4, "1,000"},
+      {"a unit", 1, "10mm"},
   };
   for (const Case& c : cases) {
     dialog.reset();

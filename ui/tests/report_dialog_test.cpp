@@ -239,10 +239,17 @@ TEST_F(ReportDialogTest, OpensWithTheDesignedControlsAndChoices) {
     bool checked;
   };
   const Control options[] = {
-      {"Option1", "勘定科目(&K)", true}, {"Option2", "財務諸表(&Z)", false}, {"Option6", "仕訳帳(&B)", false},
-      {"Option10", "総勘定元帳", false}, {"Option8", "すべて(&A)", true},  {"Option7", "任意の期間(&N)", false},
-      {"Option9", "期首から任意の日まで", false}, {"Option3", "表示(&H)", true}, {"Option11", "印刷(Bata版)", false},
-      {"Option4", "Excel印刷(&P)", false}, {"Option5", "Excel保存(&S)", false},
+      {"Option1", "勘定科目(&K)", true},
+      {"Option2", "財務諸表(&Z)", false},
+      {"Option6", "仕訳帳(&B)", false},
+      {"Option10", "総勘定元帳", false},
+      {"Option8", "すべて(&A)", true},
+      {"Option7", "任意の期間(&N)", false},
+      {"Option9", "期首から任意の日まで", false},
+      {"Option3", "表示(&H)", true},
+      {"Option11", "印刷(Bata版)", false},
+      {"Option4", "Excel印刷(&P)", false},
+      {"Option5", "Excel保存(&S)", false},
   };
   for (const Control& c : options) {
     auto* option = Get<QRadioButton>(c.name);
@@ -252,8 +259,12 @@ TEST_F(ReportDialogTest, OpensWithTheDesignedControlsAndChoices) {
     EXPECT_TRUE(option->isEnabled()) << c.name;
   }
   const Control buttons[] = {
-      {"Command5", "印刷設定を確認・変更", false}, {"Command2", "実行(&E)", false}, {"Command6", "印刷", false},
-      {"Command3", "Excel保存", false},           {"Command4", "Excel印刷", false}, {"Command1", "閉じる(&C)", false},
+      {"Command5", "印刷設定を確認・変更", false},
+      {"Command2", "実行(&E)", false},
+      {"Command6", "印刷", false},
+      {"Command3", "Excel保存", false},
+      {"Command4", "Excel印刷", false},
+      {"Command1", "閉じる(&C)", false},
   };
   for (const Control& c : buttons) {
     auto* button = Get<QPushButton>(c.name);
@@ -273,9 +284,9 @@ TEST_F(ReportDialogTest, OpensWithTheDesignedControlsAndChoices) {
                                  U("プリンタ設定"), U("表示内容")}));
   QStringList labels;
   for (QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
-  for (const char* text : {"項目選択", "から", "まで", "（印刷・保存のみ）",
-                           "注意：この財務諸表では経過勘定の計算は一切行いません！",
-                           "厳密に計算を行いたい場合は仕訳を起こしてください。"}) {
+  for (const char* text :
+       {"項目選択", "から", "まで", "（印刷・保存のみ）", "注意：この財務諸表では経過勘定の計算は一切行いません！",
+        "厳密に計算を行いたい場合は仕訳を起こしてください。"}) {
     EXPECT_TRUE(labels.contains(U(text))) << text;
   }
   // Today in both date boxes, both disabled; the step buttons are not.
@@ -524,16 +535,16 @@ TEST_F(ReportDialogTest, EachKindOfRunRecordsItsRequestAndShowsItsReport) {
        PeriodKind::AnyPeriod, d0105, d0107, "日付", 3},
       {"ledger of one account, all dates", "現金", 8, "", "", true, true, ReportKind::AccountLedger,
        PeriodKind::AllDates, OpenStartDate(), OpenEndDate(), "日付", 0},
-      {"income statement from the start", "損益計算書", 9, "", "2004/01/07", false, true,
-       ReportKind::IncomeStatement, PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "項目", 0},
+      {"income statement from the start", "損益計算書", 9, "", "2004/01/07", false, true, ReportKind::IncomeStatement,
+       PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "項目", 0},
       {"balance sheet", "貸借対照表", 8, "", "", false, false, ReportKind::BalanceSheet, PeriodKind::AllDates,
        OpenStartDate(), OpenEndDate(), "項目1", 0},
       {"trial balance, any period", "合計残高試算表", 7, "2004/01/05", "2004/1/7", false, false,
        ReportKind::TrialBalance, PeriodKind::AnyPeriod, d0105, d0107, "コード", 7},
       {"monthly trend from the start", "月次推移表", 9, "", "2004/01/07", false, false, ReportKind::MonthlyTrend,
        PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "コード", 0},
-      {"from after to: accepted, no rows", "仕訳帳", 7, "2004/01/07", "2004/01/05", false, false,
-       ReportKind::Journal, PeriodKind::AnyPeriod, d0107, d0105, "日付", 0},
+      {"from after to: accepted, no rows", "仕訳帳", 7, "2004/01/07", "2004/01/05", false, false, ReportKind::Journal,
+       PeriodKind::AnyPeriod, d0107, d0105, "日付", 0},
   };
   for (const Case& c : cases) {
     Option(c.period)->click();
@@ -544,8 +555,8 @@ TEST_F(ReportDialogTest, EachKindOfRunRecordsItsRequestAndShowsItsReport) {
     ItemBox()->SetText(U(c.item));
     Run();
     EXPECT_TRUE(Prompts().shown.empty()) << c.name;
-    const ReportRequest wanted{c.kind,       OutputMode::Display, c.item, c.periodKind, c.fromDate, c.toDate,
-                               c.carryForward, c.printEmpty};
+    const ReportRequest wanted{c.kind,   OutputMode::Display, c.item,      c.periodKind, c.fromDate,
+                               c.toDate, c.carryForward,      c.printEmpty};
     EXPECT_EQ(Last(), wanted) << c.name;
     EXPECT_EQ(Shown(), wanted) << c.name;
     EXPECT_EQ(Header(0), U(c.firstHeader)) << c.name;
@@ -667,7 +678,8 @@ TEST_F(ReportPrintTest, TheNewStatementsPrintUnderTheirOwnNames) {
     const char* item;
     ReportKind kind;
   };
-  for (const Case& c : {Case{"合計残高試算表", ReportKind::TrialBalance}, Case{"月次推移表", ReportKind::MonthlyTrend}}) {
+  for (const Case& c :
+       {Case{"合計残高試算表", ReportKind::TrialBalance}, Case{"月次推移表", ReportKind::MonthlyTrend}}) {
     Prompts().Forget();
     const QString pdf = TempFile((std::string(c.item) + ".pdf").c_str());
     Prompts().files = {pdf};
@@ -712,7 +724,8 @@ std::vector<UnwritablePlace> UnwritablePlaces(const QTemporaryDir& dir, const QS
   return {
       {"a missing folder", dir.filePath(QStringLiteral("no/such/folder/x") + suffix), "フォルダーがありません。"},
       {"a name too long", dir.filePath(QString(300, u'a') + suffix), "ファイル名が長すぎます。"},
-      {"a folder in the file's place", dir.filePath(QStringLiteral("taken") + suffix), "同じ名前のフォルダーがあります。"},
+      {"a folder in the file's place", dir.filePath(QStringLiteral("taken") + suffix),
+       "同じ名前のフォルダーがあります。"},
   };
 }
 
@@ -723,7 +736,8 @@ TEST_F(ReportPrintTest, AFailedPdfShowsWhyOnTheLineBelowTheMessage) {
     RunItem("仕訳帳", 11);
     const QStringList texts = Prompts().Texts();
     ASSERT_EQ(texts.size(), 1) << c.name;
-    EXPECT_EQ(texts[0], U("PDFファイル「") + c.file + U("」に書き込めませんでした。保存先を確かめてください。\n") + U(c.reason))
+    EXPECT_EQ(texts[0],
+              U("PDFファイル「") + c.file + U("」に書き込めませんでした。保存先を確かめてください。\n") + U(c.reason))
         << c.name;
     EXPECT_EQ(Prompts().shown.back().icon, MessageIcon::Error) << c.name;
   }
@@ -790,7 +804,9 @@ TEST_F(ReportPrintTest, AllLedgersOnPaperShowsTheProgressWindowAndLeavesTheListE
 
 class ReportPreviewTest : public ReportPrintTest {
  protected:
-  QPrintPreviewDialog* Preview() const { return dialog->findChild<QPrintPreviewDialog*>(QStringLiteral("previewDialog")); }
+  QPrintPreviewDialog* Preview() const {
+    return dialog->findChild<QPrintPreviewDialog*>(QStringLiteral("previewDialog"));
+  }
   static int PdfPages(const QString& pdf) {
     const std::string info = RunCommand("pdfinfo '" + pdf.toStdString() + "' 2>/dev/null");
     const std::size_t at = info.find("Pages:");
@@ -929,7 +945,8 @@ TEST_F(ReportDialogTest, TheChosenFilesExtensionChoosesTheWorkbookFormat) {
       {"journal.txt", WorkbookFormat::Xls},
   };
   for (const auto& [name, format] : cases) {
-    office->savedFormat = format == WorkbookFormat::Ods ? WorkbookFormat::Xls : WorkbookFormat::Ods;  // to be overwritten
+    office->savedFormat =
+        format == WorkbookFormat::Ods ? WorkbookFormat::Xls : WorkbookFormat::Ods;  // to be overwritten
     Prompts().files = {TempFile(name)};
     RunItem("仕訳帳", 5);
     EXPECT_EQ(office->savedAs, TempFile(name).toStdString()) << name;
@@ -1007,7 +1024,8 @@ TEST_F(ReportDialogTest, AFailedWorkbookSaveShowsWhyOnTheLineBelowTheMessage) {
     RunItem("仕訳帳", 5);
     const QStringList texts = Prompts().Texts();
     ASSERT_EQ(texts.size(), 1) << c.name;
-    EXPECT_EQ(texts[0], U("ファイルを保存できませんでした。\n") + c.file + QStringLiteral("\n") + U(c.reason)) << c.name;
+    EXPECT_EQ(texts[0], U("ファイルを保存できませんでした。\n") + c.file + QStringLiteral("\n") + U(c.reason))
+        << c.name;
     EXPECT_EQ(Prompts().shown.back().icon, MessageIcon::Error) << c.name;
     EXPECT_EQ(dialog->ExcelProgress().Window(), nullptr) << c.name;
   }
@@ -1049,8 +1067,8 @@ TEST_F(ReportDialogTest, ASpreadsheetFailureClosesTheProgressWindowAndSaysWhatFa
 TEST_F(ReportDialogTest, AMissingTemplateStartsNoApplication) {
   QTemporaryDir empty;
   windows.reset();
-  windows = std::make_unique<ReportWindows>(
-      *driver->form, SpreadsheetSetup{FakeFactory(office), empty.path().toStdString()});
+  windows =
+      std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{FakeFactory(office), empty.path().toStdString()});
   windows->Install();
   Open();
   RunItem("仕訳帳", 4);

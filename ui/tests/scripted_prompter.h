@@ -15,8 +15,8 @@ namespace tallimo {
 struct PromptRecord {
   enum class Kind { Message, Question, OpenFile, SaveFile, Font };
   Kind kind = Kind::Message;
-  QString text;    // message text, or the file dialog's preset
-  QString filter;  // the file dialog's filter
+  QString text;     // message text, or the file dialog's preset
+  QString filter;   // the file dialog's filter
   FontChoice font;  // what the font chooser opened on
   MessageIcon icon = MessageIcon::None;
   QuestionButtons buttons = QuestionButtons::YesNo;

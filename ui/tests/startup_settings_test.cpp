@@ -41,8 +41,8 @@ class StartupTest : public ::testing::Test {
   static std::vector<int> DesignWidths() { return {std::begin(kDesignWidths), std::end(kDesignWidths)}; }
   void WriteSettings(const std::vector<IniEntry>& entries) const { WriteIniValues(ini, entries); }
   std::vector<IniEntry> StoredWindow(const char* state, const char* widths) const {
-    return {{"AutoLoad", "Path", bookPath},   {"FormSize", "Height", "9000"}, {"FormSize", "Width", "12000"},
-            {"FormSize", "Top", "450"},       {"FormSize", "Left", "300"},    {"FormSize", "WindowState", state},
+    return {{"AutoLoad", "Path", bookPath}, {"FormSize", "Height", "9000"}, {"FormSize", "Width", "12000"},
+            {"FormSize", "Top", "450"},     {"FormSize", "Left", "300"},    {"FormSize", "WindowState", state},
             {"SWSize", "Width", widths}};
   }
 
@@ -129,15 +129,25 @@ TEST_F(StartupTest, BadStoredValuesSkipOnlyTheirOwnRestore) {
   const Case cases[] = {
       {"only the options section (written by the options dialog)", {{"Option", "0", "1"}}, false, false},
       {"a size that is not a number",
-       {{"FormSize", "Height", "tall"}, {"FormSize", "Width", "12000"}, {"FormSize", "Top", "450"},
-        {"FormSize", "Left", "300"}, {"FormSize", "WindowState", "0"}, {"SWSize", "Width", "1500"}},
-       false, true},
+       {{"FormSize", "Height", "tall"},
+        {"FormSize", "Width", "12000"},
+        {"FormSize", "Top", "450"},
+        {"FormSize", "Left", "300"},
+        {"FormSize", "WindowState", "0"},
+        {"SWSize", "Width", "1500"}},
+       false,
+       true},
       {"a width piece that is not a number", {{"SWSize", "Width", "1500,wide,1500"}}, false, false},
       {"more widths than columns", {{"SWSize", "Width", "1,1,1,1,1,1,1,1,1,1"}}, false, false},
       {"an unknown window state",
-       {{"FormSize", "Height", "9000"}, {"FormSize", "Width", "12000"}, {"FormSize", "Top", "450"},
-        {"FormSize", "Left", "300"}, {"FormSize", "WindowState", "7"}, {"SWSize", "Width", "1500"}},
-       false, true},
+       {{"FormSize", "Height", "9000"},
+        {"FormSize", "Width", "12000"},
+        {"FormSize", "Top", "450"},
+        {"FormSize", "Left", "300"},
+        {"FormSize", "WindowState", "7"},
+        {"SWSize", "Width", "1500"}},
+       false,
+       true},
   };
   for (const Case& c : cases) {
     QFile::remove(QString::fromStdString(ini));
@@ -166,8 +176,7 @@ TEST_F(StartupTest, CommandLineBookComesBeforeTheRememberedOne) {
   const Case cases[] = {
       {"capital extension, quoted, with a blank in the name", {"\"" + upperFolder, "BOOK.TLMO\""}, "1", upper},
       {"same without quotes", {upperFolder, "BOOK.TLMO"}, "1", upper},
-      {"another extension falls back to the remembered book", {dir.filePath("notes.txt").toStdString()}, "1",
-       bookPath},
+      {"another extension falls back to the remembered book", {dir.filePath("notes.txt").toStdString()}, "1", bookPath},
       {"another extension and no remembering", {dir.filePath("notes.txt").toStdString()}, "0", ""},
       {"no arguments", {}, "1", bookPath},
   };

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("SearchText")), QStringLiteral("売"));
     tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("Text4")), QStringLiteral("売上😀"));
     const std::string company = state.book.info.companyName;
-    state.book.info.companyName = "株式会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の";
+    state.book.info.companyName =
+        "株式会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の";
     form.ShowBasicInfo();
     QTest::qWait(100);
     Save(&form, "main_search.png");
@@ -126,9 +127,12 @@ int main(int argc, char** argv) {
       const char* item;
       const char* file;
     };
-    const Shot shots[] = {{"現金", "form12_ledger.png"}, {"損益計算書", "form12_income.png"},
-                          {"貸借対照表", "form12_balance.png"}, {"仕訳帳", "form12_journal.png"},
-                          {"合計残高試算表", "form12_trial_balance.png"}, {"月次推移表", "form12_monthly.png"}};
+    const Shot shots[] = {{"現金", "form12_ledger.png"},
+                          {"損益計算書", "form12_income.png"},
+                          {"貸借対照表", "form12_balance.png"},
+                          {"仕訳帳", "form12_journal.png"},
+                          {"合計残高試算表", "form12_trial_balance.png"},
+                          {"月次推移表", "form12_monthly.png"}};
     for (const Shot& shot : shots) {
       dialog->findChild<tallimo::SimpleCombo*>(QStringLiteral("Combo4"))->SetText(QString::fromUtf8(shot.item));
       dialog->RunReport();
@@ -154,8 +158,9 @@ int main(int argc, char** argv) {
     const QString csv = csvDir.filePath(QStringLiteral("bad.csv"));
     QFile file(csv);
     if (file.open(QIODevice::WriteOnly)) {
-      file.write("日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n2004/01/09,現金,1200,売上高,1300,金額違い\r\n"
-                 "2004/13/11,小口現金,100,売上高,100,\r\nx,y\r\n");
+      file.write(
+          "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n2004/01/09,現金,1200,売上高,1300,金額違い\r\n"
+          "2004/13/11,小口現金,100,売上高,100,\r\nx,y\r\n");
       file.close();
     }
     auto* csvCommands = new tallimo::JournalCsvCommands(form);

@@ -24,7 +24,8 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 // The journal as the list shows it: date, debit, amount and description of each row.
 QStringList Journal(const WindowDriver& d) {
   QStringList rows;
-  for (int r = 0; r < d.Rows(); ++r) rows << d.Cell(r, 1) + " " + d.Cell(r, 2) + " " + d.Cell(r, 3) + " " + d.Cell(r, 6);
+  for (int r = 0; r < d.Rows(); ++r)
+    rows << d.Cell(r, 1) + " " + d.Cell(r, 2) + " " + d.Cell(r, 3) + " " + d.Cell(r, 6);
   return rows;
 }
 

@@ -23,12 +23,9 @@ Book SmallBook() {
     return AccountRecord{name, class1, class2, "", code, opening * kMoneyScale, 0};
   };
   book.accounts = {
-      account("現金", "資産", "流動資産", "101", 500'000),
-      account("普通預金", "資産", "流動資産", "102", 1'000'000),
-      account("買掛金", "負債", "流動負債", "301", 100'000),
-      account("資本金", "資本", "資本金", "401", 1'400'000),
-      account("売上高", "収益", "売上高", "501", 0),
-      account("仕入高", "費用", "売上原価", "601", 0),
+      account("現金", "資産", "流動資産", "101", 500'000),   account("普通預金", "資産", "流動資産", "102", 1'000'000),
+      account("買掛金", "負債", "流動負債", "301", 100'000), account("資本金", "資本", "資本金", "401", 1'400'000),
+      account("売上高", "収益", "売上高", "501", 0),         account("仕入高", "費用", "売上原価", "601", 0),
   };
   RenumberAccounts(book.accounts);
   return book;
