@@ -10,7 +10,7 @@
 #include "print/qt_printer_surface.h"
 #include "print/report_printers.h"
 #include "tools/book_generator.h"
-#include "ui/progress_window.h"
+#include "ui/dialogs/progress_window.h"
 
 namespace tallimo {
 namespace {

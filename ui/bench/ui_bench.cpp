@@ -24,9 +24,9 @@
 #include "book/book_file.h"
 #include "settings/ini_file.h"
 #include "tools/book_generator.h"
-#include "ui/main_window.h"
+#include "ui/app/main_window.h"
 #include "ui/tests/scripted_prompter.h"
-#include "ui/ui_fonts.h"
+#include "ui/platform/ui_fonts.h"
 
 namespace {
 

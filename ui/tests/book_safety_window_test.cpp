@@ -26,7 +26,7 @@
 #include "book/book_recovery.h"
 #include "core/journal_entry.h"
 #include "settings/ini_file.h"
-#include "ui/chart_of_accounts_editor.h"
+#include "ui/dialogs/chart_of_accounts_editor.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {

@@ -12,10 +12,10 @@
 #include <QTest>
 
 #include "book/book_file.h"
-#include "ui/account_change_dialog.h"
-#include "ui/account_rows_model.h"
-#include "ui/book_wizard.h"
-#include "ui/chart_of_accounts_editor.h"
+#include "ui/dialogs/account_change_dialog.h"
+#include "ui/models/account_rows_model.h"
+#include "ui/controllers/book_wizard.h"
+#include "ui/dialogs/chart_of_accounts_editor.h"
 #include "ui/tests/window_test.h"
 
 namespace tallimo::testing {

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "book/book_file.h"
-#include "ui/account_rows_model.h"
-#include "ui/chart_of_accounts_editor.h"
+#include "ui/models/account_rows_model.h"
+#include "ui/dialogs/chart_of_accounts_editor.h"
 #include "ui/tests/window_test.h"
 
 namespace tallimo::testing {

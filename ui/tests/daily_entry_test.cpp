@@ -16,12 +16,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ui/correction_dialog.h"
-#include "ui/journal_model.h"
-#include "ui/refusal_note.h"
+#include "ui/dialogs/correction_dialog.h"
+#include "ui/models/journal_model.h"
+#include "ui/widgets/refusal_note.h"
 #include "ui/tests/window_test.h"
-#include "ui/text_guard.h"
-#include "ui/ui_messages.h"
+#include "ui/widgets/text_guard.h"
+#include "ui/platform/ui_messages.h"
 
 namespace tallimo::testing {
 namespace {

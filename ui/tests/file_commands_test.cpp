@@ -15,7 +15,7 @@
 #include "book/book_file.h"
 #include "settings/ini_file.h"
 #include "tools/book_generator.h"
-#include "ui/book_check_notice.h"
+#include "ui/controllers/book_check_notice.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {

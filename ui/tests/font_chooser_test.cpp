@@ -4,7 +4,7 @@
 
 #include <QFontDialog>
 
-#include "ui/qt_prompter.h"
+#include "ui/platform/qt_prompter.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {

@@ -12,7 +12,7 @@
 #include <QMenu>
 
 #include "book/journal_csv.h"
-#include "ui/journal_csv_commands.h"
+#include "ui/controllers/journal_csv_commands.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {

@@ -7,9 +7,9 @@
 #include <QToolButton>
 
 #include "ui/tests/window_test.h"
-#include "ui/refusal_note.h"
-#include "ui/text_guard.h"
-#include "ui/up_down.h"
+#include "ui/widgets/refusal_note.h"
+#include "ui/widgets/text_guard.h"
+#include "ui/widgets/up_down.h"
 
 namespace tallimo::testing {
 namespace {

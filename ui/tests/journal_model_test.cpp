@@ -4,7 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include "ui/journal_model.h"
+#include "ui/models/journal_model.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {

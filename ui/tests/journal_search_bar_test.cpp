@@ -13,7 +13,7 @@
 
 #include "core/cp932.h"
 #include "reports/search_fold.h"
-#include "ui/journal_search_bar.h"
+#include "ui/widgets/journal_search_bar.h"
 #include "ui/tests/window_test.h"
 
 namespace tallimo::testing {

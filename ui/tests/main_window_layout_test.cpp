@@ -16,7 +16,7 @@
 
 #include "core/money.h"
 #include "ui/tests/window_driver.h"
-#include "ui/window_state.h"
+#include "ui/platform/window_state.h"
 
 namespace tallimo::testing {
 namespace {

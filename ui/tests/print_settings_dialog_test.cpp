@@ -12,8 +12,8 @@
 
 #include "print/print_devices.h"
 #include "settings/ini_file.h"
-#include "ui/print_settings_dialog.h"
-#include "ui/report_windows.h"
+#include "ui/dialogs/print_settings_dialog.h"
+#include "ui/controllers/report_windows.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {

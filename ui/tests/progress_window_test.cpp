@@ -10,7 +10,7 @@
 
 #include "print/tests/recording_surface.h"
 #include "print/report_printers.h"
-#include "ui/progress_window.h"
+#include "ui/dialogs/progress_window.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo {

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "print/qt_printer_surface.h"
-#include "ui/qt_prompter.h"
+#include "ui/platform/qt_prompter.h"
 
 namespace tallimo {
 namespace {

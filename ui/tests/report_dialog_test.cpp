@@ -28,15 +28,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/progress_window.h"
+#include "ui/dialogs/progress_window.h"
 #include "reports/balance_sheet.h"
-#include "ui/report_dialog.h"
-#include "ui/report_view_model.h"
-#include "ui/report_windows.h"
-#include "ui/simple_combo.h"
+#include "ui/dialogs/report_dialog.h"
+#include "ui/models/report_view_model.h"
+#include "ui/controllers/report_windows.h"
+#include "ui/widgets/simple_combo.h"
 #include "ui/tests/window_driver.h"
-#include "ui/twips.h"
-#include "ui/up_down.h"
+#include "ui/platform/twips.h"
+#include "ui/widgets/up_down.h"
 #include "testsupport/run_command.h"
 
 namespace tallimo::testing {

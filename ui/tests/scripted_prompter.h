@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/prompter.h"
+#include "ui/platform/prompter.h"
 
 namespace tallimo {
 

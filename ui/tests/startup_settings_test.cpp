@@ -7,9 +7,9 @@
 
 #include "settings/ini_file.h"
 #include "ui/tests/window_driver.h"
-#include "ui/twips.h"
-#include "ui/window_settings.h"
-#include "ui/window_state.h"
+#include "ui/platform/twips.h"
+#include "ui/platform/window_settings.h"
+#include "ui/platform/window_state.h"
 
 namespace tallimo::testing {
 namespace {

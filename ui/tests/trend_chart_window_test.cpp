@@ -17,7 +17,7 @@
 #include <QTest>
 
 #include "reports/tests/fixture_books.h"
-#include "ui/report_windows.h"
+#include "ui/controllers/report_windows.h"
 #include "ui/tests/window_test.h"
 
 namespace tallimo::testing {

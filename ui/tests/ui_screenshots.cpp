@@ -19,17 +19,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/account_change_dialog.h"
-#include "ui/book_wizard.h"
-#include "ui/journal_csv_commands.h"
-#include "ui/main_window.h"
-#include "ui/chart_of_accounts_editor.h"
-#include "ui/report_dialog.h"
-#include "ui/qt_prompter.h"
-#include "ui/report_windows.h"
-#include "ui/simple_combo.h"
+#include "ui/dialogs/account_change_dialog.h"
+#include "ui/controllers/book_wizard.h"
+#include "ui/controllers/journal_csv_commands.h"
+#include "ui/app/main_window.h"
+#include "ui/dialogs/chart_of_accounts_editor.h"
+#include "ui/dialogs/report_dialog.h"
+#include "ui/platform/qt_prompter.h"
+#include "ui/controllers/report_windows.h"
+#include "ui/widgets/simple_combo.h"
 #include "ui/tests/window_driver.h"
-#include "ui/ui_fonts.h"
+#include "ui/platform/ui_fonts.h"
 
 namespace {
 

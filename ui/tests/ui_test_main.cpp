@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "ui/ui_fonts.h"
+#include "ui/platform/ui_fonts.h"
 
 int main(int argc, char** argv) {
   // Headless unless the caller chose a display (xvfb-run, a desktop) on purpose.

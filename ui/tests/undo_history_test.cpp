@@ -11,10 +11,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ui/account_rows_model.h"
-#include "ui/chart_of_accounts_editor.h"
+#include "ui/models/account_rows_model.h"
+#include "ui/dialogs/chart_of_accounts_editor.h"
 #include "ui/tests/window_test.h"
-#include "ui/ui_messages.h"
+#include "ui/platform/ui_messages.h"
 
 namespace tallimo::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "ui/app_state.h"
-#include "ui/main_window.h"
+#include "ui/app/app_state.h"
+#include "ui/app/main_window.h"
 #include "ui/tests/scripted_prompter.h"
 
 namespace tallimo::testing {

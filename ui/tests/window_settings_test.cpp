@@ -1,8 +1,8 @@
 // The settings texts of the window and the command line, read and written without a window.
 #include <gtest/gtest.h>
 
-#include "ui/prompter.h"
-#include "ui/window_settings.h"
+#include "ui/platform/prompter.h"
+#include "ui/platform/window_settings.h"
 
 namespace tallimo {
 namespace {

@@ -1,0 +1,314 @@
+#include "ui/controllers/book_commands.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "book/backups.h"
+#include "settings/ini_file.h"
+#include "ui/controllers/book_check_notice.h"
+#include "ui/platform/dialog_parts.h"
+#include "ui/controllers/journal_commands.h"
+#include "ui/models/journal_model.h"
+#include "ui/app/main_window.h"
+#include "ui/controllers/recovery_keeper.h"
+#include "ui/platform/ui_messages.h"
+#include "ui/platform/window_settings.h"
+#include "ui/platform/window_state.h"
+
+namespace tallimo {
+
+using dialog::Q;
+using dialog::U;
+
+namespace {
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+}  // namespace
+
+BookCommands::BookCommands(MainWindow& window)
+    : window_(window), safeguards_(window.Prompts(), UserDataDirectory()), checks_(&window, window.Prompts()) {
+  recoveryKeeper_ = new RecoveryKeeper(
+      {[this] { return window_.State().run.session.unsavedChanges; },
+       [this] { safeguards_.Recovery().Write(window_.State().book, window_.State().run.session.filePath); },
+       [this] { TerminateNow(); }},
+      kDefaultRecoveryMinutes, &window_);
+}
+
+SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
+  AppState& state = window_.State();
+  Prompter& prompter = window_.Prompts();
+  if (mode == SaveMode::ToPathIfThere && !FileExists(path)) mode = SaveMode::AskForName;
+  if (mode == SaveMode::AskForName) {
+    // The dialog starts at the open book, its name filled in.
+    const std::optional<QString> chosen =
+        prompter.SaveFileName(Q(dialogFileName_.empty() ? state.run.session.filePath : dialogFileName_));
+    if (!chosen) return SaveResult::Cancelled;
+    path = chosen->toStdString();
+    dialogFileName_ = path;
+  }
+  if (state.book.accounts.size() > kMaxAccounts) {
+    prompter.Message(U(msg::kTooManyAccounts), MessageIcon::None);
+    return SaveResult::Failed;
+  }
+  switch (safeguards_.Save(state.book, path)) {
+    case BookSafeguards::SaveStep::Saved:
+      break;
+    case BookSafeguards::SaveStep::Failed:
+      return SaveResult::Failed;
+    case BookSafeguards::SaveStep::Cancelled:
+      return SaveResult::Cancelled;
+    case BookSafeguards::SaveStep::OfferSaveAs:
+      return SaveBook(SaveMode::AskForName, path);
+  }
+  window_.History().MarkSaved();
+  window_.SavedState().SetBookPath(path);
+  state.run.session.filePath = path;
+  state.run.session.unsavedChanges = false;
+  ShowTitle();
+  return SaveResult::Saved;
+}
+
+bool BookCommands::OpenBook(const std::string& path) {
+  AppState& state = window_.State();
+  Prompter& prompter = window_.Prompts();
+  // A new book without a company name may hold work too.
+  if ((state.book.IsLoaded() || state.run.session.unsavedChanges) &&
+      prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
+    return false;
+  }
+  if (!safeguards_.LockForOpen(path)) return false;
+  Book fresh;
+  BookFileFacts facts;  // for the book check, from the same reading
+  const OpenOutcome outcome = safeguards_.Read(path, fresh, &facts);
+  if (!outcome.ok) {
+    safeguards_.OpenAbandoned();
+    prompter.Message(WithReason(outcome.missing ? msg::kFileMissing : msg::kCannotOpen, outcome.reason),
+                     MessageIcon::Error);
+    return false;
+  }
+  ShowBook(std::move(fresh), path, std::move(facts));
+  state.run.session.unsavedChanges = false;
+  safeguards_.Opened(path, outcome);
+  ShowTitle();
+  return true;
+}
+
+void BookCommands::ShowBook(Book book, const std::string& path, std::optional<BookFileFacts> facts) {
+  AppState& state = window_.State();
+  window_.Journal().ResetAround([&] {
+    state.book = std::move(book);
+    // Room to grow, so adding entries never moves the whole list (a book read from a file has it).
+    state.book.journal.reserve(JournalRoomAfterOpen(state.book.journal.size()));
+  });
+  window_.History().Restart();
+  window_.ShowBasicInfo();
+  std::vector<std::string> names;
+  for (const AccountRecord& account : state.book.accounts) {
+    if (!account.name.empty() && !account.code.empty()) names.push_back(account.name);
+  }
+  window_.RefillAccountSelectors(names);
+  window_.SavedState().SetBookPath(path);
+  state.run.session.filePath = path;
+  checks_.Check(path, state.book, std::move(facts));
+}
+
+void BookCommands::ShowTitle() {
+  QString title = Q(window_.State().run.session.appName);
+  if (safeguards_.ReadOnly()) title += U(msg::kReadOnlyTitle);
+  window_.setWindowTitle(title);
+}
+
+void BookCommands::ReportSave(SaveResult result) {
+  if (result == SaveResult::Saved) {
+    window_.Prompts().Message(U(msg::kSaveSucceeded), MessageIcon::Information);
+  } else if (result == SaveResult::Failed) {
+    window_.Prompts().Message(WithReason(msg::kSaveFailed, safeguards_.FailureReason()), MessageIcon::Error);
+  }
+}
+
+void BookCommands::New() {
+  AppState& state = window_.State();
+  if (window_.Prompts().Question(U(msg::kDiscardForNew), QuestionButtons::YesNo, Answer::No) != Answer::Yes) return;
+  window_.Journal().ResetAround([&] {
+    state.book.journal.clear();
+    state.book.info = BasicInfo{};
+    ResetAccountTable(state.book.accounts);
+  });
+  window_.History().Restart();
+  window_.RefillAccountSelectors({});
+  window_.ShowBasicInfo();
+  window_.ClearInquiryResult();
+  window_.SavedState().SetBookPath({});
+  dialogFileName_.clear();
+  safeguards_.Forget();
+  state.run.session.unsavedChanges = false;
+  ShowTitle();
+  if (window_.hooks.newBook) window_.hooks.newBook(window_);
+}
+
+void BookCommands::Open() {
+  // The dialog starts in the open book's folder.
+  const std::optional<QString> chosen = window_.Prompts().OpenFileName(
+      Q(dialogFileName_.empty() ? window_.State().run.session.filePath : dialogFileName_));
+  if (!chosen) return;
+  dialogFileName_ = chosen->toStdString();
+  OpenBook(dialogFileName_);
+}
+
+void BookCommands::Save() {
+  if (!window_.State().run.session.filePath.empty() &&
+      window_.Prompts().Question(U(msg::kConfirmOverwrite), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) {
+    return;
+  }
+  std::string path = window_.SavedState().BookPath();
+  ReportSave(SaveBook(SaveMode::ToPathIfThere, path));
+}
+
+void BookCommands::SaveAs() {
+  std::string path;
+  ReportSave(SaveBook(SaveMode::AskForName, path));
+}
+
+void BookCommands::OpenAtStartup(const std::string& commandLine) {
+  const RunState& run = window_.State().run;
+  if (!commandLine.empty() && EndsWithExtension(commandLine, run.session.extension)) {
+    OpenBook(commandLine);
+    return;
+  }
+  if (IniFileExists(run.session.iniFile) && run.options.openLastBook) {
+    const std::string path = ReadIniValue(run.session.iniFile, kIniSectionAutoLoad, "Path");
+    if (FileExists(path)) OpenBook(path);
+  }
+}
+
+bool BookCommands::Exit() {
+  RunState& run = window_.State().run;
+  Prompter& prompter = window_.Prompts();
+  try {
+    if (run.options.askToSaveAtExit && run.session.modified && !answeredAtLogout_) {
+      const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
+      if (answer == Answer::Cancel) return false;
+      if (answer == Answer::Yes) {
+        std::string path = run.session.filePath;
+        const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
+        if (saved == SaveResult::Failed) {
+          prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);
+          return false;
+        }
+        if (saved == SaveResult::Cancelled) return false;
+      }
+    }
+    window_.SavedState().Write(run.session.iniFile);
+  } catch (const std::exception&) {
+    prompter.Message(U(msg::kExitFailed), MessageIcon::None);
+    return false;
+  }
+  // A normal exit: the work was saved or the user let it go.
+  safeguards_.Recovery().RemoveOwn();
+  safeguards_.Forget();
+  return true;
+}
+
+void BookCommands::OpenBackupsFolder() {
+  const std::string& book = window_.State().run.session.filePath;
+  const std::string& data = safeguards_.DataDirectory();
+  std::string folder = data + "/backups";
+  std::error_code error;
+  if (!book.empty() && std::filesystem::is_directory(BackupFolderFor(book, data), error))
+    folder = BackupFolderFor(book, data);
+  std::filesystem::create_directories(folder, error);
+  QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder)));
+}
+
+// ---- recovery ----
+
+void BookCommands::ReadRecoverySettings(const std::string& iniFile) {
+  recoveryKeeper_->SetIntervalMinutes(RecoveryMinutesSetting(ReadIniValue(iniFile, "Recovery", "Minutes")));
+}
+
+void BookCommands::WatchTermination() { recoveryKeeper_->WatchTermination(); }
+
+void BookCommands::OfferRecovery() {
+  for (const RecoveryCopy& copy : safeguards_.Recovery().Leftovers()) {
+    const QString name = copy.bookPath.empty() ? U(msg::kRecoveryNewBook) : Q(copy.bookPath);
+    const Answer answer =
+        window_.Prompts().Question(U(msg::kRecoveryQuestionPrefix) + name + U(msg::kRecoveryQuestionSuffix),
+                                   QuestionButtons::YesNoCancel, Answer::Yes);
+    if (answer == Answer::No) RecoveryStore::Discard(copy);
+    if (answer == Answer::Yes && RestoreRecoveryCopy(copy)) return;  // one book at a time
+  }
+}
+
+bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
+  AppState& state = window_.State();
+  Prompter& prompter = window_.Prompts();
+  // The book opened at start-up has nothing to lose; only unsaved work is asked about.
+  if (state.run.session.unsavedChanges &&
+      prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
+    return false;
+  }
+  Book restored;
+  BookFileFacts facts;  // the book check reads the file the book came from: the copy
+  if (const OpenOutcome read = ReadBookFile(copy.copyPath, restored, &facts); !read.ok) {
+    prompter.Message(WithReason(msg::kCannotOpen, read.reason), MessageIcon::Error);
+    return false;
+  }
+  // The book goes back to its own file, read for its lock and stamp only; the changes stay unsaved.
+  safeguards_.Forget();
+  if (!copy.bookPath.empty() && safeguards_.LockForOpen(copy.bookPath)) {
+    Book onDisk;
+    OpenOutcome outcome = safeguards_.Read(copy.bookPath, onDisk);
+    if (outcome.ok) {
+      outcome.unfaithfulFields = 0;  // the restored copy, not the file, is what the window shows
+      outcome.unfaithfulRecords.clear();
+      safeguards_.Opened(copy.bookPath, outcome);
+    } else {
+      safeguards_.OpenAbandoned();
+    }
+  }
+  ShowBook(std::move(restored), copy.bookPath, std::move(facts));
+  window_.History().MarkChangedOutside();
+  ShowTitle();
+  // Our own copy first, so the restored work is never without one.
+  safeguards_.Recovery().Write(state.book, copy.bookPath);
+  RecoveryStore::Discard(copy);
+  return true;
+}
+
+bool BookCommands::CommitDataAtLogout(bool allowsInteraction) {
+  recoveryKeeper_->WriteNow();
+  RunState& run = window_.State().run;
+  if (!allowsInteraction || !run.options.askToSaveAtExit || !run.session.unsavedChanges) return true;
+  Prompter& prompter = window_.Prompts();
+  const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
+  if (answer == Answer::Cancel) return false;
+  if (answer == Answer::Yes) {
+    std::string path = run.session.filePath;
+    const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
+    if (saved == SaveResult::Failed)
+      prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);
+    if (saved != SaveResult::Saved) return false;
+  }
+  answeredAtLogout_ = true;
+  return true;
+}
+
+void BookCommands::TerminateNow() {
+  // No questions: nobody may be there to answer. The recovery copy stays for the next start.
+  try {
+    window_.SavedState().Write(window_.State().run.session.iniFile);
+  } catch (const std::exception&) {
+  }
+  window_.CloseWithoutQuestions();
+  QApplication::quit();
+}
+
+}  // namespace tallimo

@@ -1,0 +1,148 @@
+#include "ui/controllers/journal_csv_commands.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "book/journal_csv.h"
+#include "core/file_replace.h"
+#include "ui/controllers/journal_commands.h"
+#include "ui/models/journal_model.h"
+#include "ui/app/main_window.h"
+#include "ui/platform/ui_messages.h"
+#include "ui/platform/window_state.h"
+
+namespace tallimo {
+namespace {
+
+constexpr const char* kExportCaption = "仕訳のエクスポート(CSV)…";
+constexpr const char* kImportCaption = "仕訳のインポート(CSV)…";
+constexpr const char* kRefusalTitle = "仕訳のインポート";
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The book's name with another extension: where the file dialogs open.
+QString PresetName(MainWindow& window, const char* extension) {
+  const QString path = QString::fromStdString(window.SavedState().BookPath());
+  return path.isEmpty() ? QString() : QFileInfo(path).completeBaseName() + U(extension);
+}
+
+std::optional<std::string> ReadFileBytes(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  if (!in.is_open()) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+JournalCsvCommands::JournalCsvCommands(MainWindow& window) : QObject(&window), window_(window) {}
+
+void JournalCsvCommands::Install() {
+  QMenu* file = window_.findChild<QMenu*>(QStringLiteral("file"));
+  if (file == nullptr) return;
+  QAction* before = nullptr;
+  for (QAction* action : file->actions()) {
+    if (action->objectName() == QStringLiteral("kugiri2")) before = action;
+  }
+  auto* importAction = new QAction(U(kImportCaption), file);
+  importAction->setObjectName(QStringLiteral("importCsv"));
+  connect(importAction, &QAction::triggered, this, &JournalCsvCommands::ImportCommand);
+  auto* exportAction = new QAction(U(kExportCaption), file);
+  exportAction->setObjectName(QStringLiteral("exportCsv"));
+  connect(exportAction, &QAction::triggered, this, &JournalCsvCommands::ExportCommand);
+  QAction* separator = file->insertSeparator(before);
+  separator->setObjectName(QStringLiteral("kugiriCsv"));
+  file->insertActions(before, {importAction, exportAction});
+}
+
+void JournalCsvCommands::ExportCommand() {
+  Prompter& prompter = window_.Prompts();
+  const std::optional<QString> chosen = prompter.ChooseSaveFile(U(msg::kCsvFileFilter), PresetName(window_, ".csv"));
+  if (!chosen) return;
+  const JournalList& journal = window_.State().book.journal;
+  const CsvExport csv = ExportJournalCsv(journal, CsvEncoding::Utf8);
+  if (!csv.ok) {
+    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + Q(csv.message), MessageIcon::Error);
+    return;
+  }
+  if (const int error = ReplaceFileContents(chosen->toStdString(), csv.bytes); error != 0) {
+    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)),
+                     MessageIcon::Error);
+    return;
+  }
+  prompter.Message(QString::number(journal.size()) + U(msg::kCsvExportedSuffix), MessageIcon::Information);
+}
+
+void JournalCsvCommands::ImportCommand() {
+  Prompter& prompter = window_.Prompts();
+  const std::optional<QString> chosen = prompter.ChooseOpenFile(U(msg::kCsvFileFilter), PresetName(window_, ".csv"));
+  if (chosen) ImportFile(*chosen);
+}
+
+void JournalCsvCommands::ImportFile(const QString& path) {
+  Prompter& prompter = window_.Prompts();
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) {
+    prompter.Message(U(msg::kCsvCannotRead) + u'\n' + path, MessageIcon::Error);
+    return;
+  }
+  CsvImport csv = ReadJournalCsv(window_.State().book.accounts, *bytes);
+  if (!csv.ok()) {
+    std::vector<std::string> lines;
+    lines.reserve(csv.errors.size());
+    for (const CsvLineError& error : csv.errors) lines.push_back(error.Text());
+    ShowRefusal(lines);
+    return;
+  }
+  const std::size_t count = csv.entries.size();
+  AddEntries(std::move(csv.entries));
+  prompter.Message(QString::number(count) + U(msg::kCsvImportedSuffix), MessageIcon::Information);
+}
+
+ImportedEntries JournalCsvCommands::AddEntries(std::vector<JournalEntry> entries) {
+  ImportedEntries added;
+  added.indexes = window_.History().ImportEntries(std::move(entries));
+  return added;
+}
+
+void JournalCsvCommands::ShowRefusal(const std::vector<std::string>& lines) {
+  delete refusal_;
+  auto* dialog = new QDialog(&window_);
+  refusal_ = dialog;
+  dialog->setObjectName(QStringLiteral("importRefusal"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(U(kRefusalTitle));
+  auto* layout = new QVBoxLayout(dialog);
+  auto* label = new QLabel(U(msg::kImportRefused), dialog);
+  label->setObjectName(QStringLiteral("importRefusalText"));
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* list = new QListWidget(dialog);
+  list->setObjectName(QStringLiteral("importRefusalLines"));
+  list->setWordWrap(true);
+  list->setLayoutMode(QListView::Batched);  // a file of many bad lines still opens at once
+  for (const std::string& line : lines) list->addItem(Q(line));
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* close = buttons->addButton(U("閉じる(&C)"), QDialogButtonBox::RejectRole);
+  close->setObjectName(QStringLiteral("importRefusalClose"));
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog->resize(720, 400);
+  dialog->open();
+}
+
+}  // namespace tallimo

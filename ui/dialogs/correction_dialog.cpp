@@ -1,0 +1,88 @@
+#include "ui/dialogs/correction_dialog.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/controllers/journal_commands.h"
+#include "ui/platform/twips.h"
+#include "ui/platform/ui_messages.h"
+
+namespace tallimo {
+
+namespace {
+
+QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+void FillSelector(QComboBox* combo, std::string_view own, const AccountTable& accounts) {
+  // The entry's own account first, then the whole chart: its name shows twice.
+  QStringList names{Q(own)};
+  for (const AccountRecord& account : accounts) names << Q(account.name);
+  combo->addItems(names);
+  combo->setCurrentIndex(0);
+}
+
+}  // namespace
+
+CorrectionDialog::CorrectionDialog(AppState& state, BookHistory& history, Prompter& prompter, std::size_t position,
+                                   QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      state_(state),
+      history_(history),
+      prompter_(prompter),
+      position_(position) {
+  setObjectName(QStringLiteral("Form7"));
+  setWindowTitle(QStringLiteral("仕訳訂正"));
+
+  auto* frame = new QGroupBox(QStringLiteral("仕訳訂正"), this);
+  frame->setObjectName(QStringLiteral("Frame2"));
+  PlaceTwips(frame, 120, 120, 4935, 3180);
+  entry_ = BuildEntryPanel(frame);
+
+  auto button = [this](const char* name, const char* caption, int left) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setAutoDefault(false);
+    PlaceTwips(b, left, 3420, 1575, 450);
+    return b;
+  };
+  QPushButton* change = button("Command1", "変更(&H)", 120);
+  QPushButton* remove = button("Command2", "削除(&D)", 1800);
+  QPushButton* cancel = button("Command3", "キャンセル(&C)", 3480);
+  change->setDefault(true);
+  connect(change, &QPushButton::clicked, this, &CorrectionDialog::Change);
+  connect(remove, &QPushButton::clicked, this, &CorrectionDialog::Delete);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(TwipsToPixels(5175), TwipsToPixels(4020));
+
+  const JournalRow entry = state_.book.journal.At(position_);
+  entry_.date->setText(Q(entry.date));
+  entry_.debitAmount->setText(Q(entry.debitAmount));
+  entry_.creditAmount->setText(Q(entry.creditAmount));
+  entry_.description->setText(Q(entry.description));
+  FillSelector(entry_.debitAccount, entry.debitAccount, state_.book.accounts);
+  FillSelector(entry_.creditAccount, entry.creditAccount, state_.book.accounts);
+}
+
+void CorrectionDialog::Change() {
+  const EntryCheck check = ValidateJournalEntry(state_.book.accounts, entry_.Texts());
+  if (check.ok()) {
+    history_.CorrectEntry(position_ - 1, *check.entry);
+    accept();
+    return;
+  }
+  // A refused attempt still counts as a change of the book, as it always has.
+  state_.run.session.modified = true;
+  prompter_.Message(CheckMessagesText(check.messages), MessageIcon::None);
+}
+
+void CorrectionDialog::Delete() {
+  if (prompter_.Question(QString::fromUtf8(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) {
+    return;
+  }
+  history_.DeleteEntry(position_ - 1);
+  accept();
+}
+
+}  // namespace tallimo
