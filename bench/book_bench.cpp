@@ -117,12 +117,11 @@ void BM_InsertEntryMidYear(benchmark::State& state) {
   const GeneratedBook& source =
       Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   Book book = source.book;  // the shared book stays as generated
-  SessionSettings session;
   const EntryTexts texts{"2024/10/01", book.accounts[10].name, "12,345", book.accounts[20].name,
                          "12,345",     "ベンチマーク仕訳"};
   for (auto _ : state) {
     const EntryCheck check = ValidateJournalEntry(book.accounts, texts);
-    const InsertResult result = InsertJournalEntry(book, session, 0, check);
+    const InsertResult result = InsertJournalEntry(book, 0, check);
     if (!result.stored) state.SkipWithError("entry refused");
     benchmark::DoNotOptimize(result);
   }

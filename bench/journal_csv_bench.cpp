@@ -52,8 +52,7 @@ void BM_ImportJournalCsv(benchmark::State& state) {
       state.SkipWithError(in.errors.front().Text().c_str());
       break;
     }
-    SessionSettings session;
-    AddImportedEntries(book, session, std::move(in.entries));
+    AddImportedEntries(book, std::move(in.entries));
     benchmark::DoNotOptimize(book.journal.size());
     state.PauseTiming();
     book = Book();  // freeing 100,000 rows is not part of an import

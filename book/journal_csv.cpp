@@ -258,8 +258,7 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
   return result;
 }
 
-std::vector<std::size_t> AddImportedEntries(Book& book, SessionSettings& session, std::vector<JournalEntry> entries) {
-  session.modified = true;
+std::vector<std::size_t> AddImportedEntries(Book& book, std::vector<JournalEntry> entries) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const JournalEntry& a, const JournalEntry& b) { return a.orderKey < b.orderKey; });
   // One merge instead of an insertion per row; the same order as adding them one by one,
@@ -280,8 +279,7 @@ std::vector<std::size_t> AddImportedEntries(Book& book, SessionSettings& session
   return indexes;
 }
 
-void RemoveImportedEntries(Book& book, SessionSettings& session, const std::vector<std::size_t>& indexes) {
-  session.modified = true;
+void RemoveImportedEntries(Book& book, const std::vector<std::size_t>& indexes) {
   JournalList& old = book.journal;
   JournalList kept;
   kept.reserve(old.size() - std::min(old.size(), indexes.size()));

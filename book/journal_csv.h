@@ -55,11 +55,10 @@ struct CsvImport {
 CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes);
 
 // Adds the rows as 追加 adds them: each at its key's place, equal keys after those already
-// there and in file order; sets the modified flag. Kept on its own so that the window can make
-// it one undoable step. Returns the 0-based indexes the rows took, ascending.
-std::vector<std::size_t> AddImportedEntries(Book& book, SessionSettings& session, std::vector<JournalEntry> entries);
+// there and in file order. Kept on its own so that an import is one edit of the book. Returns the 0-based indexes the rows took, ascending.
+std::vector<std::size_t> AddImportedEntries(Book& book, std::vector<JournalEntry> entries);
 
 // Takes out rows that AddImportedEntries added (its answer), the undo of an import.
-void RemoveImportedEntries(Book& book, SessionSettings& session, const std::vector<std::size_t>& indexes);
+void RemoveImportedEntries(Book& book, const std::vector<std::size_t>& indexes);
 
 }  // namespace tallimo

@@ -54,23 +54,18 @@ EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& 
   return check;
 }
 
-InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_t replacePosition,
+InsertResult InsertJournalEntry(Book& book, std::size_t replacePosition,
                                 const EntryCheck& check) {
-  session.modified = 1;
   InsertResult result;
   if (!check.ok()) return result;
   if (replacePosition != 0 && !book.journal.RemoveAt(replacePosition)) return result;
   result.index = book.journal.Insert(*check.entry);
   result.stored = true;
-  session.unsavedChanges = true;
   return result;
 }
 
-bool DeleteJournalEntry(Book& book, SessionSettings& session, std::size_t position) {
-  session.modified = 1;
-  const bool removed = book.journal.RemoveAt(position);
-  if (removed) session.unsavedChanges = true;
-  return removed;
+bool DeleteJournalEntry(Book& book, std::size_t position) {
+  return book.journal.RemoveAt(position);
 }
 
 std::string StepDateText(const std::string& text, int days) {

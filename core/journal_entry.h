@@ -38,14 +38,14 @@ struct InsertResult {
   std::size_t index = 0;  // 0-based index of the stored row when stored
 };
 
-// replacePosition: 1-based row to replace, 0 for none. Sets "Henkou" in every case;
-// when the check failed nothing else changes and the caller shows check.messages.
+// replacePosition: 1-based row to replace, 0 for none. When the check failed nothing changes
+// and the caller shows check.messages.
 // The journal places the row; index says where it went.
-InsertResult InsertJournalEntry(Book& book, SessionSettings& session, std::size_t replacePosition,
+InsertResult InsertJournalEntry(Book& book, std::size_t replacePosition,
                                 const EntryCheck& check);
 
-// Removes the row at a 1-based position and sets "Henkou".
-bool DeleteJournalEntry(Book& book, SessionSettings& session, std::size_t position);
+// Removes the row at a 1-based position; false when there is none.
+bool DeleteJournalEntry(Book& book, std::size_t position);
 
 // The date boxes' step: a date text moved by days, written "yyyy/mm/dd"; other text unchanged.
 std::string StepDateText(const std::string& text, int days);

@@ -1,5 +1,7 @@
 #include "core/session.h"
 
+#include "core/settings_keys.h"
+
 #include "core/version.h"
 
 namespace tallimo {
@@ -52,8 +54,6 @@ RunState InitSession(const std::string& iniFile, const IniReader& readIni, const
   RunState state;
   state.session.iniFile = iniFile;
   state.session.appName = AppNameWithVersion();
-  state.session.filePath.clear();
-  state.session.modified = 0;
   state.session.extension = ".tlmo";
   state.options = ReadOptionFlags(readIni);
   const std::string defaultPrinter = printers.defaultPrinterName ? printers.defaultPrinterName() : std::string();

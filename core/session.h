@@ -16,10 +16,6 @@ std::string AppNameWithVersion();  // "Tallimo 1.2.3"
 struct SessionSettings {
   std::string iniFile;    // "iniFile"
   std::string appName;    // "AppName"
-  std::string filePath;   // "FilePath"
-  bool modified = false;  // "Henkou": set by every change, never cleared
-  // Changes since the book was last opened, saved or emptied: what the discard questions guard.
-  bool unsavedChanges = false;
   std::string extension = ".tlmo";  // "Kakutyoushi"
 };
 
@@ -54,41 +50,6 @@ struct PrintOptions {
   bool operator==(const PrintOptions&) const = default;
 };
 PrintOptions DefaultPrintOptions(const std::string& defaultPrinter);
-
-inline constexpr const char* kIniSectionOption = "Option";
-inline constexpr const char* kIniSectionPOption = "POption";
-
-// Where each setting is kept in the settings file. Reading and writing both go by these tables.
-struct FlagSetting {
-  bool OptionFlags::*field;
-  const char* section;
-  const char* key;
-};
-inline constexpr FlagSetting kOptionFlagSettings[] = {
-    {&OptionFlags::keepDate, kIniSectionOption, "0"},
-    {&OptionFlags::keepDebitAccount, kIniSectionOption, "1"},
-    {&OptionFlags::keepDebitAmount, kIniSectionOption, "2"},
-    {&OptionFlags::keepCreditAccount, kIniSectionOption, "3"},
-    {&OptionFlags::keepCreditAmount, kIniSectionOption, "4"},
-    {&OptionFlags::keepDescription, kIniSectionOption, "5"},
-    {&OptionFlags::openLastBook, kIniSectionOption, "6"},
-    {&OptionFlags::askToSaveAtExit, kIniSectionOption, "7"},
-    {&OptionFlags::restoreWindow, kIniSectionOption, "8"},
-    {&OptionFlags::restoreColumnWidths, kIniSectionOption, "9"},
-};
-
-struct PrintSetting {
-  std::string PrintOptions::*field;
-  const char* section;
-  const char* key;
-};
-inline constexpr PrintSetting kPrintOptionSettings[] = {
-    {&PrintOptions::printer, kIniSectionPOption, "0"},        {&PrintOptions::solidLineMm, kIniSectionPOption, "1"},
-    {&PrintOptions::totalLineMm, kIniSectionPOption, "2"},    {&PrintOptions::closingLineMm, kIniSectionPOption, "3"},
-    {&PrintOptions::topMarginMm, kIniSectionPOption, "4"},    {&PrintOptions::leftMarginMm, kIniSectionPOption, "5"},
-    {&PrintOptions::bottomMarginMm, kIniSectionPOption, "6"}, {&PrintOptions::fontPoints, kIniSectionPOption, "7"},
-    {&PrintOptions::fontName, kIniSectionPOption, "8"},
-};
 
 // Only a stored "0" or "1" counts; anything else leaves the flag at its default.
 OptionFlags ReadOptionFlags(const IniReader& readIni);

@@ -66,8 +66,7 @@ void CheckImport(std::string_view bytes) {
   }
   tallimo::Book book;
   book.accounts = kChart;
-  tallimo::SessionSettings session;
-  tallimo::AddImportedEntries(book, session, std::move(imported.entries));
+  tallimo::AddImportedEntries(book, std::move(imported.entries));
   const tallimo::CsvExport first = tallimo::ExportJournalCsv(book.journal, imported.encoding);
   Require(first.ok);
 
@@ -75,7 +74,7 @@ void CheckImport(std::string_view bytes) {
   copy.accounts = kChart;
   tallimo::CsvImport again = tallimo::ReadJournalCsv(kChart, first.bytes);
   Require(again.ok() && again.entries.size() == book.journal.size());
-  tallimo::AddImportedEntries(copy, session, std::move(again.entries));
+  tallimo::AddImportedEntries(copy, std::move(again.entries));
   Require(copy.journal == book.journal);
   Require(tallimo::ExportJournalCsv(copy.journal, imported.encoding).bytes == first.bytes);
 }

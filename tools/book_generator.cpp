@@ -143,12 +143,11 @@ class SampleJournal {
     EntryTexts texts{date, debit, Yen(yen), credit, Yen(yen), description};
     const EntryCheck check = ValidateJournalEntry(book_.accounts, texts);
     // Every text here is made to pass; a failure is a fault in this generator.
-    if (!check.ok() || !InsertJournalEntry(book_, session_, 0, check).stored) std::abort();
+    if (!check.ok() || !InsertJournalEntry(book_, 0, check).stored) std::abort();
   }
 
  private:
   Book& book_;
-  SessionSettings session_;
 };
 
 std::string MonthName(int month) { return std::to_string(month) + "月分"; }

@@ -18,7 +18,7 @@
 #include "book/book_lock.h"
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
-#include "core/session.h"
+#include "document/book_document.h"
 #include "tools/cli_messages.h"
 #include "tools/cli_period.h"
 #include "tools/terminal_text.h"
@@ -131,10 +131,14 @@ int RunImport(const std::vector<std::string>& args) {
     return kDataError;
   }
   const std::size_t count = csv.entries.size();
-  SessionSettings session;
-  AddImportedEntries(book, session, std::move(csv.entries));
-  if (const SaveOutcome saved = WriteBookFile(book, bookPath); saved.result != SaveResult::Saved)
+  // The same edit the window's import makes.
+  BookDocument document;
+  document.Replace(std::move(book), bookPath);
+  ImportEdit import(std::move(csv.entries));
+  document.Apply(import);
+  if (const SaveOutcome saved = WriteBookFile(document.Contents(), bookPath); saved.result != SaveResult::Saved)
     return Fail(kDataError, saved.reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : saved.reason);
+  document.MarkSaved();
   std::printf("%zu件の仕訳を取り込みました。\n", count);
   return 0;
 }

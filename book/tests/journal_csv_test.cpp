@@ -94,11 +94,10 @@ Book SmallBook() {
   book.accounts = {Account("現金", "資産", "100"), Account("普通預金", "資産", "110"), Account("売上高", "収益", "500"),
                    Account("仕入高", "費用", "600")};
   RenumberAccounts(book.accounts);
-  SessionSettings session;
   auto add = [&](EntryTexts t) {
     const EntryCheck check = ValidateJournalEntry(book.accounts, t);
     ASSERT_TRUE(check.ok()) << ::testing::PrintToString(check.messages);
-    InsertJournalEntry(book, session, 0, check);
+    InsertJournalEntry(book, 0, check);
   };
   add({"2024/04/01", "現金", "1,500,000", "売上高", "1,500,000", "店頭売上, 4月"});
   add({"2024/04/02", "仕入高", "1,234.5", "現金", "1,234.5", "端数 \"税込\""});
@@ -160,9 +159,7 @@ void ExpectRoundTrip(const Book& book, CsvEncoding encoding) {
   CsvImport imported = ReadJournalCsv(copy.accounts, first.bytes);
   ASSERT_TRUE(imported.ok()) << imported.errors.front().Text();
   EXPECT_EQ(imported.encoding, encoding);
-  SessionSettings session;
-  AddImportedEntries(copy, session, std::move(imported.entries));
-  EXPECT_EQ(session.modified, 1);
+  AddImportedEntries(copy, std::move(imported.entries));
   const CsvExport second = ExportJournalCsv(copy.journal, encoding);
   EXPECT_EQ(second.bytes, first.bytes);
   EXPECT_EQ(copy.journal.size(), book.journal.size());
@@ -275,16 +272,15 @@ TEST(JournalCsvImport, RowsGoWhereAddingThemOneByOneWouldPutThem) {
                                                               "2024/04/01,現金,4,売上高,4,second equal key\r\n"));
   ASSERT_TRUE(in.ok());
   Book oneByOne = book;
-  SessionSettings session;
   for (const JournalEntry& e : in.entries) oneByOne.journal.Insert(e);
   const JournalList before = book.journal;
-  const std::vector<std::size_t> indexes = AddImportedEntries(book, session, in.entries);
+  const std::vector<std::size_t> indexes = AddImportedEntries(book, in.entries);
   EXPECT_TRUE(book.journal == oneByOne.journal);
   EXPECT_EQ(indexes, (std::vector<std::size_t>{0, 2, 3, 6}));
   std::vector<std::string> added;
   for (std::size_t i : indexes) added.emplace_back(book.journal[i].description);
   EXPECT_EQ(added, (std::vector<std::string>{"earliest", "first equal key", "second equal key", "after existing"}));
-  RemoveImportedEntries(book, session, indexes);
+  RemoveImportedEntries(book, indexes);
   EXPECT_TRUE(book.journal == before);
 }
 

@@ -134,10 +134,9 @@ Book BookWithJournal() {
   book.accounts = {{"現金", "資産", "流動資産", "", "100", 0, 0},
                    {"売上", "収益", "売上高", "", "500", 0, 1},
                    {"資本金", "資本", "資本金", "", "300", 0, 2}};
-  SessionSettings session;
   for (auto [debit, credit] : {std::pair{"現金", "売上"}, std::pair{"売上", "現金"}}) {
     EntryTexts t{"2004/4/1", debit, "1,000", credit, "1,000", "x"};
-    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, t));
+    InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, t));
   }
   return book;
 }

@@ -84,12 +84,11 @@ TEST(ValidateJournalEntryTest, EmptyNameMatchesTheEmptyRecordOfABookWithoutAccou
 TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
   Book book;
   book.accounts = Chart();
-  SessionSettings session;
   auto add = [&](EntryTexts t) {
     const EntryCheck check = ValidateJournalEntry(book.accounts, t);
     // The journal answers beforehand where the row goes, and puts it exactly there.
     const std::size_t expected = book.journal.InsertionIndex(check.entry->orderKey);
-    const InsertResult result = InsertJournalEntry(book, session, 0, check);
+    const InsertResult result = InsertJournalEntry(book, 0, check);
     EXPECT_EQ(result.index, expected) << t.description;
     return result;
   };
@@ -109,42 +108,36 @@ TEST(InsertJournalEntryTest, PlacesRowsByKeyAndKeepsEqualKeysInArrivalOrder) {
   EXPECT_EQ(book.journal[2].debitNo, 0);
   EXPECT_EQ(book.journal[2].creditNo, 1);
   EXPECT_EQ(book.journal[2].Column(8), "0");
-  EXPECT_EQ(session.modified, 1);
 }
 
-TEST(InsertJournalEntryTest, AFailedCheckChangesNothingButTheModifiedFlag) {
+TEST(InsertJournalEntryTest, AFailedCheckChangesNothing) {
   Book book;
   book.accounts = Chart();
-  SessionSettings session;
   const EntryTexts t = Entry("2004/1/5", "現金", "1,000", "売上", "1000", "x");
-  const InsertResult r = InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, t));
+  const InsertResult r = InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, t));
   EXPECT_FALSE(r.stored);
   EXPECT_TRUE(book.journal.empty());
-  EXPECT_EQ(session.modified, 1);
 }
 
 TEST(InsertJournalEntryTest, ReplacingMovesTheRowToItsNewPosition) {
   Book book;
   book.accounts = Chart();
-  SessionSettings session;
   for (auto date : {"2004/1/1", "2004/1/2", "2004/1/3"}) {
     const EntryTexts t = Entry(date, "現金", "1", "売上", "1", date);
-    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, t));
+    InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, t));
   }
   const EntryTexts moved = Entry("2004/1/9", "現金", "1", "売上", "1", "moved");
-  const InsertResult r = InsertJournalEntry(book, session, 1, ValidateJournalEntry(book.accounts, moved));
+  const InsertResult r = InsertJournalEntry(book, 1, ValidateJournalEntry(book.accounts, moved));
   ASSERT_TRUE(r.stored);
   EXPECT_EQ(r.index, 2u);
   ASSERT_EQ(book.journal.size(), 3u);
   EXPECT_EQ(book.journal.At(1).description, "2004/1/2");
   EXPECT_EQ(book.journal.At(3).description, "moved");
 
-  session.modified = 0;
-  EXPECT_TRUE(DeleteJournalEntry(book, session, 2));
-  EXPECT_EQ(session.modified, 1);
+  EXPECT_TRUE(DeleteJournalEntry(book, 2));
   ASSERT_EQ(book.journal.size(), 2u);
   EXPECT_EQ(book.journal.At(2).description, "moved");
-  EXPECT_FALSE(DeleteJournalEntry(book, session, 9));
+  EXPECT_FALSE(DeleteJournalEntry(book, 9));
 }
 
 TEST(StepDateTextTest, StepsDatesAndLeavesOtherText) {

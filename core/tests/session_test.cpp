@@ -48,7 +48,6 @@ TEST(InitSessionTest, WithoutSettingsEverythingTakesItsDefault) {
   EXPECT_EQ(s.session.appName, "Tallimo 1.2.3");
   EXPECT_EQ(s.session.iniFile, "/x/iniFile.ini");
   EXPECT_EQ(s.session.extension, ".tlmo");
-  EXPECT_EQ(s.session.modified, 0);
 }
 
 TEST(InitSessionTest, OnlyExactZeroOrOneIsTakenAndEmptyPrintValuesFallBack) {

@@ -13,11 +13,10 @@ TEST(CarryForwardBalancesTest, BalanceSheetClassesTakeTheirClosingBalances) {
                    {"借入金", "負債", "固定負債", "", "301", 50000 * kMoneyScale, 1},
                    {"売上", "収益", "売上高", "", "501", 7 * kMoneyScale, 2},
                    {"給料", "費用", "販売費および一般管理費", "", "601", 0, 3}};
-  SessionSettings session;
   const EntryTexts entries[] = {{"2004/04/01", "現金", "50,000", "売上", "50,000", "売上"},
                                 {"2004/05/01", "給料", "30,000", "現金", "30,000", "給料"},
                                 {"2004/06/01", "借入金", "10,000", "現金", "10,000", "返済"}};
-  for (const EntryTexts& e : entries) InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, e));
+  for (const EntryTexts& e : entries) InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, e));
 
   CarryForwardBalances(book);
   EXPECT_EQ(book.accounts[0].openingBalance, 110000 * kMoneyScale);  // 100,000 + 50,000 - 30,000 - 10,000

@@ -1,5 +1,7 @@
 #include "ui/app/main_window.h"
 
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +23,7 @@
 #include "core/date.h"
 #include "reports/aggregation.h"
 #include "settings/ini_file.h"
+#include "ui/app/menu_actions.h"
 #include "ui/platform/dialog_parts.h"
 #include "ui/widgets/entry_completion.h"
 #include "ui/dialogs/options_dialog.h"
@@ -89,9 +92,8 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     return chosen->toStdString();
   });
 
-  model_ = new JournalModel(state_.book, this);
-  history_ = new BookHistory(state_.book, state_.run.session, *model_, this);
-  state_.book.journal.reserve(1024);
+  model_ = new JournalModel(state_.document, this);
+  history_ = new BookHistory(state_.document, this);
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("client"));
@@ -118,65 +120,29 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenus() {
-  auto addMenu = [this](const char* name, const char* caption) {
-    QMenu* menu = menuBar()->addMenu(U(caption));
-    menu->setObjectName(U(name));
-    return menu;
-  };
-  auto addItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
-                        void (MainWindow::*command)()) {
-    QAction* action = menu->addAction(U(caption));
-    action->setObjectName(U(name));
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
-    return action;
-  };
-  auto addFileItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
-                            void (BookCommands::*command)()) {
-    QAction* action = menu->addAction(U(caption));
-    action->setObjectName(U(name));
-    action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [this, command] { (files_.*command)(); });
-  };
-  auto addHookItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
-                            std::function<void(MainWindow&)> DialogHooks::*hook) {
-    QAction* action = menu->addAction(U(caption));
-    action->setObjectName(U(name));
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [this, hook] { RunHook(hooks.*hook); });
-    return action;
-  };
-  auto addSeparator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(U(name)); };
+  for (const MenuSpec& spec : Menus()) {
+    QMenu* menu = menuBar()->addMenu(U(spec.caption));
+    menu->setObjectName(U(spec.objectName));
+    menus_[spec.objectName] = menu;
+  }
+  for (const MenuItemSpec& spec : MenuItems()) {
+    QMenu* menu = menus_.at(spec.menu);
+    if (spec.caption == nullptr) {
+      menu->addSeparator()->setObjectName(U(spec.objectName));
+      continue;
+    }
+    QAction* action = menu->addAction(U(spec.caption));
+    action->setObjectName(U(spec.objectName));
+    if (spec.key != Qt::Key_unknown) action->setShortcut(QKeySequence(Qt::CTRL | spec.key));
+    connect(action, &QAction::triggered, this, [this, run = spec.run] { run(*this); });
+    menuActions_[spec.objectName] = action;
+  }
+  ConnectEditMenu();
+}
 
-  QMenu* file = addMenu("file", "ファイル(&F)");
-  addFileItem(file, "new", "新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), &BookCommands::New);
-  addFileItem(file, "open", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), &BookCommands::Open);
-  addSeparator(file, "kugiri0");
-  addFileItem(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &BookCommands::Save);
-  addFileItem(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &BookCommands::SaveAs);
-  addFileItem(file, "openBackups", msg::kOpenBackupsCaption, {}, &BookCommands::OpenBackupsFolder);
-  addSeparator(file, "kugiri2");
-  addHookItem(file, "menuPrintSet", "印刷設定", {}, &DialogHooks::printSettings);
-  addSeparator(file, "kugiri1");
-  QAction* end = file->addAction(U("終了"));
-  end->setObjectName(QStringLiteral("end"));
-  end->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  connect(end, &QAction::triggered, this, &QWidget::close);
-
-  BuildEditMenu();
-
-  QMenu* insatsu = addMenu("insatsu", "表示・印刷・Excel保存(&P)");
-  addHookItem(insatsu, "hyouji", "表示・印刷・Excel保存", QKeySequence(Qt::CTRL | Qt::Key_P), &DialogHooks::reports);
-  addHookItem(insatsu, "trendChartItem", "推移グラフ", {}, &DialogHooks::trendChart);
-
-  QMenu* option = addMenu("option", "設定(&O)");
-  addHookItem(option, "kiso", "基礎情報設定", QKeySequence(Qt::CTRL | Qt::Key_B), &DialogHooks::companyDetails);
-  addHookItem(option, "kamoku", "勘定科目設定", QKeySequence(Qt::CTRL | Qt::Key_K), &DialogHooks::chartOfAccounts);
-  addSeparator(option, "kugiri3");
-  addItem(option, "menuOption", "動作設定", {}, &MainWindow::ShowOptions);
-
-  QMenu* help = addMenu("help", "ヘルプ(&H)");
-  addItem(help, "varsion", "バージョン情報", {}, &MainWindow::ShowAbout);
+QAction* MainWindow::MenuAction(const std::string& objectName) const {
+  const auto found = menuActions_.find(objectName);
+  return found == menuActions_.end() ? nullptr : found->second;
 }
 
 void MainWindow::BuildToolbar(QWidget* central) {
@@ -349,8 +315,6 @@ void MainWindow::AddEntry() {
   const EntryTexts texts = entry_.Texts();
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
   if (!check.ok()) {
-    // A refused attempt still counts as a change of the book, as it always has.
-    state_.run.session.modified = true;
     ShowCheckMessages(check.messages);
     return;
   }
@@ -416,7 +380,6 @@ void MainWindow::ShowAbout() {
 // ---- start-up ----
 
 void MainWindow::RunStartup(const StartupInput& input) {
-  ResetAccountTable(state_.book.accounts);
   const std::string iniFile = input.iniFile;
   state_.run = InitSession(
       iniFile,
@@ -429,7 +392,7 @@ void MainWindow::RunStartup(const StartupInput& input) {
   inquiryDate_->setText(today);
   // The save dialog always asks before replacing a file (the prompter's contract).
   fontChooser_ = FontChoice{Q(state_.run.printOptions.fontName), FontChooserPoints(state_.run.printOptions.fontPoints)};
-  setWindowTitle(Q(state_.run.session.appName));
+  files_.ShowTitle();
   files_.ReadRecoverySettings(iniFile);
   (void)Classes();
   if (IniFileExists(state_.run.session.iniFile)) {

@@ -3,6 +3,7 @@
 // what the window keeps between runs in window_state.h.
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct DialogHooks {
   std::function<void(MainWindow&)> companyDetails;   // `kiso`
   std::function<void(MainWindow&)> chartOfAccounts;  // `kamoku`
   std::function<void(MainWindow&)> trendChart;       // 推移グラフ
+  std::function<void(MainWindow&)> importCsv;        // 仕訳のインポート(CSV)…
+  std::function<void(MainWindow&)> exportCsv;        // 仕訳のエクスポート(CSV)…
 };
 
 struct StartupInput {
@@ -99,6 +102,10 @@ class MainWindow : public QMainWindow {
   void RefillAccountSelectors(const std::vector<std::string>& names);
   void ClearInquiryResult();
   DialogHooks hooks;
+  // Runs a hook when one is set.
+  void RunHook(const std::function<void(MainWindow&)>& hook);
+  // A menu item by its object name, as the menu table declares it; null when there is none.
+  QAction* MenuAction(const std::string& objectName) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -114,9 +121,8 @@ class MainWindow : public QMainWindow {
   void InstallKeyFilters();
   void OnToolbarButton(QAction* action);
   void ShowCheckMessages(const std::vector<std::string>& messages);
-  void RunHook(const std::function<void(MainWindow&)>& hook);
   // The daily-work parts (main_window_daily.cpp).
-  void BuildEditMenu();
+  void ConnectEditMenu();  // undo and redo follow the history
   void BuildDailyWork(QWidget* central);
   std::optional<std::size_t> SelectedJournalIndex() const;  // 0-based, in the journal
   void ShowJournalRow(int journalIndex);
@@ -129,6 +135,8 @@ class MainWindow : public QMainWindow {
   Prompter& prompter_;
   JournalModel* model_ = nullptr;
   BookHistory* history_ = nullptr;
+  std::map<std::string, QMenu*> menus_;
+  std::map<std::string, QAction*> menuActions_;
   JournalFilterModel* filter_ = nullptr;
   JournalSearchBar* searchBar_ = nullptr;
   DescriptionCompletion* descriptionCompletion_ = nullptr;

@@ -109,20 +109,9 @@ class ListKeys : public QObject {
 
 }  // namespace
 
-void MainWindow::BuildEditMenu() {
-  QMenu* edit = menuBar()->addMenu(U("編集(&E)"));
-  edit->setObjectName(QStringLiteral("edit"));
-  auto add = [this, edit](const char* name, const char* caption, QKeySequence keys, void (MainWindow::*command)()) {
-    QAction* action = edit->addAction(U(caption));
-    action->setObjectName(U(name));
-    action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
-    return action;
-  };
-  QAction* undo = add("undo", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::Undo);
-  QAction* redo = add("redo", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::Redo);
-  edit->addSeparator()->setObjectName(QStringLiteral("kugiriEdit"));
-  add("find", "検索", QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::OpenSearch);
+void MainWindow::ConnectEditMenu() {
+  QAction* undo = MenuAction("undo");
+  QAction* redo = MenuAction("redo");
   undo->setEnabled(false);
   redo->setEnabled(false);
   connect(&history_->Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
@@ -176,7 +165,7 @@ void MainWindow::BuildDailyWork(QWidget* central) {
   }
   inquiryDate_->installEventFilter(new DateStepKeys(this));
   qApp->installEventFilter(new AltHRouter(*this, *findChild<QGroupBox*>(QStringLiteral("Frame4")), *showBalanceButton_,
-                                          *findChild<QMenu*>(QStringLiteral("help"))));
+                                          *menus_.at("help")));
 
   connect(journalList_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
     if (column == 2 || column == 4) FitAmountColumns();

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "book/backups.h"
+#include "core/settings_keys.h"
 #include "settings/ini_file.h"
 #include "ui/controllers/book_check_notice.h"
 #include "ui/platform/dialog_parts.h"
@@ -36,11 +37,14 @@ bool FileExists(const std::string& path) {
 BookCommands::BookCommands(MainWindow& window)
     : window_(window), safeguards_(window.Prompts(), UserDataDirectory()), checks_(&window, window.Prompts()) {
   recoveryKeeper_ = new RecoveryKeeper(
-      {[this] { return window_.State().run.session.unsavedChanges; },
-       [this] { safeguards_.Recovery().Write(window_.State().book, window_.State().run.session.filePath); },
+      {[this] { return window_.State().document.HasUnsavedChanges(); },
+       [this] { safeguards_.Recovery().Write(window_.State().book, window_.State().document.Path()); },
        [this] { TerminateNow(); }},
       kDefaultRecoveryMinutes, &window_);
+  window_.State().document.AddObserver(this);
 }
+
+BookCommands::~BookCommands() { window_.State().document.RemoveObserver(this); }
 
 SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
   AppState& state = window_.State();
@@ -49,7 +53,7 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
   if (mode == SaveMode::AskForName) {
     // The dialog starts at the open book, its name filled in.
     const std::optional<QString> chosen =
-        prompter.SaveFileName(Q(dialogFileName_.empty() ? state.run.session.filePath : dialogFileName_));
+        prompter.SaveFileName(Q(dialogFileName_.empty() ? state.document.Path() : dialogFileName_));
     if (!chosen) return SaveResult::Cancelled;
     path = chosen->toStdString();
     dialogFileName_ = path;
@@ -68,11 +72,9 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
     case BookSafeguards::SaveStep::OfferSaveAs:
       return SaveBook(SaveMode::AskForName, path);
   }
-  window_.History().MarkSaved();
   window_.SavedState().SetBookPath(path);
-  state.run.session.filePath = path;
-  state.run.session.unsavedChanges = false;
-  ShowTitle();
+  state.document.SetPath(path);
+  state.document.MarkSaved();  // and the title follows
   return SaveResult::Saved;
 }
 
@@ -80,7 +82,7 @@ bool BookCommands::OpenBook(const std::string& path) {
   AppState& state = window_.State();
   Prompter& prompter = window_.Prompts();
   // A new book without a company name may hold work too.
-  if ((state.book.IsLoaded() || state.run.session.unsavedChanges) &&
+  if ((state.book.IsLoaded() || state.document.HasUnsavedChanges()) &&
       prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
     return false;
   }
@@ -95,7 +97,6 @@ bool BookCommands::OpenBook(const std::string& path) {
     return false;
   }
   ShowBook(std::move(fresh), path, std::move(facts));
-  state.run.session.unsavedChanges = false;
   safeguards_.Opened(path, outcome);
   ShowTitle();
   return true;
@@ -103,12 +104,8 @@ bool BookCommands::OpenBook(const std::string& path) {
 
 void BookCommands::ShowBook(Book book, const std::string& path, std::optional<BookFileFacts> facts) {
   AppState& state = window_.State();
-  window_.Journal().ResetAround([&] {
-    state.book = std::move(book);
-    // Room to grow, so adding entries never moves the whole list (a book read from a file has it).
-    state.book.journal.reserve(JournalRoomAfterOpen(state.book.journal.size()));
-  });
   window_.History().Restart();
+  state.document.Replace(std::move(book), path);
   window_.ShowBasicInfo();
   std::vector<std::string> names;
   for (const AccountRecord& account : state.book.accounts) {
@@ -116,12 +113,16 @@ void BookCommands::ShowBook(Book book, const std::string& path, std::optional<Bo
   }
   window_.RefillAccountSelectors(names);
   window_.SavedState().SetBookPath(path);
-  state.run.session.filePath = path;
   checks_.Check(path, state.book, std::move(facts));
 }
 
 void BookCommands::ShowTitle() {
+  const BookDocument& document = window_.State().document;
   QString title = Q(window_.State().run.session.appName);
+  if (!document.Path().empty()) {
+    const QString name = Q(std::filesystem::path(document.Path()).filename().string());
+    title = name + (document.HasUnsavedChanges() ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") + title;
+  }
   if (safeguards_.ReadOnly()) title += U(msg::kReadOnlyTitle);
   window_.setWindowTitle(title);
 }
@@ -137,19 +138,15 @@ void BookCommands::ReportSave(SaveResult result) {
 void BookCommands::New() {
   AppState& state = window_.State();
   if (window_.Prompts().Question(U(msg::kDiscardForNew), QuestionButtons::YesNo, Answer::No) != Answer::Yes) return;
-  window_.Journal().ResetAround([&] {
-    state.book.journal.clear();
-    state.book.info = BasicInfo{};
-    ResetAccountTable(state.book.accounts);
-  });
   window_.History().Restart();
+  // The path stays until the new-book dialog lets it go.
+  state.document.Replace(Book{}, state.document.Path());
   window_.RefillAccountSelectors({});
   window_.ShowBasicInfo();
   window_.ClearInquiryResult();
   window_.SavedState().SetBookPath({});
   dialogFileName_.clear();
   safeguards_.Forget();
-  state.run.session.unsavedChanges = false;
   ShowTitle();
   if (window_.hooks.newBook) window_.hooks.newBook(window_);
 }
@@ -157,14 +154,14 @@ void BookCommands::New() {
 void BookCommands::Open() {
   // The dialog starts in the open book's folder.
   const std::optional<QString> chosen = window_.Prompts().OpenFileName(
-      Q(dialogFileName_.empty() ? window_.State().run.session.filePath : dialogFileName_));
+      Q(dialogFileName_.empty() ? window_.State().document.Path() : dialogFileName_));
   if (!chosen) return;
   dialogFileName_ = chosen->toStdString();
   OpenBook(dialogFileName_);
 }
 
 void BookCommands::Save() {
-  if (!window_.State().run.session.filePath.empty() &&
+  if (!window_.State().document.Path().empty() &&
       window_.Prompts().Question(U(msg::kConfirmOverwrite), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) {
     return;
   }
@@ -184,7 +181,7 @@ void BookCommands::OpenAtStartup(const std::string& commandLine) {
     return;
   }
   if (IniFileExists(run.session.iniFile) && run.options.openLastBook) {
-    const std::string path = ReadIniValue(run.session.iniFile, kIniSectionAutoLoad, "Path");
+    const std::string path = ReadIniValue(run.session.iniFile, setting::kLastBook.section, setting::kLastBook.key);
     if (FileExists(path)) OpenBook(path);
   }
 }
@@ -193,11 +190,11 @@ bool BookCommands::Exit() {
   RunState& run = window_.State().run;
   Prompter& prompter = window_.Prompts();
   try {
-    if (run.options.askToSaveAtExit && run.session.modified && !answeredAtLogout_) {
+    if (run.options.askToSaveAtExit && window_.State().document.HasUnsavedChanges() && !answeredAtLogout_) {
       const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
       if (answer == Answer::Cancel) return false;
       if (answer == Answer::Yes) {
-        std::string path = run.session.filePath;
+        std::string path = window_.State().document.Path();
         const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
         if (saved == SaveResult::Failed) {
           prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);
@@ -218,7 +215,7 @@ bool BookCommands::Exit() {
 }
 
 void BookCommands::OpenBackupsFolder() {
-  const std::string& book = window_.State().run.session.filePath;
+  const std::string& book = window_.State().document.Path();
   const std::string& data = safeguards_.DataDirectory();
   std::string folder = data + "/backups";
   std::error_code error;
@@ -231,7 +228,7 @@ void BookCommands::OpenBackupsFolder() {
 // ---- recovery ----
 
 void BookCommands::ReadRecoverySettings(const std::string& iniFile) {
-  recoveryKeeper_->SetIntervalMinutes(RecoveryMinutesSetting(ReadIniValue(iniFile, "Recovery", "Minutes")));
+  recoveryKeeper_->SetIntervalMinutes(RecoveryMinutesSetting(ReadIniValue(iniFile, setting::kRecoveryMinutes.section, setting::kRecoveryMinutes.key)));
 }
 
 void BookCommands::WatchTermination() { recoveryKeeper_->WatchTermination(); }
@@ -251,7 +248,7 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
   AppState& state = window_.State();
   Prompter& prompter = window_.Prompts();
   // The book opened at start-up has nothing to lose; only unsaved work is asked about.
-  if (state.run.session.unsavedChanges &&
+  if (state.document.HasUnsavedChanges() &&
       prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
     return false;
   }
@@ -275,8 +272,7 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
     }
   }
   ShowBook(std::move(restored), copy.bookPath, std::move(facts));
-  window_.History().MarkChangedOutside();
-  ShowTitle();
+  state.document.MarkChangedOutside();  // and the title follows
   // Our own copy first, so the restored work is never without one.
   safeguards_.Recovery().Write(state.book, copy.bookPath);
   RecoveryStore::Discard(copy);
@@ -286,12 +282,12 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
 bool BookCommands::CommitDataAtLogout(bool allowsInteraction) {
   recoveryKeeper_->WriteNow();
   RunState& run = window_.State().run;
-  if (!allowsInteraction || !run.options.askToSaveAtExit || !run.session.unsavedChanges) return true;
+  if (!allowsInteraction || !run.options.askToSaveAtExit || !window_.State().document.HasUnsavedChanges()) return true;
   Prompter& prompter = window_.Prompts();
   const Answer answer = prompter.Question(U(msg::kSaveBeforeExit), QuestionButtons::YesNoCancel, Answer::Yes);
   if (answer == Answer::Cancel) return false;
   if (answer == Answer::Yes) {
-    std::string path = run.session.filePath;
+    std::string path = window_.State().document.Path();
     const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
     if (saved == SaveResult::Failed)
       prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);

@@ -5,6 +5,7 @@
 
 #include "book/book_file.h"
 #include "book/book_recovery.h"
+#include "document/book_observer.h"
 #include "ui/controllers/book_check_notice.h"
 #include "ui/controllers/book_safeguards.h"
 
@@ -19,9 +20,10 @@ enum class SaveMode {
   ToPathIfThere  // the given path when a file is there, otherwise the save dialog
 };
 
-class BookCommands {
+class BookCommands : private BookObserver {
  public:
   explicit BookCommands(MainWindow& window);
+  ~BookCommands() override;
 
   void New();
   void Open();
@@ -50,10 +52,13 @@ class BookCommands {
   // How often a recovery copy is written, from the settings file (section "Recovery", key "Minutes").
   void ReadRecoverySettings(const std::string& iniFile);
   BookSafeguards& Safeguards() { return safeguards_; }
+  // The title: the book's file name with "*" while it has unsaved changes, then the program's
+  // name and version, and the read-only mark.
+  void ShowTitle();
 
  private:
+  void SavedStateChanged() override { ShowTitle(); }
   void ReportSave(SaveResult result);
-  void ShowTitle();
   // facts: what the reading of path found for the book check; without them the check reads the file.
   void ShowBook(Book book, const std::string& path, std::optional<BookFileFacts> facts = std::nullopt);
   bool RestoreRecoveryCopy(const RecoveryCopy& copy);

@@ -1,31 +1,28 @@
-// The book's undo history: adding, correcting and deleting journal entries and committing the
-// chart of accounts as QUndoStack commands, and the modified flag kept in step with it.
+// The window's undo history: each QUndoCommand wraps one edit of the book document, so undo
+// and redo are the document's own revert and apply, and the unsaved state stays the document's.
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <vector>
 
 #include <QObject>
-#include <QUndoCommand>
 #include <QUndoStack>
 
 #include "core/book.h"
-#include "core/session.h"
+#include "document/book_document.h"
 
 namespace tallimo {
 
-class JournalModel;
-
-// Every change of the history goes through here; the windows never push commands themselves.
-// Undoing back to the last saved (or opened) state clears the modified flag, moving away from
-// it sets the flag again. A change the history does not hold (company details) makes no
-// earlier state count as saved any more.
+// Every change of the book made from a window goes through here; the windows never push
+// commands themselves nor change the book any other way.
 class BookHistory : public QObject {
   Q_OBJECT
  public:
-  BookHistory(Book& book, SessionSettings& session, JournalModel& model, QObject* parent = nullptr);
+  explicit BookHistory(BookDocument& document, QObject* parent = nullptr);
 
   QUndoStack& Stack() { return stack_; }
+  BookDocument& Document() { return document_; }
 
   // Each returns the 0-based journal index where the entry now stands.
   std::size_t AddEntry(JournalEntry entry);
@@ -34,14 +31,16 @@ class BookHistory : public QObject {
   // Imported rows as one step; their journal indexes, ascending.
   std::vector<std::size_t> ImportEntries(std::vector<JournalEntry> entries);
   // Runs commit (which replaces the chart and renames accounts in the journal) as one step.
-  void CommitChart(const std::function<void()>& commit);
+  void CommitChart(std::function<void(Book&)> commit);
+  // The company details: a change of the book the history does not undo.
+  void ChangeDetails(BasicInfo info);
+  // A wholesale change that is never undone (the new-year wizard).
+  void ChangeForGood(std::function<void(Book&)> change);
 
   void Undo();
   void Redo();
-
-  void Restart();    // a book opened or a new one begun: the history ends
-  void MarkSaved();  // the book on disk is the current state
-  void MarkChangedOutside();
+  // A book opened or a new one begun: the history ends.
+  void Restart();
 
  signals:
   // After a command ran either way: the journal row to select (-1 when none) ...
@@ -50,15 +49,10 @@ class BookHistory : public QObject {
   void accountsChanged();
 
  private:
-  friend class JournalEditCommand;
-  friend class ChartCommitCommand;
-  friend class ImportCommand;
-  void Touched();
-  void AfterStep();
+  friend class EditCommand;
+  BookEdit& Push(std::unique_ptr<BookEdit> edit, const char* text);
 
-  Book& book_;
-  SessionSettings& session_;
-  JournalModel& model_;
+  BookDocument& document_;
   QUndoStack stack_;
 };
 

@@ -25,8 +25,6 @@
 namespace tallimo {
 namespace {
 
-constexpr const char* kExportCaption = "仕訳のエクスポート(CSV)…";
-constexpr const char* kImportCaption = "仕訳のインポート(CSV)…";
 constexpr const char* kRefusalTitle = "仕訳のインポート";
 
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -51,21 +49,8 @@ std::optional<std::string> ReadFileBytes(const QString& path) {
 JournalCsvCommands::JournalCsvCommands(MainWindow& window) : QObject(&window), window_(window) {}
 
 void JournalCsvCommands::Install() {
-  QMenu* file = window_.findChild<QMenu*>(QStringLiteral("file"));
-  if (file == nullptr) return;
-  QAction* before = nullptr;
-  for (QAction* action : file->actions()) {
-    if (action->objectName() == QStringLiteral("kugiri2")) before = action;
-  }
-  auto* importAction = new QAction(U(kImportCaption), file);
-  importAction->setObjectName(QStringLiteral("importCsv"));
-  connect(importAction, &QAction::triggered, this, &JournalCsvCommands::ImportCommand);
-  auto* exportAction = new QAction(U(kExportCaption), file);
-  exportAction->setObjectName(QStringLiteral("exportCsv"));
-  connect(exportAction, &QAction::triggered, this, &JournalCsvCommands::ExportCommand);
-  QAction* separator = file->insertSeparator(before);
-  separator->setObjectName(QStringLiteral("kugiriCsv"));
-  file->insertActions(before, {importAction, exportAction});
+  window_.hooks.importCsv = [this](MainWindow&) { ImportCommand(); };
+  window_.hooks.exportCsv = [this](MainWindow&) { ExportCommand(); };
 }
 
 void JournalCsvCommands::ExportCommand() {

@@ -157,12 +157,10 @@ bool ChartOfAccountsEditor::Commit() {
   }
   AppState& state = main_.State();
   // One step of the history: undo brings back the chart and the names the journal had.
-  main_.History().CommitChart([&] { CommitAccountRows(state.book, model_->Rows(), log_); });
+  main_.History().CommitChart([&](Book& book) { CommitAccountRows(book, model_->Rows(), log_); });
   std::vector<std::string> names;
   for (const AccountRecord& r : state.book.accounts) names.push_back(r.name);
   main_.RefillAccountSelectors(names);
-  state.run.session.modified = true;
-  state.run.session.unsavedChanges = true;
   accept();
   return true;
 }

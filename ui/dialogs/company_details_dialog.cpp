@@ -81,14 +81,10 @@ CompanyDetailsDialog::CompanyDetailsDialog(MainWindow& main, DetailsMode mode, Q
 }
 
 void CompanyDetailsDialog::Change() {
-  AppState& state = main_.State();
-  state.book.info.companyName = companyName_->text().toStdString();
-  state.book.info.fiscalPeriod = fiscalPeriod_->text().toStdString();
-  state.book.info.fiscalYear = fiscalYear_->text().toStdString();
-  main_.ShowBasicInfo();
-  state.run.session.modified = true;
   // Not undoable: no earlier state of the history is the saved book any more.
-  main_.History().MarkChangedOutside();
+  main_.History().ChangeDetails(BasicInfo{companyName_->text().toStdString(), fiscalPeriod_->text().toStdString(),
+                                          fiscalYear_->text().toStdString()});
+  main_.ShowBasicInfo();
   accept();
 }
 

@@ -72,8 +72,6 @@ void CorrectionDialog::Change() {
     accept();
     return;
   }
-  // A refused attempt still counts as a change of the book, as it always has.
-  state_.run.session.modified = true;
   prompter_.Message(CheckMessagesText(check.messages), MessageIcon::None);
 }
 

@@ -44,7 +44,7 @@ NewBookDialog::NewBookDialog(MainWindow& main, QWidget* owner) : QDialog(owner, 
   top->addWidget(frame);
   top->addLayout(buttons);
   setFixedSize(sizeHint());
-  main_.State().run.session.filePath.clear();
+  main_.State().document.SetPath({});
 }
 
 void NewBookDialog::Next() {
@@ -55,14 +55,17 @@ void NewBookDialog::Next() {
       close();
       return;
     }
-    if (main_.Files().OpenBook(chosen->toStdString())) {
-      if (const auto error = CarryForwardBalances(state.book)) main_.Prompts().Message(Q(*error), MessageIcon::Error);
-    }
+    const bool opened = main_.Files().OpenBook(chosen->toStdString());
+    std::optional<std::string> error;
     // The earlier year's entries are not taken over, nor its file name (nor its lock).
-    main_.Journal().ResetAround([&] { state.book.journal.clear(); });
-    state.run.session.filePath.clear();
+    main_.History().ChangeForGood([&](Book& book) {
+      if (opened) error = CarryForwardBalances(book);
+      book.journal.clear();
+    });
+    if (error) main_.Prompts().Message(Q(*error), MessageIcon::Error);
+    state.document.SetPath({});
     main_.Files().Safeguards().Forget();
-    main_.History().MarkChangedOutside();
+    main_.Files().ShowTitle();
   }
   main_.SavedState().SetBookPath({});
   if (onNext) onNext();
@@ -70,11 +73,12 @@ void NewBookDialog::Next() {
 }
 
 void NewBookDialog::Cancel() {
-  AppState& state = main_.State();
   main_.SavedState().SetBookPath({});
-  main_.Journal().ResetAround([&] { state.book.journal.clear(); });
+  main_.History().ChangeForGood([](Book& book) {
+    book.journal.clear();
+    book.info = BasicInfo{};
+  });
   main_.RefillAccountSelectors({});
-  state.book.info = BasicInfo{};
   main_.ShowBasicInfo();
   main_.ClearInquiryResult();
   close();

@@ -1,6 +1,5 @@
 #include "ui/models/journal_model.h"
 
-#include <algorithm>
 
 namespace tallimo {
 
@@ -16,7 +15,12 @@ const std::array<JournalColumn, kJournalColumnCount> kJournalColumns{{
     {"貸方No", 0, Qt::AlignLeft | Qt::AlignVCenter},
 }};
 
-JournalModel::JournalModel(Book& book, QObject* parent) : QAbstractTableModel(parent), book_(book) {}
+JournalModel::JournalModel(BookDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document), book_(document.Contents()) {
+  document_.AddObserver(this);
+}
+
+JournalModel::~JournalModel() { document_.RemoveObserver(this); }
 
 int JournalModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(book_.journal.size());
@@ -42,73 +46,20 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
   return {};
 }
 
-InsertResult JournalModel::AddEntry(SessionSettings& session, std::size_t replacePosition, const EntryCheck& check) {
-  if (!check.ok()) return InsertJournalEntry(book_, session, replacePosition, check);
-
-  if (replacePosition != 0) {
-    // A correction keeps the row count: one row leaves, one arrives somewhere else.
-    emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
-    const InsertResult result = InsertJournalEntry(book_, session, replacePosition, check);
-    if (result.stored) {
-      const int from = static_cast<int>(replacePosition) - 1;
-      const int to = static_cast<int>(result.index);
-      QModelIndexList after;
-      after.reserve(before.size());
-      for (const QModelIndex& index : before) {
-        int row = index.row();
-        if (row == from) {
-          row = to;
-        } else if (from < to && row > from && row <= to) {
-          --row;
-        } else if (to < from && row >= to && row < from) {
-          ++row;
-        }
-        after << createIndex(row, index.column());
-      }
-      changePersistentIndexList(before, after);
-    }
-    emit layoutChanged();
-    return result;
-  }
-
-  // The journal says where the row will go, so the view hears of exactly that row.
-  const auto row = static_cast<int>(book_.journal.InsertionIndex(check.entry->orderKey));
-  beginInsertRows({}, row, row);
-  const InsertResult result = InsertJournalEntry(book_, session, 0, check);
-  endInsertRows();
-  return result;
-}
-
-bool JournalModel::DeleteEntry(SessionSettings& session, std::size_t position) {
-  if (position == 0 || position > book_.journal.size()) return DeleteJournalEntry(book_, session, position);
-  const int row = static_cast<int>(position) - 1;
-  beginRemoveRows({}, row, row);
-  const bool removed = DeleteJournalEntry(book_, session, position);
-  endRemoveRows();
-  return removed;
-}
-
-void JournalModel::ResetAround(const std::function<void()>& change) {
-  beginResetModel();
-  change();
-  endResetModel();
-}
-
-std::size_t JournalModel::PutEntry(JournalEntry entry, std::optional<std::size_t> at) {
-  const std::size_t index = std::min(at ? *at : book_.journal.InsertionIndex(entry.orderKey), book_.journal.size());
+void JournalModel::RowInserting(std::size_t index) {
   beginInsertRows({}, static_cast<int>(index), static_cast<int>(index));
-  book_.journal.InsertAt(index, std::move(entry));
-  endInsertRows();
-  return index;
 }
 
-JournalEntry JournalModel::TakeEntry(std::size_t index) {
-  JournalEntry entry = book_.journal[index].ToEntry();
+void JournalModel::RowInserted(std::size_t) { endInsertRows(); }
+
+void JournalModel::RowRemoving(std::size_t index) {
   beginRemoveRows({}, static_cast<int>(index), static_cast<int>(index));
-  book_.journal.RemoveAt(index + 1);
-  endRemoveRows();
-  return entry;
 }
+
+void JournalModel::RowRemoved(std::size_t) { endRemoveRows(); }
+
+void JournalModel::BookResetting() { beginResetModel(); }
+
+void JournalModel::BookReset() { endResetModel(); }
 
 }  // namespace tallimo

@@ -35,6 +35,8 @@ inline constexpr const char* kRecoveryNewBook = "新しいファイル";
 inline constexpr const char* kRecoveryQuestionSuffix =
     "）。\r\n復元しますか？\r\n（「いいえ」で破棄します。「キャンセル」で次回の起動時にもう一度確認します。）";
 inline constexpr const char* kOpenBackupsCaption = "バックアップフォルダを開く";
+inline constexpr const char* kImportCsvCaption = "仕訳のインポート(CSV)…";
+inline constexpr const char* kExportCsvCaption = "仕訳のエクスポート(CSV)…";
 
 // The report dialog.
 inline constexpr const char* kEnterProperDate = "適切な日付を入力してください。";

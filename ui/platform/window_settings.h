@@ -8,10 +8,6 @@
 
 namespace tallimo {
 
-inline constexpr const char* kIniSectionFormSize = "FormSize";
-inline constexpr const char* kIniSectionSWSize = "SWSize";
-inline constexpr const char* kIniSectionAutoLoad = "AutoLoad";
-
 enum class StoredWindowState { Normal = 0, Minimised = 1, Maximised = 2 };
 
 // Outer size and position in twips.

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "core/settings_keys.h"
 #include "settings/ini_file.h"
 #include "ui/platform/geometry_check.h"
 #include "ui/models/journal_model.h"
@@ -87,13 +88,13 @@ void WindowState::CorrectForFrameOnceShown() {
 }
 
 void WindowState::RestoreGeometry(const std::string& iniFile) {
-  auto read = [&iniFile](const char* key) { return ReadIniValue(iniFile, kIniSectionFormSize, key); };
-  const std::optional<StoredWindowState> stored = SettingWindowState(read("WindowState"));
+  auto read = [&iniFile](SettingKey setting) { return ReadIniValue(iniFile, setting.section, setting.key); };
+  const std::optional<StoredWindowState> stored = SettingWindowState(read(setting::kWindowState));
   if (!stored || *stored == StoredWindowState::Minimised) return;
-  const std::optional<double> height = SettingNumber(read("Height"));
-  const std::optional<double> width = SettingNumber(read("Width"));
-  const std::optional<double> top = SettingNumber(read("Top"));
-  const std::optional<double> left = SettingNumber(read("Left"));
+  const std::optional<double> height = SettingNumber(read(setting::kWindowHeight));
+  const std::optional<double> width = SettingNumber(read(setting::kWindowWidth));
+  const std::optional<double> top = SettingNumber(read(setting::kWindowTop));
+  const std::optional<double> left = SettingNumber(read(setting::kWindowLeft));
   if (!height || !width || !top || !left) return;
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
@@ -120,7 +121,7 @@ void WindowState::RestoreGeometry(const std::string& iniFile) {
 
 void WindowState::RestoreColumnWidths(const std::string& iniFile) {
   const std::optional<std::vector<double>> widths =
-      SettingColumnWidths(ReadIniValue(iniFile, kIniSectionSWSize, "Width"), kJournalColumnCount);
+      SettingColumnWidths(ReadIniValue(iniFile, setting::kColumnWidths.section, setting::kColumnWidths.key), kJournalColumnCount);
   if (!widths) return;
   for (std::size_t column = 0; column < widths->size(); ++column) {
     SetColumnTwips(static_cast<int>(column), (*widths)[column]);
@@ -139,13 +140,13 @@ void WindowState::Write(const std::string& iniFile) const {
     outer = *restoredTwips_;
   const auto twips = [](double value) { return std::to_string(static_cast<long long>(value)); };
   WriteIniValues(iniFile, {
-                              {kIniSectionAutoLoad, "Path", bookPath_},
-                              {kIniSectionFormSize, "Height", twips(outer[3])},
-                              {kIniSectionFormSize, "Width", twips(outer[2])},
-                              {kIniSectionFormSize, "Top", twips(outer[1])},
-                              {kIniSectionFormSize, "Left", twips(outer[0])},
-                              {kIniSectionFormSize, "WindowState", std::to_string(static_cast<int>(shown))},
-                              {kIniSectionSWSize, "Width", ColumnWidthsText(ColumnWidthsTwips())},
+                              {setting::kLastBook.section, setting::kLastBook.key, bookPath_},
+                              {setting::kWindowHeight.section, setting::kWindowHeight.key, twips(outer[3])},
+                              {setting::kWindowWidth.section, setting::kWindowWidth.key, twips(outer[2])},
+                              {setting::kWindowTop.section, setting::kWindowTop.key, twips(outer[1])},
+                              {setting::kWindowLeft.section, setting::kWindowLeft.key, twips(outer[0])},
+                              {setting::kWindowState.section, setting::kWindowState.key, std::to_string(static_cast<int>(shown))},
+                              {setting::kColumnWidths.section, setting::kColumnWidths.key, ColumnWidthsText(ColumnWidthsTwips())},
                           });
 }
 

@@ -46,7 +46,7 @@ TEST_F(BalanceInquiryTest, ShowsTheBalanceInTheAccountsNormalDirection) {
     EXPECT_EQ(Label("Label11"), U(c.date)) << c.name;
     EXPECT_EQ(Label("Label9"), U(c.balance)) << c.name;
   }
-  EXPECT_EQ(driver->state.run.session.modified, 0);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
 }
 
 TEST_F(BalanceInquiryTest, RefusalsLeaveTheLastAnswerStanding) {

@@ -248,7 +248,7 @@ TEST_F(BookSafetyWindowTest, SigtermKeepsARecoveryCopyThatTheNextStartOffers) {
   EXPECT_TRUE(next->prompter.shown[0].text.contains(QString::fromStdString(bookPath)));
   EXPECT_EQ(next->Rows(), 5);
   EXPECT_EQ(next->form->StatusText(), QString::fromStdString(bookPath));
-  EXPECT_TRUE(next->state.run.session.unsavedChanges);
+  EXPECT_TRUE(next->state.document.HasUnsavedChanges());
   EXPECT_FALSE(std::filesystem::exists(dead));
   // A normal save then removes the recovery copy for good.
   next->prompter.answers = {Answer::Yes};
@@ -264,8 +264,7 @@ TEST_F(BookSafetyWindowTest, SigtermKeepsARecoveryCopyThatTheNextStartOffers) {
 TEST_F(BookSafetyWindowTest, ARestoredCopyIsCheckedAsTheFileItWasReadFrom) {
   const std::string data = UserDataDirectory();
   Book unsaved = BookWithEntries();
-  SessionSettings session;
-  InsertJournalEntry(unsaved, session, 0,
+  InsertJournalEntry(unsaved, 0,
                      ValidateJournalEntry(unsaved.accounts, {"2004/01/09", "現金", "800", "売上高", "800", "未保存"}));
   ASSERT_TRUE(RecoveryStore(data).Write(unsaved, bookPath));
   LeaveAsDeadProcessCopy(data);

@@ -181,10 +181,10 @@ TEST_F(ChartOfAccountsTest, ARenameReachesEveryJournalEntryOnCommit) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(editor->Log().size(), 1u);
   driver->prompter.answers = {Answer::Yes};
-  driver->state.run.session.modified = 0;
+  driver->state.document.MarkSaved();
   Click(editor.get(), "Command1");
   EXPECT_FALSE(editor->isVisible());
-  EXPECT_EQ(driver->state.run.session.modified, 1);
+  EXPECT_TRUE(driver->state.document.HasUnsavedChanges());
   int renamed = 0;
   for (std::size_t i = 0; i < driver->state.book.journal.size(); ++i) {
     const JournalRow e = driver->state.book.journal[i];
@@ -280,16 +280,16 @@ TEST_F(ChartOfAccountsTest, TheMenuOpensTheEditorModally) {
 }
 
 TEST_F(ChartOfAccountsTest, CompanyDetailsChangeModeSetsTheFlagOnlyOnChange) {
-  driver->state.run.session.modified = 0;
+  driver->state.document.MarkSaved();
   WhenModalOpens([&](QWidget* modal) { Click(modal, "Command2"); });
   driver->Trigger(QStringLiteral("kiso"));
-  EXPECT_EQ(driver->state.run.session.modified, 0);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
   WhenModalOpens([&](QWidget* modal) {
     TypeInto(modal->findChild<QLineEdit*>(QStringLiteral("Text1")), U("有限会社ベータ"));
     Click(modal, "Command1");
   });
   driver->Trigger(QStringLiteral("kiso"));
-  EXPECT_EQ(driver->state.run.session.modified, 1);
+  EXPECT_TRUE(driver->state.document.HasUnsavedChanges());
   EXPECT_EQ(driver->state.book.info.companyName, "有限会社ベータ");
   EXPECT_EQ(driver->Get<QLabel>(QStringLiteral("Label14"))->text(), U("有限会社ベータ"));
 }
@@ -305,7 +305,7 @@ TEST_F(ChartOfAccountsTest, TheWizardCarriesAnEarlierBookIntoANewYear) {
   CompanyDetailsDialog* details = wizard->WizardDetails();
   ASSERT_NE(details, nullptr);
   EXPECT_TRUE(driver->state.book.journal.empty());
-  EXPECT_TRUE(driver->state.run.session.filePath.empty());
+  EXPECT_TRUE(driver->state.document.Path().empty());
   auto* company = details->findChild<QLineEdit*>(QStringLiteral("Text1"));
   EXPECT_EQ(company->text(), U("株式会社テスト"));
   TypeInto(details->findChild<QLineEdit*>(QStringLiteral("Text3")), U("2005年度"));

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "ui/controllers/journal_commands.h"
 #include "ui/tests/window_test.h"
 
 namespace tallimo::testing {
@@ -61,7 +62,7 @@ TEST_F(CorrectionDialogTest, OpensOnTheSelectedEntryWithItsOwnAccountsListedFirs
   EXPECT_EQ(credit, U("現金"));
   EXPECT_EQ(debitItems,
             (QStringList{U("仕入高"), U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}));
-  EXPECT_EQ(driver->state.run.session.modified, 0);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
 }
 
 TEST_F(CorrectionDialogTest, ChangeMovesTheEntryToItsNewPlace) {
@@ -107,7 +108,7 @@ TEST_F(CorrectionDialogTest, ChangeMovesTheEntryToItsNewPlace) {
     EXPECT_EQ(Descriptions(), c.order) << c.name;
     const int moved = static_cast<int>(Descriptions().indexOf(description));
     EXPECT_EQ(driver->Cell(moved, 7), QString::fromUtf8(c.key)) << c.name;
-    EXPECT_EQ(driver->state.run.session.modified, 1) << c.name;
+    EXPECT_TRUE(driver->state.document.HasUnsavedChanges()) << c.name;
   }
 }
 
@@ -136,7 +137,7 @@ TEST_F(CorrectionDialogTest, InvalidChangeKeepsTheDialogOpenAndTheEntryAsItWas) 
   EXPECT_EQ(driver->prompter.Texts(), QStringList{U("正しい日付が入力されていません。")});
   EXPECT_EQ(driver->Cell(0, 1), QStringLiteral("2004/01/05"));
   EXPECT_EQ(driver->Rows(), 4);
-  EXPECT_EQ(driver->state.run.session.modified, 1);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges()) << "a refused correction changes nothing";
 }
 
 TEST_F(CorrectionDialogTest, DeleteAsksFirstAndRemovesOnlyOnYes) {
@@ -160,7 +161,7 @@ TEST_F(CorrectionDialogTest, DeleteAsksFirstAndRemovesOnlyOnYes) {
     EXPECT_EQ(question.defaultButton, Answer::Yes);
   }
   EXPECT_EQ(Descriptions(), (QStringList{U("売上"), U("仕入"), U("預入")}));
-  EXPECT_EQ(driver->state.run.session.modified, 1);
+  EXPECT_TRUE(driver->state.document.HasUnsavedChanges());
 }
 
 TEST_F(CorrectionDialogTest, CancelAndEscapeChangeNothing) {
@@ -173,7 +174,7 @@ TEST_F(CorrectionDialogTest, CancelAndEscapeChangeNothing) {
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   EXPECT_EQ(Descriptions(), (QStringList{U("売上"), U("仕入"), U("支払"), U("預入")}));
-  EXPECT_EQ(driver->state.run.session.modified, 0);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
 }
 
 TEST_F(CorrectionDialogTest, DoubleClickOnAnEntryOpensTheDialog) {
@@ -190,7 +191,8 @@ TEST_F(CorrectionDialogTest, DoubleClickOnAnEntryOpensTheDialog) {
 }
 
 TEST_F(CorrectionDialogTest, AnEntryWhoseAccountLeftTheChartKeepsItsNameButCannotBeChangedAsIs) {
-  driver->state.book.accounts[4].name = "売上高（旧）";  // 売上高 is gone from the chart
+  // 売上高 is gone from the chart
+  driver->form->History().ChangeForGood([](Book& book) { book.accounts[4].name = "売上高（旧）"; });
   QString shown;
   EditRow(0, [&shown](QDialog* dialog) {
     shown = dialog->findChild<QComboBox*>(QStringLiteral("Combo2"))->currentText();

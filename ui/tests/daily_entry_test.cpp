@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "ui/dialogs/correction_dialog.h"
+#include "ui/controllers/journal_commands.h"
 #include "ui/models/journal_model.h"
 #include "ui/widgets/refusal_note.h"
 #include "ui/tests/window_test.h"
@@ -103,7 +104,7 @@ TEST_F(DailyEntryTest, EnterOnARowCorrectsItAndDeleteAsksFirst) {
   driver->prompter.answers = {Answer::Yes};
   QTest::keyClick(List(), Qt::Key_Delete);
   EXPECT_EQ(driver->Rows(), 3);
-  EXPECT_EQ(driver->state.run.session.modified, 1);
+  EXPECT_TRUE(driver->state.document.HasUnsavedChanges());
 }
 
 TEST_F(DailyEntryTest, CopyPutsTheEntryIntoThePanelKeepingTheDate) {
@@ -247,7 +248,7 @@ TEST_F(DailyEntryTest, TheLargestAmountFitsItsBoxesAndColumns) {
 TEST_F(DailyEntryTest, NothingIsClippedAtTheDesignSizeWithALongCompanyName) {
   std::string company = "株式会社";
   while (company.size() < 50 * 3) company += "長い名前の会社";
-  driver->state.book.info.companyName = QString::fromStdString(company).left(50).toStdString();
+  driver->form->History().ChangeDetails(BasicInfo{QString::fromStdString(company).left(50).toStdString(), "", ""});
   driver->form->ShowBasicInfo();
   QApplication::processEvents();
   auto* inquiry = driver->Get<QWidget>(QStringLiteral("Frame4"));

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include "settings/ini_file.h"
 #include "tools/book_generator.h"
 #include "ui/controllers/book_check_notice.h"
+#include "ui/controllers/journal_commands.h"
+#include "ui/controllers/journal_csv_commands.h"
 #include "ui/tests/window_driver.h"
 
 namespace tallimo::testing {
@@ -37,6 +41,8 @@ class FileCommandsTest : public ::testing::Test {
     ASSERT_FALSE(bookPath.empty());
   }
   void Start(const std::string& commandLine) {
+    // The window of an earlier case lets go of the book (its lock) before the next one opens it.
+    driver.reset();
     driver = std::make_unique<WindowDriver>(ini, commandLine);
     driver->ShowAndActivate();
     driver->prompter.Forget();
@@ -84,9 +90,9 @@ TEST_F(FileCommandsTest, NewAsksWithNoAsDefaultAndEmptiesTheBookOnYes) {
     EXPECT_EQ(driver->Get<QLabel>(QString::fromUtf8(name))->text(), QString()) << name;
   }
   EXPECT_EQ(driver->form->StatusText(), QString());
-  // New leaves the file path for the new-book dialog and never touches the modified flag.
-  EXPECT_EQ(driver->state.run.session.filePath, bookPath);
-  EXPECT_EQ(driver->state.run.session.modified, 0);
+  // New leaves the file path for the new-book dialog, and an empty book has nothing to save.
+  EXPECT_EQ(driver->state.document.Path(), bookPath);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
   EXPECT_EQ(dialogsShown, 1);
 }
 
@@ -117,7 +123,7 @@ TEST_F(FileCommandsTest, OpenAsksBeforeDiscardingALoadedBook) {
   EXPECT_EQ(driver->Get<QLabel>(QStringLiteral("Label14"))->text(), U("別会社"));
   EXPECT_EQ(driver->Rows(), 0);
   EXPECT_EQ(driver->form->StatusText(), QString::fromStdString(otherPath));
-  EXPECT_EQ(driver->state.run.session.filePath, otherPath);
+  EXPECT_EQ(driver->state.document.Path(), otherPath);
 }
 
 // Issue 11: a file that did not open gave only "ファイルを開けませんでした。", never why; the
@@ -247,7 +253,7 @@ TEST_F(FileCommandsTest, SaveAsksOnceThenWritesToTheOpenedFileWithoutADialog) {
   EXPECT_EQ(driver->prompter.shown[1].text, U("保存に成功しました。"));
   EXPECT_EQ(driver->prompter.shown[1].icon, MessageIcon::Information);
   EXPECT_EQ(EntriesInFile(bookPath), 5u);
-  EXPECT_EQ(driver->state.run.session.modified, 1);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges()) << "the file holds the book: nothing to ask at exit";
 }
 
 TEST_F(FileCommandsTest, SaveWithoutAPathAsksForANameAndACancelSaysNothing) {
@@ -262,7 +268,7 @@ TEST_F(FileCommandsTest, SaveWithoutAPathAsksForANameAndACancelSaysNothing) {
   driver->Trigger(QStringLiteral("uwagaki"));
   EXPECT_EQ(driver->prompter.Texts(), QStringList{U("保存に成功しました。")});
   EXPECT_EQ(driver->form->StatusText(), Path("new.tlmo"));
-  EXPECT_EQ(driver->state.run.session.filePath, Path("new.tlmo").toStdString());
+  EXPECT_EQ(driver->state.document.Path(), Path("new.tlmo").toStdString());
   // An empty book is the header and one empty account record.
   EXPECT_EQ(FileBytes(Path("new.tlmo").toStdString()).size(), 11 * kRecordSize);
 }
@@ -298,7 +304,7 @@ TEST_F(FileCommandsTest, SaveAsAlwaysShowsTheDialogAndReportsFailures) {
 
 TEST_F(FileCommandsTest, TooManyAccountsGivesBothMessages) {
   Start(bookPath);
-  driver->state.book.accounts.resize(kMaxAccounts + 1);
+  driver->form->History().ChangeForGood([](Book& book) { book.accounts.resize(kMaxAccounts + 1); });
   driver->prompter.files = {Path("big.tlmo")};
   driver->Trigger(QStringLiteral("namehozon"));
   EXPECT_EQ(driver->prompter.Texts(), (QStringList{U("勘定科目数が多いので削除してから保存してください。"),
@@ -373,7 +379,7 @@ TEST_F(FileCommandsTest, ExitHandlingFollowsTheAnswer) {
     if (!c.fromFile) {
       driver->prompter.answers = {};
       ASSERT_TRUE(driver->form->Files().OpenBook(bookPath));
-      driver->state.run.session.filePath.clear();
+      driver->state.document.SetPath({});
     }
     driver->state.run.options.askToSaveAtExit = c.askAtExit;
     if (c.modified) AddOneEntry();
@@ -398,15 +404,41 @@ TEST_F(FileCommandsTest, ExitHandlingFollowsTheAnswer) {
   }
 }
 
-TEST_F(FileCommandsTest, ExitAfterASaveStillAsks) {
-  Start(bookPath);
-  AddOneEntry();
-  driver->prompter.answers = {Answer::Yes};
-  driver->Trigger(QStringLiteral("uwagaki"));
-  driver->prompter.Forget();
-  driver->prompter.answers = {Answer::No};
-  EXPECT_TRUE(driver->form->close());
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("ファイルを上書き保存して終了しますか？")});
+// After 追加 or 取込 and a successful 上書き保存, 終了 used to ask "ファイルを上書き保存して終了しますか？"
+// all the same. The title names the book and marks unsaved changes with "*".
+TEST_F(FileCommandsTest, ExitAfterASuccessfulSaveAsksNothingAndTheTitleShowsUnsavedWork) {
+  const std::string csv = Path("more.csv").toStdString();
+  std::ofstream(csv, std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n"
+                                          "2004/01/09,現金,500,売上高,500,取込分\r\n";
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"追加", [this] { AddOneEntry(); }},
+      {"取込",
+       [this, &csv] {
+         (new JournalCsvCommands(*driver->form))->Install();
+         driver->prompter.files = {QString::fromStdString(csv)};
+         driver->Trigger(QStringLiteral("importCsv"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Start(bookPath);
+    const QString app = QString::fromStdString(driver->state.run.session.appName);
+    EXPECT_EQ(driver->form->windowTitle(), U("book.tlmo - ") + app) << c.name;
+    c.change();
+    EXPECT_EQ(driver->form->windowTitle(), U("book.tlmo* - ") + app) << c.name;
+    driver->prompter.Forget();
+    driver->prompter.answers = {Answer::Yes};
+    driver->Trigger(QStringLiteral("uwagaki"));
+    ASSERT_EQ(driver->prompter.Texts().last(), U("保存に成功しました。")) << c.name;
+    EXPECT_EQ(driver->form->windowTitle(), U("book.tlmo - ") + app) << c.name;
+    driver->prompter.Forget();
+    EXPECT_TRUE(driver->form->close()) << c.name;
+    EXPECT_EQ(driver->prompter.Texts(), QStringList{}) << c.name;
+  }
 }
 
 TEST_F(FileCommandsTest, ExitWritesGeometryWidthsAndTheStatusBarPath) {

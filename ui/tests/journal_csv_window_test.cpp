@@ -92,7 +92,7 @@ TEST_F(JournalCsvWindowTest, ImportAddsEveryEntryInItsPlaceAndMarksTheBookChange
   WriteFile(file, std::string(kHeader) +
                       "2004/01/09,現金,\"1,200\",売上高,1200,九日の売上\r\n"
                       "2004/01/06,現金,500,売上高,500,六日の売上\r\n");
-  driver->state.run.session.modified = 0;
+  driver->state.document.MarkSaved();
   driver->prompter.files = {file};
   driver->Trigger(QStringLiteral("importCsv"));
   EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::OpenFile);
@@ -100,7 +100,7 @@ TEST_F(JournalCsvWindowTest, ImportAddsEveryEntryInItsPlaceAndMarksTheBookChange
   EXPECT_EQ(driver->prompter.Texts(), QStringList{U("2件の仕訳を取り込みました。")});
   EXPECT_EQ(Descriptions(), (std::vector<std::string>{"売上", "六日の売上", "仕入", "支払", "預入", "九日の売上"}));
   EXPECT_EQ(driver->Cell(5, 3), QStringLiteral("1,200"));
-  EXPECT_EQ(driver->state.run.session.modified, 1);
+  EXPECT_TRUE(driver->state.document.HasUnsavedChanges());
   EXPECT_EQ(commands->RefusalWindow(), nullptr);
 }
 
@@ -140,11 +140,11 @@ TEST_F(JournalCsvWindowTest, AnImportIsOneStepThatCanBeTakenBackWhole) {
   const ImportedEntries added = commands->AddEntries(csv.entries);
   EXPECT_EQ(added.indexes, (std::vector<std::size_t>{0, 2, 6}));
   EXPECT_EQ(driver->Rows(), 7);
-  EXPECT_TRUE(driver->state.run.session.unsavedChanges) << "closing now must ask about saving";
+  EXPECT_TRUE(driver->state.document.HasUnsavedChanges()) << "closing now must ask about saving";
   driver->Trigger(QStringLiteral("undo"));
   EXPECT_EQ(driver->Rows(), 4);
   EXPECT_TRUE(driver->state.book.journal == before);
-  EXPECT_FALSE(driver->state.run.session.unsavedChanges);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
   driver->Trigger(QStringLiteral("redo"));
   EXPECT_EQ(driver->Rows(), 7);
   EXPECT_EQ(driver->state.book.journal[6].description, "b");

@@ -57,8 +57,8 @@ TEST_F(EntryPanelTest, RefusedEntryShowsEveryMessageInOneBoxAndKeepsTheInputs) {
     EXPECT_EQ(driver->Rows(), 0) << c.name;
     EXPECT_EQ(driver->Box(QStringLiteral("Text1"))->text(), U(c.texts[0])) << c.name;
     EXPECT_EQ(driver->Box(QStringLiteral("Text4"))->text(), U(c.texts[5])) << c.name;
-    // A refused attempt still counts as a change of the book.
-    EXPECT_EQ(driver->state.run.session.modified, 1) << c.name;
+    // A refused attempt changes nothing, so there is nothing to save at exit.
+    EXPECT_FALSE(driver->state.document.HasUnsavedChanges()) << c.name;
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <memory>
+#include <vector>
 
 #include "ui/models/journal_model.h"
 #include "ui/tests/window_driver.h"
@@ -24,53 +26,59 @@ EntryTexts Entry(const char* date, const char* debit, const char* credit, const 
   return {date, debit, "1,000", credit, "1,000", description};
 }
 
+JournalEntry Ready(const Book& book, const EntryTexts& texts) { return *ValidateJournalEntry(book.accounts, texts).entry; }
+
 TEST(JournalModel, PassesQtsModelCheckerThroughEveryKindOfChange) {
-  Book book = BookWithEntries();
-  SessionSettings session;
-  JournalModel model(book);
+  BookDocument document;
+  document.Replace(BookWithEntries(), "");
+  JournalModel model(document);
   modelWarnings = 0;
   previousHandler = qInstallMessageHandler(CountModelWarnings);
   {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    const EntryTexts added[] = {Entry("2004/01/01", "現金", "売上高", "first"),
-                                Entry("2004/01/06", "現金", "売上高", "middle"),
-                                Entry("2004/12/31", "仕入高", "現金", "last")};
-    for (const EntryTexts& texts : added) model.AddEntry(session, 0, ValidateJournalEntry(book.accounts, texts));
-    const EntryTexts refused = Entry("bad", "現金", "売上高", "refused");
-    model.AddEntry(session, 0, ValidateJournalEntry(book.accounts, refused));
-    const EntryTexts moved = Entry("2004/01/09", "普通預金", "現金", "moved");
-    model.AddEntry(session, 1, ValidateJournalEntry(book.accounts, moved));
-    model.DeleteEntry(session, 3);
-    model.ResetAround([&] { book.journal.clear(); });
+    const Book& book = document.Contents();
+    std::vector<std::unique_ptr<BookEdit>> edits;
+    for (const EntryTexts& texts : {Entry("2004/01/01", "現金", "売上高", "first"),
+                                    Entry("2004/01/06", "現金", "売上高", "middle"),
+                                    Entry("2004/12/31", "仕入高", "現金", "last")}) {
+      edits.push_back(std::make_unique<EntryEdit>(EntryEdit::Add(Ready(book, texts))));
+    }
+    edits.push_back(std::make_unique<EntryEdit>(
+        EntryEdit::Correct(1, Ready(book, Entry("2004/01/09", "普通預金", "現金", "moved")))));
+    edits.push_back(std::make_unique<EntryEdit>(EntryEdit::Delete(3)));
+    edits.push_back(std::make_unique<ImportEdit>(
+        std::vector<JournalEntry>{Ready(book, Entry("2004/01/02", "現金", "売上高", "imported"))}));
+    for (auto& edit : edits) document.Apply(*edit);
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) document.Revert(**edit);
+    document.Replace(SmallBook(), "");
   }
   qInstallMessageHandler(previousHandler);
   EXPECT_EQ(modelWarnings, 0);
 }
 
 TEST(JournalModel, AnEntryIsAnnouncedAsOneRowAtItsPlaceAndAnOpenAsOneReset) {
-  Book book = BookWithEntries();
-  SessionSettings session;
-  JournalModel model(book);
+  BookDocument document;
+  document.Replace(BookWithEntries(), "");
+  JournalModel model(document);
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
   QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-  const EntryTexts texts = Entry("2004/01/06", "現金", "売上高", "new");
-  const InsertResult result = model.AddEntry(session, 0, ValidateJournalEntry(book.accounts, texts));
-  ASSERT_TRUE(result.stored);
+  EntryEdit add = EntryEdit::Add(Ready(document.Contents(), Entry("2004/01/06", "現金", "売上高", "new")));
+  document.Apply(add);
   ASSERT_EQ(inserted.count(), 1);
   EXPECT_EQ(inserted[0][1].toInt(), 1);  // before 仕入高's entry of the same day
   EXPECT_EQ(inserted[0][2].toInt(), 1);
   EXPECT_EQ(resets.count(), 0);
   EXPECT_EQ(model.data(model.index(1, 5), Qt::DisplayRole).toString(), QStringLiteral("new"));
 
-  Book fresh = SmallBook();
-  model.ResetAround([&] { book = std::move(fresh); });
+  document.Replace(SmallBook(), "");
   EXPECT_EQ(resets.count(), 1);
   EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST(JournalModel, HeadersAlignmentsAndTextsFollowTheJournalColumns) {
-  Book book = BookWithEntries();
-  JournalModel model(book);
+  BookDocument document;
+  document.Replace(BookWithEntries(), "");
+  JournalModel model(document);
   const char* headers[9] = {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用", "優先番号", "借方No", "貸方No"};
   const Qt::Alignment horizontal[9] = {Qt::AlignLeft,    Qt::AlignHCenter, Qt::AlignRight,
                                        Qt::AlignHCenter, Qt::AlignRight,   Qt::AlignLeft,

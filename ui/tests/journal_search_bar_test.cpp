@@ -23,7 +23,6 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 
 Book SearchBook() {
   Book book = SmallBook();
-  SessionSettings session;
   const EntryTexts entries[] = {
       {"2004/04/01", "現金", "1,000", "売上高", "1,000", "ｻｸﾗ商店"},
       {"2004/05/12", "仕入高", "12,960", "買掛金", "12,960", "さくら食品"},
@@ -32,7 +31,7 @@ Book SearchBook() {
       {"2004/07/01", "現金", "2,500", "売上高", "2,500", "Abc Store"},
   };
   for (const EntryTexts& texts : entries)
-    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, texts));
+    InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, texts));
   return book;
 }
 

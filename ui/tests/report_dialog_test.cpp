@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ui/controllers/journal_commands.h"
 #include "ui/dialogs/progress_window.h"
 #include "reports/balance_sheet.h"
 #include "ui/dialogs/report_dialog.h"
@@ -324,8 +325,10 @@ TEST_F(ReportDialogTest, ThereIsOnlyOneDialogAndClosingUnloadsIt) {
 }
 
 TEST_F(ReportDialogTest, OpeningListsOnlyNamedAccountsWithCodesButTheTargetListsEvery) {
-  driver->state.book.accounts.push_back(AccountRecord{"雑収入", "収益", "営業外収益", "", "", 0, 0});
-  driver->state.book.accounts.push_back(AccountRecord{"", "費用", "販売費及び一般管理費", "", "799", 0, 0});
+  driver->form->History().ChangeForGood([](Book& book) {
+    book.accounts.push_back(AccountRecord{"雑収入", "収益", "営業外収益", "", "", 0, 0});
+    book.accounts.push_back(AccountRecord{"", "費用", "販売費及び一般管理費", "", "799", 0, 0});
+  });
   Reopen();
   EXPECT_EQ(Items().size(), 6);
   ClickTarget(1);
@@ -629,8 +632,9 @@ TEST_F(ReportDialogTest, DoubleClickInTheItemListRuns) {
 }
 
 TEST_F(ReportDialogTest, ProfitMismatchIsShownOnceAndTheBalanceSheetStillComes) {
-  Book& book = driver->state.book;
-  book.accounts[FindAccountIndex(book.accounts, "資本金")].openingBalance = 1'300'000 * kMoneyScale;  // off by 100,000
+  driver->form->History().ChangeForGood([](Book& book) {
+    book.accounts[FindAccountIndex(book.accounts, "資本金")].openingBalance = 1'300'000 * kMoneyScale;  // off by 100,000
+  });
   RunItem("貸借対照表", 3);
   EXPECT_EQ(Prompts().Texts(), QStringList{U(msg::kProfitMismatch)});
   EXPECT_EQ(Prompts().shown[0].icon, MessageIcon::None);

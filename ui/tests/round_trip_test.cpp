@@ -47,10 +47,9 @@ TEST(UserRoundTrip, EntriesSurviveSaveQuitAndRestart) {
     EXPECT_EQ(first.prompter.Texts().mid(0, 2),
               (QStringList{U("上書き保存しますよろしいでしょうか？"), U("保存に成功しました。")}));
     first.prompter.Forget();
-    first.prompter.answers = {Answer::No};
     first.Trigger(QStringLiteral("end"));
     EXPECT_FALSE(first.form->isVisible());
-    EXPECT_EQ(first.prompter.Texts(), QStringList{U("ファイルを上書き保存して終了しますか？")});
+    EXPECT_EQ(first.prompter.Texts(), QStringList{}) << "everything was saved: nothing to ask";
   }
 
   WindowDriver second(ini);
@@ -59,7 +58,7 @@ TEST(UserRoundTrip, EntriesSurviveSaveQuitAndRestart) {
   ASSERT_EQ(second.Rows(), 6);
   EXPECT_EQ(second.Cell(4, 3), QStringLiteral("12,000"));
   EXPECT_EQ(second.Cell(5, 3), QStringLiteral("9,000"));
-  EXPECT_EQ(second.state.run.session.modified, 0);
+  EXPECT_FALSE(second.state.document.HasUnsavedChanges());
 
   TypeInto(second.Combo(QStringLiteral("Combo3")), U("現金"));
   TypeInto(second.Box(QStringLiteral("Text5")), QStringLiteral("2004/01/09"));

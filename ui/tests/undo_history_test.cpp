@@ -56,7 +56,7 @@ class UndoTest : public WindowOnBookTest {
   }
   void Undo() { driver->Trigger(QStringLiteral("undo")); }
   void Redo() { driver->Trigger(QStringLiteral("redo")); }
-  int Modified() const { return driver->state.run.session.modified; }
+  int Modified() const { return driver->state.document.HasUnsavedChanges() ? 1 : 0; }
 };
 
 TEST_F(UndoTest, TheEditMenuSitsBetweenFileAndReportsWithItsKeys) {
@@ -147,19 +147,19 @@ TEST_F(UndoTest, TheSavedStateIsTheCleanOne) {
   driver->Trigger(QStringLiteral("uwagaki"));
   ASSERT_EQ(driver->prompter.Texts().last(), U(msg::kSaveSucceeded));
   Add("2004/01/07", "保存後");
-  const bool& unsaved = driver->state.run.session.unsavedChanges;
-  EXPECT_TRUE(unsaved);
+  auto unsaved = [&] { return driver->state.document.HasUnsavedChanges(); };
+  EXPECT_TRUE(unsaved());
   Undo();
   EXPECT_EQ(Modified(), 0) << "back at the saved state";
-  EXPECT_FALSE(unsaved) << "nothing left to ask about at exit";
+  EXPECT_FALSE(unsaved()) << "nothing left to ask about at exit";
   Undo();
   EXPECT_EQ(Modified(), 1) << "before the saved state is a change too";
-  EXPECT_TRUE(unsaved);
+  EXPECT_TRUE(unsaved());
   Redo();
   EXPECT_EQ(Modified(), 0);
   Redo();
   EXPECT_EQ(Modified(), 1);
-  EXPECT_TRUE(unsaved);
+  EXPECT_TRUE(unsaved());
 }
 
 TEST_F(UndoTest, ARefusedEntryLeavesNothingToUndo) {

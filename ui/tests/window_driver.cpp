@@ -33,7 +33,6 @@ Book SmallBook() {
 
 Book BookWithEntries() {
   Book book = SmallBook();
-  SessionSettings session;
   const EntryTexts entries[] = {
       {"2004/01/05", "現金", "10,000", "売上高", "10,000", "売上"},
       {"2004/01/06", "仕入高", "3,000", "現金", "3,000", "仕入"},
@@ -41,7 +40,7 @@ Book BookWithEntries() {
       {"2004/01/08", "普通預金", "5,000", "現金", "5,000", "預入"},
   };
   for (const EntryTexts& texts : entries) {
-    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, texts));
+    InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, texts));
   }
   return book;
 }

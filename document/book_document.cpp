@@ -1,0 +1,94 @@
+#include "document/book_document.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tallimo {
+
+void BookDocument::Replace(Book book, std::string path) {
+  Tell([](BookObserver& o) { o.BookResetting(); });
+  book_ = std::move(book);
+  // Room to grow, so adding entries never moves the whole list (a book read from a file has it).
+  book_.journal.reserve(JournalRoomAfterOpen(book_.journal.size()));
+  path_ = std::move(path);
+  Tell([](BookObserver& o) { o.BookReset(); });
+  current_ = nextState_++;
+  saved_ = current_;
+  Tell([](BookObserver& o) { o.SavedStateChanged(); });
+}
+
+void BookDocument::Apply(BookEdit& edit) {
+  if (edit.stateAfter_ == 0) {
+    edit.stateBefore_ = current_;
+    edit.stateAfter_ = nextState_++;
+  }
+  edit.Apply(*this);
+  StateMoved(edit.stateAfter_);
+}
+
+void BookDocument::Revert(BookEdit& edit) {
+  edit.Revert(*this);
+  StateMoved(edit.stateBefore_);
+}
+
+void BookDocument::ApplyForGood(BookEdit& edit) {
+  edit.Apply(*this);
+  saved_ = kNeverSaved;
+  StateMoved(nextState_++);
+}
+
+void BookDocument::MarkSaved() {
+  saved_ = current_;
+  Tell([](BookObserver& o) { o.SavedStateChanged(); });
+}
+
+void BookDocument::MarkChangedOutside() {
+  saved_ = kNeverSaved;
+  Tell([](BookObserver& o) { o.SavedStateChanged(); });
+}
+
+void BookDocument::StateMoved(std::uint64_t to) {
+  current_ = to;
+  Tell([](BookObserver& o) { o.SavedStateChanged(); });
+}
+
+void BookDocument::AddObserver(BookObserver* observer) {
+  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+}
+
+void BookDocument::RemoveObserver(BookObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+std::size_t BookDocument::InsertRow(const JournalEntry& entry, std::optional<std::size_t> at) {
+  const std::size_t index = std::min(at ? *at : book_.journal.InsertionIndex(entry.orderKey), book_.journal.size());
+  Tell([&](BookObserver& o) { o.RowInserting(index); });
+  book_.journal.InsertAt(index, entry);
+  Tell([&](BookObserver& o) { o.RowInserted(index); });
+  return index;
+}
+
+JournalEntry BookDocument::TakeRow(std::size_t index) {
+  JournalEntry entry = book_.journal[index].ToEntry();
+  Tell([&](BookObserver& o) { o.RowRemoving(index); });
+  book_.journal.RemoveAt(index + 1);
+  Tell([&](BookObserver& o) { o.RowRemoved(index); });
+  return entry;
+}
+
+void BookDocument::ChangeWhole(const std::function<void(Book&)>& change) {
+  Tell([](BookObserver& o) { o.BookResetting(); });
+  change(book_);
+  Tell([](BookObserver& o) { o.BookReset(); });
+}
+
+void BookDocument::ChangeDetails(const BasicInfo& info) {
+  book_.info = info;
+  Tell([](BookObserver& o) { o.DetailsChanged(); });
+}
+
+void BookDocument::AnnounceAccountsChanged() {
+  Tell([](BookObserver& o) { o.AccountsChanged(); });
+}
+
+}  // namespace tallimo

@@ -1,0 +1,144 @@
+// A change of the book as an object: checked before it is made, applied, and reverted by the
+// inverse it recorded while applying. Every change to an open book is one of these and passes
+// through BookDocument, which keeps the one unsaved state and tells the views.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/book.h"
+
+namespace tallimo {
+
+class BookDocument;
+
+enum class EditKind { AddEntry, CorrectEntry, DeleteEntry, Import, ChartCommit, CompanyDetails, WholeBook };
+
+class BookEdit {
+ public:
+  virtual ~BookEdit() = default;
+  virtual EditKind Kind() const = 0;
+  // Applies the change; the first time it also records what Revert needs.
+  virtual void Apply(BookDocument& document) = 0;
+  virtual void Revert(BookDocument& document) = 0;
+  // The journal row a window would select after Apply or Revert (0-based); nullopt for none.
+  virtual std::optional<std::size_t> RowAfterApply() const { return std::nullopt; }
+  virtual std::optional<std::size_t> RowAfterRevert() const { return std::nullopt; }
+
+ private:
+  friend class BookDocument;
+  // The document's state ids before and after this edit, set at the first Apply.
+  std::uint64_t stateBefore_ = 0;
+  std::uint64_t stateAfter_ = 0;
+};
+
+// A new entry, a correction (one row out, its corrected form in, wherever its key places it)
+// or a deletion. The entry is one that ValidateJournalEntry made ready.
+class EntryEdit final : public BookEdit {
+ public:
+  static EntryEdit Add(JournalEntry entry) { return EntryEdit(EditKind::AddEntry, std::nullopt, std::move(entry)); }
+  static EntryEdit Correct(std::size_t index, JournalEntry entry) {
+    return EntryEdit(EditKind::CorrectEntry, index, std::move(entry));
+  }
+  static EntryEdit Delete(std::size_t index) { return EntryEdit(EditKind::DeleteEntry, index, std::nullopt); }
+
+  EditKind Kind() const override { return kind_; }
+  void Apply(BookDocument& document) override;
+  void Revert(BookDocument& document) override;
+  std::optional<std::size_t> RowAfterApply() const override { return insertAt_; }
+  std::optional<std::size_t> RowAfterRevert() const override { return removeAt_; }
+  // Where the entry stands after Apply: 0-based.
+  std::optional<std::size_t> InsertedAt() const { return insertAt_; }
+  // The entry as it was before a correction or deletion, once applied.
+  const std::optional<JournalEntry>& Removed() const { return removed_; }
+  const std::optional<JournalEntry>& Inserted() const { return inserted_; }
+
+ private:
+  EntryEdit(EditKind kind, std::optional<std::size_t> removeAt, std::optional<JournalEntry> insert)
+      : kind_(kind), removeAt_(removeAt), inserted_(std::move(insert)) {}
+  EditKind kind_;
+  std::optional<std::size_t> removeAt_;
+  std::optional<JournalEntry> removed_;
+  std::optional<JournalEntry> inserted_;
+  std::optional<std::size_t> insertAt_;
+};
+
+// Ready entries merged into the journal by their keys as one change; undone by the places
+// they got.
+class ImportEdit final : public BookEdit {
+ public:
+  explicit ImportEdit(std::vector<JournalEntry> entries) : entries_(std::move(entries)) {}
+  EditKind Kind() const override { return EditKind::Import; }
+  void Apply(BookDocument& document) override;
+  void Revert(BookDocument& document) override;
+  std::optional<std::size_t> RowAfterApply() const override;
+  // The journal indexes the entries got, ascending.
+  const std::vector<std::size_t>& Indexes() const { return indexes_; }
+  std::size_t EntryCount() const { return entries_.size(); }
+
+ private:
+  std::vector<JournalEntry> entries_;
+  std::vector<std::size_t> indexes_;
+};
+
+// A chart commit: commit (which replaces the chart and renames accounts in the journal) runs
+// once; later the edit replays both charts and the account columns of the rows it changed.
+class ChartEdit final : public BookEdit {
+ public:
+  explicit ChartEdit(std::function<void(Book&)> commit) : commit_(std::move(commit)) {}
+  EditKind Kind() const override { return EditKind::ChartCommit; }
+  void Apply(BookDocument& document) override;
+  void Revert(BookDocument& document) override;
+
+ private:
+  struct AccountSides {
+    std::string debitAccount;
+    std::string creditAccount;
+    std::int16_t debitNo = -1;
+    std::int16_t creditNo = -1;
+    friend bool operator==(const AccountSides&, const AccountSides&) = default;
+  };
+  struct ChangedEntry {
+    std::size_t index;
+    AccountSides before;
+    AccountSides after;
+  };
+  static AccountSides SidesOf(const JournalRow& row);
+  void Put(Book& book, const AccountTable& accounts, bool useBefore) const;
+
+  std::function<void(Book&)> commit_;
+  AccountTable before_;
+  AccountTable after_;
+  std::vector<ChangedEntry> changed_;
+};
+
+// The company details (会社名, 決算期, 年度) replaced.
+class DetailsEdit final : public BookEdit {
+ public:
+  explicit DetailsEdit(BasicInfo info) : after_(std::move(info)) {}
+  EditKind Kind() const override { return EditKind::CompanyDetails; }
+  void Apply(BookDocument& document) override;
+  void Revert(BookDocument& document) override;
+
+ private:
+  BasicInfo before_;
+  BasicInfo after_;
+};
+
+// A change of the whole book that is never undone: the new-year wizard's carried-forward chart
+// with its journal emptied, or the wizard abandoned. Applied with ApplyForGood.
+class WholeBookEdit final : public BookEdit {
+ public:
+  explicit WholeBookEdit(std::function<void(Book&)> change) : change_(std::move(change)) {}
+  EditKind Kind() const override { return EditKind::WholeBook; }
+  void Apply(BookDocument& document) override;
+  void Revert(BookDocument&) override {}
+
+ private:
+  std::function<void(Book&)> change_;
+};
+
+}  // namespace tallimo
