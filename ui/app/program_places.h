@@ -1,0 +1,20 @@
+// Where the desktop program keeps its settings and finds the sample book: a build tree keeps
+// iniFile.ini beside the program; an installed program (bin/ with share/tallimo/ beside it)
+// keeps it in the user's configuration folder, never in bin/, and offers the sample book it
+// was installed with.
+#pragma once
+#include <string>
+
+namespace tallimo {
+
+// share/tallimo seen from bin/ ("../share/tallimo"); set by the build from the install layout.
+extern const char* const kInstalledDataFromProgram;
+
+struct ProgramPlaces {
+  std::string settingsFile;
+  std::string sampleBook;  // empty in a build tree or when the installed sample is missing
+};
+
+ProgramPlaces FindProgramPlaces(const std::string& programDir);
+
+}  // namespace tallimo
