@@ -56,7 +56,7 @@ constexpr std::array kExportOptions{
     CliOptionHelp{kPeriodOption, "書き出す仕訳の期間（report と同じ。既定は all）"},
 };
 
-const std::array kCommands{
+constexpr std::array kCommands{
     CliCommandHelp{
         "report",
         "report BOOK REPORT [--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] "
@@ -241,6 +241,9 @@ std::string CliVersionText() { return std::string(kProgram) + " (Tallimo) " + kV
 std::string CliManualPage() {
   std::string out;
   out.append(".\\\" Made by make-cli-manual from tools/cli_help.cpp; edit that file, not this one.\n");
+  // Japanese text has no blanks to break at: ja.tmac (in groff-base, which man needs) lets a line
+  // break between any two characters; ragged right and no hyphens keep option names whole.
+  out.append(".mso ja.tmac\n.ad l\n.nh\n");
   out.append(".TH TALLIMO\\-CLI 1 \"\" \"Tallimo ").append(kVersionText).append("\" \"User Commands\"\n");
   out.append(".SH NAME\n").append(kProgram).append(" \\- ").append(Roff(kDescription)).append("\n");
   out.append(".SH SYNOPSIS\n");
