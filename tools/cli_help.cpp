@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "core/version.h"
 #include "tools/cli_exit.h"
+#include "tools/cli_messages.h"
+#include "tools/terminal_text.h"
 
 namespace tallimo {
 namespace {
@@ -273,6 +276,25 @@ std::string CliManualPage() {
     out.append(".TP\n.B ").append(std::to_string(exit.status)).append("\n").append(Roff(exit.text)).append("\n");
   }
   return out;
+}
+
+std::optional<int> RunHelpOption(const std::vector<std::string>& args) {
+  const auto isHelp = [](const std::string& arg) { return arg == "--help" || arg == "-h"; };
+  std::string text;
+  if (args.size() == 2 && isHelp(args[1])) {
+    text = CliHelpText();
+  } else if (args.size() == 2 && args[1] == "--version") {
+    text = CliVersionText();
+  } else if (const CliCommandHelp* command = args.size() == 3 && isHelp(args[2]) ? FindCliCommand(args[1]) : nullptr) {
+    text = CliCommandHelpText(*command);
+  } else {
+    return std::nullopt;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    PrintMessageLine(stderr, msg::kCliOutputUnwritable);
+    return kExitDataError;
+  }
+  return kExitSuccess;
 }
 
 }  // namespace tallimo

@@ -1,9 +1,11 @@
 // tallimo-cli's commands and options, written down once: the usage line a mistake prints,
 // `--help`, `COMMAND --help` and the manual page tallimo-cli(1) are all made from this table.
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallimo {
 
@@ -38,5 +40,9 @@ std::string CliCommandHelpText(const CliCommandHelp& command);
 std::string CliVersionText();
 // The manual page tallimo-cli(1) in roff, from the same texts.
 std::string CliManualPage();
+
+// Runs --help, --version or COMMAND --help: prints the text on stdout and gives the exit status;
+// nullopt for any other command line.
+std::optional<int> RunHelpOption(const std::vector<std::string>& args);
 
 }  // namespace tallimo

@@ -297,28 +297,8 @@ std::optional<Failure> RunBalance(const std::vector<std::string>& args) {
   return Failure{kDataError, msg::kAccountNotFound};
 }
 
-// --help, COMMAND --help and --version print to stdout and succeed; nullopt for anything else.
-std::optional<int> RunHelp(const std::vector<std::string>& args) {
-  const auto isHelp = [](const std::string& arg) { return arg == "--help" || arg == "-h"; };
-  std::string text;
-  if (args.size() == 2 && isHelp(args[1])) {
-    text = CliHelpText();
-  } else if (args.size() == 2 && args[1] == "--version") {
-    text = CliVersionText();
-  } else if (args.size() == 3 && isHelp(args[2]) && FindCliCommand(args[1]) != nullptr) {
-    text = CliCommandHelpText(*FindCliCommand(args[1]));
-  } else {
-    return std::nullopt;
-  }
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    PrintMessageLine(stderr, msg::kCliOutputUnwritable);
-    return kDataError;
-  }
-  return kExitSuccess;
-}
-
 int Run(const std::vector<std::string>& args) {
-  if (const std::optional<int> status = RunHelp(args)) return *status;
+  if (const std::optional<int> status = RunHelpOption(args)) return *status;
   std::optional<Failure> failure;
   if (args.size() >= 2 && args[1] == "report") {
     failure = RunReport(args);

@@ -52,6 +52,7 @@ TEST_F(InstalledStartup, SettingsLiveInTheConfigurationFolderEvenWhenBinIsWritab
 }
 
 TEST_F(InstalledStartup, ABuildTreeKeepsItsSettingsBesideTheProgramAndHasNoSample) {
+  fs::create_directories(Path("build"));
   const ProgramPlaces places = FindProgramPlaces(Path("build"));
   EXPECT_EQ(places.settingsFile, Path("build") + "/iniFile.ini");
   EXPECT_EQ(places.sampleBook, "");
