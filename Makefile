@@ -30,11 +30,13 @@ test: build
 	@$(MAKE) --no-print-directory fuzz
 
 # The tests of the layers without Qt (core, book, settings, reports, tools) once more, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the test. Left out: the CLI's
-# PDF and workbook tests, whose tallimo-render is made of Qt and LibreOffice.
+# AddressSanitizer and UndefinedBehaviorSanitizer and with assertions on; any report fails the
+# test. -O1 and line tables only keep the build short. Left out: the CLI's PDF and workbook
+# tests, whose tallimo-render is made of Qt and LibreOffice.
 ASAN_TESTS = core_tests book_tests settings_tests reports_tests cli_tests book_check_tests
 asan: setup
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIMO_WITH_QT=OFF -DTALLIMO_WITH_SPREADSHEETS=OFF \
+	@cmake -S . -B $(ASAN_BUILD) -DTALLIMO_WITH_QT=OFF -DTALLIMO_WITH_SPREADSHEETS=OFF \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS) --target $(ASAN_TESTS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1 \
