@@ -248,17 +248,17 @@ std::string CliManualPage() {
   // break between any two characters; ragged right and no hyphens keep option names whole.
   out.append(".mso ja.tmac\n.ad l\n.nh\n");
   out.append(".TH TALLIMO\\-CLI 1 \"\" \"Tallimo ").append(kVersionText).append("\" \"User Commands\"\n");
-  out.append(".SH NAME\n").append(kProgram).append(" \\- ").append(Roff(kDescription)).append("\n");
+  out.append(".SH NAME\n").append(Roff(kProgram)).append(" \\- ").append(Roff(kDescription)).append("\n");
   out.append(".SH SYNOPSIS\n");
   for (const CliCommandHelp& command : kCommands) {
-    out.append(".B ").append(kProgram).append("\n").append(Roff(command.synopsis)).append("\n.br\n");
+    out.append(".B ").append(Roff(kProgram)).append("\n").append(Roff(command.synopsis)).append("\n.br\n");
   }
-  out.append(".B ").append(kProgram).append("\n\\-\\-help | \\-\\-version | COMMAND \\-\\-help\n");
+  out.append(".B ").append(Roff(kProgram)).append("\n\\-\\-help | \\-\\-version | COMMAND \\-\\-help\n");
   out.append(".SH DESCRIPTION\n").append(Roff(kDescription)).append("\n.PP\n").append(Roff(kMessagesNote)).append("\n");
   out.append(".SH COMMANDS\n");
   for (const CliCommandHelp& command : kCommands) {
     out.append(".SS ").append(command.name).append("\n");
-    out.append(".B ").append(kProgram).append("\n").append(Roff(command.synopsis)).append("\n.PP\n");
+    out.append(".B ").append(Roff(kProgram)).append("\n").append(Roff(command.synopsis)).append("\n.PP\n");
     out.append(Roff(command.text)).append("\n");
     if (!command.arguments.empty()) {
       out.append(".PP\nREPORT:\n");
