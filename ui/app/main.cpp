@@ -51,7 +51,9 @@ int main(int argc, char* argv[]) {
   reports.Install();
   (new tallimo::JournalCsvCommands(form))->Install();
   const tallimo::ProgramPlaces places = tallimo::FindProgramPlaces(programDir);
-  form.RunStartup({places.settingsFile, tallimo::CommandLineText(arguments), places.sampleBook});
+  const std::string commandLine = tallimo::CommandLineText(arguments);
+  form.RunStartup({places.settingsFile, commandLine});
+  tallimo::OpenSampleAtFirstStart(form, commandLine, places.sampleBook);
   form.show();
   form.Files().WatchTermination();
   form.Files().OfferRecovery();

@@ -437,7 +437,7 @@ void MainWindow::RunStartup(const StartupInput& input) {
     if (state_.run.options.restoreWindow) savedState_->RestoreGeometry(state_.run.session.iniFile);
     if (state_.run.options.restoreColumnWidths) savedState_->RestoreColumnWidths(state_.run.session.iniFile);
   }
-  files_.OpenAtStartup(commandLine, input.sampleBook);
+  files_.OpenAtStartup(commandLine);
 }
 
 // ---- resize rule ----

@@ -51,7 +51,6 @@ struct DialogHooks {
 struct StartupInput {
   std::string iniFile;      // the settings file
   std::string commandLine;  // the arguments joined by blanks
-  std::string sampleBook;   // opened when no book is named or remembered; empty for none
 };
 
 class MainWindow : public QMainWindow {

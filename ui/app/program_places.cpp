@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "settings/ini_file.h"
+#include "ui/app/main_window.h"
+#include "ui/platform/window_settings.h"
 
 namespace tallimo {
 
@@ -20,6 +22,14 @@ ProgramPlaces FindProgramPlaces(const std::string& programDir) {
     places.sampleBook = sample.string();
   }
   return places;
+}
+
+void OpenSampleAtFirstStart(MainWindow& form, const std::string& commandLine, const std::string& sampleBook) {
+  const std::string& iniFile = form.State().run.session.iniFile;
+  if (sampleBook.empty() || !commandLine.empty() || !form.State().run.session.filePath.empty()) return;
+  if (IniFileExists(iniFile) && !ReadIniValue(iniFile, kIniSectionAutoLoad, "Path").empty()) return;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(sampleBook, error)) form.Files().OpenBook(sampleBook);
 }
 
 }  // namespace tallimo

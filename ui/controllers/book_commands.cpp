@@ -177,20 +177,16 @@ void BookCommands::SaveAs() {
   ReportSave(SaveBook(SaveMode::AskForName, path));
 }
 
-void BookCommands::OpenAtStartup(const std::string& commandLine, const std::string& sampleBook) {
+void BookCommands::OpenAtStartup(const std::string& commandLine) {
   const RunState& run = window_.State().run;
   if (!commandLine.empty() && EndsWithExtension(commandLine, run.session.extension)) {
     OpenBook(commandLine);
     return;
   }
-  const std::string remembered =
-      IniFileExists(run.session.iniFile) ? ReadIniValue(run.session.iniFile, kIniSectionAutoLoad, "Path") : "";
-  if (!remembered.empty()) {
-    if (run.options.openLastBook && FileExists(remembered)) OpenBook(remembered);
-    return;
+  if (IniFileExists(run.session.iniFile) && run.options.openLastBook) {
+    const std::string path = ReadIniValue(run.session.iniFile, kIniSectionAutoLoad, "Path");
+    if (FileExists(path)) OpenBook(path);
   }
-  // A first start of an installed program shows something to look at.
-  if (!sampleBook.empty() && FileExists(sampleBook)) OpenBook(sampleBook);
 }
 
 bool BookCommands::Exit() {

@@ -35,9 +35,8 @@ class BookCommands {
   SaveResult SaveBook(SaveMode mode, std::string& path);
   // Replaces the book with the file's, after asking when a book is loaded.
   bool OpenBook(const std::string& path);
-  // The book named on the command line, else the one used last when the options say so, else,
-  // when no book is remembered at all, the sample book (if one is given).
-  void OpenAtStartup(const std::string& commandLine, const std::string& sampleBook = {});
+  // The book named on the command line, else the one used last when the options say so.
+  void OpenAtStartup(const std::string& commandLine);
 
   // Opens the folder where the backups of the book (or of every book) are kept.
   void OpenBackupsFolder();

@@ -83,7 +83,8 @@ TEST_F(InstalledStartup, TheSampleOpensOnlyWhenNoBookIsNamedOrRemembered) {
     state.today = [] { return TestToday(); };
     ScriptedPrompter prompter;
     MainWindow form(state, prompter);
-    form.RunStartup({ini, c.commandLine, sample});
+    form.RunStartup({ini, c.commandLine});
+    OpenSampleAtFirstStart(form, c.commandLine, sample);
     EXPECT_EQ(form.StatusText().toStdString(), c.opened) << c.name;
     EXPECT_TRUE(prompter.shown.empty()) << c.name;
   }
