@@ -12,6 +12,7 @@ PKGS=(
   cups cups-client cups-filters
   qt6-translations-l10n
   libreoffice-calc libreoffice-core libreoffice-dev
+  dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${PKGS[@]}"; do

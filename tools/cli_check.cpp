@@ -7,17 +7,17 @@
 
 #include "book/book_file.h"
 #include "reports/book_check.h"
+#include "tools/cli_exit.h"
+#include "tools/cli_help.h"
 #include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
 
 namespace tallimo {
 namespace {
 
-constexpr int kSound = 0;
-constexpr int kProblemsFound = 1;
-constexpr int kUsageOrUnreadable = 2;
-
-constexpr const char* kCheckUsage = "使い方: tallimo-cli check BOOK";
+constexpr int kSound = kExitSuccess;
+constexpr int kProblemsFound = kExitDataError;
+constexpr int kUsageOrUnreadable = kExitUsageError;
 
 bool WriteLine(std::FILE* stream, const std::string& line) {
   const std::string safe = TerminalSafe(line) + "\n";
@@ -39,7 +39,7 @@ int Report(const std::vector<BookProblem>& problems) {
 
 int RunCheckCommand(const std::vector<std::string>& args) {
   if (args.size() != 3 || args[2].empty() || args[2].rfind("--", 0) == 0) {
-    WriteLine(stderr, kCheckUsage);
+    WriteLine(stderr, CliUsageLine("check"));
     return kUsageOrUnreadable;
   }
   const std::string& path = args[2];

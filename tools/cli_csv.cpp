@@ -19,6 +19,8 @@
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
 #include "document/book_document.h"
+#include "tools/cli_exit.h"
+#include "tools/cli_help.h"
 #include "tools/cli_messages.h"
 #include "tools/cli_period.h"
 #include "tools/terminal_text.h"
@@ -26,13 +28,8 @@
 namespace tallimo {
 namespace {
 
-constexpr int kDataError = 1;
-constexpr int kUsageError = 2;
-
-constexpr const char* kExportUsage =
-    "使い方: tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] "
-    "[--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD]";
-constexpr const char* kImportUsage = "使い方: tallimo-cli import BOOK FILE.csv";
+constexpr int kDataError = kExitDataError;
+constexpr int kUsageError = kExitUsageError;
 
 // The message on stderr; the status passes through.
 int Fail(int status, std::string message) {
@@ -66,7 +63,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
-  if (args.size() < 3) return Fail(kUsageError, kExportUsage);
+  if (args.size() < 3) return Fail(kUsageError, CliUsageLine("export"));
   std::optional<std::string> output, encodingName, periodText;
   for (std::size_t i = 3; i < args.size(); ++i) {
     std::string name = args[i];
@@ -107,11 +104,11 @@ int RunExport(const std::vector<std::string>& args) {
   if (!csv.ok) return Fail(kDataError, csv.message);
   if (const int error = ReplaceFileContents(*output, csv.bytes); error != 0)
     return Fail(kDataError, "「" + *output + "」に書き出せませんでした" + Reason(error) + "。");
-  return 0;
+  return kExitSuccess;
 }
 
 int RunImport(const std::vector<std::string>& args) {
-  if (args.size() != 4) return Fail(kUsageError, kImportUsage);
+  if (args.size() != 4) return Fail(kUsageError, CliUsageLine("import"));
   const std::string& bookPath = args[2];
   const std::string& csvPath = args[3];
 
@@ -140,7 +137,7 @@ int RunImport(const std::vector<std::string>& args) {
     return Fail(kDataError, saved.reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : saved.reason);
   document.MarkSaved();
   std::printf("%zu件の仕訳を取り込みました。\n", count);
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace tallimo

@@ -10,11 +10,33 @@
 
 namespace tallimo {
 
+const char* const kInstalledRendererFromProgram = TALLIMO_INSTALLED_RENDERER_FROM_PROGRAM;
+const char* const kProgramFromInstalledRenderer = TALLIMO_PROGRAM_FROM_INSTALLED_RENDERER;
+
+std::string FindRenderer(const std::string& programDir) {
+  namespace fs = std::filesystem;
+  const fs::path beside = fs::path(programDir) / kRendererName;
+  const fs::path installed = (fs::path(programDir) / kInstalledRendererFromProgram / kRendererName).lexically_normal();
+  if (::access(beside.c_str(), X_OK) == 0) return beside.string();
+  if (::access(installed.c_str(), X_OK) == 0) return installed.string();
+  return beside.string();
+}
+
+std::string CliProgramDir() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error).parent_path();
+  if (error || ::access((self / "tallimo-cli").c_str(), X_OK) == 0) return self.string();
+  const fs::path installed = (self / kProgramFromInstalledRenderer).lexically_normal();
+  if (::access((installed / "tallimo-cli").c_str(), X_OK) == 0) return installed.string();
+  return self.string();
+}
+
 void ExecRenderer(const std::vector<std::string>& args) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return;
-  const std::string renderer = (self.parent_path() / kRendererName).string();
+  const std::string renderer = FindRenderer(self.parent_path().string());
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   argv.push_back(const_cast<char*>(renderer.c_str()));

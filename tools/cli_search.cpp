@@ -17,6 +17,8 @@
 #include "reports/journal_search.h"
 #include "reports/journal_report.h"
 #include "reports/report_tsv.h"
+#include "tools/cli_exit.h"
+#include "tools/cli_help.h"
 #include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
 
@@ -24,12 +26,8 @@ namespace tallimo {
 
 namespace {
 
-constexpr int kDataError = 1;
-constexpr int kUsageError = 2;
-
-constexpr const char* kSearchUsage =
-    "使い方: tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] "
-    "[--amount NUMBER]";
+constexpr int kDataError = kExitDataError;
+constexpr int kUsageError = kExitUsageError;
 
 int Fail(int status, std::string message) {
   PrintMessageLine(stderr, std::move(message));
@@ -84,7 +82,7 @@ std::string Caption(const JournalQuery& query, std::size_t found) {
 }  // namespace
 
 int RunSearch(const std::vector<std::string>& args) {
-  if (args.size() < 3) return Fail(kUsageError, kSearchUsage);
+  if (args.size() < 3) return Fail(kUsageError, CliUsageLine("search"));
   JournalQuery query;
   if (const std::optional<std::string> mistake = ParseQuery(args, query)) return Fail(kUsageError, *mistake);
 
@@ -109,7 +107,7 @@ int RunSearch(const std::vector<std::string>& args) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     return Fail(kDataError, msg::kCliOutputUnwritable);
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace tallimo

@@ -1,13 +1,7 @@
 // tallimo-cli: the reports and the balance inquiry of a book file, as tab-separated text
-// on stdout, for scripts and for checking the report engine from outside the window.
-//
-//   tallimo-cli report BOOK REPORT [--account NAME] [--period all|to:DATE|range:FROM:TO]
-//                                  [--carry-forward] [--print-empty] [--format tsv|pdf|xls|xlsx|ods -o FILE]
-//   tallimo-cli balance BOOK --account NAME --date DATE
-//   tallimo-cli check BOOK
-//   tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from DATE] [--to DATE] [--amount NUMBER]
-//   tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period …]
-//   tallimo-cli import BOOK FILE.csv
+// on stdout, for scripts and for checking the report engine from outside the window. The
+// commands and their options are listed in tools/cli_help.cpp, the exit statuses in
+// tools/cli_exit.h.
 //
 // Warnings go to stderr and the report still prints; every error is one line on stderr
 // with a non-zero exit status (1 for a book or data problem, 2 for a command-line mistake).
@@ -37,6 +31,8 @@
 #include "core/progress.h"
 #include "core/session.h"
 #include "tools/cli_check.h"
+#include "tools/cli_exit.h"
+#include "tools/cli_help.h"
 #include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
 #include "tools/cli_search.h"
@@ -55,18 +51,8 @@
 namespace tallimo {
 namespace {
 
-constexpr int kDataError = 1;
-constexpr int kUsageError = 2;
-
-constexpr const char* kUsage =
-    "使い方: tallimo-cli report BOOK {journal|ledger|income-statement|balance-sheet|all-ledgers|trial-balance|monthly} "
-    "[--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] [--carry-forward] [--print-empty] "
-    "[--format tsv|pdf|xls|xlsx|ods -o FILE]"
-    " | tallimo-cli balance BOOK --account NAME --date DATE"
-    " | tallimo-cli check BOOK"
-    " | tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER]"
-    " | tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period …]"
-    " | tallimo-cli import BOOK FILE.csv";
+constexpr int kDataError = kExitDataError;
+constexpr int kUsageError = kExitUsageError;
 
 struct Failure {
   int status;
@@ -196,7 +182,7 @@ std::optional<Failure> WriteWorkbook(const Book& book, const ReportRequest& requ
                                      const std::string& format, const ReportWarning& warn) {
 #ifdef TALLIMO_CLI_XLS
   std::error_code error;
-  const std::string programDir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+  const std::string programDir = CliProgramDir();
   NullProgress progress;
   ReportView view;
   const OutputResult result = OutputReportToSpreadsheet(
@@ -214,7 +200,7 @@ std::optional<Failure> WriteWorkbook(const Book& book, const ReportRequest& requ
 }
 
 std::optional<Failure> RunReport(const std::vector<std::string>& args) {
-  if (args.size() < 4) return Failure{kUsageError, kUsage};
+  if (args.size() < 4) return Failure{kUsageError, CliUsageLine("report")};
   const std::string& path = args[2];
   const std::string& reportName = args[3];
   const std::optional<ReportKind> kind = ReportKindByName(reportName);
@@ -291,10 +277,10 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
 }
 
 std::optional<Failure> RunBalance(const std::vector<std::string>& args) {
-  if (args.size() < 3) return Failure{kUsageError, kUsage};
+  if (args.size() < 3) return Failure{kUsageError, CliUsageLine("balance")};
   Options options;
   if (auto failure = ParseOptions(args, 3, false, options)) return failure;
-  if (!options.account || !options.date) return Failure{kUsageError, kUsage};
+  if (!options.account || !options.date) return Failure{kUsageError, CliUsageLine("balance")};
 
   const Book* opened = nullptr;
   if (auto failure = OpenBook(args[2], opened)) return failure;
@@ -312,6 +298,7 @@ std::optional<Failure> RunBalance(const std::vector<std::string>& args) {
 }
 
 int Run(const std::vector<std::string>& args) {
+  if (const std::optional<int> status = RunHelpOption(args)) return *status;
   std::optional<Failure> failure;
   if (args.size() >= 2 && args[1] == "report") {
     failure = RunReport(args);
@@ -326,7 +313,7 @@ int Run(const std::vector<std::string>& args) {
   } else if (args.size() >= 2 && args[1] == "import") {
     return RunImport(args);
   } else {
-    failure = Failure{kUsageError, kUsage};
+    failure = Failure{kUsageError, CliUsageLine()};
   }
   if (!failure && std::fflush(stdout) != 0) failure = Failure{kDataError, msg::kCliOutputUnwritable};
   if (failure) {
@@ -334,7 +321,7 @@ int Run(const std::vector<std::string>& args) {
     if (!failure->reason.empty()) PrintMessageLine(stderr, failure->reason);
     return failure->status;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace

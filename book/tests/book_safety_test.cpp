@@ -521,6 +521,14 @@ TEST(StreamedSave, TheStampHashIsTheSameForBytesGivenInAnyPieces) {
     EXPECT_EQ(hasher.Finish(), ContentHash(bytes)) << cut;
   }
   EXPECT_EQ(ContentHasher().Finish(), ContentHash({}));
+  // An empty piece has no data pointer at all (std::string_view()); it adds nothing, and must
+  // not be copied from (memcpy from a null pointer is undefined even for no bytes).
+  ContentHasher withEmpty;
+  withEmpty.Add(std::string_view());
+  withEmpty.Add(std::string_view(bytes).substr(0, 5));
+  withEmpty.Add(std::string_view());
+  withEmpty.Add(std::string_view(bytes).substr(5));
+  EXPECT_EQ(withEmpty.Finish(), ContentHash(bytes));
 }
 
 // ---- Recovery copies ----

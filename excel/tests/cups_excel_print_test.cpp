@@ -26,6 +26,7 @@
 #include "testsupport/private_cups.h"
 #include "testsupport/run_command.h"
 #include "testsupport/process_files.h"
+#include "testsupport/missing_tool.h"
 
 namespace tallimo::testing {
 namespace {
@@ -65,10 +66,10 @@ class ExcelPrintToCups : public ::testing::Test {
   void SetUp() override {
     for (const char* program : {"cupsd", "lpadmin", "lpstat", "pdftotext"}) {
       if (!HaveProgram(program))
-        GTEST_SKIP() << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
+        TALLIMO_SKIP_MISSING_TOOL() << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
     }
-    if (!fs::exists(kGenericPdfPpd)) GTEST_SKIP() << kGenericPdfPpd << " is missing; cups-filters provides it";
-    if (!fs::exists(options.program)) GTEST_SKIP() << options.program << " is missing; scripts/setup.sh installs it";
+    if (!fs::exists(kGenericPdfPpd)) TALLIMO_SKIP_MISSING_TOOL() << kGenericPdfPpd << " is missing; cups-filters provides it";
+    if (!fs::exists(options.program)) TALLIMO_SKIP_MISSING_TOOL() << options.program << " is missing; scripts/setup.sh installs it";
 
     char pattern[] = "/tmp/tallimo-excel-cups-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

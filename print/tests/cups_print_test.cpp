@@ -18,6 +18,7 @@
 #include "test_books.h"
 #include "testsupport/private_cups.h"
 #include "tools/book_generator.h"
+#include "testsupport/missing_tool.h"
 
 namespace tallimo {
 namespace {
@@ -32,13 +33,13 @@ class CupsPrinting : public ::testing::Test {
   void SetUp() override {
     for (const char* program : {"cupsd", "lpadmin", "lpstat", "pdfinfo"}) {
       if (!testing::HaveProgram(program))
-        GTEST_SKIP() << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
+        TALLIMO_SKIP_MISSING_TOOL() << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
     }
     if (!fs::exists(testing::kGenericPdfPpd))
-      GTEST_SKIP() << testing::kGenericPdfPpd << " is missing; cups-filters provides it";
+      TALLIMO_SKIP_MISSING_TOOL() << testing::kGenericPdfPpd << " is missing; cups-filters provides it";
     const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/printsupport";
     if (!fs::exists((plugins + "/libcupsprintersupport.so").toStdString()))
-      GTEST_SKIP() << "Qt's CUPS print support plugin is missing from " << plugins.toStdString();
+      TALLIMO_SKIP_MISSING_TOOL() << "Qt's CUPS print support plugin is missing from " << plugins.toStdString();
 
     cups_ = std::make_unique<testing::PrivateCups>(dir_.Path());
     setenv("CUPS_SERVER", cups_->Socket().c_str(), 1);

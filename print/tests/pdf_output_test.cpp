@@ -10,6 +10,7 @@
 #include "reports/report_runner.h"
 #include "test_books.h"
 #include "tools/book_generator.h"
+#include "testsupport/missing_tool.h"
 
 namespace tallimo {
 namespace {
@@ -38,7 +39,7 @@ class PdfOutput : public ::testing::Test {
   }
   void SetUp() override {
     if (!testing::HaveProgram("pdfinfo") || !testing::HaveProgram("pdftotext"))
-      GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) is not installed; scripts/setup.sh installs it";
+      TALLIMO_SKIP_MISSING_TOOL() << "poppler-utils (pdfinfo, pdftotext) is not installed; scripts/setup.sh installs it";
   }
 
   // Prints the request to a PDF and checks what every report's pages share.

@@ -13,6 +13,7 @@
 #include "print/report_printers.h"
 #include "reports/journal_report.h"
 #include "test_books.h"
+#include "testsupport/missing_tool.h"
 
 namespace tallimo {
 namespace {
@@ -85,6 +86,8 @@ TEST_F(PdfDevice, AsksForTheFileWithThePdfFilterWhenPrintingStarts) {
   if (testing::HaveProgram("pdfinfo")) {
     EXPECT_EQ(testing::PdfPageCount(path), 1);
     EXPECT_NE(testing::RunCommand("pdfinfo '" + path + "'").find("(A4)"), std::string::npos);
+  } else {
+    EXPECT_FALSE(testing::EveryToolRequired()) << "pdfinfo is needed to count the pages";
   }
 }
 

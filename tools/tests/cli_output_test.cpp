@@ -21,6 +21,7 @@
 #include "testsupport/process_files.h"
 #include "testsupport/run_command.h"
 #include "testsupport/scratch_dir.h"
+#include "testsupport/missing_tool.h"
 
 namespace tallimo {
 namespace {
@@ -105,6 +106,8 @@ TEST_F(CliOutput, AnEmptyJournalIsStillADocument) {
   ASSERT_TRUE(fs::exists(pdf));
   if (testing::HaveProgram("pdfinfo")) {
     EXPECT_EQ(PdfPages(pdf), 1);
+  } else {
+    EXPECT_FALSE(testing::EveryToolRequired()) << "pdfinfo is needed to count the pages";
   }
 }
 
@@ -133,7 +136,7 @@ TEST_F(CliOutput, APdfThatDoesNotFitOnTheDiskFailsAndLeavesTheOldFile) {
 
 // Issue 12: every PDF was titled "Tallimo"; the title is the report's name.
 TEST_F(CliOutput, APdfIsTitledWithTheReportsName) {
-  if (!testing::HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo is needed to read the title";
+  if (!testing::HaveProgram("pdfinfo")) TALLIMO_SKIP_MISSING_TOOL() << "pdfinfo is needed to read the title";
   const struct {
     std::vector<std::string> report;
     std::string title;
@@ -158,7 +161,7 @@ TEST_F(CliOutput, AWorkbookThatDoesNotFitOnTheDiskFailsAndLeavesTheOldFile) {
   std::ofstream(xls) << "the old file";
   const CliRun run = RunCli({"report", BookPath("ledger.tlmo"), "all-ledgers", "--format", "xls", "-o", xls.string()},
                             Err(), 24 * 1024);
-  if (run.status == 2) GTEST_SKIP() << "no spreadsheet output in this build: " << run.err;
+  if (run.status == 2) TALLIMO_SKIP_MISSING_TOOL() << "no spreadsheet output in this build: " << run.err;
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(run.err.empty());
   EXPECT_EQ(testing::FileBytes(xls.string()), "the old file");
@@ -166,7 +169,7 @@ TEST_F(CliOutput, AWorkbookThatDoesNotFitOnTheDiskFailsAndLeavesTheOldFile) {
 }
 
 TEST_F(CliOutput, PrintEmptyGivesIdleAccountsPagesAsItGivesThemSheets) {
-  if (!testing::HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo is needed to count pages";
+  if (!testing::HaveProgram("pdfinfo")) TALLIMO_SKIP_MISSING_TOOL() << "pdfinfo is needed to count pages";
   ReportRequest request;
   request.kind = ReportKind::AllLedgers;
   request.periodKind = PeriodKind::AllDates;

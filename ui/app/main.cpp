@@ -9,11 +9,11 @@
 #include <QSessionManager>
 #include <QTranslator>
 
-#include "settings/ini_file.h"
 #include "ui/app/app_state.h"
 #include "ui/controllers/book_wizard.h"
 #include "ui/controllers/journal_csv_commands.h"
 #include "ui/app/main_window.h"
+#include "ui/app/program_places.h"
 #include "ui/platform/qt_prompter.h"
 #include "ui/controllers/report_windows.h"
 #include "ui/platform/ui_fonts.h"
@@ -50,7 +50,10 @@ int main(int argc, char* argv[]) {
   tallimo::ReportWindows reports(form, tallimo::ProgramSpreadsheetSetup(programDir));
   reports.Install();
   (new tallimo::JournalCsvCommands(form))->Install();
-  form.RunStartup({tallimo::SettingsFilePath(programDir), tallimo::CommandLineText(arguments)});
+  const tallimo::ProgramPlaces places = tallimo::FindProgramPlaces(programDir);
+  const std::string commandLine = tallimo::CommandLineText(arguments);
+  form.RunStartup({places.settingsFile, commandLine});
+  tallimo::OpenSampleAtFirstStart(form, commandLine, places.sampleBook);
   form.show();
   form.Files().WatchTermination();
   form.Files().OfferRecovery();

@@ -39,6 +39,7 @@
 #include "ui/platform/twips.h"
 #include "ui/widgets/up_down.h"
 #include "testsupport/run_command.h"
+#include "testsupport/missing_tool.h"
 
 namespace tallimo::testing {
 namespace {
@@ -822,7 +823,7 @@ class ReportPreviewTest : public ReportPrintTest {
 };
 
 TEST_F(ReportPreviewTest, PreviewShowsThePagesThatPrintingFromItSends) {
-  if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext")) TALLIMO_SKIP_MISSING_TOOL() << "poppler-utils is not installed";
   RunItem("仕訳帳", 3);
   Click("previewButton");
   QPrintPreviewDialog* preview = Preview();
