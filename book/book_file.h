@@ -38,6 +38,18 @@ struct SaveOutcome {
 // being cut or dropped.
 SaveOutcome WriteBookFile(const Book& book, const std::string& path);
 
+// What a guarded save adds to a plain write: each piece as it is written, and a step taken once
+// the new file is complete but before it replaces the old one.
+struct WriteSteps {
+  std::function<void(std::string_view piece)> written;
+  std::function<void()> beforeReplace;
+};
+SaveOutcome WriteBookFile(const Book& book, const std::string& path, const WriteSteps& steps);
+
+// nullopt when every text of the book can be saved; otherwise the failed outcome naming the first
+// that cannot, which a save reports before any other failure.
+std::optional<SaveOutcome> UnsavableText(const Book& book);
+
 // The file's bytes for a book, with the same checks as WriteBookFile; bytes is filled only
 // on success. For tests and the fuzz target, which compare bytes without touching a disk.
 SaveOutcome WriteBookBytes(const Book& book, std::string& bytes);

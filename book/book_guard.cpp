@@ -150,52 +150,36 @@ OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskS
 SaveOutcome SaveBookFile(const Book& book, const std::string& path, const GuardedSave& guard,
                          std::optional<DiskStamp>& stamp) {
   try {
-    // A text that cannot be saved is named before anything else, as it always was. The book is
-    // written while it is encoded, so that is known for sure only when all went well; on any
-    // other failure the whole book is encoded once more to see whether one would have been.
-    const auto unsavableText = [&book]() -> std::optional<SaveOutcome> {
-      std::string bytes;
-      SaveOutcome encoded = WriteBookBytes(book, bytes);
-      if (encoded.result != SaveResult::Saved) return encoded;
-      return std::nullopt;
-    };
+    // A text that cannot be saved is named before anything else, as it always was.
     if (IsReadOnlyFile(path)) {
-      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
+      if (std::optional<SaveOutcome> unsavable = UnsavableText(book)) return *unsavable;
       return Refused(SaveProblem::ReadOnly, "「" + path + "」は読み取り専用のため上書きできません。");
     }
     if (guard.expected && !guard.overwriteChanged && ::access(path.c_str(), F_OK) == 0 &&
         !FileUnchanged(path, *guard.expected)) {
-      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
+      if (std::optional<SaveOutcome> unsavable = UnsavableText(book)) return *unsavable;
       return Refused(SaveProblem::ChangedOnDisk,
                      "「" + path + "」は読み込んだ後にほかのプログラムで変更されています。");
     }
     RemoveLeftoverTemporaryFiles(path);
 
     ContentHasher hasher;
-    SaveOutcome encoded;
-    const int error = ReplaceFileContentsFrom(path, [&](const PieceWriter& write) {
-      encoded = EncodeBookInPieces(book, [&](std::string_view piece) {
-        hasher.Add(piece);
-        return write(piece);
-      });
-      if (encoded.result != SaveResult::Saved) return false;
-      // The old file is still whole until the new one is renamed over it. A backup that cannot
-      // be made does not stop the save: the book itself is still replaced safely.
+    WriteSteps steps;
+    steps.written = [&hasher](std::string_view piece) { hasher.Add(piece); };
+    // The old file is still whole until the new one is renamed over it. A backup that cannot
+    // be made does not stop the save: the book itself is still replaced safely.
+    steps.beforeReplace = [&] {
       if (!guard.dataDirectory.empty() && ::access(path.c_str(), F_OK) == 0) KeepBackup(path, guard.dataDirectory);
-      return true;
-    });
-    if (encoded.result != SaveResult::Saved && (!encoded.reason.empty() || encoded.tooManyAccounts)) return encoded;
-    if (error != 0) {
-      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
-      return Refused(SaveProblem::Other, SaveErrorReason(path, error));
-    }
+    };
+    SaveOutcome saved = WriteBookFile(book, path, steps);
+    if (saved.result != SaveResult::Saved) return saved;
 
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
       stamp = StampOf(info, hasher.Finish());
     else
       stamp.reset();
-    return encoded;
+    return saved;
   } catch (const std::exception&) {
     return Refused(SaveProblem::Other, msg::kSaveOutOfMemory);
   }
