@@ -30,6 +30,8 @@ struct SaveOutcome {
   bool tooManyAccounts = false;  // the caller shows kTooManyAccounts
   std::string reason;            // why it failed (Japanese, for the user), empty on success
   SaveProblem problem = SaveProblem::None;
+  // The save went through but no backup of the replaced file could be kept: why (for the user).
+  std::string backupProblem;
 };
 
 // Writes the whole book to a temporary file beside path, then renames it over path,
@@ -75,6 +77,9 @@ struct OpenOutcome {
   // bytes); the file's bytes are kept and written back while the text is left as it is.
   std::size_t unfaithfulFields = 0;
   std::vector<std::size_t> unfaithfulRecords;  // record numbers (1 = header), ascending, once each
+  // Records after the counted entries that read as entries; the book holds none of them, so a
+  // save over this file loses them (see BookFileFacts).
+  std::size_t entryLikeRecordsBeyond = 0;
 };
 
 // Reads a book into out, which is replaced only on success. facts, when given, is filled on

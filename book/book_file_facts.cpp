@@ -73,6 +73,14 @@ BookFileFacts CollectFacts(std::uintmax_t fileSize, std::string_view firstRecord
     }
   }
   order.Finish(facts.entryRecords);
+  const auto [beyondFirst, beyondCount] = RecordsBeyondCount(facts.entryCount.value_or(available), fileSize);
+  for (std::size_t done = 0; done < beyondCount; done += kEntriesPerRead) {
+    const std::size_t count = std::min(kEntriesPerRead, beyondCount - done);
+    const std::optional<std::string_view> slice = readEntries(beyondFirst + done, count);
+    if (!slice) break;
+    for (std::size_t k = 0; k < count; ++k)
+      facts.entryLikeRecordsBeyond += ReadsAsEntry(slice->substr(k * kRecordSize, kRecordSize)) ? 1 : 0;
+  }
   return facts;
 }
 

@@ -41,6 +41,12 @@ DiskStamp StampOf(const struct stat& info, std::uint64_t hash) {
                    static_cast<std::uint64_t>(info.st_ino), StatusChangedNs(info)};
 }
 
+// Why a read-only book cannot be saved over: the file itself, or the folder it lies in.
+std::string ReadOnlyReason(const std::string& path) {
+  if (::access(path.c_str(), W_OK) != 0) return "「" + path + "」は読み取り専用のため上書きできません。";
+  return "「" + path + "」のあるフォルダに書き込めないため上書きできません。";
+}
+
 SaveOutcome Refused(SaveProblem problem, std::string reason) {
   SaveOutcome outcome;
   outcome.result = SaveResult::Failed;
@@ -134,7 +140,13 @@ bool FileUnchanged(const std::string& path, const DiskStamp& expected) {
 
 bool IsReadOnlyFile(const std::string& path) {
   if (::access(path.c_str(), F_OK) != 0) return false;
-  return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+  const auto refused = [](const std::string& where) {
+    return ::access(where.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+  };
+  // A save replaces the file by a new one beside it, so the folder must take new files too.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return refused(path) || refused(folder);
 }
 
 OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp, BookFileFacts* facts) {
@@ -153,7 +165,7 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
     // A text that cannot be saved is named before anything else, as it always was.
     if (IsReadOnlyFile(path)) {
       if (std::optional<SaveOutcome> unsavable = UnsavableText(book)) return *unsavable;
-      return Refused(SaveProblem::ReadOnly, "「" + path + "」は読み取り専用のため上書きできません。");
+      return Refused(SaveProblem::ReadOnly, ReadOnlyReason(path));
     }
     if (guard.expected && !guard.overwriteChanged && ::access(path.c_str(), F_OK) == 0 &&
         !FileUnchanged(path, *guard.expected)) {
@@ -168,11 +180,14 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
     steps.written = [&hasher](std::string_view piece) { hasher.Add(piece); };
     // The old file is still whole until the new one is renamed over it. A backup that cannot
     // be made does not stop the save: the book itself is still replaced safely.
+    int backupError = 0;
     steps.beforeReplace = [&] {
-      if (!guard.dataDirectory.empty() && ::access(path.c_str(), F_OK) == 0) KeepBackup(path, guard.dataDirectory);
+      if (!guard.dataDirectory.empty() && ::access(path.c_str(), F_OK) == 0)
+        backupError = KeepBackup(path, guard.dataDirectory);
     };
     SaveOutcome saved = WriteBookFile(book, path, steps);
     if (saved.result != SaveResult::Saved) return saved;
+    if (backupError != 0) saved.backupProblem = BackupFailureReason(path, guard.dataDirectory, backupError);
 
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)

@@ -43,7 +43,8 @@ std::optional<DiskStamp> ReadDiskStamp(const std::string& path);
 // True when the file at path still holds what expected describes; false also when it is gone.
 bool FileUnchanged(const std::string& path, const DiskStamp& expected);
 
-// True when a file is at path and this user may not write it.
+// True when a file is at path and this user may not replace it: the file or its folder is not
+// writable.
 bool IsReadOnlyFile(const std::string& path);
 
 // Opens as ReadBookFile does (facts too, when given); on success also stamps the file and removes

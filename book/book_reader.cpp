@@ -400,13 +400,38 @@ bool DecodeFile(int fd, const std::string& path, BookDecoder& decoder, std::stri
   return true;
 }
 
-OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts) {
+// Entry-like records after the counted entries, read in slices as the entries are.
+std::size_t CountEntryLikeBeyond(int fd, std::size_t entryCount, std::uintmax_t fileSize) {
+  const auto [first, count] = RecordsBeyondCount(entryCount, fileSize);
+  std::string buffer;
+  std::size_t found = 0;
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t slice = std::min(kEntriesPerRead, count - done);
+    if (!ReadAt(fd, (kFirstEntryRecord - 1 + first + done) * kRecordSize, slice * kRecordSize, buffer)) break;
+    for (std::size_t k = 0; k < slice; ++k) found += ReadsAsEntry(RecordAt(buffer, k + 1)) ? 1 : 0;
+    done += slice;
+  }
+  return found;
+}
+
+std::size_t CountEntryLikeBeyond(std::string_view bytes, std::size_t entryCount) {
+  const auto [first, count] = RecordsBeyondCount(entryCount, bytes.size());
+  std::size_t found = 0;
+  for (std::size_t k = 0; k < count; ++k) found += ReadsAsEntry(RecordAt(bytes, kFirstEntryRecord + first + k)) ? 1 : 0;
+  return found;
+}
+
+OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::size_t entryLikeBeyond) {
   OpenOutcome outcome;
   outcome.ok = true;
+  outcome.entryLikeRecordsBeyond = entryLikeBeyond;
   outcome.unfaithfulFields = decoder.UnfaithfulFields();
   outcome.unfaithfulRecords = decoder.UnfaithfulRecords();
   out = std::move(decoder.Finish());
-  if (facts != nullptr) *facts = decoder.TakeFacts();
+  if (facts != nullptr) {
+    *facts = decoder.TakeFacts();
+    facts->entryLikeRecordsBeyond = entryLikeBeyond;
+  }
   return outcome;
 }
 
@@ -434,8 +459,10 @@ OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* fact
     if (facts != nullptr) decoder.WantFacts();
     std::string reason;
     const bool decoded = DecodeFile(fd, path, decoder, reason);
+    const std::size_t beyond =
+        decoded ? CountEntryLikeBeyond(fd, decoder.EntryCount(), static_cast<std::uintmax_t>(info.st_size)) : 0;
     ::close(fd);
-    return decoded ? Opened(out, decoder, facts) : CannotOpen(std::move(reason));
+    return decoded ? Opened(out, decoder, facts, beyond) : CannotOpen(std::move(reason));
   } catch (const std::exception&) {
     ::close(fd);
     return CannotOpen(ReadFailure(path, ENOMEM));
@@ -451,7 +478,7 @@ OpenOutcome ReadBookBytes(std::string_view bytes, Book& out, BookFileFacts* fact
       return CannotOpen(msg::NotABook({}, decoder.Problem()));
     if (decoder.EntryCount() > 0)
       decoder.AddEntries(bytes.substr((kFirstEntryRecord - 1) * kRecordSize, decoder.EntryCount() * kRecordSize));
-    return Opened(out, decoder, facts);
+    return Opened(out, decoder, facts, CountEntryLikeBeyond(bytes, decoder.EntryCount()));
   } catch (const std::exception&) {
     return CannotOpen(std::string(msg::kOutOfMemory) + "。");
   }

@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "book/book_file.h"
 #include "book/field_codec.h"
 #include "core/book_file_facts.h"
+#include "core/date.h"
+#include "core/money.h"
 
 namespace tallimo::book_records {
 
@@ -134,6 +137,20 @@ inline void SetCountFacts(std::string_view header, std::uintmax_t fileSize, Book
                                  : kFirstAccountRecord - 1 + std::max<std::size_t>(*facts.accountCount, 1);
     facts.expectedSize = static_cast<std::uintmax_t>(last) * kRecordSize;
   }
+}
+
+// A record that reads as a journal entry: a date and a debit amount where an entry keeps them.
+inline bool ReadsAsEntry(std::string_view record) {
+  return ParseStoredDate(FieldBytes(record, kEntryDate)).has_value() &&
+         ParseMoney(FieldBytes(record, kEntryDebitAmount)).has_value();
+}
+
+// The records from the first after the counted entries to the end of a file of fileSize bytes:
+// the first of them (0-based, counted from record 1001) and how many.
+inline std::pair<std::size_t, std::size_t> RecordsBeyondCount(std::size_t entryCount, std::uintmax_t fileSize) {
+  const std::size_t records = static_cast<std::size_t>(fileSize / kRecordSize);
+  const std::size_t available = records >= kFirstEntryRecord ? records - (kFirstEntryRecord - 1) : 0;
+  return {entryCount, available > entryCount ? available - entryCount : 0};
 }
 
 // Entry records are read in slices of this many, small enough to stay in the processor's cache.
