@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "book/backups.h"
 #include "core/file_replace.h"
@@ -136,6 +138,13 @@ bool FileUnchanged(const std::string& path, const DiskStamp& expected) {
   if (info.st_ino == expected.inode && StatusChangedNs(info) == expected.statusChangedNs) return true;
   const std::optional<DiskStamp> now = ReadDiskStamp(path);
   return now && now->hash == expected.hash;
+}
+
+std::string AbsoluteBookPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
 }
 
 bool IsReadOnlyFile(const std::string& path) {

@@ -435,7 +435,6 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
   return outcome;
 }
 
-
 }  // namespace
 
 OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* facts) {

@@ -101,8 +101,8 @@ struct LabelledField {
 inline constexpr LabelledField kHeaderTexts[] = {
     {kHeaderFiscalPeriod, "決算期"}, {kHeaderFiscalYear, "年度"}, {kHeaderCompanyName, "会社名"}};
 inline constexpr LabelledField kAccountTexts[] = {{kAccountClass1, "所属1"}, {kAccountOpeningBalance, "期首残高"},
-                                           {kAccountClass2, "所属2"}, {kAccountClass3, "所属3"},
-                                           {kAccountCode, "コード"},  {kAccountName, "勘定科目名"}};
+                                                  {kAccountClass2, "所属2"}, {kAccountClass3, "所属3"},
+                                                  {kAccountCode, "コード"},  {kAccountName, "勘定科目名"}};
 inline constexpr LabelledField kEntryTexts[] = {
     {kEntryDate, "日付"},          {kEntryDebitAccount, "借方"},     {kEntryDebitAmount, "借方金額"},
     {kEntryCreditAccount, "貸方"}, {kEntryCreditAmount, "貸方金額"}, {kEntryDescription, "適用"},

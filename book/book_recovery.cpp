@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "book/book_file.h"
+#include "book/book_guard.h"
 #include "core/file_replace.h"
 #include "core/outcome.h"
 
@@ -44,11 +45,7 @@ bool RecoveryStore::Write(const Book& book, const std::string& bookPath, std::st
   std::error_code error;
   fs::create_directories(folder_, error);
   if (error) return fail("「" + folder_ + "」（" + ErrorText(error.value()) + "）");
-  std::string absolute = bookPath;
-  if (!bookPath.empty()) {
-    const fs::path made = fs::absolute(bookPath, error);
-    if (!error) absolute = made.lexically_normal().string();
-  }
+  const std::string absolute = AbsoluteBookPath(bookPath);
   const std::string copy = CopyPathFor(::getpid());
   // The name first: a copy is never found without the book it belongs to.
   int written = ReplaceFileContents(copy.substr(0, copy.size() - 5) + ".path", absolute);

@@ -291,8 +291,7 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
   }
 
   if (const std::size_t line = FirstOverlongLine(text); line != 0) {
-    result.errors.push_back(
-        {line, kCsvLineTooLongPrefix + std::to_string(kLongestCsvLine) + kCsvLineTooLongSuffix});
+    result.errors.push_back({line, kCsvLineTooLongPrefix + std::to_string(kLongestCsvLine) + kCsvLineTooLongSuffix});
     return result;
   }
   CsvReader reader(text);
@@ -333,8 +332,8 @@ std::string DuplicateKey(std::string_view date, std::string_view debit, std::str
   };
   const std::string debitValue = amount(debitAmount), creditValue = amount(creditAmount);
   std::string key;
-  for (const std::string_view part : {date, debit, std::string_view(debitValue), credit,
-                                      std::string_view(creditValue), description}) {
+  for (const std::string_view part :
+       {date, debit, std::string_view(debitValue), credit, std::string_view(creditValue), description}) {
     key.append(part);
     key.push_back('\0');  // no field holds a NUL
   }
@@ -354,8 +353,8 @@ std::vector<bool> FindDuplicateEntries(const JournalList& journal, const std::ve
   std::vector<bool> duplicate;
   duplicate.reserve(entries.size());
   for (const JournalEntry& e : entries) {
-    duplicate.push_back(held.count(DuplicateKey(e.date, e.debitAccount, e.debitAmount, e.creditAccount,
-                                                e.creditAmount, e.description)) > 0);
+    duplicate.push_back(held.count(DuplicateKey(e.date, e.debitAccount, e.debitAmount, e.creditAccount, e.creditAmount,
+                                                e.description)) > 0);
   }
   return duplicate;
 }

@@ -32,7 +32,8 @@ Book BookWithDescriptions(const std::vector<std::string>& descriptions) {
   book.accounts = Chart();
   SessionSettings session;
   for (const std::string& description : descriptions) {
-    const EntryCheck check = ValidateJournalEntry(book.accounts, {"2024/04/01", "現金", "1,000", "売上高", "1,000", description});
+    const EntryCheck check =
+        ValidateJournalEntry(book.accounts, {"2024/04/01", "現金", "1,000", "売上高", "1,000", description});
     EXPECT_TRUE(check.ok()) << description;
     InsertJournalEntry(book, session, 0, check);
   }

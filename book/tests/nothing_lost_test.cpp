@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return std::size_t{3}; }},
         BeyondCase{"SoundBook", [] { return ReadBytes(TALLIMO_SAMPLE_BOOK); }, [] { return std::size_t{0}; }},
         // Blank records after the count (a program that pads its file) are no entries.
-        BeyondCase{"BlankRecordsAfter", [] { return ReadBytes(TALLIMO_SAMPLE_BOOK) + std::string(3 * kRecordSize, ' '); },
+        BeyondCase{"BlankRecordsAfter",
+                   [] { return ReadBytes(TALLIMO_SAMPLE_BOOK) + std::string(3 * kRecordSize, ' '); },
                    [] { return std::size_t{0}; }}),
     [](const ::testing::TestParamInfo<BeyondCase>& info) { return std::string(info.param.name); });
 

@@ -472,6 +472,8 @@ TEST_F(ReportDialogTest, RunRefusesBadPeriodsAndUnknownItemsWithoutRunning) {
       {"any period, to not a date", 7, "2004/01/01", "", "現金", "適切な日付を入力してください。", MessageIcon::None},
       {"from the start, to not a date", 9, "2004/13/01", "x", "現金", "適切な日付を入力してください。",
        MessageIcon::None},
+      {"any period, ending before it starts", 7, "2004/01/31", "2004/01/01", "現金",
+       "適切な日付を入力してください。\n終わりの日付が始まりの日付より前になっています。", MessageIcon::None},
       {"not an account", 8, "", "", "現金 ", "「現金 」は登録勘定科目ではありません。", MessageIcon::Error},
       {"empty item", 8, "", "", "", "「」は登録勘定科目ではありません。", MessageIcon::Error},
   };
