@@ -545,8 +545,7 @@ TEST_F(ReportDialogTest, EachKindOfRunRecordsItsRequestAndShowsItsReport) {
        ReportKind::TrialBalance, PeriodKind::AnyPeriod, d0105, d0107, "コード", 7},
       {"monthly trend from the start", "月次推移表", 9, "", "2004/01/07", false, false, ReportKind::MonthlyTrend,
        PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "コード", 0},
-      {"from after to: accepted, no rows", "仕訳帳", 7, "2004/01/07", "2004/01/05", false, false, ReportKind::Journal,
-       PeriodKind::AnyPeriod, d0107, d0105, "日付", 0},
+      // From after to is refused now (RunRefusesBadPeriodsAndUnknownItemsWithoutRunning).
   };
   for (const Case& c : cases) {
     Option(c.period)->click();
