@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/outcome.h"
+
 namespace tallimo {
 namespace fs = std::filesystem;
 namespace {
@@ -106,6 +108,10 @@ int KeepBackup(const std::string& bookPath, const std::string& dataDirectory) {
     return result;
   }
   return EEXIST;
+}
+
+std::string BackupFailureReason(const std::string& bookPath, const std::string& dataDirectory, int error) {
+  return "「" + BackupFolderFor(bookPath, dataDirectory) + "」（" + ErrorText(error) + "）";
 }
 
 }  // namespace tallimo

@@ -17,4 +17,7 @@ std::string BackupFolderFor(const std::string& bookPath, const std::string& data
 // changes a file in place, so the link keeps the old contents. 0 or the errno that stopped it.
 int KeepBackup(const std::string& bookPath, const std::string& dataDirectory);
 
+// Why no backup was kept, for the user: the folder and the system's error.
+std::string BackupFailureReason(const std::string& bookPath, const std::string& dataDirectory, int error);
+
 }  // namespace tallimo

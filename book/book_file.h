@@ -30,6 +30,8 @@ struct SaveOutcome {
   bool tooManyAccounts = false;  // the caller shows kTooManyAccounts
   std::string reason;            // why it failed (Japanese, for the user), empty on success
   SaveProblem problem = SaveProblem::None;
+  // The save went through but no backup of the replaced file could be kept: why (for the user).
+  std::string backupProblem;
 };
 
 // Writes the whole book to a temporary file beside path, then renames it over path,
@@ -37,6 +39,18 @@ struct SaveOutcome {
 // hold, or that is longer than its field, fails the save with a reason instead of
 // being cut or dropped.
 SaveOutcome WriteBookFile(const Book& book, const std::string& path);
+
+// What a guarded save adds to a plain write: each piece as it is written, and a step taken once
+// the new file is complete but before it replaces the old one.
+struct WriteSteps {
+  std::function<void(std::string_view piece)> written;
+  std::function<void()> beforeReplace;
+};
+SaveOutcome WriteBookFile(const Book& book, const std::string& path, const WriteSteps& steps);
+
+// nullopt when every text of the book can be saved; otherwise the failed outcome naming the first
+// that cannot, which a save reports before any other failure.
+std::optional<SaveOutcome> UnsavableText(const Book& book);
 
 // The file's bytes for a book, with the same checks as WriteBookFile; bytes is filled only
 // on success. For tests and the fuzz target, which compare bytes without touching a disk.
@@ -63,6 +77,9 @@ struct OpenOutcome {
   // bytes); the file's bytes are kept and written back while the text is left as it is.
   std::size_t unfaithfulFields = 0;
   std::vector<std::size_t> unfaithfulRecords;  // record numbers (1 = header), ascending, once each
+  // Records after the counted entries that read as entries; the book holds none of them, so a
+  // save over this file loses them (see BookFileFacts).
+  std::size_t entryLikeRecordsBeyond = 0;
 };
 
 // Reads a book into out, which is replaced only on success. facts, when given, is filled on

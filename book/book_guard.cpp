@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "book/backups.h"
 #include "core/file_replace.h"
@@ -39,6 +41,12 @@ std::int64_t StatusChangedNs(const struct stat& info) {
 DiskStamp StampOf(const struct stat& info, std::uint64_t hash) {
   return DiskStamp{static_cast<std::uint64_t>(info.st_size), ModifiedNs(info), hash,
                    static_cast<std::uint64_t>(info.st_ino), StatusChangedNs(info)};
+}
+
+// Why a read-only book cannot be saved over: the file itself, or the folder it lies in.
+std::string ReadOnlyReason(const std::string& path) {
+  if (::access(path.c_str(), W_OK) != 0) return "「" + path + "」は読み取り専用のため上書きできません。";
+  return "「" + path + "」のあるフォルダに書き込めないため上書きできません。";
 }
 
 SaveOutcome Refused(SaveProblem problem, std::string reason) {
@@ -132,9 +140,22 @@ bool FileUnchanged(const std::string& path, const DiskStamp& expected) {
   return now && now->hash == expected.hash;
 }
 
+std::string AbsoluteBookPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
 bool IsReadOnlyFile(const std::string& path) {
   if (::access(path.c_str(), F_OK) != 0) return false;
-  return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+  const auto refused = [](const std::string& where) {
+    return ::access(where.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+  };
+  // A save replaces the file by a new one beside it, so the folder must take new files too.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return refused(path) || refused(folder);
 }
 
 OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp, BookFileFacts* facts) {
@@ -150,52 +171,39 @@ OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskS
 SaveOutcome SaveBookFile(const Book& book, const std::string& path, const GuardedSave& guard,
                          std::optional<DiskStamp>& stamp) {
   try {
-    // A text that cannot be saved is named before anything else, as it always was. The book is
-    // written while it is encoded, so that is known for sure only when all went well; on any
-    // other failure the whole book is encoded once more to see whether one would have been.
-    const auto unsavableText = [&book]() -> std::optional<SaveOutcome> {
-      std::string bytes;
-      SaveOutcome encoded = WriteBookBytes(book, bytes);
-      if (encoded.result != SaveResult::Saved) return encoded;
-      return std::nullopt;
-    };
+    // A text that cannot be saved is named before anything else, as it always was.
     if (IsReadOnlyFile(path)) {
-      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
-      return Refused(SaveProblem::ReadOnly, "「" + path + "」は読み取り専用のため上書きできません。");
+      if (std::optional<SaveOutcome> unsavable = UnsavableText(book)) return *unsavable;
+      return Refused(SaveProblem::ReadOnly, ReadOnlyReason(path));
     }
     if (guard.expected && !guard.overwriteChanged && ::access(path.c_str(), F_OK) == 0 &&
         !FileUnchanged(path, *guard.expected)) {
-      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
+      if (std::optional<SaveOutcome> unsavable = UnsavableText(book)) return *unsavable;
       return Refused(SaveProblem::ChangedOnDisk,
                      "「" + path + "」は読み込んだ後にほかのプログラムで変更されています。");
     }
     RemoveLeftoverTemporaryFiles(path);
 
     ContentHasher hasher;
-    SaveOutcome encoded;
-    const int error = ReplaceFileContentsFrom(path, [&](const PieceWriter& write) {
-      encoded = EncodeBookInPieces(book, [&](std::string_view piece) {
-        hasher.Add(piece);
-        return write(piece);
-      });
-      if (encoded.result != SaveResult::Saved) return false;
-      // The old file is still whole until the new one is renamed over it. A backup that cannot
-      // be made does not stop the save: the book itself is still replaced safely.
-      if (!guard.dataDirectory.empty() && ::access(path.c_str(), F_OK) == 0) KeepBackup(path, guard.dataDirectory);
-      return true;
-    });
-    if (encoded.result != SaveResult::Saved && (!encoded.reason.empty() || encoded.tooManyAccounts)) return encoded;
-    if (error != 0) {
-      if (std::optional<SaveOutcome> unsavable = unsavableText()) return *unsavable;
-      return Refused(SaveProblem::Other, SaveErrorReason(path, error));
-    }
+    WriteSteps steps;
+    steps.written = [&hasher](std::string_view piece) { hasher.Add(piece); };
+    // The old file is still whole until the new one is renamed over it. A backup that cannot
+    // be made does not stop the save: the book itself is still replaced safely.
+    int backupError = 0;
+    steps.beforeReplace = [&] {
+      if (!guard.dataDirectory.empty() && ::access(path.c_str(), F_OK) == 0)
+        backupError = KeepBackup(path, guard.dataDirectory);
+    };
+    SaveOutcome saved = WriteBookFile(book, path, steps);
+    if (saved.result != SaveResult::Saved) return saved;
+    if (backupError != 0) saved.backupProblem = BackupFailureReason(path, guard.dataDirectory, backupError);
 
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
       stamp = StampOf(info, hasher.Finish());
     else
       stamp.reset();
-    return encoded;
+    return saved;
   } catch (const std::exception&) {
     return Refused(SaveProblem::Other, msg::kSaveOutOfMemory);
   }

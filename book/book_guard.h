@@ -43,7 +43,12 @@ std::optional<DiskStamp> ReadDiskStamp(const std::string& path);
 // True when the file at path still holds what expected describes; false also when it is gone.
 bool FileUnchanged(const std::string& path, const DiskStamp& expected);
 
-// True when a file is at path and this user may not write it.
+// path made absolute (and tidied: no "." or ".." parts), as the program keeps a book's path, so
+// that it names the same file from any folder; path itself when that cannot be done.
+std::string AbsoluteBookPath(const std::string& path);
+
+// True when a file is at path and this user may not replace it: the file or its folder is not
+// writable.
 bool IsReadOnlyFile(const std::string& path);
 
 // Opens as ReadBookFile does (facts too, when given); on success also stamps the file and removes

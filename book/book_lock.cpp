@@ -1,5 +1,6 @@
-// The lock file holds the pid of its owner for the message; the kernel's flock says whether
-// that owner still runs, so a lock never outlives its process.
+// The lock file holds the pid of its first owner for the message; the kernel's flock says
+// whether any holder still runs, so a lock never outlives its processes. Holders keep a shared
+// lock: a comer who gets the exclusive one is alone, and so is a leaver who gets it.
 #include "book/book_lock.h"
 
 #include <fcntl.h>
@@ -46,42 +47,81 @@ BookLock& BookLock::operator=(BookLock&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+// Opens the lock file and locks it as operation asks (without waiting). The descriptor, or -1
+// with error set: EWOULDBLOCK when others hold it.
+int OpenLocked(const std::string& lockPath, int operation, int& error) {
+  // A few tries: the file we opened may be removed by its last holder before we lock it.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      error = errno;
+      return -1;
+    }
+    if (::flock(fd, operation | LOCK_NB) != 0) {
+      error = errno;
+      return fd;  // the caller reads the holder's pid, then closes
+    }
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev) {
+      error = 0;
+      return fd;
+    }
+    ::close(fd);  // we locked a file its holder has just removed; try the new one
+  }
+  error = EAGAIN;
+  return -1;
+}
+
+}  // namespace
+
 BookLock::State BookLock::Acquire(const std::string& bookPath) {
   Release();
   holderPid_ = 0;
   const std::string lockPath = LockFilePath(bookPath);
-  // A few tries: the file we opened may be removed by its owner before we lock it.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return State::Unlocked;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      holderPid_ = PidIn(fd);
-      ::close(fd);
-      return error == EWOULDBLOCK ? State::Elsewhere : State::Unlocked;
-    }
-    struct stat held {
-    }, named{};
-    if (::fstat(fd, &held) != 0 || ::stat(lockPath.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
-        held.st_dev != named.st_dev) {
-      ::close(fd);  // we locked a file its owner has just removed; try the new one
-      continue;
-    }
-    // Locked: whatever pid the file named before has gone.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
-    fd_ = fd;
-    bookPath_ = bookPath;
-    lockPath_ = lockPath;
-    return State::Held;
+  int error = 0;
+  const int fd = OpenLocked(lockPath, LOCK_EX, error);
+  if (fd < 0) return State::Unlocked;
+  if (error != 0) {
+    holderPid_ = PidIn(fd);
+    ::close(fd);
+    return error == EWOULDBLOCK ? State::Elsewhere : State::Unlocked;
   }
-  return State::Unlocked;
+  // Alone: whatever pid the file named before has gone. The lock is then shared, so that a
+  // holder let in later can join it.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+  (void)::flock(fd, LOCK_SH | LOCK_NB);
+  fd_ = fd;
+  bookPath_ = bookPath;
+  lockPath_ = lockPath;
+  return State::Held;
+}
+
+BookLock::State BookLock::Join(const std::string& bookPath) {
+  Release();
+  const std::string lockPath = LockFilePath(bookPath);
+  int error = 0;
+  const int fd = OpenLocked(lockPath, LOCK_SH, error);
+  if (fd < 0) return State::Unlocked;
+  if (error != 0) {
+    ::close(fd);
+    return State::Unlocked;
+  }
+  fd_ = fd;
+  bookPath_ = bookPath;
+  lockPath_ = lockPath;
+  return State::Held;
 }
 
 void BookLock::Release() {
   if (fd_ < 0) return;
-  // Removed while still locked, so nobody locks a file that is about to go.
-  ::unlink(lockPath_.c_str());
+  // Only the last holder gets the lock to itself; it removes the file while still holding it,
+  // so nobody locks a file that is about to go. Others just let go.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) ::unlink(lockPath_.c_str());
   ::close(fd_);
   fd_ = -1;
   bookPath_.clear();

@@ -1,5 +1,7 @@
 // One writer per book: a lock file beside the book, held with an advisory lock for as long as
 // the book is open. A lock whose process has gone (crash, kill) is free again and is taken over.
+// A second holder that the user lets in anyway joins the lock; the file stays until the last
+// holder lets go, so a third comer is still warned.
 #pragma once
 #include <string>
 
@@ -26,7 +28,10 @@ class BookLock {
   // Tries to lock the book at path, giving up any book held before. A lock file left by a
   // process that no longer runs is taken over.
   State Acquire(const std::string& bookPath);
-  // Gives the book up and removes the lock file.
+  // Holds the book beside the programs that hold it already (after Acquire answered Elsewhere
+  // and the user chose to open it anyway). Held, or Unlocked when no lock could be made.
+  State Join(const std::string& bookPath);
+  // Gives the book up; the last holder removes the lock file.
   void Release();
 
   bool Held() const { return fd_ >= 0; }

@@ -13,7 +13,9 @@
 #include <system_error>
 
 #include "book/book_file.h"
+#include "book/book_guard.h"
 #include "core/file_replace.h"
+#include "core/outcome.h"
 
 namespace tallimo {
 namespace fs = std::filesystem;
@@ -32,16 +34,24 @@ RecoveryStore::RecoveryStore(std::string dataDirectory) : folder_(std::move(data
 
 std::string RecoveryStore::CopyPathFor(long pid) const { return folder_ + "/" + std::to_string(pid) + ".tlmo"; }
 
-bool RecoveryStore::Write(const Book& book, const std::string& bookPath) const {
+bool RecoveryStore::Write(const Book& book, const std::string& bookPath, std::string* reason) const {
+  const auto fail = [&](std::string why) {
+    if (reason != nullptr) *reason = std::move(why);
+    return false;
+  };
   std::string bytes;
-  if (WriteBookBytes(book, bytes).result != SaveResult::Saved) return false;
+  if (const SaveOutcome encoded = WriteBookBytes(book, bytes); encoded.result != SaveResult::Saved)
+    return fail(encoded.reason);
   std::error_code error;
   fs::create_directories(folder_, error);
-  if (error) return false;
+  if (error) return fail("「" + folder_ + "」（" + ErrorText(error.value()) + "）");
+  const std::string absolute = AbsoluteBookPath(bookPath);
   const std::string copy = CopyPathFor(::getpid());
   // The name first: a copy is never found without the book it belongs to.
-  return ReplaceFileContents(copy.substr(0, copy.size() - 5) + ".path", bookPath) == 0 &&
-         ReplaceFileContents(copy, bytes) == 0;
+  int written = ReplaceFileContents(copy.substr(0, copy.size() - 5) + ".path", absolute);
+  if (written == 0) written = ReplaceFileContents(copy, bytes);
+  if (written != 0) return fail("「" + folder_ + "」（" + ErrorText(written) + "）");
+  return true;
 }
 
 void RecoveryStore::RemoveOwn() const { Discard({CopyPathFor(::getpid()), {}, ::getpid()}); }

@@ -18,8 +18,10 @@ class RecoveryStore {
  public:
   explicit RecoveryStore(std::string dataDirectory);
 
-  // Writes (replaces) this process's copy of the book; false when it could not be written.
-  bool Write(const Book& book, const std::string& bookPath) const;
+  // Writes (replaces) this process's copy of the book; false when it could not be written, and
+  // then reason, when given, says why (for the user). The book's path is kept absolute, so the
+  // copy finds its book again from any folder.
+  bool Write(const Book& book, const std::string& bookPath, std::string* reason = nullptr) const;
   // Removes this process's copy: after a normal save or exit.
   void RemoveOwn() const;
   bool HasOwn() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <utility>
 
 #include "book/book_file.h"
@@ -18,10 +19,52 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, 6> kHeaderFields = {"日付",     "借方科目", "借方金額",
                                                            "貸方科目", "貸方金額", "摘要"};
 
-// Amounts leave as plain numbers; a stored text that is not a number leaves as it is.
-std::string PlainAmount(std::string_view stored) {
-  const std::optional<Money> value = ParseMoney(stored);
-  return value ? MoneyToPlainText(*value) : std::string(stored);
+// What the import says of a line it refuses for itself (the entry panel's own texts are in
+// core/messages.h).
+constexpr const char* kCsvControlCharacter = "改行やタブなどの制御文字は入力できません。";
+constexpr const char* kCsvLineTooLongPrefix = "行が長すぎます（";
+constexpr const char* kCsvLineTooLongSuffix = "バイトまで）。";
+
+// No journal line comes near this; a file that does is no journal, and reading it on would
+// take seconds and gigabytes before saying so.
+constexpr std::size_t kLongestCsvLine = 64 * 1024;
+
+// A text a spreadsheet would take for a formula starts with one of these (OWASP's list). Such
+// a text leaves with a ' in front, which spreadsheets read as "text follows" and hide; the
+// import takes one ' off again. A text that already starts with ' before one of them gets one
+// more, so that the way back stays exact.
+bool NeedsFormulaGuard(std::string_view text) {
+  const std::size_t first = text.find_first_not_of('\'');
+  return first != std::string_view::npos && std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
+std::string GuardFormula(std::string_view text) {
+  return NeedsFormulaGuard(text) ? "'" + std::string(text) : std::string(text);
+}
+
+void UnguardFormula(std::string& text) {
+  if (!text.empty() && text.front() == '\'' && NeedsFormulaGuard(text)) text.erase(0, 1);
+}
+
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// The first physical line longer than kLongestCsvLine (1-based), or 0.
+std::size_t FirstOverlongLine(std::string_view text) {
+  std::size_t line = 1, start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const bool end = i == text.size() || text[i] == '\n' || text[i] == '\r';
+    if (!end) continue;
+    if (i - start > kLongestCsvLine) return line;
+    if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+    ++line;
+  }
+  return 0;
 }
 
 // "#,##0" as the amount boxes write it, but with the decimals kept, so that what was exported
@@ -37,6 +80,12 @@ std::string GroupedAmount(Money value) {
   }
   out.append(plain, point);
   return out;
+}
+
+// Amounts leave as plain numbers; a stored text that is not a number leaves as it is, guarded.
+std::string GuardedAmount(std::string_view stored) {
+  const std::optional<Money> value = ParseMoney(stored);
+  return value ? MoneyToPlainText(*value) : GuardFormula(stored);
 }
 
 std::string NormaliseAmount(const std::string& typed) {
@@ -102,6 +151,12 @@ class LineChecker {
 
   // The ready row, or nullopt with the line's messages appended to messages.
   std::optional<JournalEntry> Check(std::vector<std::string>& fields, std::string& messages) {
+    for (std::string& field : fields) UnguardFormula(field);
+    // The entry panel's boxes hold one line and no control character; a line may not bring one.
+    if (std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return HasControlCharacter(f); })) {
+      messages += kCsvControlCharacter;
+      return std::nullopt;
+    }
     EntryTexts texts{std::move(fields[0]), std::move(fields[1]),       NormaliseAmount(fields[2]),
                      std::move(fields[3]), NormaliseAmount(fields[4]), std::move(fields[5])};
     EntryCheck check = ValidateJournalEntry(accounts_, texts);
@@ -179,9 +234,13 @@ CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, con
       const std::optional<Date> date = ParseStoredDate(entry.date);
       if (!date || *date < period->from || *date > period->to) continue;
     }
-    const std::string debit = PlainAmount(entry.debitAmount);
-    const std::string credit = PlainAmount(entry.creditAmount);
-    fields = {entry.date, entry.debitAccount, debit, entry.creditAccount, credit, entry.description};
+    // Amounts that read leave as numbers, which spreadsheets should take as numbers; every
+    // other text is guarded against being read as a formula.
+    const std::string debit = GuardedAmount(entry.debitAmount);
+    const std::string credit = GuardedAmount(entry.creditAmount);
+    const std::string date = GuardFormula(entry.date), debitAccount = GuardFormula(entry.debitAccount),
+                      creditAccount = GuardFormula(entry.creditAccount), description = GuardFormula(entry.description);
+    fields = {date, debitAccount, debit, creditAccount, credit, description};
     AppendCsvRecord(out, fields);
     if (encoding == CsvEncoding::Cp932) exported.push_back(i);
   }
@@ -231,6 +290,10 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
     result.encoding = CsvEncoding::Cp932;
   }
 
+  if (const std::size_t line = FirstOverlongLine(text); line != 0) {
+    result.errors.push_back({line, kCsvLineTooLongPrefix + std::to_string(kLongestCsvLine) + kCsvLineTooLongSuffix});
+    return result;
+  }
   CsvReader reader(text);
   CsvRecord record;
   const bool hasHeader =
@@ -256,6 +319,44 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
   }
   if (!result.errors.empty()) result.entries.clear();
   return result;
+}
+
+namespace {
+
+// What makes two entries the same for the duplicate check; amounts by value, so 1000 and 1,000 agree.
+std::string DuplicateKey(std::string_view date, std::string_view debit, std::string_view debitAmount,
+                         std::string_view credit, std::string_view creditAmount, std::string_view description) {
+  const auto amount = [](std::string_view text) {
+    const std::optional<Money> value = ParseMoney(text);
+    return value ? MoneyToPlainText(*value) : std::string(text);
+  };
+  const std::string debitValue = amount(debitAmount), creditValue = amount(creditAmount);
+  std::string key;
+  for (const std::string_view part :
+       {date, debit, std::string_view(debitValue), credit, std::string_view(creditValue), description}) {
+    key.append(part);
+    key.push_back('\0');  // no field holds a NUL
+  }
+  return key;
+}
+
+}  // namespace
+
+std::vector<bool> FindDuplicateEntries(const JournalList& journal, const std::vector<JournalEntry>& entries) {
+  std::unordered_set<std::string> held;
+  held.reserve(journal.size());
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const JournalRow row = journal[i];
+    held.insert(DuplicateKey(row.date, row.debitAccount, row.debitAmount, row.creditAccount, row.creditAmount,
+                             row.description));
+  }
+  std::vector<bool> duplicate;
+  duplicate.reserve(entries.size());
+  for (const JournalEntry& e : entries) {
+    duplicate.push_back(held.count(DuplicateKey(e.date, e.debitAccount, e.debitAmount, e.creditAccount, e.creditAmount,
+                                                e.description)) > 0);
+  }
+  return duplicate;
 }
 
 std::vector<std::size_t> AddImportedEntries(Book& book, std::vector<JournalEntry> entries) {

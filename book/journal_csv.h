@@ -54,6 +54,11 @@ struct CsvImport {
 // of the book file's fields, or is reported.
 CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes);
 
+// For each row, whether the journal already holds an entry equal to it: the same date, accounts,
+// amounts (by value) and description. An edited export imported again would otherwise add every
+// entry a second time.
+std::vector<bool> FindDuplicateEntries(const JournalList& journal, const std::vector<JournalEntry>& entries);
+
 // Adds the rows as 追加 adds them: each at its key's place, equal keys after those already
 // there and in file order. Kept on its own so that an import is one edit of the book. Returns the 0-based indexes the rows took, ascending.
 std::vector<std::size_t> AddImportedEntries(Book& book, std::vector<JournalEntry> entries);

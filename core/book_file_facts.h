@@ -32,7 +32,17 @@ struct BookFileFacts {
   // puts entries written out of order into key order.
   std::vector<std::size_t> entryRecords;
   std::vector<UndecodableField> undecodable;  // in record order
+  // Records after the last counted entry that read as journal entries (a date and an amount):
+  // left by a damaged count or by a program that saves in place. A save drops them.
+  std::size_t entryLikeRecordsBeyond = 0;
   friend bool operator==(const BookFileFacts&, const BookFileFacts&) = default;
 };
+
+// Records after the header's entry count that read as entries: the book leaves them out, and
+// a save over the file would drop them.
+inline std::string EntriesBeyondCountText(std::size_t count) {
+  return "ファイルの仕訳数より後ろに、仕訳として読めるレコードが " + std::to_string(count) +
+         " 件あります。この帳簿では読まれず、上書き保存すると失われます。";
+}
 
 }  // namespace tallimo

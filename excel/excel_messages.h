@@ -1,8 +1,11 @@
 // What the spreadsheet output tells the user: the progress window's texts and the one message
 // shown when an output fails. Defined here once; the window shows them as they are.
 #pragma once
+#include <cerrno>
 #include <string>
+#include <string_view>
 
+#include "core/outcome.h"
 #include "core/progress.h"
 
 namespace tallimo::msg {
@@ -39,6 +42,25 @@ inline std::string PrintFailed(const std::string& printer) {
   return printer.empty() ? std::string(kPrintFailed) : "プリンタ「" + printer + "」で印刷できませんでした。";
 }
 inline std::string SaveFailed(const std::string& path) { return "ファイルを保存できませんでした。\n" + path; }
+
+// The reason a LibreOffice error gives, in the words the PDF path uses for the same failure:
+// its message ends "(Error Area:Io Class:Space Code:9)", and the class says what went wrong.
+// Empty for a class that names no reason the user can act on; the raw text stays a detail.
+inline std::string OfficeErrorReason(std::string_view detail) {
+  const std::size_t at = detail.find("Class:");
+  if (at == std::string_view::npos) return {};
+  std::string_view errorClass = detail.substr(at + 6);
+  errorClass = errorClass.substr(0, errorClass.find_first_of(" )"));
+  struct Known {
+    std::string_view errorClass;
+    int error;
+  };
+  static constexpr Known kKnown[] = {{"Space", ENOSPC},     {"Access", EACCES}, {"Write", EIO},
+                                     {"NotExists", ENOENT}, {"Volume", EROFS},  {"Read", EIO}};
+  for (const Known& known : kKnown)
+    if (errorClass == known.errorClass) return ErrorText(known.error);
+  return {};
+}
 inline std::string DateUnreadable(const std::string& text) {
   return "日付「" + text + "」を読み取れないため、出力を中止しました。";
 }

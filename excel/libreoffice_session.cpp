@@ -288,7 +288,11 @@ class LibreOfficeSession final : public TemplateDesigner {
   }
   bool FailWith(const std::string& failure, const std::string& detail) {
     if (watchdog_.Fired() || !process_.Running()) return Fail(msg::kOfficeHung);
-    return Fail(detail.empty() ? failure : failure + "\n(" + detail + ")");
+    if (detail.empty()) return Fail(failure);
+    // A reason the user can act on (a full disk, no permission) goes on the line below the
+    // message; the office's own words stay as the detail after it.
+    const std::string reason = msg::OfficeErrorReason(detail);
+    return Fail(failure + (reason.empty() ? std::string() : "\n" + reason) + "\n(" + detail + ")");
   }
 
   Reference<css::sheet::XSpreadsheetDocument> Document() const {

@@ -61,12 +61,17 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
       view.SetCaption(toDate.ToSlashText() + "現在");
       break;
     case PeriodKind::AllDates:
-      view.SetCaption(journalRange.second.ToSlashText() + "現在");
+      // Without a dated entry there is no last date to stand at (the placeholder is 1899/12/30).
+      if (journalRange.first <= journalRange.second) view.SetCaption(journalRange.second.ToSlashText() + "現在");
       break;
     default:
       break;
   }
-  const Money netProfit = ProfitCheck(totals, warn);
+  bool profitWarned = false;
+  const Money netProfit = ProfitCheck(totals, [&](const std::string& message) {
+    profitWarned = true;
+    if (warn) warn(message);
+  });
 
   const ClassificationTable& classes = Classes();
   std::array<Money, 4> classTotals{};  // by class-1 row 1..3
@@ -110,7 +115,11 @@ void BuildBalanceSheet(const Book& book, PeriodKind periodKind, Date fromDate, D
   const std::size_t row = view.AddRow("", RowKind::Total);
   const std::string lastTotal = classes.At(kLiabilitiesCell) + "および" + classes.At(kCapitalCell) + "合計";
   view.SetCell(row, kClass3Cell, lastTotal);
-  view.SetAmount(row, kTotalCell, AddAmounts(classTotals[2], classTotals[3], lastTotal));
+  const Money liabilitiesAndCapital = AddAmounts(classTotals[2], classTotals[3], lastTotal);
+  view.SetAmount(row, kTotalCell, liabilitiesAndCapital);
+  // A sheet that does not balance says so, even when the profit check found nothing.
+  if (classTotals[1] != liabilitiesAndCapital && !profitWarned && warn)
+    warn(TotalsDifferWarning(classTotals[1], liabilitiesAndCapital));
 }
 
 }  // namespace tallimo

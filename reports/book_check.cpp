@@ -59,6 +59,8 @@ void CheckCounts(const BookFileFacts& facts, ProblemList& out) {
             counts + " の示す " + std::to_string(expected) + " バイトの後に、読まれない " +
                 std::to_string(facts.fileSize - expected) + " バイトがあります。");
   }
+  if (facts.entryLikeRecordsBeyond > 0)
+    out.Add(1, BookProblemKind::Counts, EntriesBeyondCountText(facts.entryLikeRecordsBeyond));
 }
 
 // Whether (class1, class2, class3) is a cell path of the classification table.
@@ -104,6 +106,36 @@ void CheckAccounts(const AccountTable& accounts, ProblemList& out) {
   }
 }
 
+// Opening balances of accounts the statements read as income-statement accounts: each period's
+// income statement adds the opening balance again.
+void CheckOpeningBalances(const AccountTable& accounts, ProblemList& out) {
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    const AccountRecord& a = accounts[i];
+    if (a.openingBalance == 0 || a.name.empty() || IsBalanceSheetClass(a.class1)) continue;
+    out.Add(kFirstAccountRecord + i, BookProblemKind::Opening,
+            Quoted(a.name) + "（所属1" + Quoted(a.class1) + "）の期首残高 " + FormatMoney(a.openingBalance) +
+                " は、損益計算書のどの期間にも足されます。期首残高を持つのは資産・負債・資本の科目だけです。");
+  }
+}
+
+// Line ends, tabs, NUL and the like: the entry panel takes none, the list shows only a text's
+// first line, and the reports print them as they are.
+void CheckControlCharacters(std::size_t record, const JournalRow& entry, ProblemList& out) {
+  const auto hasControl = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < 0x20 || byte == 0x7F;
+    });
+  };
+  const std::pair<const char*, std::string_view> fields[] = {
+      {"日付", entry.date},          {"借方", entry.debitAccount},     {"借方金額", entry.debitAmount},
+      {"貸方", entry.creditAccount}, {"貸方金額", entry.creditAmount}, {"適用", entry.description}};
+  for (const auto& [label, text] : fields) {
+    if (hasControl(text))
+      out.Add(record, BookProblemKind::Control, std::string(label) + "に改行やタブなどの制御文字があります。");
+  }
+}
+
 // The amount, read once; one that does not read is named.
 std::optional<Money> CheckAmount(std::size_t record, const char* label, std::string_view text, ProblemList& out) {
   bool tooLarge = false;
@@ -133,7 +165,11 @@ void CheckTotals(const Book& book, ProblemList& out) {
   if (!walked.error.empty()) out.Add(0, BookProblemKind::SumRange, walked.error);
   for (ReportKind kind : {ReportKind::BalanceSheet, ReportKind::IncomeStatement}) {
     ReportView view;
-    const ReportOutcome built = BuildReport(book, WholeBook(kind), view, {});
+    // The sheet's totals that differ (the profit check's own warning has its causes named above).
+    const ReportWarning totalsDiffer = [&out](const std::string& message) {
+      if (message != msg::kProfitMismatch) out.Add(0, BookProblemKind::Totals, "貸借対照表: " + message);
+    };
+    const ReportOutcome built = BuildReport(book, WholeBook(kind), view, totalsDiffer);
     if (!built.error.empty()) {
       out.Add(0, BookProblemKind::SumRange,
               std::string(kind == ReportKind::BalanceSheet ? "貸借対照表: " : "損益計算書: ") + built.error);
@@ -165,6 +201,14 @@ const char* BookProblemKindText(BookProblemKind kind) {
       return "件数";
     case BookProblemKind::SumRange:
       return "合計";
+    case BookProblemKind::Uncounted:
+      return "集計外";
+    case BookProblemKind::Opening:
+      return "期首残高";
+    case BookProblemKind::Totals:
+      return "貸借合計";
+    case BookProblemKind::Control:
+      return "制御文字";
   }
   return "";
 }
@@ -190,6 +234,7 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
     }
   }
   CheckAccounts(book.accounts, out);
+  CheckOpeningBalances(book.accounts, out);
 
   // The totals read nothing the rest writes: they are worked out on a second core meanwhile and
   // kept only when every balance fits (below).
@@ -225,6 +270,10 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
     creditSigns.push_back(SideSign(Side::Credit, a.class1));
   }
   std::vector<bool> reported(accounts.size(), false);
+  // Accounts of a class the sign rule does not know count as 0 everywhere: what they hold,
+  // debit less credit, is named once at the end. Unknown classes have their own line above.
+  std::vector<CheckedMoney> uncounted(accounts.size());
+  std::vector<bool> posted(accounts.size(), false);
   bool balanceOutOfRange = false;
   const EntryAccountFinder finder(accounts);
   StoredDateReader dates;
@@ -243,6 +292,7 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
       out.Add(record, BookProblemKind::AmountsDiffer,
               "借方金額" + Quoted(entry.debitAmount) + "と貸方金額" + Quoted(entry.creditAmount) + "が異なります。");
     }
+    CheckControlCharacters(record, entry, out);
     const std::int16_t d = finder.Debit(entry);
     const std::int16_t c = finder.Credit(entry);
     if (d < 0)
@@ -263,6 +313,23 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
     };
     post(d, debitSigns, debit.value_or(0));
     post(c, creditSigns, credit.value_or(0));
+    if (d >= 0 && debitSigns[static_cast<std::size_t>(d)] == 0) {
+      uncounted[static_cast<std::size_t>(d)] += debit.value_or(0);
+      posted[static_cast<std::size_t>(d)] = true;
+    }
+    if (c >= 0 && creditSigns[static_cast<std::size_t>(c)] == 0) {
+      uncounted[static_cast<std::size_t>(c)] -= credit.value_or(0);
+      posted[static_cast<std::size_t>(c)] = true;
+    }
+  }
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    if (!posted[i] || !IsKnownClass(accounts[i])) continue;
+    const std::string amount =
+        uncounted[i].OutOfRange() ? std::string("（範囲外）") : FormatMoney(uncounted[i].Value());
+    out.Add(kFirstAccountRecord + i, BookProblemKind::Uncounted,
+            Quoted(accounts[i].name) + "（所属1" + Quoted(accounts[i].class1) +
+                "）の仕訳は、どの帳票でも0として集計されます。" + "載らない金額（借方−貸方）: " + amount +
+                "。当期純利益はその分多く表示されます。");
   }
 
   if (totalsDone.valid()) totalsDone.get();

@@ -23,6 +23,10 @@ enum class BookProblemKind : std::uint8_t {
   Encoding,       // a field whose bytes are not code page 932
   Counts,         // the header's counts and the file size disagree
   SumRange,       // a balance or total that leaves the money range
+  Uncounted,      // an account whose entries every statement counts as 0 (class 法人税等)
+  Opening,        // an opening balance on an income-statement account, added to every period
+  Totals,         // the balance sheet's two totals differ
+  Control,        // a text holding a control character (line end, tab, NUL …)
 };
 
 struct BookProblem {

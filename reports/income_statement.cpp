@@ -45,15 +45,18 @@ void BuildIncomeStatement(const Book& book, PeriodKind periodKind, Date fromDate
   ThrowIfOutOfRange(totals);
   const auto [earliest, latest] = journalRange;
 
+  // A journal without a dated entry has no first or last date: the caption leaves it out
+  // rather than print the placeholders 9999/12/31 and 1899/12/30.
+  const bool noDates = earliest > latest;
   switch (periodKind) {
     case PeriodKind::FromFiscalStart:
-      view.SetCaption("自" + earliest.ToSlashText() + "至" + toDate.ToSlashText());
+      view.SetCaption((noDates ? std::string() : "自" + earliest.ToSlashText()) + "至" + toDate.ToSlashText());
       break;
     case PeriodKind::AnyPeriod:
       view.SetCaption("自" + fromDate.ToSlashText() + "至" + toDate.ToSlashText());
       break;
     case PeriodKind::AllDates:
-      view.SetCaption("自" + earliest.ToSlashText() + "至" + latest.ToSlashText());
+      view.SetCaption(noDates ? std::string() : "自" + earliest.ToSlashText() + "至" + latest.ToSlashText());
       break;
     default:
       break;

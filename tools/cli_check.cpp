@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "book/book_file.h"
+#include "core/file_replace.h"
 #include "reports/book_check.h"
 #include "tools/cli_exit.h"
 #include "tools/cli_help.h"
@@ -56,6 +57,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     if (!opened.reason.empty()) WriteLine(stderr, opened.reason);
     return kUsageOrUnreadable;
   }
+  // As the window does at open: saves killed in the middle leave their temporary files behind.
+  RemoveLeftoverTemporaryFiles(path);
   return Report(CheckBook(book, &readFacts));
 }
 

@@ -5,6 +5,7 @@
 // each bad line is listed on stderr as "N行目: message" and the exit status is 1.
 #include "tools/cli_csv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
 #include "document/book_document.h"
+#include "reports/book_check.h"
 #include "tools/cli_exit.h"
 #include "tools/cli_help.h"
 #include "tools/cli_messages.h"
@@ -108,16 +110,34 @@ int RunExport(const std::vector<std::string>& args) {
 }
 
 int RunImport(const std::vector<std::string>& args) {
-  if (args.size() != 4) return Fail(kUsageError, CliUsageLine("import"));
+  if (args.size() < 4 || args.size() > 5) return Fail(kUsageError, CliUsageLine("import"));
   const std::string& bookPath = args[2];
   const std::string& csvPath = args[3];
+  enum class Duplicates { Refuse, Allow, Skip } duplicates = Duplicates::Refuse;
+  if (args.size() == 5) {
+    if (args[4] == "--allow-duplicates") {
+      duplicates = Duplicates::Allow;
+    } else if (args[4] == "--skip-duplicates") {
+      duplicates = Duplicates::Skip;
+    } else {
+      Fail(kUsageError, msg::kCliUnknownArgument + args[4]);
+      return Fail(kUsageError, CliUsageLine("import"));
+    }
+  }
 
   // A book open in a window would lose either the import or the window's work at its next save.
   BookLock lock;
   if (lock.Acquire(bookPath) == BookLock::State::Elsewhere)
     return Fail(kDataError, "「" + bookPath + "」はTallimoで開かれています。閉じてから取り込んでください。");
   Book book;
-  if (const OpenOutcome opened = ReadBookFile(bookPath, book); !opened.ok) return FailToOpen(opened);
+  const OpenOutcome opened = ReadBookFile(bookPath, book);
+  if (!opened.ok) return FailToOpen(opened);
+  RemoveLeftoverTemporaryFiles(bookPath);  // as the window does at open
+  // Entries the count leaves out would be dropped by the save; the window asks, the tool refuses.
+  if (opened.entryLikeRecordsBeyond > 0) {
+    Fail(kDataError, "「" + bookPath + "」には取り込めません。");
+    return Fail(kDataError, EntriesBeyondCountText(opened.entryLikeRecordsBeyond));
+  }
   int error = 0;
   const std::optional<std::string> bytes = ReadWholeFile(csvPath, error);
   if (!bytes) return Fail(kDataError, "「" + csvPath + "」を読めませんでした" + Reason(error) + "。");
@@ -127,12 +147,34 @@ int RunImport(const std::vector<std::string>& args) {
     for (const CsvLineError& line : csv.errors) Fail(kDataError, line.Text());
     return kDataError;
   }
+  // Lines equal to an entry the book holds (an edited export imported again) are added only
+  // when the user says so.
+  const std::vector<bool> duplicate = FindDuplicateEntries(book.journal, csv.entries);
+  const auto repeated = static_cast<std::size_t>(std::count(duplicate.begin(), duplicate.end(), true));
+  if (repeated > 0 && duplicates == Duplicates::Refuse) {
+    return Fail(kDataError, std::to_string(repeated) +
+                                "件の行は帳簿にある仕訳と同じです（日付・科目・金額・摘要）。すべて取り込むには "
+                                "--allow-duplicates、新しい行だけを取り込むには --skip-duplicates を付けてください。");
+  }
+  if (repeated > 0 && duplicates == Duplicates::Skip) {
+    std::vector<JournalEntry> fresh;
+    for (std::size_t i = 0; i < csv.entries.size(); ++i)
+      if (!duplicate[i]) fresh.push_back(std::move(csv.entries[i]));
+    csv.entries = std::move(fresh);
+  }
   const std::size_t count = csv.entries.size();
   // The same edit the window's import makes.
   BookDocument document;
   document.Replace(std::move(book), bookPath);
   ImportEdit import(std::move(csv.entries));
   document.Apply(import);
+  // Lines each within the amount limit may still take a balance beyond it, and then every report
+  // stops: such an import is refused.
+  for (const BookProblem& problem : CheckBook(document.Contents(), nullptr)) {
+    if (problem.kind != BookProblemKind::SumRange) continue;
+    Fail(kDataError, "取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。");
+    return Fail(kDataError, problem.detail);
+  }
   if (const SaveOutcome saved = WriteBookFile(document.Contents(), bookPath); saved.result != SaveResult::Saved)
     return Fail(kDataError, saved.reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : saved.reason);
   document.MarkSaved();

@@ -59,6 +59,11 @@ constexpr std::array kExportOptions{
     CliOptionHelp{kPeriodOption, "書き出す仕訳の期間（report と同じ。既定は all）"},
 };
 
+constexpr std::array kImportOptions{
+    CliOptionHelp{"--allow-duplicates", "帳簿にすでにある仕訳と同じ行も追加します"},
+    CliOptionHelp{"--skip-duplicates", "帳簿にすでにある仕訳と同じ行は追加しません"},
+};
+
 constexpr std::array kCommands{
     CliCommandHelp{
         "report",
@@ -109,13 +114,14 @@ constexpr std::array kCommands{
     },
     CliCommandHelp{
         "import",
-        "import BOOK FILE.csv",
+        "import BOOK FILE.csv [--allow-duplicates|--skip-duplicates]",
         "CSVファイルの仕訳を帳簿に取り込みます",
         "export と同じ形のCSV（UTF-8かコードページ932、自動で判別します）の各行を仕訳の入力と同じく検査し、"
         "すべての行を追加するか、1行も追加しません。誤りのある行があれば帳簿はそのままで、"
-        "その行をすべて標準エラー出力に示します。Tallimoで開いている帳簿には取り込みません。",
+        "その行をすべて標準エラー出力に示します。Tallimoで開いている帳簿には取り込みません。"
+        "帳簿にすでにある仕訳と同じ行があるときは、オプションがなければ取り込みません。",
         {},
-        {},
+        kImportOptions,
     },
 };
 

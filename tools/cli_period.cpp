@@ -29,7 +29,8 @@ bool ParsePeriodOption(const std::string& text, ReportRequest& request) {
     if (colon == std::string_view::npos) return false;
     const auto from = date(rest.substr(0, colon));
     const auto to = date(rest.substr(colon + 1));
-    if (!from || !to) return false;
+    // A range that ends before it starts holds nothing; it is a mistake, not an empty report.
+    if (!from || !to || *to < *from) return false;
     request.periodKind = PeriodKind::AnyPeriod;
     request.fromDate = *from;
     request.toDate = *to;

@@ -254,12 +254,14 @@ TEST(JournalCsvImport, FileProblemsAreReportedByLine) {
   // Neither UTF-8 nor code page 932: the line of the first byte that is not UTF-8.
   EXPECT_EQ(errors(std::string(kHeader) + "a\r\nb\xFF\xFF\r\n"),
             std::vector<std::string>{"3行目: 文字コードを読み取れません。UTF-8かShift_JISで保存してください。"});
-  // Lines are lines of the file: a quoted line end moves the next record down.
+  // Lines are lines of the file: a quoted line end moves the next record down (and is itself
+  // refused, as the entry panel's one-line boxes refuse it).
   EXPECT_EQ(
       errors(Utf8File("2024/04/01,現金,1,売上高,1,\"two\r\nlines\"\r\n"
                       "2024/04/01,現金,1,売上高,2,a\r\n"
                       "2024/04/01,x,1,売上高,1,a\r\n")),
-      (std::vector<std::string>{"4行目: 貸借の金額が異なります。", "5行目: 「x」は勘定科目のリストにありません。"}));
+      (std::vector<std::string>{"2行目: 改行やタブなどの制御文字は入力できません。", "4行目: 貸借の金額が異なります。",
+                                "5行目: 「x」は勘定科目のリストにありません。"}));
 }
 
 // --- Adding the rows -------------------------------------------------------------------------

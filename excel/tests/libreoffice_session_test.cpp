@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "excel/excel_messages.h"
@@ -339,6 +341,34 @@ TEST_F(OfficeTest, XlsxAndOdsHoldTheSameCellsAsXlsNumbersStayingNumbers) {
     } else {
       expected = cells;
     }
+    sheet->Quit();
+  }
+}
+
+// Descriptions a spreadsheet would take for formulas (=1+1, =cmd|'/C x'!A1 …) stay text in every
+// workbook format: the writers put text cells, from which no formula ever runs.
+TEST_F(OfficeTest, DescriptionsThatLookLikeFormulasStayTextInEveryFormat) {
+  const std::vector<std::string> hostile = {"=1+1", "=cmd|'/C x'!A1", "@SUM(A1)", "-2", "+1"};
+  Book book = sample;
+  for (std::size_t i = 0; i < hostile.size(); ++i)
+    book.journal.Change(i, [&](JournalEntry& entry) { entry.description = hostile[i]; });
+  for (const auto& [name, format] :
+       {std::pair{"式.xls", WorkbookFormat::Xls}, std::pair{"式.xlsx", WorkbookFormat::Xlsx},
+        std::pair{"式.ods", WorkbookFormat::Ods}}) {
+    SCOPED_TRACE(name);
+    saved = workDir / name;
+    ASSERT_TRUE(Output(book, ReportKind::Journal, "仕訳帳", OutputMode::ExcelSave, format).ok);
+    const std::unique_ptr<SpreadsheetSession> sheet = Reopen();
+    std::size_t found = 0;
+    for (std::size_t row = 1; row <= view.RowCount(); ++row) {
+      const std::string description = SheetText(view, row, 5);
+      if (std::find(hostile.begin(), hostile.end(), description) == hostile.end()) continue;
+      const int at = kFirstReportRow + static_cast<int>(row) - 1;
+      EXPECT_FALSE(IsNumber(sheet->ValueAt(at, 7))) << description;
+      EXPECT_EQ(CellText(*sheet, at, 7), description);
+      ++found;
+    }
+    EXPECT_EQ(found, hostile.size());
     sheet->Quit();
   }
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -118,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"DuplicateName", [](std::string& b) { Put(b, 12, kName, Sjis("現金")); },
                    {{12, K::DuplicateName}, {1002, K::UnknownName}}},
         DamageCase{"DuplicateCode", [](std::string& b) { Put(b, 14, kCode, "111"); }, {{14, K::DuplicateCode}}},
-        DamageCase{"UnknownClass", [](std::string& b) { Put(b, 12, kClass2, Sjis("謎の資産")); }, {{12, K::UnknownClass}}},
+        // The account then stands on no line of the balance sheet, whose totals no longer agree.
+        DamageCase{"UnknownClass", [](std::string& b) { Put(b, 12, kClass2, Sjis("謎の資産")); },
+                   {{12, K::UnknownClass}, {0, K::Totals}}},
         DamageCase{"NotCodePage932", [](std::string& b) { Put(b, 1003, kDescription, "\x85\x40\xFD"); },
                    {{1003, K::Encoding}}},
         DamageCase{"CountsAskForMoreThanTheFileHolds", [](std::string& b) { Put(b, 1, kEntryCount, "4"); },
@@ -251,6 +254,55 @@ TEST(CheckCommand, SoundDamagedAndUnreadableBooksGiveTheirStatus) {
   }
   EXPECT_EQ(RunCli(dir, {"check"}).status, 2);
   EXPECT_EQ(RunCli(dir, {"check", dir.File("sound.tlmo"), "extra"}).status, 2);
+}
+
+// Figures the statements leave out without a word: a 法人税等 account's entries count as 0 in every
+// statement, an opening balance on a revenue account is added to every income statement; and a
+// description with a line end shows only its first line. Each is named with its account or entry.
+TEST(BookCheckFigures, NamesWhatTheStatementsLeaveOutWithTheAccountAndTheAmount) {
+  const Book book = testing::MakeBook({{"現金", "資産", "流動資産", "", "111", 100000},
+                                       {"資本金", "資本", "資本金", "", "311", 100000},
+                                       {"売上", "収益", "売上高", "", "411", 5000},
+                                       {"法人税", "法人税等", "法人税等", "", "711", 0}},
+                                      {{"2024/04/01", "法人税", "900", "現金", "900", "中間納付"},
+                                       {"2024/04/02", "現金", "100", "売上", "100", "二行\r\nの摘要"}});
+  const std::vector<BookProblem> problems = CheckBook(book, nullptr);
+  const auto has = [&](std::size_t record, BookProblemKind kind, const std::string& part) {
+    for (const BookProblem& p : problems)
+      if (p.record == record && p.kind == kind && p.detail.find(part) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(13, BookProblemKind::Opening,
+                  "「売上」（所属1「収益」）の期首残高 5,000 は、損益計算書のどの期間にも足されます。"));
+  EXPECT_TRUE(has(14, BookProblemKind::Uncounted,
+                  "「法人税」（所属1「法人税等」）の仕訳は、どの帳票でも0として集計されます。"));
+  EXPECT_TRUE(has(14, BookProblemKind::Uncounted, "載らない金額（借方−貸方）: 900。"));
+  EXPECT_TRUE(has(1002, BookProblemKind::Control, "適用に改行やタブなどの制御文字があります。"));
+  // The sound book of the other tests says none of these.
+  for (const BookProblem& p : CheckBook(SoundBook(), nullptr)) ADD_FAILURE() << BookProblemLine(p);
+}
+
+// A header that counts fewer entries than the file holds: the check says how many records past
+// the count read as entries, besides the bytes left unread.
+TEST(BookCheckFigures, EntryLikeRecordsPastTheCountAreCounted) {
+  testing::ScratchDir dir;
+  const std::string path = dir.File("short.tlmo");
+  ASSERT_EQ(WriteBookFile(SoundBook(), path).result, SaveResult::Saved);
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Put(bytes, 1, kEntryCount, "1");
+  std::ofstream(path, std::ios::binary) << bytes;
+  Book book;
+  BookFileFacts facts;
+  ASSERT_TRUE(ReadBookFile(path, book, &facts).ok);
+  const std::vector<BookProblem> problems = CheckBook(book, &facts);
+  ASSERT_EQ(problems.size(), 2U);
+  EXPECT_EQ(BookProblemLine(problems[1]),
+            "レコード 1\t件数\tファイルの仕訳数より後ろに、仕訳として読めるレコードが 2 件あります。"
+            "この帳簿では読まれず、上書き保存すると失われます。");
 }
 
 }  // namespace

@@ -245,16 +245,7 @@ TEST_F(Cli, EveryReportPrintsWhatTheLibraryBuilds) {
        "2005/03/10",
        0,
        0},
-      // A period that ends before it starts is no error: the reports find nothing in it.
-      {"ledger.tlmo",
-       {"journal", "--period", "range:2005/01/01:2004/01/01"},
-       ReportKind::Journal,
-       "",
-       PeriodKind::AnyPeriod,
-       "2005/01/01",
-       "2004/01/01",
-       0,
-       0},
+      // A period that ends before it starts is refused (ARangeThatEndsBeforeItStartsIsRefused).
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"report", Path(c.book)};
@@ -555,7 +546,8 @@ TEST_F(Cli, ImportAndExportMessagesShowControlCharactersAsReplacementCharacters)
                                           "2005/01/07,\x1b[31m,100,売上,100,a\n";
   CliResult r = Run({"import", book, csv});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "2行目: 「\xEF\xBF\xBD[31m」は勘定科目のリストにありません。\n");
+  // A control character is itself refused now, and its line's message quotes nothing of it.
+  EXPECT_EQ(r.err, "2行目: 改行やタブなどの制御文字は入力できません。\n");
   r = Run({"export", book, "-o", Path("x.csv"), "--encoding", "\x1b[2J"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "不明な文字コードです: \xEF\xBF\xBD[2J（utf-8, cp932）\n");
@@ -603,7 +595,10 @@ TEST_F(Cli, ExportAndImportRefuseBadArguments) {
        1,
        "ファイルが存在しません。ファイル名を確認してください。\n"},
       {"export_to_missing_folder", {"export", ledger, "-o", Path("no/such/x.csv")}, 1, ""},
-      {"import_without_file", {"import", ledger}, 2, "使い方: tallimo-cli import BOOK FILE.csv\n"},
+      {"import_without_file",
+       {"import", ledger},
+       2,
+       "使い方: tallimo-cli import BOOK FILE.csv [--allow-duplicates|--skip-duplicates]\n"},
       {"import_missing_csv", {"import", ledger, Path("nothing.csv")}, 1, ""},
   };
   for (const Case& c : cases) {
@@ -664,6 +659,129 @@ TEST_F(Cli, WithoutTheRendererPdfAndXlsAreRefused) {
     EXPECT_EQ(r.err, c.err) << c.format;
     EXPECT_FALSE(fs::exists(out)) << c.format;
   }
+}
+
+// A book whose header counts fewer entries than the file holds: the save of an import dropped
+// the rest without a word. The tool refuses and leaves the book as it was.
+TEST_F(Cli, ImportRefusesABookWithEntriesBeyondItsCount) {
+  const std::string book = Path("beyond.tlmo");
+  std::string bytes = ReadAll(Path("ledger.tlmo"));
+  bytes.replace(141, 11, "16         ");  // the header's entry count, three short of the 19
+  std::ofstream(book, std::ios::binary) << bytes;
+  const std::string csv = Path("beyond.csv");
+  std::ofstream(csv, std::ios::binary)
+      << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n2005/01/05,現金,100,売上,100,a\n";
+  const CliResult r = Run({"import", book, csv});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "「" + book +
+                       "」には取り込めません。\n"
+                       "ファイルの仕訳数より後ろに、仕訳として読めるレコードが 3 件あります。この帳簿では読まれず、"
+                       "上書き保存すると失われます。\n");
+  EXPECT_EQ(ReadAll(book), bytes);
+}
+
+// An edited export imported again doubled the book. Lines equal to an entry the book holds are
+// refused unless the user says what to do with them.
+TEST_F(Cli, ImportRefusesDuplicatesUnlessToldToAddOrSkipThem) {
+  const std::string csv = Path("again.csv");
+  ASSERT_EQ(Run({"export", Path("ledger.tlmo"), "-o", csv}).status, 0);
+  std::ofstream(csv, std::ios::binary | std::ios::app) << "2005/01/05,現金,100,売上,100,新しい行\r\n";
+  const struct {
+    std::vector<std::string> option;
+    int status;
+    std::size_t entries;
+    std::string said;
+  } cases[] = {
+      {{}, 1, 19, "19件の行は帳簿にある仕訳と同じです"},
+      {{"--skip-duplicates"}, 0, 20, "1件の仕訳を取り込みました。"},
+      {{"--allow-duplicates"}, 0, 39, "20件の仕訳を取り込みました。"},
+      {{"--keep-both"}, 2, 19, "不明な引数です: --keep-both"},
+  };
+  for (const auto& c : cases) {
+    const std::string book = Path("again.tlmo");
+    fs::copy_file(Path("ledger.tlmo"), book, fs::copy_options::overwrite_existing);
+    const std::string before = ReadAll(book);
+    std::vector<std::string> args{"import", book, csv};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+    Book after;
+    ASSERT_TRUE(ReadBookFile(book, after).ok);
+    EXPECT_EQ(after.journal.size(), c.entries);
+    if (c.status != 0) {
+      EXPECT_EQ(ReadAll(book), before);
+    }
+  }
+}
+
+// Two lines of 500,000,000,000,000 each went in, and every report stopped afterwards.
+TEST_F(Cli, ImportRefusesLinesThatTakeASumBeyondTheAmountRange) {
+  const std::string book = WriteEmptyJournalCopy(Path("sum_range.tlmo"));
+  const std::string before = ReadAll(book);
+  const std::string csv = Path("huge.csv");
+  std::ofstream(csv, std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n"
+                                          "2005/01/05,現金,500000000000000,売上,500000000000000,a\n"
+                                          "2005/01/06,現金,500000000000000,売上,500000000000000,b\n";
+  const CliResult r = Run({"import", book, csv});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。\n", 0), 0U) << r.err;
+  EXPECT_EQ(ReadAll(book), before);
+}
+
+// A range whose end lies before its start printed an empty report with exit 0.
+TEST_F(Cli, ARangeThatEndsBeforeItStartsIsRefused) {
+  for (const std::string command : {"report", "export"}) {
+    std::vector<std::string> args = command == "report"
+                                        ? std::vector<std::string>{"report", Path("ledger.tlmo"), "journal"}
+                                        : std::vector<std::string>{"export", Path("ledger.tlmo"), "-o", Path("r.csv")};
+    args.insert(args.end(), {"--period", "range:2004/12/31:2004/01/01"});
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_EQ(r.err, "期間の指定が正しくありません: range:2004/12/31:2004/01/01\n") << command;
+  }
+}
+
+// A saving-PID-n file of a killed save stayed beside the book through import and check.
+TEST_F(Cli, ImportAndCheckSweepAwayTemporaryFilesOfDeadProcesses) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string book = WriteEmptyJournalCopy(Path("swept.tlmo"));
+  const std::string csv = Path("swept.csv");
+  std::ofstream(csv, std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n2005/01/05,現金,1,売上,1,a\n";
+  for (const std::string command : {"check", "import"}) {
+    const std::string leftover = book + ".saving-" + std::to_string(gone) + "-1";
+    std::ofstream(leftover, std::ios::binary) << "half a book";
+    Run(command == "check" ? std::vector<std::string>{"check", book} : std::vector<std::string>{"import", book, csv});
+    EXPECT_FALSE(fs::exists(leftover)) << command;
+  }
+}
+
+// A sheet that does not balance printed with no word when the profit check did not fire: an
+// asset under a class the sheet has no group for, and an opening balance on a revenue account.
+TEST_F(Cli, ABalanceSheetWhoseTotalsDifferWarnsOnStderr) {
+  const std::vector<testing::AccountSpec> chart{{"現金", "資産", "流動資産", "", "111", 1000},
+                                                {"謎の資産", "資産", "謎の分類", "", "119", 500},
+                                                {"資本金", "資本", "資本金", "", "311", 1000},
+                                                {"売上", "収益", "売上高", "", "411", 500}};
+  const std::string book = Path("unbalanced.tlmo");
+  ASSERT_EQ(WriteBookFile(testing::MakeBook(chart, {{"2024/04/01", "現金", "100", "売上", "100", "a"}}), book).result,
+            SaveResult::Saved);
+  CliResult r = Run({"report", book, "balance-sheet"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "資産合計 1,100 と負債および資本合計 1,600 が一致しません。集計されない科目や期首残高がないか、"
+            "tallimo-cli check で確かめてください。\n");
+  r = Run({"check", book});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("レコード 12\t所属\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("レコード 14\t期首残高\t「売上」（所属1「収益」）の期首残高 500 は、"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("-\t貸借合計\t貸借対照表: 資産合計 1,100 と負債および資本合計 1,600 が一致しません。"),
+            std::string::npos)
+      << r.out;
 }
 
 }  // namespace

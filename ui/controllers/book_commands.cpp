@@ -38,7 +38,7 @@ BookCommands::BookCommands(MainWindow& window)
     : window_(window), safeguards_(window.Prompts(), UserDataDirectory()), checks_(&window, window.Prompts()) {
   recoveryKeeper_ = new RecoveryKeeper(
       {[this] { return window_.State().document.HasUnsavedChanges(); },
-       [this] { safeguards_.Recovery().Write(window_.State().book, window_.State().document.Path()); },
+       [this] { safeguards_.WriteRecovery(window_.State().book, window_.State().document.Path()); },
        [this] { TerminateNow(); }},
       kDefaultRecoveryMinutes, &window_);
   window_.State().document.AddObserver(this);
@@ -55,7 +55,7 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
     const std::optional<QString> chosen =
         prompter.SaveFileName(Q(dialogFileName_.empty() ? state.document.Path() : dialogFileName_));
     if (!chosen) return SaveResult::Cancelled;
-    path = chosen->toStdString();
+    path = AbsoluteBookPath(chosen->toStdString());
     dialogFileName_ = path;
   }
   if (state.book.accounts.size() > kMaxAccounts) {
@@ -78,7 +78,9 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
   return SaveResult::Saved;
 }
 
-bool BookCommands::OpenBook(const std::string& path) {
+bool BookCommands::OpenBook(const std::string& given) {
+  // One spelling of the book's path everywhere (lock, stamp, title, settings): the absolute one.
+  const std::string path = AbsoluteBookPath(given);
   AppState& state = window_.State();
   Prompter& prompter = window_.Prompts();
   // A new book without a company name may hold work too.
@@ -182,7 +184,12 @@ void BookCommands::OpenAtStartup(const std::string& commandLine) {
   }
   if (IniFileExists(run.session.iniFile) && run.options.openLastBook) {
     const std::string path = ReadIniValue(run.session.iniFile, setting::kLastBook.section, setting::kLastBook.key);
-    if (FileExists(path)) OpenBook(path);
+    if (FileExists(path)) {
+      OpenBook(path);
+    } else if (!path.empty()) {
+      window_.Prompts().Message(U(msg::kLastBookMissingPrefix) + Q(path) + U(msg::kLastBookMissingSuffix),
+                                MessageIcon::Information);
+    }
   }
 }
 
@@ -222,7 +229,9 @@ void BookCommands::OpenBackupsFolder() {
   if (!book.empty() && std::filesystem::is_directory(BackupFolderFor(book, data), error))
     folder = BackupFolderFor(book, data);
   std::filesystem::create_directories(folder, error);
-  QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder)));
+  // Without a file manager nothing opens: the user still learns where the backups are.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder))))
+    window_.Prompts().Message(U(msg::kBackupsFolderNotOpened) + Q(folder), MessageIcon::Information);
 }
 
 // ---- recovery ----

@@ -40,8 +40,12 @@ bool BookSafeguards::LockForOpen(const std::string& path) {
   // The book already ours is not open elsewhere.
   if (lock_.Held() && lock_.BookPath() == path) return true;
   if (pendingLock_.Acquire(path) != BookLock::State::Elsewhere) return true;
-  return prompter_.Question(U(msg::kBookOpenElsewhere), QuestionButtons::YesNo, Answer::No, MessageIcon::Question) ==
-         Answer::Yes;
+  if (prompter_.Question(U(msg::kBookOpenElsewhere), QuestionButtons::YesNo, Answer::No, MessageIcon::Question) !=
+      Answer::Yes)
+    return false;
+  // Let in beside the other holder: the lock stays while either has the book.
+  pendingLock_.Join(path);
+  return true;
 }
 
 OpenOutcome BookSafeguards::Read(const std::string& path, Book& out, BookFileFacts* facts) {
@@ -57,6 +61,7 @@ void BookSafeguards::Opened(const std::string& path, const OpenOutcome& outcome)
   path_ = path;
   stamp_ = pendingStamp_;
   readOnly_ = IsReadOnlyFile(path);
+  entriesBeyondCount_ = outcome.entryLikeRecordsBeyond;
   if (outcome.unfaithfulFields > 0) prompter_.Message(UnfaithfulWarning(outcome), MessageIcon::Information);
 }
 
@@ -68,10 +73,17 @@ void BookSafeguards::Forget() {
   path_.clear();
   stamp_.reset();
   readOnly_ = false;
+  entriesBeyondCount_ = 0;
 }
 
 BookSafeguards::SaveStep BookSafeguards::Save(const Book& book, const std::string& path) {
   failureReason_.clear();
+  // Records the count leaves out go with the old file: only on the user's word, and not by default.
+  if (path == path_ && entriesBeyondCount_ > 0 &&
+      prompter_.Question(Q(EntriesBeyondCountText(entriesBeyondCount_)) + QStringLiteral("\r\n") +
+                             U(msg::kOverwriteEntriesBeyondCount),
+                         QuestionButtons::YesNo, Answer::No, MessageIcon::Question) != Answer::Yes)
+    return SaveStep::OfferSaveAs;
   GuardedSave guard;
   if (path == path_) guard.expected = stamp_;
   guard.dataDirectory = dataDirectory_;
@@ -95,6 +107,7 @@ BookSafeguards::SaveStep BookSafeguards::Save(const Book& book, const std::strin
     failureReason_ = outcome.reason;
     return SaveStep::Failed;
   }
+  if (!outcome.backupProblem.empty()) SafetyCopyFailed(outcome.backupProblem);
   // The saved file is now the book's: it takes the lock and the stamp.
   if (!(lock_.Held() && lock_.BookPath() == path)) {
     BookLock moved;
@@ -106,8 +119,20 @@ BookSafeguards::SaveStep BookSafeguards::Save(const Book& book, const std::strin
   path_ = path;
   stamp_ = stamp;
   readOnly_ = false;
+  entriesBeyondCount_ = 0;
   recovery_.RemoveOwn();
   return SaveStep::Saved;
+}
+
+void BookSafeguards::WriteRecovery(const Book& book, const std::string& path) {
+  std::string reason;
+  if (!recovery_.Write(book, path, &reason)) SafetyCopyFailed(reason);
+}
+
+void BookSafeguards::SafetyCopyFailed(const std::string& reason) {
+  if (safetyCopyFailureShown_) return;
+  safetyCopyFailureShown_ = true;
+  prompter_.Message(WithReason(msg::kSafetyCopyFailed, reason), MessageIcon::Error);
 }
 
 }  // namespace tallimo

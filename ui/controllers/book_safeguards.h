@@ -39,6 +39,9 @@ class BookSafeguards {
   // Why the last save failed, for the line below the failure message; empty when it did not.
   const std::string& FailureReason() const { return failureReason_; }
 
+  // Writes the recovery copy of book (from path); one that cannot be written is said once.
+  void WriteRecovery(const Book& book, const std::string& path);
+
   bool ReadOnly() const { return readOnly_; }
   const std::string& DataDirectory() const { return dataDirectory_; }
   RecoveryStore& Recovery() { return recovery_; }
@@ -53,7 +56,12 @@ class BookSafeguards {
   std::optional<DiskStamp> stamp_;
   std::optional<DiskStamp> pendingStamp_;
   bool readOnly_ = false;
+  std::size_t entriesBeyondCount_ = 0;  // entry-like records the file holds past its count
   std::string failureReason_;
+  bool safetyCopyFailureShown_ = false;  // once per session, however often it fails
+
+  // A backup or recovery copy could not be made: said once, the work goes on.
+  void SafetyCopyFailed(const std::string& reason);
 };
 
 // The failure message with its reason on the line below, as every failed open or save shows it.

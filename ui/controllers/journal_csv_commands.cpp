@@ -1,5 +1,6 @@
 #include "ui/controllers/journal_csv_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,9 @@ namespace tallimo {
 namespace {
 
 constexpr const char* kRefusalTitle = "仕訳のインポート";
+constexpr const char* kDuplicatesQuestion =
+    "件の行は帳簿にすでにある仕訳と同じです（日付・科目・金額・摘要）。\r\n"
+    "「はい」ですべて追加、「いいえ」で新しい行だけを追加、「キャンセル」で取り込みをやめます。";
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -91,6 +95,19 @@ void JournalCsvCommands::ImportFile(const QString& path) {
     for (const CsvLineError& error : csv.errors) lines.push_back(error.Text());
     ShowRefusal(lines);
     return;
+  }
+  // Lines equal to entries the book holds: an edited export imported again would double them.
+  const std::vector<bool> duplicate = FindDuplicateEntries(window_.State().book.journal, csv.entries);
+  if (const auto repeated = std::count(duplicate.begin(), duplicate.end(), true); repeated > 0) {
+    const Answer answer = prompter.Question(QString::number(repeated) + U(kDuplicatesQuestion),
+                                            QuestionButtons::YesNoCancel, Answer::Cancel, MessageIcon::Question);
+    if (answer == Answer::Cancel) return;
+    if (answer == Answer::No) {
+      std::vector<JournalEntry> fresh;
+      for (std::size_t i = 0; i < csv.entries.size(); ++i)
+        if (!duplicate[i]) fresh.push_back(std::move(csv.entries[i]));
+      csv.entries = std::move(fresh);
+    }
   }
   const std::size_t count = csv.entries.size();
   AddEntries(std::move(csv.entries));

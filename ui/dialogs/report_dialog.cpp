@@ -385,6 +385,11 @@ void ReportDialog::RunReport() {
       prompter_.Message(U(msg::kEnterProperDate), MessageIcon::None);
       return;
     }
+    // A range that ends before it starts holds nothing: a mistake, not an empty report.
+    if (*to < *from) {
+      prompter_.Message(U(msg::kEnterProperDate) + u'\n' + U(msg::kRangeEndsBeforeStart), MessageIcon::None);
+      return;
+    }
     request.fromDate = *from;
     request.toDate = *to;
   } else if (toDatePeriod_->isChecked()) {

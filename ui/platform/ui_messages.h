@@ -25,7 +25,13 @@ inline constexpr const char* kChangedOnDiskQuestion =
     "このファイルは読み込んだ後にほかのプログラムで変更されています。上書きするとその変更が失われますが"
     "上書きしますか？\r\n（「いいえ」を選ぶと別の名前で保存できます。）";
 inline constexpr const char* kOfferSaveAs = "名前をつけて保存しますか？";
+inline constexpr const char* kOverwriteEntriesBeyondCount =
+    "それでも上書きしますか？（「いいえ」を選ぶと別の名前で保存できます。）";
 inline constexpr const char* kReadOnlyTitle = "（読み取り専用）";
+inline constexpr const char* kSafetyCopyFailed = "バックアップを作成できませんでした";
+inline constexpr const char* kBackupsFolderNotOpened = "バックアップフォルダを開けませんでした。フォルダの場所:\n";
+inline constexpr const char* kLastBookMissingPrefix = "前回開いていた帳簿「";
+inline constexpr const char* kLastBookMissingSuffix = "」が見つかりません。";
 inline constexpr const char* kUnfaithfulFieldsPrefix = "このファイルには正しく表示できない文字を含む項目が";
 inline constexpr const char* kUnfaithfulFieldsMiddle = "個あります（レコード番号：";
 inline constexpr const char* kUnfaithfulFieldsSuffix = "）。\r\nこれらの項目は変更しなければ元のまま保存されます。";
@@ -41,6 +47,7 @@ inline constexpr const char* kExportCsvCaption = "仕訳のエクスポート(CS
 // The report dialog.
 inline constexpr const char* kEnterProperDate = "適切な日付を入力してください。";
 inline constexpr const char* kSetPeriod = "期間を設定してください。";
+inline constexpr const char* kRangeEndsBeforeStart = "終わりの日付が始まりの日付より前になっています。";
 inline constexpr const char* kConfirmMassPrint = "大量に上を印刷しますが実行しますか？";
 
 // The journal's CSV export and import.

@@ -67,4 +67,20 @@ bool EndsWithExtension(std::string_view text, std::string_view extension) {
   });
 }
 
+StoredGeometry GeometryToStore(const PixelRect& frameNow, int innerWidthNow, int innerHeightNow,
+                               const std::optional<RestoredPlacement>& restored, double twipsPerPixel) {
+  StoredGeometry out{frameNow.height * twipsPerPixel, frameNow.width * twipsPerPixel, frameNow.y * twipsPerPixel,
+                     frameNow.x * twipsPerPixel};
+  if (!restored) return out;
+  if (innerWidthNow == restored->innerWidth && innerHeightNow == restored->innerHeight) {
+    out.width = restored->twips.width;
+    out.height = restored->twips.height;
+  }
+  if (frameNow.x == restored->frameX && frameNow.y == restored->frameY) {
+    out.left = restored->twips.left;
+    out.top = restored->twips.top;
+  }
+  return out;
+}
+
 }  // namespace tallimo

@@ -18,6 +18,31 @@ struct StoredGeometry {
   double left = 0;
 };
 
+// A rectangle in pixels, as Qt measures a window.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// What start-up restored: the geometry read (twips), the window's inner size once restored (and
+// corrected for a frame known by then), and where its frame stood.
+struct RestoredPlacement {
+  StoredGeometry twips;
+  int innerWidth = 0;
+  int innerHeight = 0;
+  int frameX = 0;
+  int frameY = 0;
+};
+
+// The outer geometry the exit writes: the frame as Qt measures it now, except that a size or a
+// place the user left alone goes back exactly as it was read. A frame that the window manager
+// adds after start-up (and that Qt may never have been able to take off) is then never counted
+// into the saved size, start after start. twipsPerPixel converts Qt's pixels.
+StoredGeometry GeometryToStore(const PixelRect& frameNow, int innerWidthNow, int innerHeightNow,
+                               const std::optional<RestoredPlacement>& restored, double twipsPerPixel);
+
 // A setting converted with the system's number parser; nullopt when missing or not a number.
 std::optional<double> SettingNumber(std::string_view text);
 // "0", "1" or "2" (as numbers); anything else is nullopt.

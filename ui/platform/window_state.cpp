@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "book/book_guard.h"
 #include "core/settings_keys.h"
 #include "settings/ini_file.h"
 #include "ui/platform/geometry_check.h"
@@ -27,7 +28,8 @@ WindowState::WindowState(QMainWindow& window, std::function<void(const std::stri
 }
 
 void WindowState::SetBookPath(const std::string& path) {
-  bookPath_ = path;
+  // Kept absolute: the next start may be from another folder.
+  bookPath_ = AbsoluteBookPath(path);
   if (showBookPath_) showBookPath_(bookPath_);
 }
 
@@ -69,22 +71,35 @@ void WindowState::SetOuterGeometryTwips(double left, double top, double width, d
 }
 
 bool WindowState::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &window_ && event->type() == QEvent::Show) CorrectForFrameOnceShown();
+  if (watched == &window_ && !wantedOuterGeometry_.isNull()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show) QTimer::singleShot(0, this, [this] { CorrectForFrameWhenKnown(); });
+    // A window manager reparents the window into its frame after the show: a move follows.
+    if (type == QEvent::Move || type == QEvent::Resize) CorrectForFrameWhenKnown();
+  }
   return QObject::eventFilter(watched, event);
 }
 
-void WindowState::CorrectForFrameOnceShown() {
-  if (wantedOuterGeometry_.isNull()) return;
-  QTimer::singleShot(0, this, [this] {
-    const QRect wanted = wantedOuterGeometry_;
+void WindowState::CorrectForFrameWhenKnown() {
+  if (wantedOuterGeometry_.isNull() || !window_.isVisible()) return;
+  if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
     wantedOuterGeometry_ = QRect();
-    if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
-    const int extraWidth = window_.frameGeometry().width() - window_.geometry().width();
-    const int extraHeight = window_.frameGeometry().height() - window_.geometry().height();
-    const bool untouched = restoredTwips_ && window_.geometry() == innerAtRestore_;
-    if (extraWidth > 0 || extraHeight > 0) window_.resize(wanted.width() - extraWidth, wanted.height() - extraHeight);
-    if (untouched) innerAtRestore_ = window_.geometry();
-  });
+    return;
+  }
+  const int extraWidth = window_.frameGeometry().width() - window_.geometry().width();
+  const int extraHeight = window_.frameGeometry().height() - window_.geometry().height();
+  if (extraWidth <= 0 && extraHeight <= 0) return;  // no frame yet: wait for the next move
+  const QRect wanted = wantedOuterGeometry_;
+  wantedOuterGeometry_ = QRect();
+  const bool untouched =
+      restored_ && window_.width() == restored_->innerWidth && window_.height() == restored_->innerHeight;
+  window_.resize(wanted.width() - extraWidth, wanted.height() - extraHeight);
+  if (untouched) {
+    restored_->innerWidth = window_.width();
+    restored_->innerHeight = window_.height();
+    restored_->frameX = window_.frameGeometry().x();
+    restored_->frameY = window_.frameGeometry().y();
+  }
 }
 
 void WindowState::RestoreGeometry(const std::string& iniFile) {
@@ -110,8 +125,8 @@ void WindowState::RestoreGeometry(const std::string& iniFile) {
   SetOuterGeometryTwips(*left, *top, *width, *height);
   // Until the user moves or resizes the window, the exit writes back exactly what was read: a
   // frame the window manager adds later must not be counted into the size start after start.
-  restoredTwips_ = {*left, *top, *width, *height};
-  innerAtRestore_ = window_.geometry();
+  restored_ = RestoredPlacement{StoredGeometry{*height, *width, *top, *left}, window_.width(), window_.height(),
+                                window_.frameGeometry().x(), window_.frameGeometry().y()};
   if (*stored == StoredWindowState::Maximised) {
     window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
   } else {
@@ -133,11 +148,10 @@ void WindowState::Write(const std::string& iniFile) const {
   const StoredWindowState shown = window_.isMinimized()   ? StoredWindowState::Minimised
                                   : window_.isMaximized() ? StoredWindowState::Maximised
                                                           : StoredWindowState::Normal;
-  std::array<double, 4> outer{
-      static_cast<double>(frame.x() * kTwipsPerPixel), static_cast<double>(frame.y() * kTwipsPerPixel),
-      static_cast<double>(frame.width() * kTwipsPerPixel), static_cast<double>(frame.height() * kTwipsPerPixel)};
-  if (restoredTwips_ && shown == StoredWindowState::Normal && window_.geometry() == innerAtRestore_)
-    outer = *restoredTwips_;
+  const StoredGeometry stored =
+      GeometryToStore(PixelRect{frame.x(), frame.y(), frame.width(), frame.height()}, window_.width(), window_.height(),
+                      shown == StoredWindowState::Normal ? restored_ : std::nullopt, kTwipsPerPixel);
+  const std::array<double, 4> outer{stored.left, stored.top, stored.width, stored.height};
   const auto twips = [](double value) { return std::to_string(static_cast<long long>(value)); };
   WriteIniValues(iniFile, {
                               {setting::kLastBook.section, setting::kLastBook.key, bookPath_},

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include "core/book.h"
+#include "ui/platform/window_settings.h"
 
 class QMainWindow;
 class QTableView;
@@ -46,7 +47,9 @@ class WindowState : public QObject {
 
  private:
   void SetColumnTwips(int column, double twips);
-  void CorrectForFrameOnceShown();
+  // Takes the frame off a restored size once the window manager has put one around the window,
+  // which may be well after the window is shown.
+  void CorrectForFrameWhenKnown();
 
   QMainWindow& window_;
   std::function<void(const std::string&)> showBookPath_;
@@ -54,10 +57,9 @@ class WindowState : public QObject {
   QTableView* journalList_ = nullptr;
   std::array<double, kJournalColumnCount> columnTwips_{};
   bool settingColumnWidths_ = false;
-  QRect wantedOuterGeometry_;  // a restored size still to be corrected for the frame once shown
-  QRect designOuter_;          // the first geometry given: the design's, the fallback for bad settings
-  std::optional<std::array<double, 4>> restoredTwips_;  // left, top, width, height as read at start-up
-  QRect innerAtRestore_;                                // the inner geometry they gave
+  QRect wantedOuterGeometry_;                  // a restored size still to be corrected for the frame once it is known
+  QRect designOuter_;                          // the first geometry given: the design's, the fallback for bad settings
+  std::optional<RestoredPlacement> restored_;  // what start-up read, and the inside it gave
 };
 
 }  // namespace tallimo

@@ -476,6 +476,8 @@ TEST_F(ReportDialogTest, RunRefusesBadPeriodsAndUnknownItemsWithoutRunning) {
       {"any period, to not a date", 7, "2004/01/01", "", "現金", "適切な日付を入力してください。", MessageIcon::None},
       {"from the start, to not a date", 9, "2004/13/01", "x", "現金", "適切な日付を入力してください。",
        MessageIcon::None},
+      {"any period, ending before it starts", 7, "2004/01/31", "2004/01/01", "現金",
+       "適切な日付を入力してください。\n終わりの日付が始まりの日付より前になっています。", MessageIcon::None},
       {"not an account", 8, "", "", "現金 ", "「現金 」は登録勘定科目ではありません。", MessageIcon::Error},
       {"empty item", 8, "", "", "", "「」は登録勘定科目ではありません。", MessageIcon::Error},
   };
@@ -547,8 +549,7 @@ TEST_F(ReportDialogTest, EachKindOfRunRecordsItsRequestAndShowsItsReport) {
        ReportKind::TrialBalance, PeriodKind::AnyPeriod, d0105, d0107, "コード", 7},
       {"monthly trend from the start", "月次推移表", 9, "", "2004/01/07", false, false, ReportKind::MonthlyTrend,
        PeriodKind::FromFiscalStart, OpenStartDate(), d0107, "コード", 0},
-      {"from after to: accepted, no rows", "仕訳帳", 7, "2004/01/07", "2004/01/05", false, false, ReportKind::Journal,
-       PeriodKind::AnyPeriod, d0107, d0105, "日付", 0},
+      // From after to is refused now (RunRefusesBadPeriodsAndUnknownItemsWithoutRunning).
   };
   for (const Case& c : cases) {
     Option(c.period)->click();

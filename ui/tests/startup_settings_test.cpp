@@ -189,11 +189,15 @@ TEST_F(StartupTest, CommandLineBookComesBeforeTheRememberedOne) {
   }
 }
 
-TEST_F(StartupTest, MissingBooksAreReportedOnlyWhenNamedOnTheCommandLine) {
+// A remembered book that is gone left an empty window without a word: it is named now, as a
+// note rather than an error; a book named on the command line is an error, as before.
+TEST_F(StartupTest, MissingBooksAreReportedWhetherRememberedOrNamedOnTheCommandLine) {
   WriteSettings({{"AutoLoad", "Path", dir.filePath("gone.tlmo").toStdString()}});
   {
     WindowDriver driver(ini);
-    EXPECT_TRUE(driver.prompter.shown.empty());
+    EXPECT_EQ(driver.prompter.Texts(),
+              QStringList{U("前回開いていた帳簿「") + dir.filePath("gone.tlmo") + U("」が見つかりません。")});
+    EXPECT_EQ(driver.prompter.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(driver.form->StatusText(), QString());
   }
   WindowDriver driver(ini, dir.filePath("gone.tlmo").toStdString());
