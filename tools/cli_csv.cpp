@@ -2,7 +2,8 @@
 // tallimo-cli import BOOK FILE.csv
 //
 // Import adds all the file's entries or none: on any bad line the book file is not touched,
-// each bad line is listed on stderr as "N行目: message" and the exit status is 1.
+// each bad line is listed on stderr as "N行目: message" and the exit status is 1. Entries dated
+// outside the book's fiscal year are imported with a warning on stderr.
 #include "tools/cli_csv.h"
 
 #include <cerrno>
@@ -13,11 +14,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "book/book_file.h"
 #include "book/book_lock.h"
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
+#include "core/fiscal_year.h"
 #include "core/session.h"
 #include "tools/cli_messages.h"
 #include "tools/cli_period.h"
@@ -33,6 +36,7 @@ constexpr const char* kExportUsage =
     "使い方: tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] "
     "[--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD]";
 constexpr const char* kImportUsage = "使い方: tallimo-cli import BOOK FILE.csv";
+constexpr const char* kWarningPrefix = "警告: ";
 
 // The message on stderr; the status passes through.
 int Fail(int status, std::string message) {
@@ -47,6 +51,20 @@ int FailToOpen(const OpenOutcome& opened) {
 }
 
 std::string Reason(int error) { return std::string("（") + std::strerror(error) + "）"; }
+
+// Entries dated outside the book's fiscal year are named on stderr and still imported: a book
+// may hold several years, but a mistyped year should not pass unseen.
+void WarnOutsideFiscalYear(const Book& book, const std::vector<JournalEntry>& entries) {
+  const std::optional<FiscalYear> year = BookFiscalYear(book);
+  if (!year) return;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::optional<Date> date = ParseStoredDate(entries[i].date);
+    if (!date || year->Contains(*date)) continue;
+    PrintMessageLine(stderr, std::string(kWarningPrefix) + std::to_string(i + 1) + "件目（" + entries[i].date +
+                                 " " + entries[i].description + "）: " + msg::kOutsideFiscalYearPrefix + year->Text() +
+                                 msg::kOutsideFiscalYearSuffix);
+  }
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
   errno = 0;
@@ -131,6 +149,7 @@ int RunImport(const std::vector<std::string>& args) {
     return kDataError;
   }
   const std::size_t count = csv.entries.size();
+  WarnOutsideFiscalYear(book, csv.entries);
   SessionSettings session;
   AddImportedEntries(book, session, std::move(csv.entries));
   if (const SaveOutcome saved = WriteBookFile(book, bookPath); saved.result != SaveResult::Saved)
