@@ -2,7 +2,8 @@
 // tallimo-cli import BOOK FILE.csv
 //
 // Import adds all the file's entries or none: on any bad line the book file is not touched,
-// each bad line is listed on stderr as "N行目: message" and the exit status is 1.
+// each bad line is listed on stderr as "N行目: message" and the exit status is 1. Entries dated
+// outside the book's fiscal year are imported with a warning on stderr.
 #include "tools/cli_csv.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "book/book_file.h"
 #include "book/book_lock.h"
@@ -23,6 +25,7 @@
 #include "reports/book_check.h"
 #include "tools/cli_exit.h"
 #include "tools/cli_help.h"
+#include "core/fiscal_year.h"
 #include "tools/cli_messages.h"
 #include "tools/cli_period.h"
 #include "tools/terminal_text.h"
@@ -32,6 +35,7 @@ namespace {
 
 constexpr int kDataError = kExitDataError;
 constexpr int kUsageError = kExitUsageError;
+constexpr const char* kWarningPrefix = "警告: ";
 
 // The message on stderr; the status passes through.
 int Fail(int status, std::string message) {
@@ -46,6 +50,20 @@ int FailToOpen(const OpenOutcome& opened) {
 }
 
 std::string Reason(int error) { return std::string("（") + std::strerror(error) + "）"; }
+
+// Entries dated outside the book's fiscal year are named on stderr and still imported: a book
+// may hold several years, but a mistyped year should not pass unseen.
+void WarnOutsideFiscalYear(const Book& book, const std::vector<JournalEntry>& entries) {
+  const std::optional<FiscalYear> year = BookFiscalYear(book);
+  if (!year) return;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::optional<Date> date = ParseStoredDate(entries[i].date);
+    if (!date || year->Contains(*date)) continue;
+    PrintMessageLine(stderr, std::string(kWarningPrefix) + std::to_string(i + 1) + "件目（" + entries[i].date +
+                                 " " + entries[i].description + "）: " + msg::kOutsideFiscalYearPrefix + year->Text() +
+                                 msg::kOutsideFiscalYearSuffix);
+  }
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path, int& error) {
   errno = 0;
@@ -163,6 +181,7 @@ int RunImport(const std::vector<std::string>& args) {
     csv.entries = std::move(fresh);
   }
   const std::size_t count = csv.entries.size();
+  WarnOutsideFiscalYear(book, csv.entries);
   // The same edit the window's import makes.
   BookDocument document;
   document.Replace(std::move(book), bookPath);

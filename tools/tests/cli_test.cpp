@@ -553,6 +553,29 @@ TEST_F(Cli, ImportAndExportMessagesShowControlCharactersAsReplacementCharacters)
   EXPECT_EQ(r.err, "不明な文字コードです: \xEF\xBF\xBD[2J（utf-8, cp932）\n");
 }
 
+// Issue 23: an entry a year past the book's fiscal year went in without a word. It is still
+// imported (a book may hold several years), and named on stderr.
+TEST_F(Cli, ImportWarnsOfEntriesOutsideTheFiscalYearAndStillImportsThem) {
+  Book empty = testing::LedgerBook();
+  empty.journal.clear();
+  empty.info.fiscalYear = "2004年度";
+  empty.info.fiscalPeriod = "3月期末";
+  const std::string book = Path("fiscal_year.tlmo");
+  ASSERT_EQ(WriteBookFile(empty, book).result, SaveResult::Saved);
+  const std::string csv = Path("fiscal_year.csv");
+  std::ofstream(csv, std::ios::binary) << "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\n"
+                                          "2004/04/01,現金,100,売上,100,期首\n"
+                                          "2005/03/31,現金,100,売上,100,期末\n"
+                                          "2006/03/31,現金,100,売上,100,一年先\n";
+  const CliResult r = Run({"import", book, csv});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "3件の仕訳を取り込みました。\n");
+  EXPECT_EQ(r.err, "警告: 3件目（2006/03/31 一年先）: 日付が会計年度（2004/04/01～2005/03/31）の外です。\n");
+  Book reread;
+  ASSERT_TRUE(ReadBookFile(book, reread).ok);
+  EXPECT_EQ(reread.journal.size(), 3u);
+}
+
 TEST_F(Cli, ImportRefusesABookOpenInTheWindow) {
   const std::string book = WriteEmptyJournalCopy(Path("open_elsewhere.tlmo"));
   const std::string before = ReadAll(book);

@@ -21,6 +21,7 @@
 #include "core/checked_money.h"
 #include "core/classification.h"
 #include "core/date.h"
+#include "core/fiscal_year.h"
 #include "reports/aggregation.h"
 #include "settings/ini_file.h"
 #include "ui/app/menu_actions.h"
@@ -258,6 +259,10 @@ void MainWindow::InstallKeyFilters() {
            entry_.creditAccount->lineEdit(), entry_.creditAmount, entry_.description}) {
     box->installEventFilter(enter);
   }
+  // A unique account match is taken before Enter presses 追加.
+  entry_.debitCompletion->WatchKeysFirst();
+  entry_.creditCompletion->WatchKeysFirst();
+  InstallEntryHelps(entry_, {[this] { return BookFiscalYear(state_.book); }, [this] { return state_.today(); }});
   QList<QKeySequence> shortcuts;
   for (QAction* action : findChildren<QAction*>()) {
     // The journal list's own keys belong to the list alone.
@@ -312,13 +317,19 @@ void MainWindow::ShowCheckMessages(const std::vector<std::string>& messages) {
 }
 
 void MainWindow::AddEntry() {
+  const std::optional<FiscalYear> fiscalYear = BookFiscalYear(state_.book);
+  entry_.Settle(fiscalYear, state_.today());
   const EntryTexts texts = entry_.Texts();
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
   if (!check.ok()) {
     ShowCheckMessages(check.messages);
     return;
   }
+  if (!ConfirmInFiscalYear(fiscalYear, check.entry->date)) return;
   history_->AddEntry(*check.entry);
+  if (journalList_->model() != model_ && journalList_->selectionModel()->selectedRows().isEmpty()) {
+    statusBar()->showMessage(U(msg::kAddedButFilteredOut));
+  }
   const OptionFlags& keep = state_.run.options;
   if (!keep.keepDate) entry_.date->clear();
   if (!keep.keepDebitAccount) entry_.debitAccount->clearEditText();
@@ -326,7 +337,25 @@ void MainWindow::AddEntry() {
   if (!keep.keepCreditAccount) entry_.creditAccount->clearEditText();
   if (!keep.keepCreditAmount) entry_.creditAmount->clear();
   if (!keep.keepDescription) entry_.description->clear();
+  // The typing of this entry is done: Ctrl+Z in a box now takes back the entry itself.
+  for (QLineEdit* box : {entry_.date, entry_.debitAccount->lineEdit(), entry_.debitAmount,
+                         entry_.creditAccount->lineEdit(), entry_.creditAmount, entry_.description}) {
+    box->setText(box->text());
+  }
   entry_.date->setFocus(Qt::OtherFocusReason);
+  entry_.date->selectAll();
+}
+
+bool MainWindow::ConfirmInFiscalYear(const std::optional<FiscalYear>& year, const std::string& date) {
+  const std::optional<Date> day = ParseStoredDate(date);
+  if (!year || !day || year->Contains(*day)) return true;
+  const std::string question =
+      std::string(msg::kOutsideFiscalYearPrefix) + year->Text() + msg::kOutsideFiscalYearSuffix + "\r\n" +
+      msg::kAddOutsideFiscalYear;
+  if (prompter_.Question(Q(question), QuestionButtons::YesNo, Answer::No) == Answer::Yes) return true;
+  entry_.date->setFocus(Qt::OtherFocusReason);
+  entry_.date->selectAll();
+  return false;
 }
 
 void MainWindow::EditSelectedEntry() {

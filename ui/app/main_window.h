@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include "book/book_file.h"
+#include "core/fiscal_year.h"
 #include "core/journal_entry.h"
 #include "print/print_devices.h"
 #include "ui/app/app_state.h"
@@ -121,6 +122,8 @@ class MainWindow : public QMainWindow {
   void InstallKeyFilters();
   void OnToolbarButton(QAction* action);
   void ShowCheckMessages(const std::vector<std::string>& messages);
+  // A date outside the fiscal year is added only when the user says so (いいえ by default).
+  bool ConfirmInFiscalYear(const std::optional<FiscalYear>& year, const std::string& date);
   // The daily-work parts (main_window_daily.cpp).
   void ConnectEditMenu();  // undo and redo follow the history
   void BuildDailyWork(QWidget* central);

@@ -154,9 +154,7 @@ void MainWindow::BuildDailyWork(QWidget* central) {
       journalList_, [this] { EditSelectedEntry(); }, [this] { DeleteSelectedEntry(); }));
 
   descriptionCompletion_ = new DescriptionCompletion(entry_.description, state_.book, *model_);
-  for (QComboBox* combo : {entry_.debitAccount, entry_.creditAccount, inquiryAccount_}) {
-    accountCompletions_.push_back(new AccountCompletion(combo));
-  }
+  accountCompletions_ = {entry_.debitCompletion, entry_.creditCompletion, new AccountCompletion(inquiryAccount_)};
 
   // Enter in the inquiry runs it; Up/Down and PageUp/PageDown step its date.
   auto* enter = new DefaultButtonFilter(showBalanceButton_, this);

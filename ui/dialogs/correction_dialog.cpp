@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/fiscal_year.h"
 #include "ui/controllers/journal_commands.h"
+#include "ui/widgets/entry_completion.h"
 #include "ui/platform/twips.h"
 #include "ui/platform/ui_messages.h"
 
@@ -15,12 +17,18 @@ namespace {
 
 QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-void FillSelector(QComboBox* combo, std::string_view own, const AccountTable& accounts) {
-  // The entry's own account first, then the whole chart: its name shows twice.
-  QStringList names{Q(own)};
-  for (const AccountRecord& account : accounts) names << Q(account.name);
+// The chart once, with the entry's own account in the box, even one that has left the chart.
+void FillSelector(QComboBox* combo, AccountCompletion* completion, std::string_view own,
+                  const AccountTable& accounts) {
+  QStringList names;
+  for (const AccountRecord& account : accounts) {
+    if (!account.name.empty()) names << Q(account.name);
+  }
   combo->addItems(names);
-  combo->setCurrentIndex(0);
+  completion->SetAccounts(accounts);
+  const int index = combo->findText(Q(own), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  combo->setCurrentIndex(index);
+  if (index < 0) combo->setEditText(Q(own));
 }
 
 }  // namespace
@@ -61,11 +69,13 @@ CorrectionDialog::CorrectionDialog(AppState& state, BookHistory& history, Prompt
   entry_.debitAmount->setText(Q(entry.debitAmount));
   entry_.creditAmount->setText(Q(entry.creditAmount));
   entry_.description->setText(Q(entry.description));
-  FillSelector(entry_.debitAccount, entry.debitAccount, state_.book.accounts);
-  FillSelector(entry_.creditAccount, entry.creditAccount, state_.book.accounts);
+  FillSelector(entry_.debitAccount, entry_.debitCompletion, entry.debitAccount, state_.book.accounts);
+  FillSelector(entry_.creditAccount, entry_.creditCompletion, entry.creditAccount, state_.book.accounts);
+  InstallEntryHelps(entry_, {[this] { return BookFiscalYear(state_.book); }, [this] { return state_.today(); }});
 }
 
 void CorrectionDialog::Change() {
+  entry_.Settle(BookFiscalYear(state_.book), state_.today());
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, entry_.Texts());
   if (check.ok()) {
     history_.CorrectEntry(position_ - 1, *check.entry);

@@ -120,7 +120,16 @@ void WindowProgressReporter::SetValue(double value) {
 }
 
 void WindowProgressReporter::SetOkEnabled(bool enabled) {
-  Ensure()->okButton->setEnabled(enabled);
+  ProgressWindow* window = Ensure();
+  window->okButton->setEnabled(enabled);
+  if (enabled && window->isVisible()) {
+    // The finished window takes the keyboard, so Enter closes it instead of reaching the
+    // window behind (and, say, asking for a file again).
+    window->raise();
+    window->activateWindow();
+    window->okButton->setDefault(true);
+    window->okButton->setFocus(Qt::OtherFocusReason);
+  }
   Repaint();
 }
 

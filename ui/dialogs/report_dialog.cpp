@@ -78,8 +78,8 @@ constexpr const char* kCarryForwardCaption = "次期繰越処理を行う（勘�
 constexpr const char* kPrintEmptyCaption = "期間中に繰越と仕訳がない科目も印刷する（総勘定元帳）";
 constexpr const char* kListCaption = "表示内容";
 
-// A target option: the item box is refilled when the mouse button comes up over it, and
-// only then, so choosing a target from the keyboard leaves the list as it is.
+// A target option: the item box is refilled when the mouse button comes up over it, and when
+// its Alt key chooses it, which does what the click does. Arrow keys leave the list as it is.
 class TargetOption : public QRadioButton {
  public:
   TargetOption(const QString& caption, QWidget* parent, std::function<void()> onMouseUp)
@@ -89,6 +89,17 @@ class TargetOption : public QRadioButton {
   void mouseReleaseEvent(QMouseEvent* event) override {
     QRadioButton::mouseReleaseEvent(event);
     if (onMouseUp_) onMouseUp_();
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Shortcut && isEnabled()) {
+      // At once, not after the button's animated press, so the list follows the choice.
+      setFocus(Qt::ShortcutFocusReason);
+      click();
+      if (onMouseUp_) onMouseUp_();
+      return true;
+    }
+    return QRadioButton::event(event);
   }
 
  private:

@@ -16,6 +16,9 @@ inline constexpr const char* kSaveBeforeExit = "ファイルを上書き保存�
 inline constexpr const char* kExitSaveFailed = "申し訳ありません。ファイルが保存できませんでした。";
 inline constexpr const char* kExitFailed = "申し訳ありません。エラーが発生しました。";
 inline constexpr const char* kConfirmDelete = "選択項目を削除してもよろしいでしょうか";
+// Asked at 追加 below the fiscal-year note, with いいえ as the default.
+inline constexpr const char* kAddOutsideFiscalYear = "この仕訳を追加しますか？";
+inline constexpr const char* kAddedButFilteredOut = "追加しました（検索条件に合わないため表示されていません）";
 
 // Keeping the book safe: a second copy, a file changed or read-only on disk, odd bytes, recovery.
 inline constexpr const char* kBookOpenElsewhere =

@@ -38,7 +38,8 @@ class CorrectionDialogTest : public WindowOnBookTest {
   }
 };
 
-TEST_F(CorrectionDialogTest, OpensOnTheSelectedEntryWithItsOwnAccountsListedFirst) {
+// The chart is listed once (issue 23: the entry's own account used to stand first and again in the chart).
+TEST_F(CorrectionDialogTest, OpensOnTheSelectedEntryWithItsAccountsChosenFromTheChart) {
   QString caption, date, debitAmount, creditAmount, description, debit, credit;
   QStringList debitItems;
   EditRow(1, [&](QDialog* dialog) {
@@ -60,8 +61,7 @@ TEST_F(CorrectionDialogTest, OpensOnTheSelectedEntryWithItsOwnAccountsListedFirs
   EXPECT_EQ(description, U("仕入"));
   EXPECT_EQ(debit, U("仕入高"));
   EXPECT_EQ(credit, U("現金"));
-  EXPECT_EQ(debitItems,
-            (QStringList{U("仕入高"), U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}));
+  EXPECT_EQ(debitItems, (QStringList{U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}));
   EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
 }
 

@@ -62,19 +62,17 @@ TEST_F(EntryPanelTest, RefusedEntryShowsEveryMessageInOneBoxAndKeepsTheInputs) {
   }
 }
 
-TEST_F(EntryPanelTest, AmountsAreComparedAsTextUntilTheBoxIsLeft) {
-  // 1,000 against 1000 with the cursor still in the credit amount: Enter adds without reformatting.
+TEST_F(EntryPanelTest, AmountsAreComparedByValueAndStoredAsTheBoxesShowThem) {
+  // 1,000 against 1000 with the cursor still in the credit amount: Enter reformats both and adds
+  // (issue 23; they used to differ until the box was left).
   FillEntry(driver->form.get(), QStringLiteral("2004/01/05"), U("現金"), QStringLiteral("1,000"), U("売上高"),
             QStringLiteral("1000"), U("売上"));
   TypeInto(driver->Box(QStringLiteral("Text3")), QStringLiteral("1000"));
   QTest::keyClick(driver->Box(QStringLiteral("Text3")), Qt::Key_Return);
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("貸借の金額が異なります。")});
-  EXPECT_EQ(driver->Rows(), 0);
-
-  MoveFocusTo(driver->Box(QStringLiteral("Text4")));
-  EXPECT_EQ(driver->Box(QStringLiteral("Text3"))->text(), QStringLiteral("1,000"));
-  driver->Click(QStringLiteral("Command5"));
-  EXPECT_EQ(driver->Rows(), 1);
+  EXPECT_TRUE(driver->prompter.shown.empty());
+  ASSERT_EQ(driver->Rows(), 1);
+  EXPECT_EQ(driver->Cell(0, 3), QStringLiteral("1,000"));
+  EXPECT_EQ(driver->Cell(0, 5), QStringLiteral("1,000"));
 }
 
 TEST_F(EntryPanelTest, EntriesStandInKeyOrderWithTheirNumbers) {
@@ -246,19 +244,24 @@ TEST_F(EntryPanelTest, BoxesRefuseWhatTheBookFileCannotHold) {
 }
 
 TEST_F(EntryPanelTest, MenuShortcutsReachTheMenuFromInsideTextBoxes) {
-  // Ctrl+A is 名前をつけて保存, not select-all: the save dialog is asked for.
+  // Ctrl+O is ファイルを開く from inside a box: the open dialog is asked for.
   QLineEdit* date = driver->Box(QStringLiteral("Text1"));
   date->setFocus(Qt::OtherFocusReason);
-  QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+  driver->prompter.files = {std::nullopt};
+  QTest::keyClick(date, Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(driver->prompter.shown.size(), 1u);
-  EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::SaveFile);
+  EXPECT_EQ(driver->prompter.shown[0].kind, PromptRecord::Kind::OpenFile);
 
-  // Ctrl+X in a selector is 終了, not cut: the window closes and the text stays.
-  driver->state.run.options.askToSaveAtExit = false;
+  // Ctrl+A and Ctrl+X edit the text there (issue 23); in the journal list they are the menu's.
   QComboBox* debit = driver->Combo(QStringLiteral("Combo1"));
   TypeInto(debit, U("現金"));
-  debit->lineEdit()->selectAll();
-  QTest::keyClick(debit->lineEdit(), Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(debit->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(driver->prompter.shown.size(), 1u);
+  EXPECT_EQ(debit->lineEdit()->selectedText(), U("現金"));
+  driver->state.run.options.askToSaveAtExit = false;
+  auto* list = driver->Get<QWidget>(QStringLiteral("ListView1"));
+  list->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(list, Qt::Key_X, Qt::ControlModifier);
   EXPECT_FALSE(driver->form->isVisible());
   EXPECT_EQ(debit->currentText(), U("現金"));
 }

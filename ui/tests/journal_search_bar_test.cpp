@@ -23,6 +23,7 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 
 Book SearchBook() {
   Book book = SmallBook();
+  book.info.fiscalYear = "2004年度";
   const EntryTexts entries[] = {
       {"2004/04/01", "現金", "1,000", "売上高", "1,000", "ｻｸﾗ商店"},
       {"2004/05/12", "仕入高", "12,960", "買掛金", "12,960", "さくら食品"},
@@ -75,6 +76,9 @@ TEST_F(SearchBarTest, FiltersAsOneTypesAndCounts) {
       {"date from", "SearchFrom", "2004/06/30", {U("ＡＢＣ商事"), U("Abc Store")}},
       {"date to", "SearchTo", "2004/04/30", {U("ｻｸﾗ商店")}},
       {"amount by value", "SearchAmount", "12960", {U("さくら食品"), U("サクラ食品 支払")}},
+      // Issue 23: full-width digits left the list unfiltered without a word.
+      {"amount in full-width digits", "SearchAmount", "１２９６０", {U("さくら食品"), U("サクラ食品 支払")}},
+      {"amount in full-width digits with a comma", "SearchAmount", "１２，９６０", {U("さくら食品"), U("サクラ食品 支払")}},
       {"a date not yet complete is left out",
        "SearchFrom",
        "2004/0",

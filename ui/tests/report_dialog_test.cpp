@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -382,6 +383,33 @@ TEST_F(ReportDialogTest, ChoosingATargetFromTheKeyboardLeavesTheItemBox) {
   EXPECT_FALSE(Option(1)->isChecked());
   EXPECT_EQ(Items().size(), 6);
   EXPECT_EQ(ItemBox()->Text(), U("現金"));
+}
+
+// Issue 23 item 9: Alt+Z checked 財務諸表 but left the accounts in the item box, and 実行 then
+// showed the 現金 ledger; Alt+K did the opposite.
+TEST_F(ReportDialogTest, ATargetsAltKeyDoesWhatItsClickDoes) {
+  struct Case {
+    Qt::Key key;
+    int option;
+    const char* firstItem;
+    ReportKind shown;
+  };
+  const Case cases[] = {
+      {Qt::Key_Z, 2, "損益計算書", ReportKind::IncomeStatement},
+      {Qt::Key_K, 1, "現金", ReportKind::AccountLedger},
+      {Qt::Key_B, 6, "仕訳帳", ReportKind::Journal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstItem);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : static_cast<QWidget*>(dialog), c.key, Qt::AltModifier);
+    EXPECT_TRUE(Option(c.option)->isChecked());
+    ASSERT_FALSE(Items().isEmpty());
+    EXPECT_EQ(Items().front(), U(c.firstItem));
+    EXPECT_EQ(ItemBox()->Text(), U(c.firstItem));
+    Run();
+    EXPECT_EQ(Shown().kind, c.shown);
+  }
 }
 
 TEST_F(ReportDialogTest, PeriodOptionsEnableTheirDateBoxes) {
@@ -925,6 +953,21 @@ TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
   EXPECT_TRUE(progress->okButton->isEnabled());
   EXPECT_EQ(progress->headline->text(), U("処理が完了しました。"));
   EXPECT_EQ(progress->detailText->text(), U("ファイルの保存完了しました。"));
+}
+
+// Issue 23 item 10: the progress window did not take the focus after Excel保存, so Enter went to
+// the dialog behind it and once asked for the file again.
+TEST_F(ReportDialogTest, TheFinishedProgressWindowTakesTheFocusAndEnterClosesIt) {
+  Prompts().files = {TempFile("journal.xls")};
+  RunItem("仕訳帳", 5);
+  QPointer<ProgressWindow> progress = dialog->ExcelProgress().Window();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == progress.data(); }, 2000));
+  EXPECT_EQ(QApplication::focusWidget(), progress->okButton);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(progress.isNull()) << "Enter pressed OK";
+  EXPECT_EQ(Prompts().shown.size(), 1u) << "nothing else was asked";
 }
 
 TEST_F(ReportDialogTest, TheNewStatementsFillTheirOwnTemplates) {

@@ -18,7 +18,8 @@ Date TestToday() { return *Date::FromYmd(2004, 1, 10); }
 
 Book SmallBook() {
   Book book;
-  book.info = BasicInfo{"株式会社テスト", "3月期末", "2004年度"};
+  // The fiscal year 2003/04/01 to 2004/03/31, around TestToday and the entries below.
+  book.info = BasicInfo{"株式会社テスト", "3月期末", "2003年度"};
   auto account = [](const char* name, const char* class1, const char* class2, const char* code, Money opening) {
     return AccountRecord{name, class1, class2, "", code, opening * kMoneyScale, 0};
   };

@@ -20,7 +20,8 @@ namespace tallimo::testing {
 // 2004/01/10, the day the windows think it is.
 Date TestToday();
 
-// A book with a company name, six accounts over the classes and no entries:
+// A book with a company name, the fiscal year 2003年度 closing in March, six accounts over the
+// classes and no entries:
 // 現金 101, 普通預金 102, 買掛金 301, 資本金 401, 売上高 501, 仕入高 601.
 Book SmallBook();
 

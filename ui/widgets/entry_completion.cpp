@@ -2,12 +2,16 @@
 // part) and shown unfiltered, since QCompleter knows only one way of matching per list.
 #include "ui/widgets/entry_completion.h"
 
+#include <functional>
 #include <unordered_set>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -41,10 +45,47 @@ class AccountMatches : public QSortFilterProxyModel {
   QString typed_;
 };
 
+// Tab and Enter in an open popup take the highlighted row, or what choose makes of none, and
+// close it; Tab then moves on, and where enterAdds, Enter goes on to the box and presses 追加.
+// Qt's own popup would spend the key on closing itself.
+class PopupKeys : public QObject {
+ public:
+  PopupKeys(QCompleter* completer, bool enterAdds, std::function<void(const QModelIndex&)> choose)
+      : QObject(completer), completer_(completer), enterAdds_(enterAdds), choose_(std::move(choose)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || watched != completer_->popup()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool tab = (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) ||
+                     (key->key() == Qt::Key_Backtab && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier);
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+    QWidget* box = completer_->widget();
+    if ((!tab && !enter) || box == nullptr) return false;
+    const QModelIndex current = completer_->popup()->currentIndex();
+    completer_->popup()->hide();
+    choose_(current);
+    if (tab || enterAdds_) {
+      QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+      QCoreApplication::sendEvent(box, &again);
+    }
+    return true;
+  }
+
+ private:
+  QCompleter* completer_;
+  bool enterAdds_;
+  std::function<void(const QModelIndex&)> choose_;
+};
+
 }  // namespace
 
 DescriptionCompletion::DescriptionCompletion(QLineEdit* box, const Book& book, QAbstractItemModel& journal)
-    : QObject(box), book_(book), list_(new QStringListModel(this)), completer_(new QCompleter(list_, this)) {
+    : QObject(box),
+      box_(box),
+      book_(book),
+      list_(new QStringListModel(this)),
+      completer_(new QCompleter(list_, this)) {
   completer_->setObjectName(QStringLiteral("DescriptionCompleter"));
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setFilterMode(Qt::MatchContains);
@@ -53,6 +94,10 @@ DescriptionCompletion::DescriptionCompletion(QLineEdit* box, const Book& book, Q
   completer_->setMaxVisibleItems(12);
   box->setCompleter(completer_);
   box->installEventFilter(this);
+  // One Enter adds the entry even while the popup shows the description typed or highlighted.
+  completer_->popup()->installEventFilter(new PopupKeys(completer_, true, [this](const QModelIndex& current) {
+    if (current.isValid()) box_->setText(current.data().toString());
+  }));
   const auto stale = [this] { stale_ = true; };
   connect(&journal, &QAbstractItemModel::rowsInserted, this, stale);
   connect(&journal, &QAbstractItemModel::rowsRemoved, this, stale);
@@ -95,6 +140,78 @@ AccountCompletion::AccountCompletion(QComboBox* combo)
   // Set on the box itself: the combo's own completer hook would look the popup's text up in its list.
   combo->lineEdit()->setCompleter(completer_);
   connect(combo->lineEdit(), &QLineEdit::textEdited, this, &AccountCompletion::OnEdited);
+  completer_->popup()->installEventFilter(new PopupKeys(completer_, false, [this](const QModelIndex& current) {
+    if (current.isValid()) {
+      combo_->setEditText(current.data(kNameRole).toString());
+    } else {
+      AcceptUniqueMatch();
+    }
+  }));
+  WatchKeysFirst();
+}
+
+void AccountCompletion::WatchKeysFirst() {
+  combo_->installEventFilter(this);
+  combo_->lineEdit()->installEventFilter(this);
+}
+
+std::optional<QString> AccountCompletion::UniqueMatch(const QString& text) const {
+  if (text.isEmpty() || text != text.trimmed()) return std::nullopt;
+  std::optional<QString> byCode;
+  std::optional<QString> only;
+  int matches = 0;
+  for (int row = 0; row < accounts_->rowCount(); ++row) {
+    const QStandardItem* item = accounts_->item(row);
+    const QString name = item->data(kNameRole).toString();
+    const QString code = item->data(kCodeRole).toString();
+    if (name == text) return std::nullopt;  // a name as it stands needs nothing
+    if (!code.isEmpty() && code == text) byCode = name;
+    if (code.startsWith(text, Qt::CaseInsensitive) || name.contains(text, Qt::CaseInsensitive)) {
+      ++matches;
+      only = name;
+    }
+  }
+  if (byCode) return byCode;
+  if (matches == 1) return only;
+  return std::nullopt;
+}
+
+bool AccountCompletion::AcceptUniqueMatch() {
+  const std::optional<QString> name = UniqueMatch(combo_->currentText());
+  if (!name) return false;
+  completer_->popup()->hide();
+  combo_->setEditText(*name);
+  return true;
+}
+
+void AccountCompletion::ShowMatches(const QString& text) {
+  static_cast<AccountMatches*>(matches_)->SetTyped(text);
+  if (matches_->rowCount() == 0) {
+    completer_->popup()->hide();
+    return;
+  }
+  completer_->complete();
+}
+
+bool AccountCompletion::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) AcceptUniqueMatch();
+  } else if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      AcceptUniqueMatch();
+    } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !completer_->popup()->isVisible()) {
+      // Stepping is for a box that is empty or names an account; a typed code or name part
+      // gets its matches to choose from instead of silently becoming the list's next account.
+      const QString text = combo_->currentText();
+      if (text.isEmpty() || combo_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) return false;
+      ShowMatches(text);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void AccountCompletion::SetAccounts(const AccountTable& accounts) {
@@ -112,12 +229,12 @@ void AccountCompletion::SetAccounts(const AccountTable& accounts) {
 }
 
 void AccountCompletion::OnEdited(const QString& text) {
-  static_cast<AccountMatches*>(matches_)->SetTyped(text);
-  if (text.trimmed().isEmpty() || matches_->rowCount() == 0) {
+  if (text.trimmed().isEmpty()) {
+    static_cast<AccountMatches*>(matches_)->SetTyped(text);
     completer_->popup()->hide();
     return;
   }
-  completer_->complete();
+  ShowMatches(text);
 }
 
 }  // namespace tallimo

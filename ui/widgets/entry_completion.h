@@ -1,6 +1,9 @@
-// Completion in the entry panel: 適用 offers the book's earlier descriptions, most recent first,
-// matched anywhere in the text; the account boxes offer accounts by code prefix or name part.
+// Completion in the entry panel and the correction dialog: 適用 offers the book's earlier
+// descriptions, most recent first, matched anywhere in the text; the account boxes offer accounts
+// by code prefix or name part, and take a match only one account has with Tab or Enter.
 #pragma once
+#include <optional>
+
 #include <QObject>
 #include <QString>
 
@@ -31,6 +34,7 @@ class DescriptionCompletion : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QLineEdit* box_;
   const Book& book_;
   QStringListModel* list_;
   QCompleter* completer_;
@@ -38,6 +42,7 @@ class DescriptionCompletion : public QObject {
 };
 
 // An account box's completion: the popup shows "code name", choosing one puts the name in.
+// Up and Down never step the box to another account while it holds a text of its own.
 class AccountCompletion : public QObject {
   Q_OBJECT
  public:
@@ -45,8 +50,21 @@ class AccountCompletion : public QObject {
   void SetAccounts(const AccountTable& accounts);
   QCompleter* Completer() const { return completer_; }
 
+  // The one account the text names: its full code, or a code start or name part no other
+  // account has; none for a name as it stands, a blank-padded text, or several matches.
+  std::optional<QString> UniqueMatch(const QString& text) const;
+  // Puts the unique match's name into the box; false when there is none.
+  bool AcceptUniqueMatch();
+  // Watches the box's keys ahead of every filter installed so far, so Enter settles the
+  // account before it presses a button.
+  void WatchKeysFirst();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void OnEdited(const QString& text);
+  void ShowMatches(const QString& text);
   QComboBox* combo_;
   QStandardItemModel* accounts_;
   QSortFilterProxyModel* matches_;

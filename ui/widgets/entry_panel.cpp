@@ -4,12 +4,15 @@
 #include <limits>
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
 #include "core/money.h"
+#include "ui/widgets/entry_completion.h"
 #include "ui/widgets/key_filters.h"
 #include "ui/widgets/text_guard.h"
 #include "ui/platform/twips.h"
@@ -32,7 +35,88 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, int maxLength, Qt::Alig
   return box;
 }
 
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A focus change that is the user moving between boxes, not a menu or message box passing by.
+bool IsRealFocusChange(QEvent* event) {
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+class EntryHelps : public QObject {
+ public:
+  EntryHelps(const EntryPanel& panel, EntryDates dates)
+      : QObject(panel.date), panel_(panel), dates_(std::move(dates)) {
+    panel_.date->installEventFilter(this);
+    panel_.creditAmount->installEventFilter(this);
+    connect(panel_.date, &QLineEdit::textChanged, this, &EntryHelps::UpdateNote);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == panel_.date) {
+      if (event->type() == QEvent::FocusIn && IsRealFocusChange(event) &&
+          static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // Typing a date replaces the one shown, however the box was reached.
+        panel_.date->selectAll();
+      } else if (event->type() == QEvent::FocusOut && IsRealFocusChange(event)) {
+        const std::optional<Date> date = ReadShortDate(panel_.date->text().toStdString(), dates_.fiscalYear(),
+                                                       dates_.today());
+        if (date) panel_.date->setText(Q(date->ToSlashText()));
+      }
+      if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) UpdateNote();
+    } else if (watched == panel_.creditAmount && event->type() == QEvent::FocusIn && IsRealFocusChange(event)) {
+      if (panel_.creditAmount->text().isEmpty() && !panel_.debitAmount->text().isEmpty()) {
+        panel_.creditAmount->setText(Q(ReformatAmountText(panel_.debitAmount->text().toStdString())));
+        panel_.creditAmount->selectAll();
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  // The note shows while the date box is being typed in and names a date outside the year.
+  void UpdateNote() {
+    QLabel* note = panel_.dateNote;
+    const std::optional<FiscalYear> year = dates_.fiscalYear();
+    std::optional<Date> date;
+    if (year && panel_.date->hasFocus()) date = ReadEntryDate(panel_.date->text(), year, dates_.today());
+    if (!date || year->Contains(*date)) {
+      note->hide();
+      return;
+    }
+    note->setText(Q(std::string(msg::kOutsideFiscalYearPrefix) + year->Text() + msg::kOutsideFiscalYearSuffix));
+    QWidget* window = panel_.date->window();
+    if (note->parentWidget() != window) note->setParent(window);
+    const QPoint under = panel_.date->mapTo(window, QPoint(0, panel_.date->height() + 1));
+    note->adjustSize();
+    note->move(under);
+    note->show();
+    note->raise();
+  }
+
+  const EntryPanel panel_;
+  EntryDates dates_;
+};
+
 }  // namespace
+
+std::optional<Date> ReadEntryDate(const QString& text, const std::optional<FiscalYear>& year, Date today) {
+  const std::string typed = text.toStdString();
+  if (std::optional<Date> date = ReadShortDate(typed, year, today)) return date;
+  return ParseDate(typed, today);
+}
+
+void InstallEntryHelps(const EntryPanel& panel, EntryDates dates) { new EntryHelps(panel, std::move(dates)); }
+
+void EntryPanel::Settle(const std::optional<FiscalYear>& year, Date today) const {
+  if (const std::optional<Date> date = ReadShortDate(this->date->text().toStdString(), year, today)) {
+    this->date->setText(Q(date->ToSlashText()));
+  }
+  for (QLineEdit* amount : {debitAmount, creditAmount}) {
+    const QString reformatted = Q(ReformatAmountText(amount->text().toStdString()));
+    if (reformatted != amount->text()) amount->setText(reformatted);
+  }
+}
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                   int height) {
@@ -122,6 +206,15 @@ EntryPanel BuildEntryPanel(QWidget* frame) {
     const int needed = amount->fontMetrics().horizontalAdvance(largest) + 16;
     amount->resize(std::min(std::max(amount->width(), needed), TwipsToPixels(3495)), amount->height());
   }
+
+  panel.debitCompletion = new AccountCompletion(panel.debitAccount);
+  panel.creditCompletion = new AccountCompletion(panel.creditAccount);
+  panel.dateNote = new QLabel(frame);
+  panel.dateNote->setObjectName(QStringLiteral("DateNote"));
+  panel.dateNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+  panel.dateNote->setStyleSheet(
+      QStringLiteral("QLabel { background: #fff8d0; color: #8a1f11; border: 1px solid #d9b44a; padding: 1px 4px; }"));
+  panel.dateNote->hide();
 
   StepDateOnClicks(panel.dateSpinner, panel.date, +1);
   panel.date->installEventFilter(new DateStepKeys(frame));

@@ -137,6 +137,28 @@ void JournalSearchBar::SetAccountNames(const QStringList& names) {
   account_->blockSignals(false);
 }
 
+namespace {
+
+// A search reads an amount as it looks: full-width digits, comma, point and minus count as
+// their half-width forms (the entry panel, which stores what is typed, still refuses them).
+QString HalfWidthNumber(QString text) {
+  for (QChar& c : text) {
+    const char16_t code = c.unicode();
+    if (code >= u'０' && code <= u'９') {
+      c = QChar(u'0' + (code - u'０'));
+    } else if (code == u'，') {
+      c = u',';
+    } else if (code == u'．') {
+      c = u'.';
+    } else if (code == u'－' || code == u'−') {
+      c = u'-';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 void JournalSearchBar::ApplyQuery() {
   JournalQuery query;
   query.text = text_->text().toStdString();
@@ -145,7 +167,7 @@ void JournalSearchBar::ApplyQuery() {
   if (const QString from = from_->text().trimmed(); !from.isEmpty())
     query.fromDate = ParseDate(from.toStdString(), today);
   if (const QString to = to_->text().trimmed(); !to.isEmpty()) query.toDate = ParseDate(to.toStdString(), today);
-  if (const QString amount = amount_->text().trimmed(); !amount.isEmpty())
+  if (const QString amount = HalfWidthNumber(amount_->text().trimmed()); !amount.isEmpty())
     query.amount = ParseMoney(amount.toStdString());
   filter_.SetQuery(std::move(query));
   UpdateCount();

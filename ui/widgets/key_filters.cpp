@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,10 +32,34 @@ bool DefaultButtonFilter::eventFilter(QObject* watched, QEvent* event) {
 MenuShortcutFilter::MenuShortcutFilter(QList<QKeySequence> shortcuts, QObject* parent)
     : QObject(parent), shortcuts_(std::move(shortcuts)) {}
 
+namespace {
+
+// The box whose text a key would edit: a writable line edit, or an editable combo's.
+QLineEdit* TextBoxOf(QObject* watched) {
+  if (auto* combo = qobject_cast<QComboBox*>(watched)) return combo->isEditable() ? combo->lineEdit() : nullptr;
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  return box != nullptr && !box->isReadOnly() ? box : nullptr;
+}
+
+// Select all, cut, copy and paste act on the box's text; undo does while the box has typing to
+// take back, and otherwise takes back the last change of the book as before.
+bool IsEditingKeyFor(const QKeyEvent* key, const QLineEdit* box) {
+  for (QKeySequence::StandardKey standard :
+       {QKeySequence::SelectAll, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste}) {
+    if (key->matches(standard)) return true;
+  }
+  return key->matches(QKeySequence::Undo) && box->isUndoAvailable();
+}
+
+}  // namespace
+
 bool MenuShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());
+    // The box's own editing comes first; the menu keys Ctrl+A and Ctrl+X work everywhere else.
+    if (const QLineEdit* box = TextBoxOf(watched); box != nullptr && IsEditingKeyFor(key, box))
+      return QObject::eventFilter(watched, event);
     if (shortcuts_.contains(pressed)) {
       // Not accepted: the key goes on to the window's shortcuts instead of the box.
       event->ignore();

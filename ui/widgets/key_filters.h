@@ -1,5 +1,5 @@
 // Keyboard behaviour a plain window lacks: Enter in the entry panel pressing its add button,
-// the menu's Ctrl shortcuts reaching the menu from inside text boxes, and stepping dates by key.
+// the menu's Ctrl shortcuts reaching the menu from inside the window's widgets, and stepping dates by key.
 #pragma once
 #include <QKeySequence>
 #include <QList>
@@ -21,8 +21,10 @@ class DefaultButtonFilter : public QObject {
   QAbstractButton* button_;
 };
 
-// Text boxes take Ctrl+A and Ctrl+X as select-all and cut; for the menu's own shortcuts
-// this filter hands the key back so the menu item runs instead.
+// Hands the menu's own shortcuts back from the watched widgets so the menu item runs, except
+// that a box taking text keeps its editing keys (Ctrl+A/X/C/V, and Ctrl+Z while it has typing to
+// take back): Ctrl+X there cuts and never quits. Elsewhere (the journal list) Ctrl+A and Ctrl+X
+// are 名前をつけて保存 and 終了.
 class MenuShortcutFilter : public QObject {
  public:
   MenuShortcutFilter(QList<QKeySequence> shortcuts, QObject* parent);
