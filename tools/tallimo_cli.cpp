@@ -112,12 +112,15 @@ std::optional<Failure> ParseOptions(const std::vector<std::string>& args, std::s
 }
 
 // The book lives until the process ends: freeing a large journal row by row would only
-// delay the exit, so it is left to the operating system.
+// delay the exit, so it is left to the operating system. It is kept here, not dropped, so that
+// a leak checker (the sanitizer build) tells it from a real leak.
+const Book* keptBook = nullptr;
+
 std::optional<Failure> OpenBook(const std::string& path, const Book*& book) {
   Book* opened = new Book;
   const OpenOutcome outcome = ReadBookFile(path, *opened);
   if (outcome.ok) {
-    book = opened;
+    book = keptBook = opened;
     return std::nullopt;
   }
   delete opened;
