@@ -61,6 +61,8 @@ SaveOutcome Refused(SaveProblem problem, std::string reason) {
 
 // Four independent lanes of 8-byte words keep the multiplier busy: several gigabytes a second.
 void ContentHasher::Add(std::string_view bytes) {
+  // An empty piece may have no data pointer at all, and memcpy must not be handed one.
+  if (bytes.empty()) return;
   total_ += bytes.size();
   if (carried_ > 0) {
     const std::size_t taken = std::min(bytes.size(), sizeof carry_ - carried_);

@@ -8,6 +8,9 @@
 // A book that does not open adds a second line: the reason.
 // Control characters in book text never reach the terminal: they are shown as U+FFFD.
 #include <stdlib.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -112,11 +115,15 @@ std::optional<Failure> ParseOptions(const std::vector<std::string>& args, std::s
 }
 
 // The book lives until the process ends: freeing a large journal row by row would only
-// delay the exit, so it is left to the operating system.
+// delay the exit, so it is left to the operating system (and the sanitizer build's leak
+// checker is told so).
 std::optional<Failure> OpenBook(const std::string& path, const Book*& book) {
   Book* opened = new Book;
   const OpenOutcome outcome = ReadBookFile(path, *opened);
   if (outcome.ok) {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_ignore_object(opened);
+#endif
     book = opened;
     return std::nullopt;
   }
