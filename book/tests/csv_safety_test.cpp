@@ -30,12 +30,11 @@ AccountTable Chart() {
 Book BookWithDescriptions(const std::vector<std::string>& descriptions) {
   Book book;
   book.accounts = Chart();
-  SessionSettings session;
   for (const std::string& description : descriptions) {
     const EntryCheck check =
         ValidateJournalEntry(book.accounts, {"2024/04/01", "現金", "1,000", "売上高", "1,000", description});
     EXPECT_TRUE(check.ok()) << description;
-    InsertJournalEntry(book, session, 0, check);
+    InsertJournalEntry(book, 0, check);
   }
   return book;
 }
@@ -77,8 +76,7 @@ TEST(CsvFormulaGuard, TextsThatStartAFormulaLeaveGuardedAndComeBackExact) {
 TEST(CsvFormulaGuard, NegativeAmountsLeaveAsNumbers) {
   Book book;
   book.accounts = Chart();
-  SessionSettings session;
-  InsertJournalEntry(book, session, 0,
+  InsertJournalEntry(book, 0,
                      ValidateJournalEntry(book.accounts, {"2024/04/01", "現金", "-2,500", "売上高", "-2,500", "戻し"}));
   EXPECT_EQ(ExportJournalCsv(book.journal, CsvEncoding::Utf8).bytes,
             kBomAndHeader + std::string("2024/04/01,現金,-2500,売上高,-2500,戻し\r\n"));

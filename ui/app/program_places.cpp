@@ -26,7 +26,7 @@ ProgramPlaces FindProgramPlaces(const std::string& programDir) {
 
 void OpenSampleAtFirstStart(MainWindow& form, const std::string& commandLine, const std::string& sampleBook) {
   const std::string& iniFile = form.State().run.session.iniFile;
-  if (sampleBook.empty() || !commandLine.empty() || !form.State().run.session.filePath.empty()) return;
+  if (sampleBook.empty() || !commandLine.empty() || !form.State().document.Path().empty()) return;
   if (IniFileExists(iniFile) && !ReadIniValue(iniFile, kIniSectionAutoLoad, "Path").empty()) return;
   std::error_code error;
   if (std::filesystem::is_regular_file(sampleBook, error)) form.Files().OpenBook(sampleBook);

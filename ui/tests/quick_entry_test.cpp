@@ -31,13 +31,12 @@ Book QuickBook() {
                        AccountRecord{"未払金", "負債", "流動負債", "", "310", 0, 0});
   book.accounts.push_back(AccountRecord{"旅費交通費", "費用", "販売費および一般管理費", "", "720", 0, 0});
   RenumberAccounts(book.accounts);
-  SessionSettings session;
   const EntryTexts entries[] = {
       {"2004/01/05", "現金", "10,000", "売上高", "10,000", "売上"},
       {"2004/01/07", "旅費交通費", "1,200", "現金", "1,200", "タクシー代"},
   };
   for (const EntryTexts& texts : entries) {
-    InsertJournalEntry(book, session, 0, ValidateJournalEntry(book.accounts, texts));
+    InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, texts));
   }
   return book;
 }
