@@ -178,32 +178,45 @@ ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, c
   for (std::size_t i = 0; i < accounts; ++i) postings += ledgers.PostingCount(i);
   const std::size_t perRun = std::max<std::size_t>(postings / kLedgerRuns, 1);
   std::vector<std::size_t> runEnds;
+  std::vector<bool> large;  // a run that one ledger makes far larger than the rest
   for (std::size_t i = 0, inRun = 0; i < accounts; ++i) {
     inRun += ledgers.PostingCount(i) + 1;
     if (inRun >= perRun || i + 1 == accounts) {
       runEnds.push_back(i + 1);
+      large.push_back(inRun > 2 * perRun);
       inRun = 0;
     }
   }
   ReportView views[2];
   std::string texts[2];
+  // The first run of a pair is rendered on this thread and comes next in order, so its text goes
+  // out whenever it has grown to a few hundred kilobytes; only the second's is held until then.
+  bool stopped = false;
+  const auto rendered = [&](int slot) {
+    if (slot != 0 || texts[0].size() < kLedgerEmitBytes) return;
+    if (!emit(texts[0])) stopped = true;
+    texts[0].clear();
+  };
   const auto renderRun = [&](std::size_t run, int slot) {
     texts[slot].clear();
-    for (std::size_t i = run == 0 ? 0 : runEnds[run - 1]; i < runEnds[run]; ++i) {
+    for (std::size_t i = run == 0 ? 0 : runEnds[run - 1]; i < runEnds[run] && !(slot == 0 && stopped); ++i) {
       // A long ledger is rendered a block of rows at a time, so that no view holds it whole.
       bool continued = false;
       const LedgerFlush flush{kLedgerBlockRows, [&](const ReportView& block) {
                                 LedgerVisit v{i, accounts, &book.accounts[i], ledgers.ToOutput(i), &block, continued};
                                 render(v, texts[slot]);
                                 continued = true;
+                                rendered(slot);
                               }};
       LedgerVisit last = ledgers.Visit(i, views[slot], &flush);
       last.continued = continued;
       render(last, texts[slot]);
+      rendered(slot);
     }
   };
-  for (std::size_t run = 0; run < runEnds.size(); run += 2) {
-    const bool pair = run + 1 < runEnds.size();
+  for (std::size_t run = 0; run < runEnds.size();) {
+    // A large run is never the second of a pair, whose text waits whole for the first's.
+    const bool pair = run + 1 < runEnds.size() && !large[run + 1];
     std::future<void> second;
     if (pair) {
       try {
@@ -215,11 +228,12 @@ ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, c
     renderRun(run, 0);
     if (second.valid()) {
       second.get();
-    } else if (pair) {
+    } else if (pair && !stopped) {
       renderRun(run + 1, 1);
     }
-    if (!emit(texts[0])) break;
+    if (stopped || !emit(texts[0])) break;
     if (pair && !emit(texts[1])) break;
+    run += pair ? 2 : 1;
   }
   return ReportOutcome{true, {}};
 }

@@ -49,14 +49,17 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
 using LedgerRender = std::function<void(const LedgerVisit& visit, std::string& out)>;
 
 // The all-accounts ledger as text: render makes each account's, two runs of accounts at a time
-// on two threads, and emit takes the texts in account order (return false to stop). Stops with
-// the error before anything is rendered, as WalkAllLedgers does.
+// on two threads, and emit takes the texts in account order (return false to stop), the calling
+// thread's a piece at a time as it grows. Stops with the error before anything is rendered, as
+// WalkAllLedgers does.
 ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, const LedgerRender& render,
                                const std::function<bool(std::string& text)>& emit);
 // Runs of accounts RenderAllLedgers makes, of about equal postings.
 inline constexpr std::size_t kLedgerRuns = 32;
 // The rows of a ledger RenderAllLedgers renders at a time.
 inline constexpr std::size_t kLedgerBlockRows = 4096;
+// The text RenderAllLedgers lets grow on its own thread before it is emitted.
+inline constexpr std::size_t kLedgerEmitBytes = 512 * 1024;
 
 // What WalkAllLedgers reports for request, without writing a ledger: the error when a sum would
 // leave the money range, else built. Only a book whose amounts come near the range's end costs
