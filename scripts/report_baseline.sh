@@ -78,8 +78,10 @@ run_one() {
     echo "$status" >>"$base.pdf.err"
     if [ -f "$base.pdf" ]; then
       pdftotext -layout "$base.pdf" "$base.pdf.txt"
-      # The program writes the same PDF bytes for the same book: the checksum shows any change.
-      md5sum <"$base.pdf" | cut -d' ' -f1 >"$base.pdf.md5"
+      # The same book gives the same PDF bytes but for the creation time: zeroed, the checksum
+      # shows any other change.
+      LC_ALL=C sed -E 's/CreationDate \(D:[0-9]{14}/CreationDate (D:00000000000000/' "$base.pdf" | md5sum |
+        cut -d' ' -f1 >"$base.pdf.md5"
       rm -f "$base.pdf"
     fi
   fi
