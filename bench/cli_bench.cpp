@@ -27,7 +27,8 @@ namespace {
 using testing::ScratchDir;
 
 // The generated books, written once per run of the benchmark: "empty" (the sample's chart
-// without entries), "300x100000" and "990x1000000".
+// without entries), "300x100000" and "990x1000000", and "real990x1000000", shaped like a real
+// firm's book (MakeRealisticBook: three years, skewed accounts, varied descriptions).
 const std::string& BookPath(const std::string& name) {
   static ScratchDir scratch;
   static std::map<std::string, std::string> paths;
@@ -45,6 +46,9 @@ const std::string& BookPath(const std::string& name) {
     if (name == "empty") {
       book = MakeSampleBook();
       book.journal.clear();
+    } else if (name.rfind("real", 0) == 0) {
+      const auto x = name.find('x');
+      book = MakeRealisticBook(std::stoul(name.substr(4, x - 4)), std::stoul(name.substr(x + 1)), 42);
     } else {
       const auto x = name.find('x');
       book = MakeLargeBook(std::stoul(name.substr(0, x)), std::stoul(name.substr(x + 1)), 42);
@@ -132,6 +136,12 @@ TALLIMO_CLI_BENCH(start_tsv_empty_book, "empty", ({"report", "BOOK", "balance-sh
 TALLIMO_CLI_BENCH(balance_sheet_300x100000, "300x100000", ({"report", "BOOK", "balance-sheet"}), 40, 0);
 TALLIMO_CLI_BENCH(balance_sheet_990x1000000, "990x1000000", ({"report", "BOOK", "balance-sheet"}), 300, 150);
 TALLIMO_CLI_BENCH(all_ledgers_990x1000000, "990x1000000", ({"report", "BOOK", "all-ledgers"}), 1200, 300);
+// The reports whose output grows with the book, against the balance sheet of the same book in
+// the same run: each is to peak within the balance sheet's peak + 64 MB and take at most three
+// times its time.
+TALLIMO_CLI_BENCH(balance_sheet_real990x1000000, "real990x1000000", ({"report", "BOOK", "balance-sheet"}), 0, 0);
+TALLIMO_CLI_BENCH(journal_real990x1000000, "real990x1000000", ({"report", "BOOK", "journal"}), 0, 0);
+TALLIMO_CLI_BENCH(all_ledgers_real990x1000000, "real990x1000000", ({"report", "BOOK", "all-ledgers"}), 0, 0);
 TALLIMO_CLI_BENCH(check_990x1000000, "990x1000000", ({"check", "BOOK"}), 400, 0);
 TALLIMO_CLI_BENCH(search_990x1000000, "990x1000000", ({"search", "BOOK", "--text", "家賃"}), 400, 0);
 TALLIMO_CLI_BENCH(trial_balance_990x1000000, "990x1000000", ({"report", "BOOK", "trial-balance"}), 400, 0);

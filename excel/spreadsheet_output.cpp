@@ -5,32 +5,12 @@
 #include <memory>
 
 #include "excel/excel_messages.h"
+#include "excel/sheet_writer_table.h"
 #include "excel/template_location.h"
 #include "reports/report_runner.h"
 
 namespace tallimo {
 namespace {
-
-OutputResult Write(SpreadsheetSession& session, const Book& book, const ReportRequest& request, const ReportView& view,
-                   ProgressReporter& progress) {
-  switch (request.kind) {
-    case ReportKind::AccountLedger:
-      return WriteLedgerSheet(session, book, view, request.item, false, progress);
-    case ReportKind::IncomeStatement:
-      return WriteIncomeStatementSheet(session, book, view, progress);
-    case ReportKind::BalanceSheet:
-      return WriteBalanceSheetSheet(session, book, view, progress);
-    case ReportKind::Journal:
-      return WriteJournalSheet(session, book, view, progress);
-    case ReportKind::AllLedgers:
-      return WriteAllLedgerSheets(session, book, request, progress);
-    case ReportKind::TrialBalance:
-      return WriteTrialBalanceSheet(session, book, view, progress);
-    case ReportKind::MonthlyTrend:
-      return WriteMonthlyTrendSheet(session, book, view, progress);
-  }
-  return OutputResult::Failed(msg::kWriteFailed);
-}
 
 // Everything between opening the template and the finished print or save; the caller
 // closes the application whatever this returns.
@@ -44,11 +24,13 @@ OutputResult FillAndOutput(SpreadsheetSession& session, const Book& book, const 
   if (sheets < choice.sheet) return OutputResult::Failed(msg::TemplateLacksSheet(templatePath, choice.sheet));
   session.SelectSheet(choice.sheet);
 
-  const OutputResult written = Write(session, book, request, view, progress);
+  const SheetWriterRow* writer = FindSheetWriter(request.kind);
+  if (writer == nullptr) return OutputResult::Failed(msg::kWriteFailed);
+  const OutputResult written = writer->write(session, book, request, view, progress);
   if (!written.ok) return written;
 
   if (mode == OutputMode::ExcelPrint) {
-    if (request.kind == ReportKind::AllLedgers) {
+    if (writer->printsLedgerSheets) {
       PrintLedgerSheets(session, printerName, progress);
     } else if (session.PrintSheet(session.CurrentSheet(), printerName)) {
       progress.SetDetailText(msg::kSentToPrinter);
@@ -69,22 +51,8 @@ OutputResult FillAndOutput(SpreadsheetSession& session, const Book& book, const 
 }  // namespace
 
 TemplateChoice TemplateFor(ReportKind kind) {
-  switch (kind) {
-    case ReportKind::IncomeStatement:
-      return {kIncomeStatementTemplate, 1};
-    case ReportKind::BalanceSheet:
-      return {kBalanceSheetTemplate, 1};
-    case ReportKind::Journal:
-      return {kJournalTemplate, 1};
-    case ReportKind::TrialBalance:
-      return {kTrialBalanceTemplate, 1};
-    case ReportKind::MonthlyTrend:
-      return {kMonthlyTrendTemplate, 1};
-    case ReportKind::AccountLedger:
-    case ReportKind::AllLedgers:
-      break;
-  }
-  return {kLedgerTemplate, 2};
+  const ReportEntry& entry = ReportEntryOf(kind);
+  return {entry.templateFile, entry.templateSheet};
 }
 
 WorkbookFormat WorkbookFormatForFile(const std::string& fileName) {
@@ -113,10 +81,21 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
                                        const std::string& printerName, ProgressReporter& progress,
                                        const SpreadsheetSessionFactory& makeSession, ReportView& view,
                                        const ReportWarning& warn, WorkbookFormat format) {
-  if (request.kind != ReportKind::AllLedgers) {
+  if (ReportEntryOf(request.kind).build != nullptr) {
     if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
       return OutputResult::Failed(built.error);
   }
+  OutputResult result =
+      WriteReportToSpreadsheet(book, request, mode, fileName, programDir, printerName, progress, makeSession, view, format);
+  if (ReportEntryOf(request.kind).build == nullptr) view.Clear();
+  return result;
+}
+
+OutputResult WriteReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
+                                      const std::string& fileName, const std::string& programDir,
+                                      const std::string& printerName, ProgressReporter& progress,
+                                      const SpreadsheetSessionFactory& makeSession, const ReportView& view,
+                                      WorkbookFormat format) {
   if (mode != OutputMode::ExcelPrint && mode != OutputMode::ExcelSave) return {};
 
   progress.SetOkEnabled(false);
@@ -139,7 +118,6 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
                                                       printerName, progress, view, format)
                                       : OutputResult::Failed(session->Failure());
   session->Quit();
-  if (request.kind == ReportKind::AllLedgers) view.Clear();
   if (result.ok) {
     progress.SetOkEnabled(true);
     progress.SetHeadline(msg::kProgressDone);

@@ -9,24 +9,18 @@
 #include "excel/spreadsheet_session.h"
 #include "excel/worksheet_writers.h"
 #include "reports/balance_sheet.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_view.h"
 
 namespace tallimo {
 
 // The template workbook of a report kind and the worksheet its writer fills (for all
-// ledgers: the ledger sheet that is copied; sheet 1 is the contents).
+// ledgers: the ledger sheet that is copied; sheet 1 is the contents), from the report catalogue.
 struct TemplateChoice {
   const char* fileName;
   int sheet;
 };
 TemplateChoice TemplateFor(ReportKind kind);
-
-inline constexpr const char* kLedgerTemplate = "tlmoprintfile.xls";
-inline constexpr const char* kIncomeStatementTemplate = "plfile.xls";
-inline constexpr const char* kBalanceSheetTemplate = "bsfile.xls";
-inline constexpr const char* kJournalTemplate = "siwake.xls";
-inline constexpr const char* kTrialBalanceTemplate = "tbfile.xls";
-inline constexpr const char* kMonthlyTrendTemplate = "mtfile.xls";
 
 // The format a chosen file name asks for by its extension (.xlsx, .ods, any case); Excel 97
 // for .xls and anything else.
@@ -42,6 +36,14 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
                                        const std::string& printerName, ProgressReporter& progress,
                                        const SpreadsheetSessionFactory& makeSession, ReportView& view,
                                        const ReportWarning& warn = {}, WorkbookFormat format = WorkbookFormat::Xls);
+
+// The same for a report already built into view (every account's ledger is built as it is
+// written); the report dialog builds, then hands the view here.
+OutputResult WriteReportToSpreadsheet(const Book& book, const ReportRequest& request, OutputMode mode,
+                                      const std::string& fileName, const std::string& programDir,
+                                      const std::string& printerName, ProgressReporter& progress,
+                                      const SpreadsheetSessionFactory& makeSession, const ReportView& view,
+                                      WorkbookFormat format = WorkbookFormat::Xls);
 
 // Prints every ledger sheet (2 onwards) whose first row shows a balance (G6 not empty).
 // Returns how many sheets were printed; check the session for failures.

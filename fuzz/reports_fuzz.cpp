@@ -83,8 +83,11 @@ void RunReports(const Book& book) {
       const ReportOutcome render = RenderAllLedgers(
           book, request,
           [](const LedgerVisit& v, std::string& out) {
-            out += v.toOutput ? "+" : "-";
-            AppendReportBodyTsv(out, *v.view);
+            if (!v.continued) {
+              out += v.toOutput ? "+" : "-";
+              AppendReportHeaderTsv(out, *v.view);
+            }
+            AppendReportRowsTsv(out, *v.view);
           },
           [&](std::string& text) {
             rendered += text;

@@ -190,39 +190,66 @@ void PageEngine::DrawCellText(double x, double y, double w, double h, std::strin
   if (!text.empty()) surface_.PrintText(left, ty, text);
 }
 
-void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& frame) {
-  if (frame.edges.empty()) return;
-  PrinterSurface& surface = engine.Surface();
-  const PrintSettings& settings = engine.Settings();
-  const double rowHeight = engine.RowHeight();
-  const double x0 = frame.edges.front();
-  const double width = frame.edges.back() - x0;
-  const double scaleHeight = surface.ScaleHeight();
-  double y = settings.topMargin;
-  int page = frame.firstPage - 1;
-  const auto startPage = [&] {
-    y += rowHeight;
-    engine.DrawCellText(x0, y, width, rowHeight, frame.title, kTitleFontSize, CellAlign::Spread, 0);
-    ++page;
-    engine.DrawCellText(x0, y, width, rowHeight, std::to_string(page) + "頁", settings.fontSize, CellAlign::Right,
-                        engine.CellPad());
-    y += frame.headerStep();
-    frame.headerLines(y);
-  };
-  startPage();
-  for (std::size_t i = 0; i < view.RowCount(); ++i) {
-    if (i > 0 && y + frame.rowsToFit * rowHeight + 1 + settings.bottomMargin > scaleHeight) {
-      // A device that failed or a declined file name takes nothing more; stop drawing for it.
-      if (surface.Cancelled() || !surface.Error().empty()) return;
-      frame.pageEnd(y);
-      y = settings.topMargin;
-      surface.NewPage();
-      startPage();
-    }
-    frame.drawRow(i + 1, y);
-    y += rowHeight;
+PageFrameRun::PageFrameRun(PageEngine& engine, const PageFrame& frame)
+    : engine_(engine),
+      frame_(frame),
+      scaleHeight_(engine.Surface().ScaleHeight()),
+      y_(engine.Settings().topMargin),
+      page_(frame.firstPage - 1) {
+  if (frame_.edges.empty()) {
+    stopped_ = true;
+    return;
   }
-  frame.pageEnd(y);
+  StartPage();
+}
+
+void PageFrameRun::StartPage() {
+  const PrintSettings& settings = engine_.Settings();
+  const double rowHeight = engine_.RowHeight();
+  const double x0 = frame_.edges.front();
+  const double width = frame_.edges.back() - x0;
+  y_ += rowHeight;
+  engine_.DrawCellText(x0, y_, width, rowHeight, frame_.title, kTitleFontSize, CellAlign::Spread, 0);
+  ++page_;
+  engine_.DrawCellText(x0, y_, width, rowHeight, std::to_string(page_) + "頁", settings.fontSize, CellAlign::Right,
+                       engine_.CellPad());
+  y_ += frame_.headerStep();
+  frame_.headerLines(y_);
+}
+
+bool PageFrameRun::Row(std::size_t row) {
+  if (stopped_) return false;
+  const PrintSettings& settings = engine_.Settings();
+  const double rowHeight = engine_.RowHeight();
+  PrinterSurface& surface = engine_.Surface();
+  if (rows_ > 0 && y_ + frame_.rowsToFit * rowHeight + 1 + settings.bottomMargin > scaleHeight_) {
+    // A device that failed or a declined file name takes nothing more; stop drawing for it.
+    if (surface.Cancelled() || !surface.Error().empty()) {
+      stopped_ = true;
+      return false;
+    }
+    frame_.pageEnd(y_);
+    y_ = settings.topMargin;
+    surface.NewPage();
+    StartPage();
+  }
+  frame_.drawRow(row, y_);
+  y_ += rowHeight;
+  ++rows_;
+  return true;
+}
+
+void PageFrameRun::Finish() {
+  if (!stopped_) frame_.pageEnd(y_);
+  stopped_ = true;
+}
+
+void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& frame) {
+  PageFrameRun run(engine, frame);
+  for (std::size_t i = 0; i < view.RowCount(); ++i) {
+    if (!run.Row(i + 1)) return;
+  }
+  run.Finish();
 }
 
 }  // namespace tallimo

@@ -130,4 +130,26 @@ struct PageFrame {
 // An empty view still makes its heading page, so an empty report is a document too.
 void RunPageFrame(PageEngine& engine, const ReportView& view, const PageFrame& frame);
 
+// The same a row at a time, for rows that come in blocks (reports/report_stream.h): the
+// constructor draws the first page's heading, Row draws the frame's drawRow(row) below the last
+// (breaking the page first when it is full), Finish draws the last page's closing rules.
+class PageFrameRun {
+ public:
+  PageFrameRun(PageEngine& engine, const PageFrame& frame);
+  // False once the device failed or was cancelled: nothing more is drawn, Finish included.
+  bool Row(std::size_t row);
+  void Finish();
+
+ private:
+  void StartPage();
+
+  PageEngine& engine_;
+  const PageFrame& frame_;
+  double scaleHeight_;
+  double y_;
+  int page_;
+  std::size_t rows_ = 0;
+  bool stopped_ = false;
+};
+
 }  // namespace tallimo

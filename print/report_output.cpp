@@ -9,9 +9,8 @@
 #include <memory>
 
 #include "print/qt_printer_surface.h"
-#include "reports/monthly_trend.h"
 #include "reports/report_runner.h"
-#include "reports/trial_balance.h"
+#include "reports/report_catalogue.h"
 
 namespace tallimo {
 
@@ -30,24 +29,7 @@ void EnsureGuiApplication() {
 
 }  // namespace
 
-std::string PdfPresetName(const ReportRequest& request) {
-  switch (request.kind) {
-    case ReportKind::IncomeStatement:
-      return std::string(kIncomeStatementTitle) + ".pdf";
-    case ReportKind::BalanceSheet:
-      return std::string(kBalanceSheetTitle) + ".pdf";
-    case ReportKind::Journal:
-      return std::string(kJournalTitle) + ".pdf";
-    case ReportKind::AllLedgers:
-      return std::string(kLedgerTitle) + ".pdf";
-    case ReportKind::TrialBalance:
-      return std::string(kTrialBalanceTitle) + ".pdf";
-    case ReportKind::MonthlyTrend:
-      return std::string(kMonthlyTrendTitle) + ".pdf";
-    default:
-      return std::string(kLedgerTitle) + "_" + request.item + ".pdf";
-  }
-}
+std::string PdfPresetName(const ReportRequest& request) { return ReportFileStem(request) + ".pdf"; }
 
 PrintResult OutputReport(const Book& book, const RunState& run, const ReportRequest& request, OutputMode mode,
                          ReportView& view, const PrintDevices& devices, ProgressReporter* progress,
@@ -63,6 +45,12 @@ PrintResult OutputReport(const Book& book, const RunState& run, const ReportRequ
 PrintResult PrintReportToPdf(const Book& book, const PrintOptions& printOptions, const ReportRequest& request,
                              const std::string& pdfPath, const ReportWarning& warn) {
   EnsureGuiApplication();
+  // A report that grows with the book is printed as it is built, a block of rows at a time.
+  const ReportPrinterRow* printer = FindReportPrinter(request.kind);
+  if (printer != nullptr && printer->streamed != nullptr && ReportEntryOf(request.kind).stream != nullptr) {
+    QtPrinterSurface surface(PrintTarget::PdfFile(pdfPath));
+    return printer->streamed(PrintJob{surface, book, printOptions}, request);
+  }
   ReportView view;
   if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
     return PrintResult{PrintStatus::Failed, 0, built.error, {}};

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "print/print_devices.h"
 #include "print/progress_reporter.h"
+#include "print/report_printer_table.h"
 #include "print/report_printers.h"
 #include "reports/balance_sheet.h"
 #include "reports/report_view.h"

@@ -1,11 +1,11 @@
-// The five report printers on the page frame: each has its column table, header lines, body
-// cells and rules; every text comes from the ReportView as it is, and rules follow the row kinds.
+// The journal, ledger and statement printers on the page frame: each has its column table, header
+// lines, body cells and rules; every text comes from the ReportView as it is, and rules follow the
+// row kinds.
 #include "print/report_printers.h"
 
 #include <vector>
 
 #include "print/page_engine.h"
-#include "print/trend_printers.h"
 #include "reports/report_runner.h"
 
 namespace tallimo {
@@ -50,6 +50,10 @@ std::string LedgerDocumentTitle(std::string_view accountName) {
 }
 
 PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
+  return PrintJournalBlocks(job, [&](const BlockSink& emit) { emit(view); });
+}
+
+PrintResult PrintJournalBlocks(const PrintJob& job, const RowBlocks& blocks) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
   s.SetDocumentTitle(kJournalTitle);
@@ -81,7 +85,9 @@ PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
     y += rh;
     bodyTop = y;
   };
+  const ReportView* rows = nullptr;  // the block at hand
   frame.drawRow = [&](std::size_t row, double y) {
+    const ReportView& view = *rows;
     const std::string& date = view.Cell(row, 0);
     e.DrawCellText(x[0], y, x[1] - x[0], rh, MonthText(date), size, CellAlign::Right, pad);
     e.DrawCellText(x[1], y, x[2] - x[1], rh, DayText(date), size, CellAlign::Right, pad);
@@ -96,7 +102,15 @@ PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {
     s.Line(x[0], y, x[7], y);
     for (const double edge : x) s.Line(edge, bodyTop, edge, y);
   };
-  RunPageFrame(e, view, frame);
+  PageFrameRun run(e, frame);
+  blocks([&](const ReportView& block) {
+    rows = &block;
+    for (std::size_t row = 1; row <= block.RowCount(); ++row) {
+      if (!run.Row(row)) return false;
+    }
+    return true;
+  });
+  run.Finish();
   s.EndDoc();
   return PrintResultOf(s, pagesBefore);
 }
@@ -303,26 +317,6 @@ PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view) {
   RunPageFrame(e, view, frame);
   s.EndDoc();
   return PrintResultOf(s, pagesBefore);
-}
-
-PrintResult PrintReport(const PrintJob& job, const ReportRequest& request, ReportView& view,
-                        ProgressReporter* progress) {
-  switch (request.kind) {
-    case ReportKind::IncomeStatement:
-      return PrintIncomeStatement(job, view);
-    case ReportKind::BalanceSheet:
-      return PrintBalanceSheet(job, view);
-    case ReportKind::Journal:
-      return PrintJournal(job, view);
-    case ReportKind::AllLedgers:
-      return PrintAllLedgers(job, request, view, progress);
-    case ReportKind::TrialBalance:
-      return PrintTrialBalance(job, view);
-    case ReportKind::MonthlyTrend:
-      return PrintMonthlyTrend(job, view);
-    default:
-      return PrintAccountLedger(job, view, request.item, false);
-  }
 }
 
 }  // namespace tallimo

@@ -1,6 +1,8 @@
 // The report printers: the journal, one account's ledger, all ledgers, the balance sheet and the
-// income statement drawn from the ReportView on the page engine, and PrintReport that picks one.
+// income statement drawn from the ReportView on the page engine. The trial balance and the
+// monthly trend have files of their own; print/report_printer_table picks the printer of a kind.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,14 +12,10 @@
 #include "print/print_messages.h"
 #include "print/printer_surface.h"
 #include "print/progress_reporter.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_view.h"
 
 namespace tallimo {
-
-inline constexpr const char* kJournalTitle = "仕訳帳";
-inline constexpr const char* kLedgerTitle = "総勘定元帳";
-inline constexpr const char* kBalanceSheetTitle = "貸借対照表";
-inline constexpr const char* kIncomeStatementTitle = "損益計算書";
 
 // The document's name for the print queue and the PDF: the report's title, and for one
 // account's ledger its name after it ("総勘定元帳 ・ 現金").
@@ -50,6 +48,15 @@ PrintResult PrintResultOf(const PrinterSurface& surface, int pagesBefore);
 
 PrintResult PrintJournal(const PrintJob& job, const ReportView& view);
 
+// Rows that come a block at a time: RowBlocks calls its BlockSink with each block in turn (a
+// view whose rows are the next ones) and stops when the sink returns false.
+using BlockSink = std::function<bool(const ReportView& block)>;
+using RowBlocks = std::function<void(const BlockSink& emit)>;
+
+// The journal from rows that come in blocks, so that a journal of any length is printed
+// holding one block (reports/report_stream.h); the same pages as PrintJournal.
+PrintResult PrintJournalBlocks(const PrintJob& job, const RowBlocks& blocks);
+
 // One account's ledger from the view. Inside PrintAllLedgers the document stays open.
 PrintResult PrintAccountLedger(const PrintJob& job, const ReportView& view, std::string_view accountName,
                                bool insideAllLedgers = false);
@@ -62,10 +69,5 @@ PrintResult PrintAllLedgers(const PrintJob& job, const ReportRequest& request, R
 
 PrintResult PrintBalanceSheet(const PrintJob& job, const ReportView& view);
 PrintResult PrintIncomeStatement(const PrintJob& job, const ReportView& view);
-
-// By request.kind: 1 income statement, 2 balance sheet, 3 journal, 4 all ledgers with the same
-// request, any other the ledger of request.item as a run of its own.
-PrintResult PrintReport(const PrintJob& job, const ReportRequest& request, ReportView& view,
-                        ProgressReporter* progress);
 
 }  // namespace tallimo

@@ -8,12 +8,14 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/checked_money.h"
 #include "core/classification.h"
 #include "core/date.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_runner.h"
 
 namespace tallimo {
@@ -172,7 +174,7 @@ void CheckTotals(const Book& book, ProblemList& out) {
     const ReportOutcome built = BuildReport(book, WholeBook(kind), view, totalsDiffer);
     if (!built.error.empty()) {
       out.Add(0, BookProblemKind::SumRange,
-              std::string(kind == ReportKind::BalanceSheet ? "貸借対照表: " : "損益計算書: ") + built.error);
+              std::string(ReportEntryOf(kind).title) + ": " + built.error);
     }
   }
 }
@@ -180,35 +182,24 @@ void CheckTotals(const Book& book, ProblemList& out) {
 }  // namespace
 
 const char* BookProblemKindText(BookProblemKind kind) {
-  switch (kind) {
-    case BookProblemKind::Date:
-      return "日付";
-    case BookProblemKind::Amount:
-      return "金額";
-    case BookProblemKind::AmountsDiffer:
-      return "貸借不一致";
-    case BookProblemKind::UnknownName:
-      return "科目なし";
-    case BookProblemKind::DuplicateName:
-      return "科目名重複";
-    case BookProblemKind::DuplicateCode:
-      return "コード重複";
-    case BookProblemKind::UnknownClass:
-      return "所属";
-    case BookProblemKind::Encoding:
-      return "文字コード";
-    case BookProblemKind::Counts:
-      return "件数";
-    case BookProblemKind::SumRange:
-      return "合計";
-    case BookProblemKind::Uncounted:
-      return "集計外";
-    case BookProblemKind::Opening:
-      return "期首残高";
-    case BookProblemKind::Totals:
-      return "貸借合計";
-    case BookProblemKind::Control:
-      return "制御文字";
+  static constexpr std::pair<BookProblemKind, const char*> kTexts[] = {
+      {BookProblemKind::Date, "日付"},
+      {BookProblemKind::Amount, "金額"},
+      {BookProblemKind::AmountsDiffer, "貸借不一致"},
+      {BookProblemKind::UnknownName, "科目なし"},
+      {BookProblemKind::DuplicateName, "科目名重複"},
+      {BookProblemKind::DuplicateCode, "コード重複"},
+      {BookProblemKind::UnknownClass, "所属"},
+      {BookProblemKind::Encoding, "文字コード"},
+      {BookProblemKind::Counts, "件数"},
+      {BookProblemKind::SumRange, "合計"},
+      {BookProblemKind::Uncounted, "集計外"},
+      {BookProblemKind::Opening, "期首残高"},
+      {BookProblemKind::Totals, "貸借合計"},
+      {BookProblemKind::Control, "制御文字"},
+  };
+  for (const auto& [k, text] : kTexts) {
+    if (k == kind) return text;
   }
   return "";
 }

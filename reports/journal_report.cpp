@@ -37,6 +37,25 @@ void BuildJournalReport(const Book& book, Date fromDate, Date toDate, ReportView
   for (std::size_t e = 0; e < journal.size(); ++e) AddJournalRow(journal[e], fromDate, toDate, view);
 }
 
+bool StreamJournalReport(const Book& book, Date fromDate, Date toDate, ReportView& view, std::size_t blockRows,
+                         const std::function<bool(const ReportView& view)>& emit) {
+  AddJournalColumns(view);
+  if (!emit(view)) return false;
+  const JournalList& journal = book.journal;
+  for (std::size_t e = 0; e < journal.size(); ++e) {
+    AddJournalRow(journal[e], fromDate, toDate, view);
+    if (view.RowCount() >= blockRows) {
+      if (!emit(view)) return false;
+      view.ClearRows();
+    }
+  }
+  if (view.RowCount() > 0) {
+    if (!emit(view)) return false;
+    view.ClearRows();
+  }
+  return true;
+}
+
 void BuildJournalReport(const JournalList& journal, std::span<const std::size_t> rows, Date fromDate, Date toDate,
                         ReportView& view) {
   AddJournalColumns(view);

@@ -80,20 +80,18 @@ void AddLedgerColumns(ReportView& view) {
 
 }  // namespace
 
-LedgerPosting MakeLedgerPosting(const JournalRow& entry, std::size_t index, Date date, bool debited, bool credited) {
+LedgerPosting MakeLedgerPosting(std::size_t index, Date date, bool debited, bool credited) {
   LedgerPosting posting;
   posting.row = static_cast<std::uint32_t>(index);
   posting.date = date;
   posting.debited = debited;
   posting.credited = credited;
-  if (debited) posting.debitAmount = MoneyOrZero(entry.debitAmount);
-  if (credited) posting.creditAmount = MoneyOrZero(entry.creditAmount);
   return posting;
 }
 
 bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
                         std::int32_t carriedCount, std::span<const LedgerPosting> postings, PeriodKind periodKind,
-                        bool carryForward, bool printEmpty, ReportView& view) {
+                        bool carryForward, bool printEmpty, ReportView& view, const LedgerFlush* flush) {
   AddLedgerColumns(view);
 
   const bool debitSide = IsDebitSide(account.class1);
@@ -131,6 +129,10 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
   Date previous;
   for (std::size_t p = 0; p < postings.size(); ++p) {
     const LedgerPosting& posting = postings[p];
+    if (flush != nullptr && view.RowCount() >= flush->blockRows) {
+      flush->take(view);
+      view.ClearRows();
+    }
     // The rows lie scattered over the journal: ask for the ones a few postings on early.
     if (p + 2 * kPrefetchAhead < postings.size()) journal.PrefetchRow(postings[p + 2 * kPrefetchAhead].row);
     if (p + kPrefetchAhead < postings.size()) journal.PrefetchText(postings[p + kPrefetchAhead].row);
@@ -167,7 +169,7 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
     }
 
     if (debited) {
-      const Money amount = posting.debitAmount;
+      const Money amount = MoneyOrZero(entry.debitAmount);
       const std::size_t row = view.AddRow(entry.date);
       view.SetCell(row, kCounterAccount, entry.creditAccount);
       view.SetCell(row, kDescription, entry.description);
@@ -177,7 +179,7 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
       sections[section].debit = AddAmounts(sections[section].debit, amount, account.name);
     }
     if (credited) {
-      const Money amount = posting.creditAmount;
+      const Money amount = MoneyOrZero(entry.creditAmount);
       const std::size_t row = view.AddRow(entry.date);
       view.SetCell(row, kCounterAccount, entry.debitAccount);
       view.SetCell(row, kDescription, entry.description);
@@ -221,7 +223,7 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
     const std::optional<Date> date = dates.Read(entry.date);
     if (!date || *date < fromDate || *date > toDate) continue;
     postings.push_back(
-        MakeLedgerPosting(entry, e, *date, entry.debitAccount == accountName, entry.creditAccount == accountName));
+        MakeLedgerPosting(e, *date, entry.debitAccount == accountName, entry.creditAccount == accountName));
   }
   return WriteAccountLedger(journal, book.accounts[at], before[at].balance, before[at].postingCount, postings,
                             periodKind, carryForward, printEmpty, view);

@@ -1,7 +1,9 @@
 // The general ledger (総勘定元帳) of one account: opening line, postings with a running balance,
 // month breaks (次月繰越 / 前月繰越) and the optional period close (次期繰越).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -20,25 +22,31 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
                         PeriodKind periodKind, bool carryForward, bool printEmpty, ReportView& view);
 
 // One journal entry inside the period that names the account, by its 0-based row in the
-// journal, with its converted date, the sides on which it names the account and their amounts.
-// The sums need nothing else, so only the rows written out are looked at again.
+// journal, with its converted date and the sides on which it names the account. Twelve bytes:
+// the all-accounts ledger holds one per posting of the period, so the amounts are read from
+// the row when the ledger is written.
 struct LedgerPosting {
   std::uint32_t row = 0;
   Date date;
   bool debited = false;
   bool credited = false;
-  Money debitAmount = 0;   // MoneyOrZero of the 借方金額 when debited
-  Money creditAmount = 0;  // likewise when credited
 };
 
-// The posting of the row at index; amounts are read for the sides given, the others stay 0.
-LedgerPosting MakeLedgerPosting(const JournalRow& entry, std::size_t index, Date date, bool debited, bool credited);
+// The posting of the row at index.
+LedgerPosting MakeLedgerPosting(std::size_t index, Date date, bool debited, bool credited);
 
 // What BuildAccountLedger does once the carried balance (opening balance plus postings
 // before the period) and the period's postings (journal order) are known. The all-accounts
 // walk gathers those for every account in one pass and calls this, so both give the same rows.
+// With flush, a long ledger is written a block at a time: whenever the view holds
+// flush->blockRows rows or more between two postings, flush->take(view) takes them and they are
+// cleared; the rows after the last such block are left in the view.
+struct LedgerFlush {
+  std::size_t blockRows = 0;
+  std::function<void(const ReportView& block)> take;
+};
 bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
                         std::int32_t carriedCount, std::span<const LedgerPosting> postings, PeriodKind periodKind,
-                        bool carryForward, bool printEmpty, ReportView& view);
+                        bool carryForward, bool printEmpty, ReportView& view, const LedgerFlush* flush = nullptr);
 
 }  // namespace tallimo

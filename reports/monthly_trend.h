@@ -14,8 +14,6 @@
 
 namespace tallimo {
 
-inline constexpr const char* kMonthlyTrendTitle = "月次推移表";
-
 // The staged profits that close the trend, in order.
 inline constexpr std::array<const char*, 4> kTrendProfitNames{kGrossProfit, kOperatingProfit, kOrdinaryProfit,
                                                               kNetProfit};

@@ -1,4 +1,4 @@
-// Report dispatch and the all-accounts ledger walk. The walk buckets the period's postings
+// Running a report through its catalogue row, and the all-accounts ledger walk. The walk buckets the period's postings
 // by account in one journal pass, so it costs one pass instead of one per account.
 #include "reports/report_runner.h"
 
@@ -13,11 +13,8 @@
 #include "core/checked_money.h"
 #include "core/large_memory.h"
 #include "reports/aggregation.h"
-#include "reports/income_statement.h"
-#include "reports/journal_report.h"
 #include "reports/ledger_report.h"
-#include "reports/monthly_trend.h"
-#include "reports/trial_balance.h"
+#include "reports/report_catalogue.h"
 
 namespace tallimo {
 
@@ -25,46 +22,14 @@ namespace {
 
 ReportOutcome Stopped(const SumOutOfRange& e) { return ReportOutcome{false, SumOutOfRangeMessage(e.name)}; }
 
-// Every sum of a ledger is made of the carried balance and the posted amounts, so when their
-// sizes add up within the range no sum can leave it; only a ledger that fails this test is
-// written out in advance to see whether one really does.
-bool LedgerSumsSurelyFit(Money carried, std::span<const LedgerPosting> postings) {
-  CheckedMoney bound(carried < 0 ? -carried : carried);
-  for (const LedgerPosting& p : postings) {
-    if (p.debited) bound += std::abs(p.debitAmount);
-    if (p.credited) bound += std::abs(p.creditAmount);
-    if (bound.OutOfRange()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ReportOutcome BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn) {
+  const ReportEntry* entry = FindReport(request.kind);
+  if (entry == nullptr || entry->build == nullptr) return ReportOutcome{};
   try {
-    switch (request.kind) {
-      case ReportKind::AccountLedger:
-        BuildAccountLedger(book, request.item, request.fromDate, request.toDate, request.periodKind,
-                           request.carryForward, request.printEmpty, view);
-        return ReportOutcome{true, {}};
-      case ReportKind::IncomeStatement:
-        BuildIncomeStatement(book, request.periodKind, request.fromDate, request.toDate, view);
-        return ReportOutcome{true, {}};
-      case ReportKind::BalanceSheet:
-        BuildBalanceSheet(book, request.periodKind, request.fromDate, request.toDate, view, warn);
-        return ReportOutcome{true, {}};
-      case ReportKind::Journal:
-        BuildJournalReport(book, request.fromDate, request.toDate, view);
-        return ReportOutcome{true, {}};
-      case ReportKind::TrialBalance:
-        BuildTrialBalance(book, request.periodKind, request.fromDate, request.toDate, view);
-        return ReportOutcome{true, {}};
-      case ReportKind::MonthlyTrend:
-        BuildMonthlyTrend(book, request.periodKind, request.fromDate, request.toDate, view);
-        return ReportOutcome{true, {}};
-      default:
-        return ReportOutcome{};
-    }
+    entry->build(book, request, view, warn);
+    return ReportOutcome{true, {}};
   } catch (const SumOutOfRange& e) {
     // Never a wrapped or half-built figure: the view is left empty.
     view.Clear();
@@ -104,16 +69,28 @@ class AllLedgers {
         if (c >= 0 && c != d) post(static_cast<std::size_t>(c), entry, e, *date, false, true);
       }
     };
+    // Every sum of a ledger is made of the carried balance and the posted amounts, so when their
+    // sizes add up within the range no sum can leave it; only a ledger that fails this test is
+    // written out in advance (CheckSums) to see whether one really does.
+    std::vector<CheckedMoney> bounds;
+    bounds.reserve(accounts.size());
+    for (const BalanceTotal& b : before_) bounds.emplace_back(b.balance < 0 ? -b.balance : b.balance);
     std::vector<std::size_t> ends(accounts.size() + 1, 0);
-    eachPosting([&](std::size_t account, const JournalRow&, std::size_t, Date, bool, bool) { ++ends[account + 1]; });
+    eachPosting([&](std::size_t account, const JournalRow& entry, std::size_t, Date, bool debited, bool credited) {
+      ++ends[account + 1];
+      if (debited) bounds[account] += std::abs(MoneyOrZero(entry.debitAmount));
+      if (credited) bounds[account] += std::abs(MoneyOrZero(entry.creditAmount));
+    });
+    surelyFit_.resize(accounts.size());
+    for (std::size_t i = 0; i < accounts.size(); ++i) surelyFit_[i] = !bounds[i].OutOfRange();
     for (std::size_t i = 1; i < ends.size(); ++i) ends[i] += ends[i - 1];
     // Every place is written exactly once, so the room is left uninitialised until then.
     room_ = AllocateLarge(ends.back() * sizeof(LedgerPosting));
     auto* const postings = static_cast<LedgerPosting*>(room_.get());
     std::vector<std::size_t> next(ends.begin(), ends.end() - 1);
     eachPosting(
-        [&](std::size_t account, const JournalRow& entry, std::size_t e, Date date, bool debited, bool credited) {
-          new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(entry, e, date, debited, credited));
+        [&](std::size_t account, const JournalRow&, std::size_t e, Date date, bool debited, bool credited) {
+          new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(e, date, debited, credited));
         });
     byAccount_.resize(accounts.size());
     for (std::size_t i = 0; i < accounts.size(); ++i)
@@ -133,7 +110,7 @@ class AllLedgers {
     try {
       for (std::size_t i = 0; i < accounts.size(); ++i) {
         if (before_[i].outOfRange) throw SumOutOfRange(accounts[i].name);
-        if (LedgerSumsSurelyFit(before_[i].balance, byAccount_[i])) continue;
+        if (surelyFit_[i]) continue;
         view.Clear();
         WriteAccountLedger(book_.journal, accounts[i], before_[i].balance, before_[i].postingCount, byAccount_[i],
                            request_.periodKind, request_.carryForward, request_.printEmpty, view);
@@ -145,15 +122,23 @@ class AllLedgers {
   }
 
   // Account i's ledger into view; whether it is to be output. Safe on several threads at once,
-  // each with a view of its own.
-  LedgerVisit Visit(std::size_t i, ReportView& view) const {
+  // each with a view of its own. With flush, a long ledger goes out in blocks (see
+  // WriteAccountLedger) and the view keeps the rows after the last.
+  LedgerVisit Visit(std::size_t i, ReportView& view, const LedgerFlush* flush = nullptr) const {
     const AccountTable& accounts = book_.accounts;
     const std::size_t owner = owners_[i];
     view.Clear();
-    const bool toOutput =
-        WriteAccountLedger(book_.journal, accounts[owner], before_[owner].balance, before_[owner].postingCount,
-                           byAccount_[owner], request_.periodKind, request_.carryForward, request_.printEmpty, view);
+    const bool toOutput = WriteAccountLedger(book_.journal, accounts[owner], before_[owner].balance,
+                                             before_[owner].postingCount, byAccount_[owner], request_.periodKind,
+                                             request_.carryForward, request_.printEmpty, view, flush);
     return LedgerVisit{i, accounts.size(), &accounts[i], toOutput, &view};
+  }
+
+  // What WriteAccountLedger will answer for account i, known before it writes: every posting
+  // gathered names the account on a side.
+  bool ToOutput(std::size_t i) const {
+    const std::size_t owner = owners_[i];
+    return !byAccount_[owner].empty() || request_.printEmpty || before_[owner].balance != 0;
   }
 
   std::size_t PostingCount(std::size_t i) const { return byAccount_[owners_[i]].size(); }
@@ -165,6 +150,7 @@ class AllLedgers {
   LargeMemory room_;
   std::vector<std::span<const LedgerPosting>> byAccount_;
   std::vector<std::size_t> owners_;  // the first record of each account's name, whose ledger it shows
+  std::vector<bool> surelyFit_;      // no sum of the account's ledger can leave the money range
 };
 
 }  // namespace
@@ -192,22 +178,45 @@ ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, c
   for (std::size_t i = 0; i < accounts; ++i) postings += ledgers.PostingCount(i);
   const std::size_t perRun = std::max<std::size_t>(postings / kLedgerRuns, 1);
   std::vector<std::size_t> runEnds;
+  std::vector<bool> large;  // a run that one ledger makes far larger than the rest
   for (std::size_t i = 0, inRun = 0; i < accounts; ++i) {
     inRun += ledgers.PostingCount(i) + 1;
     if (inRun >= perRun || i + 1 == accounts) {
       runEnds.push_back(i + 1);
+      large.push_back(inRun > 2 * perRun);
       inRun = 0;
     }
   }
   ReportView views[2];
   std::string texts[2];
+  // The first run of a pair is rendered on this thread and comes next in order, so its text goes
+  // out whenever it has grown to a few hundred kilobytes; only the second's is held until then.
+  bool stopped = false;
+  const auto rendered = [&](int slot) {
+    if (slot != 0 || texts[0].size() < kLedgerEmitBytes) return;
+    if (!emit(texts[0])) stopped = true;
+    texts[0].clear();
+  };
   const auto renderRun = [&](std::size_t run, int slot) {
     texts[slot].clear();
-    for (std::size_t i = run == 0 ? 0 : runEnds[run - 1]; i < runEnds[run]; ++i)
-      render(ledgers.Visit(i, views[slot]), texts[slot]);
+    for (std::size_t i = run == 0 ? 0 : runEnds[run - 1]; i < runEnds[run] && !(slot == 0 && stopped); ++i) {
+      // A long ledger is rendered a block of rows at a time, so that no view holds it whole.
+      bool continued = false;
+      const LedgerFlush flush{kLedgerBlockRows, [&](const ReportView& block) {
+                                LedgerVisit v{i, accounts, &book.accounts[i], ledgers.ToOutput(i), &block, continued};
+                                render(v, texts[slot]);
+                                continued = true;
+                                rendered(slot);
+                              }};
+      LedgerVisit last = ledgers.Visit(i, views[slot], &flush);
+      last.continued = continued;
+      render(last, texts[slot]);
+      rendered(slot);
+    }
   };
-  for (std::size_t run = 0; run < runEnds.size(); run += 2) {
-    const bool pair = run + 1 < runEnds.size();
+  for (std::size_t run = 0; run < runEnds.size();) {
+    // A large run is never the second of a pair, whose text waits whole for the first's.
+    const bool pair = run + 1 < runEnds.size() && !large[run + 1];
     std::future<void> second;
     if (pair) {
       try {
@@ -219,11 +228,12 @@ ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, c
     renderRun(run, 0);
     if (second.valid()) {
       second.get();
-    } else if (pair) {
+    } else if (pair && !stopped) {
       renderRun(run + 1, 1);
     }
-    if (!emit(texts[0])) break;
+    if (stopped || !emit(texts[0])) break;
     if (pair && !emit(texts[1])) break;
+    run += pair ? 2 : 1;
   }
   return ReportOutcome{true, {}};
 }

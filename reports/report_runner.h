@@ -1,5 +1,5 @@
-// Runs a report request through its builder, and walks the ledgers of all accounts.
-// The one place the report kinds meet their builders; screen, printers, spreadsheets and the CLI call it.
+// Runs a report request through the builder of its catalogue row (reports/report_catalogue.h),
+// and walks the ledgers of all accounts; screen, printers, spreadsheets and the CLI call it.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -19,10 +19,9 @@ struct ReportOutcome {
   std::string error;
 };
 
-// Builds the report of request.kind (ledger of request.item, income statement, balance sheet,
-// journal, trial balance, monthly trend) into an empty view. Kind 4 and unknown kinds build
-// nothing (built false):
-// the all-accounts ledger goes account by account through WalkAllLedgers.
+// Builds the report of request.kind with its catalogue row's builder into an empty view. The
+// all-accounts ledger and unknown kinds build nothing (built false): the all-accounts ledger
+// goes account by account through WalkAllLedgers.
 ReportOutcome BuildReport(const Book& book, const ReportRequest& request, ReportView& view, const ReportWarning& warn);
 
 // One account of the all-accounts ledger.
@@ -32,6 +31,9 @@ struct LedgerVisit {
   const AccountRecord* account = nullptr;
   bool toOutput = false;             // what BuildAccountLedger answers for this account's name
   const ReportView* view = nullptr;  // that account's ledger, exactly BuildAccountLedger's rows
+  // RenderAllLedgers only: view holds the rows after those of the account's earlier visits (a
+  // long ledger comes in blocks of kLedgerBlockRows), its header already given.
+  bool continued = false;
 };
 
 // Visits every account in AccountTable order with its ledger for the request's period and
@@ -42,16 +44,22 @@ ReportOutcome WalkAllLedgers(const Book& book, const ReportRequest& request,
                              const std::function<bool(const LedgerVisit& visit)>& visit);
 
 // The text of one account's ledger, appended to out: called for every account, in turn on
-// either of two threads, each with a view and an out of its own.
+// either of two threads, each with a view and an out of its own; a long ledger's in several
+// calls, a block of rows each, all but the first marked continued.
 using LedgerRender = std::function<void(const LedgerVisit& visit, std::string& out)>;
 
 // The all-accounts ledger as text: render makes each account's, two runs of accounts at a time
-// on two threads, and emit takes the texts in account order (return false to stop). Stops with
-// the error before anything is rendered, as WalkAllLedgers does.
+// on two threads, and emit takes the texts in account order (return false to stop), the calling
+// thread's a piece at a time as it grows. Stops with the error before anything is rendered, as
+// WalkAllLedgers does.
 ReportOutcome RenderAllLedgers(const Book& book, const ReportRequest& request, const LedgerRender& render,
                                const std::function<bool(std::string& text)>& emit);
 // Runs of accounts RenderAllLedgers makes, of about equal postings.
 inline constexpr std::size_t kLedgerRuns = 32;
+// The rows of a ledger RenderAllLedgers renders at a time.
+inline constexpr std::size_t kLedgerBlockRows = 4096;
+// The text RenderAllLedgers lets grow on its own thread before it is emitted.
+inline constexpr std::size_t kLedgerEmitBytes = 512 * 1024;
 
 // What WalkAllLedgers reports for request, without writing a ledger: the error when a sum would
 // leave the money range, else built. Only a book whose amounts come near the range's end costs

@@ -17,13 +17,27 @@ void AppendCell(std::string& out, const std::string& text) {
 
 }  // namespace
 
-void AppendReportBodyTsv(std::string& out, const ReportView& view) {
+void AppendReportCaptionTsv(std::string& out, const ReportView& view) {
+  AppendCell(out, view.Caption());
+  out.push_back('\n');
+}
+
+void AppendReportHeaderTsv(std::string& out, const ReportView& view) {
   const std::size_t columns = view.ColumnCount();
   for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out.push_back('\t');
     AppendCell(out, view.Column(c).header);
   }
   out.push_back('\n');
+}
+
+void AppendReportBodyTsv(std::string& out, const ReportView& view) {
+  AppendReportHeaderTsv(out, view);
+  AppendReportRowsTsv(out, view);
+}
+
+void AppendReportRowsTsv(std::string& out, const ReportView& view) {
+  const std::size_t columns = view.ColumnCount();
   for (std::size_t r = 1; r <= view.RowCount(); ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
       if (c > 0) out.push_back('\t');
@@ -35,8 +49,7 @@ void AppendReportBodyTsv(std::string& out, const ReportView& view) {
 
 std::string ReportToTsv(const ReportView& view) {
   std::string out;
-  AppendCell(out, view.Caption());
-  out.push_back('\n');
+  AppendReportCaptionTsv(out, view);
   AppendReportBodyTsv(out, view);
   return out;
 }

@@ -15,4 +15,10 @@ std::string ReportBodyToTsv(const ReportView& view);
 // The same, appended to out.
 void AppendReportBodyTsv(std::string& out, const ReportView& view);
 
+// The parts, appended to out, for a report written a block at a time: the caption line, the
+// header line, the view's rows.
+void AppendReportCaptionTsv(std::string& out, const ReportView& view);
+void AppendReportHeaderTsv(std::string& out, const ReportView& view);
+void AppendReportRowsTsv(std::string& out, const ReportView& view);
+
 }  // namespace tallimo

@@ -95,6 +95,9 @@ class ReportView {
   // Columns and rows; the caption stays. The rows' room is kept, so a view cleared and filled
   // again (a ledger for each account) reuses its texts' memory.
   void Clear();
+  // The rows only: columns and caption stay, and so does the rows' room. A report written a
+  // block of rows at a time (reports/report_stream.h) clears its view after every block.
+  void ClearRows() { kinds_.clear(); }
   void AddColumn(std::string header, Align align, std::optional<int> widthTwips = std::nullopt);
   // Adds a row with its first-column text; returns its 1-based row number.
   std::size_t AddRow(std::string_view text, RowKind kind = RowKind::Detail);

@@ -7,8 +7,6 @@
 
 namespace tallimo {
 
-inline constexpr const char* kTrialBalanceTitle = "合計残高試算表";
-
 // Fills an empty view for fromDate..toDate. Columns コード, 勘定科目, 前期繰越, 借方合計, 貸方合計,
 // 残高; one row per named account in chart order, then 合計 with the debit and credit sums.
 // 前期繰越 is the opening balance plus the movements before fromDate, signed like every balance;

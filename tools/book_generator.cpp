@@ -285,10 +285,11 @@ Book MakeSampleBook() {
   return book;
 }
 
-Book MakeLargeBook(std::size_t accountCount, std::size_t entryCount, std::uint64_t seed) {
-  Random random(seed);
-  accountCount = std::clamp<std::size_t>(accountCount, 2, kMaxAccounts);
+namespace {
 
+// The chart of a large book: accountCount accounts over every class, codes ascending, opening
+// balances that agree.
+Book LargeChart(std::size_t accountCount, Random& random) {
   Book book;
   book.info.companyName = "株式会社ベンチマーク";
   book.info.fiscalPeriod = "3月期末";
@@ -314,6 +315,36 @@ Book MakeLargeBook(std::size_t accountCount, std::size_t entryCount, std::uint64
     }
   }
   RenumberAccounts(book.accounts);
+  return book;
+}
+
+// An account drawn with weight 1/(rank + 1): a few accounts (cash, deposits, sales) carry most of
+// the postings, as in a real book, and most accounts see only a few.
+class SkewedAccounts {
+ public:
+  SkewedAccounts(std::size_t count, Random& random) : ofRank_(count), ends_(count) {
+    for (std::size_t i = 0; i < count; ++i) ofRank_[i] = i;
+    for (std::size_t i = count; i-- > 1;) std::swap(ofRank_[i], ofRank_[random.Next() % (i + 1)]);
+    std::uint64_t sum = 0;
+    for (std::size_t rank = 0; rank < count; ++rank) ends_[rank] = sum += 1'000'000 / (rank + 1);
+  }
+  std::size_t Draw(Random& random) const {
+    const std::uint64_t at = random.Next() % ends_.back();
+    const auto rank = static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
+    return ofRank_[rank];
+  }
+
+ private:
+  std::vector<std::size_t> ofRank_;  // the account of each rank
+  std::vector<std::uint64_t> ends_;  // cumulative weights by rank
+};
+
+}  // namespace
+
+Book MakeLargeBook(std::size_t accountCount, std::size_t entryCount, std::uint64_t seed) {
+  Random random(seed);
+  accountCount = std::clamp<std::size_t>(accountCount, 2, kMaxAccounts);
+  Book book = LargeChart(accountCount, random);
 
   static constexpr std::array<const char*, 12> kDescriptions{
       "商品売上", "仕入代金",   "売掛金回収", "買掛金支払", "給与支払",   "事務所家賃",
@@ -346,6 +377,71 @@ Book MakeLargeBook(std::size_t accountCount, std::size_t entryCount, std::uint64
       entry.description = random.Pick(kDescriptions);
       if (random.Next() % 3 == 0) entry.description += " No." + std::to_string(made + 1);
       entry.orderKey = keyDates[static_cast<std::size_t>(d)] + book.accounts[debit].code.substr(0, 3);
+      entry.debitNo = static_cast<std::int16_t>(debit);
+      entry.creditNo = static_cast<std::int16_t>(credit);
+      day.push_back(std::move(entry));
+    }
+    std::stable_sort(day.begin(), day.end(),
+                     [](const JournalEntry& a, const JournalEntry& b) { return a.orderKey < b.orderKey; });
+    for (JournalEntry& entry : day) book.journal.Append(std::move(entry));
+  }
+  return book;
+}
+
+
+Book MakeRealisticBook(std::size_t accountCount, std::size_t entryCount, std::uint64_t seed) {
+  Random random(seed);
+  accountCount = std::clamp<std::size_t>(accountCount, 2, kMaxAccounts);
+  Book book = LargeChart(accountCount, random);
+  const SkewedAccounts accounts(accountCount, random);
+
+  // Descriptions as a firm writes them: a counterpart, what was bought or sold, often the month;
+  // some counterparts far more often than others.
+  // At most 30 bytes in code page 932 however they combine, as the book file holds them.
+  static constexpr std::array<const char*, 8> kHeads{"(株)", "(有)", "", "", "", "", "", ""};
+  static constexpr std::array<const char*, 40> kNames{
+      "サクラ",   "アオバ",   "ミドリ",   "ヒカリ",   "ツバサ",   "コスモ",   "ヤマト",   "フジ",
+      "ミナト",   "カエデ",   "ハヤテ",   "アサヒ",   "ニシキ",   "ホクト",   "シンセイ", "タイヨウ",
+      "山田商店", "佐藤工業", "鈴木産業", "高橋物産", "田中運輸", "伊藤電機", "渡辺建設", "中村印刷",
+      "小林食品", "加藤製作所", "吉田商会", "山本設計", "松本薬品", "井上紙業", "木村興業", "林金属",
+      "ABC商事", "Blue Sky", "Nova", "Green Leaf", "Orion", "Delta", "Apex", "Zen"};
+  static constexpr std::array<const char*, 32> kItems{
+      "商品売上", "仕入代金",   "売掛金回収", "買掛金支払", "事務用品",   "交通費",   "接待交際費", "通信費",
+      "電気料金", "ガス料金",   "水道料金",   "家賃",       "リース料",   "保守料",   "広告掲載",   "振込手数料",
+      "会議費",   "書籍購入",   "修繕費",     "運送料",     "外注費",     "顧問料",   "保険料",     "消耗品",
+      "印刷代",   "ソフト代", "清掃代",   "駐車場代",   "燃料費",     "研修費",   "会費",       "雑費"};
+  const SkewedAccounts counterparts(kNames.size() * 8, random);
+
+  const Date first = *Date::FromYmd(2022, 4, 1);
+  const int days = Date::FromYmd(2025, 3, 31)->Serial() - first.Serial() + 1;
+  book.journal.reserve(entryCount);
+  std::vector<JournalEntry> day;
+  std::size_t made = 0;
+  for (int d = 0; d < days; ++d) {
+    const Date date = first.AddDays(d);
+    const std::string dateText = date.ToSlashText();
+    const std::string keyDate = date.ToCompactText();
+    const std::size_t until = entryCount * static_cast<std::size_t>(d + 1) / static_cast<std::size_t>(days);
+    day.clear();
+    for (; made < until; ++made) {
+      const std::size_t debit = accounts.Draw(random);
+      std::size_t credit = accounts.Draw(random);
+      if (credit == debit) credit = (debit + 1 + random.Next() % (accountCount - 1)) % accountCount;
+      const std::size_t who = counterparts.Draw(random);
+      JournalEntry entry;
+      entry.date = dateText;
+      entry.debitAccount = book.accounts[debit].name;
+      entry.creditAccount = book.accounts[credit].name;
+      // Round sums more often than not, from a few hundred yen to a few million.
+      std::int64_t yen = random.Between(1, 99);
+      for (int zeros = static_cast<int>(random.Between(1, 5)); zeros > 0; --zeros) yen *= 10;
+      if (random.Next() % 3 == 0) yen += random.Between(0, 999);
+      entry.debitAmount = Yen(yen);
+      entry.creditAmount = entry.debitAmount;
+      entry.description = std::string(kHeads[who / kNames.size() % kHeads.size()]) + kNames[who % kNames.size()] +
+                          " " + kItems[random.Next() % kItems.size()];
+      if (random.Next() % 2 == 0) entry.description += " " + std::to_string(date.Month()) + "月";
+      entry.orderKey = keyDate + book.accounts[debit].code.substr(0, 3);
       entry.debitNo = static_cast<std::int16_t>(debit);
       entry.creditNo = static_cast<std::int16_t>(credit);
       day.push_back(std::move(entry));

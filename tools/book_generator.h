@@ -18,4 +18,9 @@ Book MakeSampleBook();
 // by one, so a million entries take seconds, not minutes.
 Book MakeLargeBook(std::size_t accounts, std::size_t entries, std::uint64_t seed);
 
+// A book shaped like a real firm's, for the report benchmarks: three fiscal years
+// (2022/04/01–2025/03/31), tens of thousands of distinct descriptions (counterpart, item, month)
+// and skewed account use (an account drawn with weight 1/rank, so a few carry most postings).
+Book MakeRealisticBook(std::size_t accounts, std::size_t entries, std::uint64_t seed);
+
 }  // namespace tallimo

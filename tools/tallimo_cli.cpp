@@ -29,7 +29,9 @@
 #include "core/messages.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_runner.h"
+#include "reports/report_stream.h"
 #include "reports/report_tsv.h"
 #include "core/progress.h"
 #include "core/session.h"
@@ -131,17 +133,6 @@ std::optional<Failure> OpenBook(const std::string& path, const Book*& book) {
   return Failure{kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message, outcome.reason};
 }
 
-std::optional<ReportKind> ReportKindByName(std::string_view name) {
-  if (name == "journal") return ReportKind::Journal;
-  if (name == "ledger") return ReportKind::AccountLedger;
-  if (name == "income-statement") return ReportKind::IncomeStatement;
-  if (name == "balance-sheet") return ReportKind::BalanceSheet;
-  if (name == "all-ledgers") return ReportKind::AllLedgers;
-  if (name == "trial-balance") return ReportKind::TrialBalance;
-  if (name == "monthly") return ReportKind::MonthlyTrend;
-  return std::nullopt;
-}
-
 // Made terminal-safe in place: the caller may fill text again, in the memory it has.
 std::optional<Failure> WriteOutInPlace(std::string& text) {
   MakeTerminalSafe(text);
@@ -152,6 +143,33 @@ std::optional<Failure> WriteOutInPlace(std::string& text) {
 }
 
 std::optional<Failure> WriteOut(std::string text) { return WriteOutInPlace(text); }
+
+// A report's text as the report comes: the caption and header lines, then the rows a block at a
+// time, written out a few hundred kilobytes at a time.
+class TsvOut final : public ReportSink {
+ public:
+  bool BeginSection(const ReportView& view, const AccountRecord*) override {
+    AppendReportCaptionTsv(text_, view);
+    AppendReportHeaderTsv(text_, view);
+    return true;
+  }
+  bool AddRows(const ReportView& view) override {
+    AppendReportRowsTsv(text_, view);
+    return text_.size() < kFlushBytes || Flush();
+  }
+  bool EndSection(const ReportView&) override { return Flush(); }
+
+  std::optional<Failure> failure;
+
+ private:
+  static constexpr std::size_t kFlushBytes = 256 * 1024;
+  bool Flush() {
+    failure = WriteOutInPlace(text_);
+    text_.clear();
+    return !failure;
+  }
+  std::string text_;
+};
 
 // The page engine's A4 pages, as the program prints them.
 std::optional<Failure> WritePdf(const Book& book, const ReportRequest& request, const std::string& file,
@@ -210,29 +228,26 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (args.size() < 4) return Failure{kUsageError, CliUsageLine("report")};
   const std::string& path = args[2];
   const std::string& reportName = args[3];
-  const std::optional<ReportKind> kind = ReportKindByName(reportName);
-  if (!kind) {
-    return Failure{kUsageError,
-                   "不明なレポートです: " + reportName +
-                       "（journal, ledger, income-statement, balance-sheet, all-ledgers, trial-balance, monthly）"};
-  }
+  const ReportEntry* report = FindReportByCliName(reportName);
+  if (!report) return Failure{kUsageError, "不明なレポートです: " + reportName + "（" + ReportCliNames() + "）"};
   Options options;
   if (auto failure = ParseOptions(args, 4, true, options)) return failure;
 
   ReportRequest request;
-  request.kind = *kind;
+  request.kind = report->kind;
   request.outputMode = OutputMode::Display;
   request.carryForward = options.carryForward;
   request.printEmpty = options.printEmpty;
   const std::string period = options.period.value_or("all");
   if (!ParsePeriodOption(period, request)) return Failure{kUsageError, msg::kCliBadPeriod + period};
   // As the report dialog does: a balance sheet stands at a date, so it has no range.
-  if (*kind == ReportKind::BalanceSheet && request.periodKind == PeriodKind::AnyPeriod) {
-    return Failure{kUsageError,
-                   "balance-sheet は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
+  if (report->periodRule == PeriodRule::AtDate && request.periodKind == PeriodKind::AnyPeriod) {
+    return Failure{kUsageError, std::string(report->cliName) +
+                                    " は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
   }
-  if (*kind == ReportKind::AccountLedger) {
-    if (!options.account) return Failure{kUsageError, "ledger には --account で勘定科目を指定してください。"};
+  if (report->scope == ReportScope::OneAccount) {
+    if (!options.account)
+      return Failure{kUsageError, std::string(report->cliName) + " には --account で勘定科目を指定してください。"};
     request.item = *options.account;
   }
 
@@ -253,7 +268,7 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (auto failure = OpenBook(path, opened)) return failure;
   const Book& book = *opened;
 
-  if (*kind == ReportKind::AccountLedger && FindAccountIndex(book.accounts, request.item) < 0) {
+  if (report->scope == ReportScope::OneAccount && FindAccountIndex(book.accounts, request.item) < 0) {
     return Failure{kDataError, msg::kNotRegisteredPrefix + request.item + msg::kNotRegisteredSuffix};
   }
   const ReportWarning warn = [](const std::string& warning) { PrintMessageLine(stderr, warning); };
@@ -261,12 +276,15 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (format == "xls" || format == "xlsx" || format == "ods")
     return WriteWorkbook(book, request, *options.output, format, warn);
 
-  if (*kind == ReportKind::AllLedgers) {
+  if (report->scope == ReportScope::EveryAccount) {
     // Each account to be output as its name in brackets and its ledger's rows.
     const LedgerRender render = [](const LedgerVisit& v, std::string& out) {
       if (!v.toOutput) return;
-      out.append("[").append(v.account->name).append("]\n");
-      AppendReportBodyTsv(out, *v.view);
+      if (!v.continued) {
+        out.append("[").append(v.account->name).append("]\n");
+        AppendReportHeaderTsv(out, *v.view);
+      }
+      AppendReportRowsTsv(out, *v.view);
     };
     std::optional<Failure> failure;
     const ReportOutcome walked = RenderAllLedgers(book, request, render, [&](std::string& text) {
@@ -277,10 +295,10 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
     return failure;
   }
 
-  ReportView view;
-  if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
+  TsvOut out;
+  if (const ReportOutcome built = StreamReport(book, request, out, warn); !built.error.empty())
     return Failure{kDataError, built.error};
-  return WriteOut(ReportToTsv(view));
+  return out.failure;
 }
 
 std::optional<Failure> RunBalance(const std::vector<std::string>& args) {

@@ -9,7 +9,7 @@
 
 #include "excel/excel_messages.h"
 #include "excel/tests/excel_test_support.h"
-#include "excel/tests/recording_session.h"
+#include "testsupport/spreadsheet_fake.h"
 
 namespace tallimo::testing {
 namespace {

@@ -99,7 +99,7 @@ void MakeLedger(TemplateDesigner& d) {
 }
 
 void MakeIncomeStatement(TemplateDesigner& d) {
-  Setup(d, "損益計算書");
+  Setup(d, kIncomeStatementTitle);
   Title(d, "損　益　計　算　書", 4);
   Columns(d, {{"項　　目", 5000, HorizontalAlign::Left},
               {"科　　目", 5000, HorizontalAlign::Left},
@@ -111,7 +111,7 @@ void MakeIncomeStatement(TemplateDesigner& d) {
 }
 
 void MakeBalanceSheet(TemplateDesigner& d) {
-  Setup(d, "貸借対照表");
+  Setup(d, kBalanceSheetTitle);
   Title(d, "貸　借　対　照　表", 5);
   Columns(d, {{"項　　目", 3200, HorizontalAlign::Left},
               {nullptr, 3600, HorizontalAlign::Left},
@@ -125,7 +125,7 @@ void MakeBalanceSheet(TemplateDesigner& d) {
 }
 
 void MakeJournal(TemplateDesigner& d) {
-  Setup(d, "仕訳帳");
+  Setup(d, kJournalTitle);
   Title(d, "仕　訳　帳", 7);
   Columns(d, {{"月", 900, HorizontalAlign::Centre},
               {"日", 900, HorizontalAlign::Centre},
@@ -139,7 +139,7 @@ void MakeJournal(TemplateDesigner& d) {
 }
 
 void MakeTrialBalance(TemplateDesigner& d) {
-  Setup(d, "合計残高試算表");
+  Setup(d, kTrialBalanceTitle);
   Title(d, "合　計　残　高　試　算　表", 6);
   Columns(d, {{"コード", 1600, HorizontalAlign::Centre},
               {"勘定科目", 4400, HorizontalAlign::Left},
@@ -157,7 +157,7 @@ void MakeTrialBalance(TemplateDesigner& d) {
 constexpr int kTrendAmountColumns = 13;
 
 void MakeMonthlyTrend(TemplateDesigner& d) {
-  Setup(d, "月次推移表");
+  Setup(d, kMonthlyTrendTitle);
   Title(d, "月　次　推　移　表", 15);
   std::vector<Column> columns{{"コード", 1600, HorizontalAlign::Centre}, {"勘定科目", 4000, HorizontalAlign::Left}};
   for (int i = 0; i < kTrendAmountColumns; ++i) columns.push_back({nullptr, 2500, HorizontalAlign::Right});

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "print/tests/recording_surface.h"
+#include "print/report_printer_table.h"
 #include "print/report_printers.h"
 #include "reports/balance_sheet.h"
+#include "reports/journal_report.h"
 #include "reports/income_statement.h"
 #include "reports/journal_report.h"
 #include "reports/ledger_report.h"
@@ -376,6 +378,44 @@ TEST(PrintJournal, ATableWiderThanThePaperIsPrintedSmallerInsteadOfCutOff) {
   const std::vector<RecordedText> dates = TextsOf(surface, "1");
   ASSERT_FALSE(dates.empty());
   EXPECT_DOUBLE_EQ(dates.front().size, 8.5);
+}
+
+// Every text and rule a surface recorded, in order, as one text to compare.
+std::string Drawing(const RecordingSurface& surface) {
+  std::string out;
+  for (const RecordedText& t : surface.Texts())
+    out += std::to_string(t.page) + " " + std::to_string(t.x) + " " + std::to_string(t.y) + " " + t.text + "\n";
+  for (const RecordedLine& l : surface.Lines())
+    out += std::to_string(l.page) + " " + std::to_string(l.x1) + " " + std::to_string(l.y1) + " " +
+           std::to_string(l.x2) + " " + std::to_string(l.y2) + " " + std::to_string(l.dots) + "\n";
+  return out + std::to_string(surface.PagesSent()) + " pages";
+}
+
+TEST(PrintJournalBlocks, PrintsInBlocksTheSamePagesAsTheWholeJournal) {
+  Book book = testing::SmallBook();
+  for (int i = 0; i < 300; ++i)
+    book.journal.Append(testing::Entry("2024/05/" + std::to_string(10 + i % 20), "現金", std::to_string(100 + i),
+                                       "売上", std::to_string(100 + i), "売上 " + std::to_string(i)));
+  ReportRequest request = AllDates(ReportKind::Journal, "仕訳帳");
+  ReportView whole;
+  BuildReport(book, request, whole, {});
+  RecordingSurface expected;
+  PrintJournal(PrintJob{expected, book, TenPointOptions()}, whole);
+  ASSERT_GT(expected.PagesSent(), 3);
+  for (const std::size_t blockRows : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{100000}}) {
+    RecordingSurface streamed;
+    int blocks = 0;
+    const PrintResult result = PrintJournalBlocks(PrintJob{streamed, book, TenPointOptions()}, [&](const BlockSink& emit) {
+      ReportView block;
+      StreamJournalReport(book, request.fromDate, request.toDate, block, blockRows, [&](const ReportView& rows) {
+        ++blocks;
+        return emit(rows);
+      });
+    });
+    EXPECT_EQ(result.status, PrintStatus::Printed);
+    EXPECT_GE(blocks, blockRows == 1 ? 300 : 2) << blockRows;
+    EXPECT_TRUE(Drawing(streamed) == Drawing(expected)) << blockRows;
+  }
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include "core/date.h"
 #include "excel/spreadsheet_output.h"
 #include "print/report_output.h"
-#include "reports/monthly_trend.h"
-#include "reports/trial_balance.h"
+#include "reports/report_catalogue.h"
+#include "reports/report_runner.h"
 #include "ui/platform/dialog_parts.h"
 #include "ui/widgets/entry_panel.h"
 #include "ui/platform/failure_text.h"
@@ -68,12 +68,6 @@ constexpr int kPreviewButtonWidth = 1455;
 constexpr int kPreviewButtonMargin = kCommand6Margin + 120 + kPreviewButtonWidth;
 constexpr int kButtonHeight = 375;
 
-constexpr const char* kItemBalanceSheet = kBalanceSheetTitle;
-constexpr const char* kItemIncomeStatement = kIncomeStatementTitle;
-constexpr const char* kItemJournal = kJournalTitle;
-constexpr const char* kItemTrialBalance = kTrialBalanceTitle;
-constexpr const char* kItemMonthlyTrend = kMonthlyTrendTitle;
-constexpr const char* kItemAllLedgers = "全勘定科目";
 constexpr const char* kCarryForwardCaption = "次期繰越処理を行う（勘定科目・総勘定元帳）";
 constexpr const char* kPrintEmptyCaption = "期間中に繰越と仕訳がない科目も印刷する（総勘定元帳）";
 constexpr const char* kListCaption = "表示内容";
@@ -125,14 +119,10 @@ QLineEdit* MakeDateBox(QWidget* parent, const char* name, int left, int top) {
   return box;
 }
 
+// The catalogue's kind of an item; any other item is an account's name.
 ReportKind KindOfItem(const std::string& item) {
-  if (item == kItemIncomeStatement) return ReportKind::IncomeStatement;
-  if (item == kItemBalanceSheet) return ReportKind::BalanceSheet;
-  if (item == kItemJournal) return ReportKind::Journal;
-  if (item == kItemAllLedgers) return ReportKind::AllLedgers;
-  if (item == kItemTrialBalance) return ReportKind::TrialBalance;
-  if (item == kItemMonthlyTrend) return ReportKind::MonthlyTrend;
-  return ReportKind::AccountLedger;
+  const ReportEntry* report = FindReportByItem(item);
+  return report ? report->kind : ReportKind::AccountLedger;
 }
 
 }  // namespace
@@ -318,19 +308,22 @@ void ReportDialog::FillItemList() {
     for (const AccountRecord& account : state_.book.accounts) itemBox_->AddItem(Q(account.name));
     if (itemBox_->Count() == 0) return;
   } else if (statementsTarget_->isChecked()) {
-    itemBox_->AddItem(U(kItemIncomeStatement));
-    itemBox_->AddItem(U(kItemBalanceSheet));
-    itemBox_->AddItem(U(kItemTrialBalance));
-    itemBox_->AddItem(U(kItemMonthlyTrend));
+    AddCatalogueItems(DialogTarget::Statements);
   } else if (journalTarget_->isChecked()) {
-    itemBox_->AddItem(U(kItemJournal));
+    AddCatalogueItems(DialogTarget::Journal);
   } else if (ledgerTarget_->isChecked()) {
-    itemBox_->AddItem(U(kItemAllLedgers));
+    AddCatalogueItems(DialogTarget::Ledgers);
     const bool wasDisplay = showOutput_->isChecked();
     showOutput_->setEnabled(false);
     if (wasDisplay) excelSaveOutput_->setChecked(true);
   }
   itemBox_->Select(0);
+}
+
+void ReportDialog::AddCatalogueItems(DialogTarget target) {
+  for (const ReportEntry& report : ReportCatalogue()) {
+    if (report.target == target && report.item != nullptr) itemBox_->AddItem(U(report.item));
+  }
 }
 
 void ReportDialog::UpdateDateBoxes() {
@@ -347,7 +340,9 @@ void ReportDialog::UpdateDateBoxes() {
 }
 
 void ReportDialog::ItemBoxLostFocus() {
-  if (itemBox_->Text() == U(kItemBalanceSheet)) {
+  // A report that stands at a date takes no range.
+  const ReportEntry* report = FindReportByItem(itemBox_->Text().toStdString());
+  if (report != nullptr && report->periodRule == PeriodRule::AtDate) {
     const bool wasAnyPeriod = rangePeriod_->isChecked();
     rangePeriod_->setEnabled(false);
     if (wasAnyPeriod) allDatesPeriod_->setChecked(true);
@@ -467,10 +462,17 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
   const ReportWarning warn = [this](const std::string& text) { prompter_.Message(Q(text), MessageIcon::None); };
   model_->BeginChange();
   view_.Clear();
-  if (mode == OutputMode::ExcelPrint || mode == OutputMode::ExcelSave) {
-    const OutputResult result = OutputReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir,
-                                                          ExcelPrinterName(), excelProgress_, spreadsheet_.makeSession,
-                                                          view_, warn, WorkbookFormatForFile(fileName));
+  // The dialog builds the report; print/ and excel/ only render what it built (every
+  // account's ledger is built account by account as it is rendered).
+  const ReportOutcome built = BuildReport(state_.book, request, view_, warn);
+  const bool spreadsheet = mode == OutputMode::ExcelPrint || mode == OutputMode::ExcelSave;
+  if (spreadsheet) {
+    const OutputResult result =
+        built.error.empty()
+            ? WriteReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir,
+                                       ExcelPrinterName(), excelProgress_, spreadsheet_.makeSession, view_,
+                                       WorkbookFormatForFile(fileName))
+            : OutputResult::Failed(built.error);
     ListChanged();
     if (!result.ok) {
       delete excelProgress_.Window();
@@ -479,8 +481,13 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
     activateWindow();
     return;
   }
-  const PrintResult result =
-      OutputReport(state_.book, state_.run, request, mode, view_, devices_, &printProgress_, warn);
+  PrintResult result;
+  if (!built.error.empty()) {
+    result = PrintResult{PrintStatus::Failed, 0, built.error, {}};
+  } else if (mode == OutputMode::DirectPrint) {
+    const std::unique_ptr<PrinterSurface> surface = devices_.OpenCurrent(PdfPresetName(request));
+    result = PrintReport(PrintJob{*surface, state_.book, state_.run.printOptions}, request, view_, &printProgress_);
+  }
   ListChanged();
   ShowPrintResult(result);
 }

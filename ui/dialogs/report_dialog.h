@@ -9,7 +9,9 @@
 #include "excel/libreoffice_session.h"
 #include "print/print_devices.h"
 #include "ui/dialogs/progress_window.h"
+#include "print/report_printer_table.h"
 #include "print/report_printers.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_view.h"
 #include "ui/app/app_state.h"
 #include "ui/platform/prompter.h"
@@ -48,7 +50,9 @@ class ReportDialog : public QDialog {
 
   // Refills the item box for the selected target (a mouse release over a target option).
   void FillItemList();
-  // 実行: the request from the choices, then OutputReport into the list.
+  // The catalogue's items listed under a target, in catalogue order.
+  void AddCatalogueItems(DialogTarget target);
+  // 実行: the request from the choices, then its report into the list and out.
   void RunReport();
   // Says so when the shown request is a ledger of an account the book has not (got).
   bool ShownAccountMissing();
@@ -83,7 +87,7 @@ class ReportDialog : public QDialog {
   void ItemBoxLostFocus();
   void DateBoxLostFocus(QLineEdit* box);
   void ExportShownReport(OutputMode mode, const std::string& fileName);
-  // OutputReport: the request's report into the list, then shown, printed or exported. A failed
+  // The request's report built into the list, then shown, printed or exported. A failed
   // output ends with one message box.
   void Output(const ReportRequest& request, OutputMode mode, const std::string& fileName);
   void ShowPrintResult(const PrintResult& result);

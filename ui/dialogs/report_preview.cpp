@@ -12,6 +12,7 @@
 
 #include "print/print_devices.h"
 #include "print/qt_printer_surface.h"
+#include "print/report_printer_table.h"
 #include "print/report_printers.h"
 #include "ui/platform/ui_messages.h"
 

@@ -41,120 +41,23 @@
 #include "ui/widgets/up_down.h"
 #include "testsupport/run_command.h"
 #include "testsupport/missing_tool.h"
+#include "testsupport/spreadsheet_fake.h"
 
 namespace tallimo::testing {
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-// What the spreadsheet application was asked to do, kept by the test beyond the session.
-struct OfficeLog {
-  int sessions = 0;
-  std::string opened;
-  std::string savedAs;
-  WorkbookFormat savedFormat = WorkbookFormat::Xls;
-  std::vector<std::string> printedSheets;
-  std::vector<std::string> printers;
-  bool quit = false;
-  std::string failOn;  // "OpenTemplate", "SaveAs" or "PrintSheet" fails when named
-};
-
-// A workbook in memory: enough of the application for the writers and the driver to run.
-class FakeSession final : public SpreadsheetSession {
- public:
-  explicit FakeSession(std::shared_ptr<OfficeLog> log) : log_(std::move(log)) { ++log_->sessions; }
-
-  bool OpenTemplate(const std::string& path) override {
-    if (log_->failOn == "OpenTemplate") return Fail("ひな形ファイルを開けませんでした。");
-    log_->opened = path;
-    const bool ledger = std::filesystem::path(path).filename() == "tlmoprintfile.xls";
-    sheets_ = ledger ? std::vector<Sheet>{{"目次", {}}, {"元帳", {}}} : std::vector<Sheet>{{"Sheet1", {}}};
-    current_ = 1;
-    return true;
-  }
-  int SheetCount() override { return Ok() ? static_cast<int>(sheets_.size()) : 0; }
-  bool SelectSheet(int index) override {
-    if (index < 1 || index > static_cast<int>(sheets_.size())) return Fail("no such sheet");
-    current_ = index;
-    return Ok();
-  }
-  int CurrentSheet() const override { return current_; }
-  bool SetValue(int row, int column, const CellValue& value) override {
-    sheets_[current_ - 1].values[{row, column}] = value;
-    return Ok();
-  }
-  bool SetValues(int top, int left, const std::vector<CellRow>& rows) override {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      for (std::size_t c = 0; c < rows[r].size(); ++c) {
-        SetValue(top + static_cast<int>(r), left + static_cast<int>(c), rows[r][c]);
-      }
-    }
-    return Ok();
-  }
-  bool SetAlignment(const CellRange&, HorizontalAlign, bool, bool) override { return Ok(); }
-  bool SetShrinkToFit(const std::vector<CellRange>&) override { return Ok(); }
-  bool SetNumberFormat(const std::vector<CellRange>&, const std::string&) override { return Ok(); }
-  bool Merge(const CellRange&) override { return Ok(); }
-  bool SetBorders(const std::vector<CellRange>&, BorderRule) override { return Ok(); }
-  bool CopySheetAfter(int source, int after) override {
-    Sheet copy = sheets_[source - 1];
-    copy.name += "(2)";
-    sheets_.insert(sheets_.begin() + after, copy);
-    return Ok();
-  }
-  bool SetSheetName(int index, const std::string& name) override {
-    sheets_[index - 1].name = name;
-    return Ok();
-  }
-  std::string SheetName(int index) override { return sheets_[index - 1].name; }
-  bool RemoveSheet(int index) override {
-    sheets_.erase(sheets_.begin() + index - 1);
-    current_ = std::min(current_, static_cast<int>(sheets_.size()));
-    return Ok();
-  }
-  bool AddSheetLink(int, int, const std::string&) override { return Ok(); }
-  bool PrintSheet(int index, const std::string& printerName) override {
-    if (log_->failOn == "PrintSheet") return Fail("印刷できませんでした。");
-    log_->printedSheets.push_back(sheets_[index - 1].name);
-    log_->printers.push_back(printerName);
-    return true;
-  }
-  bool SaveAs(const std::string& path, WorkbookFormat format) override {
-    if (log_->failOn == "SaveAs") return Fail("ファイルを保存できませんでした。\n" + path);
-    log_->savedAs = path;
-    log_->savedFormat = format;
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) || Fail("ファイルを保存できませんでした。\n" + path);
-  }
-  void Quit() override { log_->quit = true; }
-  std::optional<CellValue> ValueAt(int row, int column) override {
-    const auto& values = sheets_[current_ - 1].values;
-    const auto found = values.find({row, column});
-    if (found == values.end()) return CellValue{std::string()};
-    return found->second;
-  }
-  std::optional<std::vector<CellRow>> ValuesIn(const CellRange&) override { return std::nullopt; }
-  std::optional<bool> IsEmpty(int row, int column) override {
-    const std::optional<CellValue> value = ValueAt(row, column);
-    const auto* text = std::get_if<std::string>(&*value);
-    return text != nullptr && text->empty();
-  }
-  std::optional<CellLook> LookAt(int, int) override { return std::nullopt; }
-  std::optional<CellRange> MergedArea(int row, int column) override { return CellAt(row, column); }
-  std::vector<CellLink> LinksAt(int, int) override { return {}; }
-
- private:
-  struct Sheet {
-    std::string name;
-    std::map<std::pair<int, int>, CellValue> values;
-  };
-  std::shared_ptr<OfficeLog> log_;
-  std::vector<Sheet> sheets_;
-  int current_ = 1;
-};
-
-SpreadsheetSessionFactory FakeFactory(const std::shared_ptr<OfficeLog>& log) {
-  return [log]() -> std::unique_ptr<SpreadsheetSession> { return std::make_unique<FakeSession>(log); };
+// The spreadsheet application of the tests: every template opens, the three failures the
+// dialog shows say what the office says, and a save writes its file.
+std::shared_ptr<FakeOffice> MakeOffice() {
+  auto office = std::make_shared<FakeOffice>();
+  office->AddEveryTemplate();
+  office->failureTexts = {{"OpenTemplate", "ひな形ファイルを開けませんでした。"},
+                          {"SaveAs", "ファイルを保存できませんでした。"},
+                          {"PrintSheet", "印刷できませんでした。"}};
+  office->writesSavedFile = true;
+  return office;
 }
 
 std::string TemplateDir() { return TALLIMO_TEMPLATE_DIR; }
@@ -167,7 +70,7 @@ class ReportDialogTest : public ::testing::Test {
     const std::string bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
     driver = std::make_unique<WindowDriver>(ini, bookPath);
     ASSERT_EQ(driver->Rows(), 4);
-    windows = std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{FakeFactory(office), TemplateDir()});
+    windows = std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{RecordingSessionFactory(office), TemplateDir()});
     windows->Install();
     driver->ShowAndActivate();
     Open();
@@ -224,7 +127,7 @@ class ReportDialogTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::string ini;
-  std::shared_ptr<OfficeLog> office = std::make_shared<OfficeLog>();
+  std::shared_ptr<FakeOffice> office = MakeOffice();
   std::unique_ptr<WindowDriver> driver;
   std::unique_ptr<ReportWindows> windows;
   ReportDialog* dialog = nullptr;
@@ -941,7 +844,7 @@ TEST_F(ReportDialogTest, ExcelSaveAsksForTheFileThenSavesTheFilledTemplate) {
   EXPECT_EQ(Prompts().shown[0].filter, U("Excelファイル(*.xls)|*.xls|Excelファイル 2007以降(*.xlsx)|*.xlsx|"
                                          "OpenDocumentスプレッドシート(*.ods)|*.ods|すべてのファイル(*.*)|*.*"));
   EXPECT_EQ(Prompts().shown[0].text, U("仕訳帳"));
-  EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / "siwake.xls").string());
+  EXPECT_EQ(office->openedPath, (std::filesystem::path(TemplateDir()) / "siwake.xls").string());
   EXPECT_EQ(office->savedAs, file.toStdString());
   EXPECT_TRUE(office->quit);
   EXPECT_EQ(Last().outputMode, OutputMode::ExcelSave);
@@ -979,7 +882,7 @@ TEST_F(ReportDialogTest, TheNewStatementsFillTheirOwnTemplates) {
     const QString file = TempFile((std::string(c.item) + ".xls").c_str());
     Prompts().files = {file};
     RunItem(c.item, 5);
-    EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / c.templateFile).string()) << c.item;
+    EXPECT_EQ(office->openedPath, (std::filesystem::path(TemplateDir()) / c.templateFile).string()) << c.item;
     EXPECT_EQ(office->savedAs, file.toStdString()) << c.item;
     EXPECT_TRUE(office->quit) << c.item;
     EXPECT_EQ(Prompts().Texts(), QStringList{}) << c.item;
@@ -1014,12 +917,12 @@ TEST_F(ReportDialogTest, CancellingTheExcelSaveDialogRunsNothing) {
 
 TEST_F(ReportDialogTest, ExcelPrintPrintsTheFilledSheetOnTheChosenPrinter) {
   RunItem("現金", 4);
-  EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / "tlmoprintfile.xls").string());
-  ASSERT_EQ(office->printedSheets.size(), 1u);
-  EXPECT_EQ(office->printedSheets[0], "元帳");
+  EXPECT_EQ(office->openedPath, (std::filesystem::path(TemplateDir()) / "tlmoprintfile.xls").string());
+  ASSERT_EQ(office->printed.size(), 1u);
+  EXPECT_EQ(office->printed[0].sheet, "元帳");
   // The PDF device is the program's own; the spreadsheet application prints on its default.
   const std::string current = driver->form->Devices().CurrentName();
-  EXPECT_EQ(office->printers[0], current == kPdfDeviceName ? std::string() : current);
+  EXPECT_EQ(office->printed[0].printer, current == kPdfDeviceName ? std::string() : current);
   EXPECT_EQ(Last().outputMode, OutputMode::ExcelPrint);
   EXPECT_TRUE(dialog->ExcelProgress().Window()->okButton->isEnabled());
   EXPECT_EQ(dialog->ExcelProgress().Window()->detailText->text(), U("印刷データをプリンタに送信しました。"));
@@ -1045,8 +948,8 @@ TEST_F(ReportDialogTest, ButtonsUnderTheListExportTheShownReport) {
   const ReportRequest shown = Shown();
 
   Click("Command4");  // Excel印刷
-  EXPECT_EQ(office->opened, (std::filesystem::path(TemplateDir()) / "siwake.xls").string());
-  EXPECT_EQ(office->printedSheets.size(), 1u);
+  EXPECT_EQ(office->openedPath, (std::filesystem::path(TemplateDir()) / "siwake.xls").string());
+  EXPECT_EQ(office->printed.size(), 1u);
   EXPECT_EQ(View().RowCount(), 4u);  // rebuilt from the shown request
 
   const QString file = TempFile("shown.xls");
@@ -1067,7 +970,7 @@ TEST_F(ReportDialogTest, ButtonsUnderTheListExportTheShownReport) {
 
 TEST_F(ReportDialogTest, AFailedWorkbookSaveShowsWhyOnTheLineBelowTheMessage) {
   for (const UnwritablePlace& c : UnwritablePlaces(dir, QStringLiteral(".xls"))) {
-    *office = OfficeLog{};
+    office->Restart();
     Prompts().Forget();
     Prompts().files = {c.file};
     RunItem("仕訳帳", 5);
@@ -1093,8 +996,7 @@ TEST_F(ReportDialogTest, ASpreadsheetFailureClosesTheProgressWindowAndSaysWhatFa
       {"open", "OpenTemplate", 4, "ひな形ファイルを開けませんでした。"},
   };
   for (const Case& c : cases) {
-    *office = OfficeLog{};
-    office->failOn = c.failOn;
+    office->Restart(c.failOn);
     Prompts().Forget();
     Prompts().files = {TempFile("failed.xls")};
     RunItem("仕訳帳", c.mode);
@@ -1106,18 +1008,18 @@ TEST_F(ReportDialogTest, ASpreadsheetFailureClosesTheProgressWindowAndSaysWhatFa
     EXPECT_EQ(dialog->ExcelProgress().Window(), nullptr) << c.name;
   }
   // Usable afterwards.
-  *office = OfficeLog{};
+  office->Restart();
   Prompts().Forget();
   RunItem("仕訳帳", 4);
   EXPECT_TRUE(Prompts().shown.empty());
-  EXPECT_EQ(office->printedSheets.size(), 1u);
+  EXPECT_EQ(office->printed.size(), 1u);
 }
 
 TEST_F(ReportDialogTest, AMissingTemplateStartsNoApplication) {
   QTemporaryDir empty;
   windows.reset();
   windows =
-      std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{FakeFactory(office), empty.path().toStdString()});
+      std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{RecordingSessionFactory(office), empty.path().toStdString()});
   windows->Install();
   Open();
   RunItem("仕訳帳", 4);

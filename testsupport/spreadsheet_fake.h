@@ -1,5 +1,6 @@
-// A SpreadsheetSession that keeps the workbook in memory and logs every call, so the writers and
-// the driver are checked in microseconds; it refuses sheet names the way the office does.
+// The one fake of the spreadsheet application every test folder uses: a SpreadsheetSession that
+// keeps the workbook in memory and logs every call, so the writers, the driver and the report
+// dialog are checked in microseconds; it refuses sheet names the way the office does.
 #pragma once
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "excel/libreoffice_session.h"
 #include "excel/spreadsheet_session.h"
 
 namespace tallimo::testing {
@@ -30,6 +32,10 @@ struct FakeOffice {
   std::map<std::string, std::vector<std::string>> templates;
   // The name of an operation that is to fail (as logged, e.g. "SaveAs"), empty for none.
   std::string failOn;
+  // What a failing operation says, by operation; "fake failure: <operation>" when not given.
+  std::map<std::string, std::string> failureTexts;
+  // SaveAs writes an (empty) file at the path, and fails as the office does where it cannot.
+  bool writesSavedFile = false;
 
   // What happened.
   int sessions = 0;
@@ -41,13 +47,19 @@ struct FakeOffice {
   WorkbookFormat savedFormat = WorkbookFormat::Xls;
   bool quit = false;
 
-  // Forgets what happened, keeping the templates; the next failure is failOn.
+  // Forgets what happened, keeping the templates and how it behaves; the next failure is failOn.
   void Restart(std::string nextFailOn = "") {
     FakeOffice fresh;
     fresh.templates = std::move(templates);
+    fresh.failureTexts = std::move(failureTexts);
+    fresh.writesSavedFile = writesSavedFile;
     fresh.failOn = std::move(nextFailOn);
     *this = std::move(fresh);
   }
+
+  // Every template of the report catalogue: the ledger one with its contents and ledger sheets
+  // ("目次", "元帳"), the others with one sheet.
+  void AddEveryTemplate();
 
   int Calls(const std::string& operation) const;
   const Sheet& SheetNamed(const std::string& name) const;
@@ -102,5 +114,8 @@ class RecordingSession final : public SpreadsheetSession {
   int current_ = 0;
   int copies_ = 0;
 };
+
+// A factory of sessions that all work in office.
+SpreadsheetSessionFactory RecordingSessionFactory(const std::shared_ptr<FakeOffice>& office);
 
 }  // namespace tallimo::testing

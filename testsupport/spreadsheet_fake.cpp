@@ -1,9 +1,24 @@
-#include "excel/tests/recording_session.h"
+#include "testsupport/spreadsheet_fake.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+
+#include "excel/excel_messages.h"
+#include "reports/report_catalogue.h"
 
 namespace tallimo::testing {
+
+void FakeOffice::AddEveryTemplate() {
+  for (const ReportEntry& report : ReportCatalogue()) {
+    templates[report.templateFile] =
+        report.templateSheet == 2 ? std::vector<std::string>{"目次", "元帳"} : std::vector<std::string>{"Sheet1"};
+  }
+}
+
+SpreadsheetSessionFactory RecordingSessionFactory(const std::shared_ptr<FakeOffice>& office) {
+  return [office]() -> std::unique_ptr<SpreadsheetSession> { return std::make_unique<RecordingSession>(office); };
+}
 
 int FakeOffice::Calls(const std::string& operation) const {
   return static_cast<int>(std::count(calls.begin(), calls.end(), operation));
@@ -26,7 +41,10 @@ std::vector<std::string> FakeOffice::SheetNames() const {
 bool RecordingSession::Enter(const std::string& operation) {
   office_->calls.push_back(operation);
   if (!Ok()) return false;
-  if (operation == office_->failOn) return Fail("fake failure: " + operation);
+  if (operation == office_->failOn) {
+    const auto text = office_->failureTexts.find(operation);
+    return Fail(text != office_->failureTexts.end() ? text->second : "fake failure: " + operation);
+  }
   return true;
 }
 
@@ -182,6 +200,8 @@ bool RecordingSession::SaveAs(const std::string& path, WorkbookFormat format) {
   if (!Enter("SaveAs")) return false;
   office_->savedAs = path;
   office_->savedFormat = format;
+  if (office_->writesSavedFile && !std::ofstream(path, std::ios::binary | std::ios::trunc))
+    return Fail(msg::SaveFailed(path));
   return true;
 }
 
