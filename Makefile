@@ -29,11 +29,11 @@ test: build
 	@$(MAKE) --no-print-directory asan
 	@$(MAKE) --no-print-directory fuzz
 
-# The tests of the layers without Qt (core, book, settings, reports, tools) once more, built with
+# The tests of the layers without Qt (core, book, settings, reports, document, tools) once more, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer and with assertions on; any report fails the
 # test. -O1 and line tables only keep the build short. Left out: the CLI's PDF and workbook
 # tests, whose tallimo-render is made of Qt and LibreOffice.
-ASAN_TESTS = core_tests book_tests settings_tests reports_tests cli_tests book_check_tests
+ASAN_TESTS = core_tests book_tests settings_tests reports_tests document_tests cli_tests book_check_tests
 asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DTALLIMO_WITH_QT=OFF -DTALLIMO_WITH_SPREADSHEETS=OFF \
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \

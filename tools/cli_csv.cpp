@@ -22,7 +22,7 @@
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
 #include "document/book_document.h"
-#include "reports/book_check.h"
+#include "document/import_check.h"
 #include "tools/cli_exit.h"
 #include "tools/cli_help.h"
 #include "core/fiscal_year.h"
@@ -185,15 +185,14 @@ int RunImport(const std::vector<std::string>& args) {
   // The same edit the window's import makes.
   BookDocument document;
   document.Replace(std::move(book), bookPath);
-  ImportEdit import(std::move(csv.entries));
-  document.Apply(import);
   // Lines each within the amount limit may still take a balance beyond it, and then every report
   // stops: such an import is refused.
-  for (const BookProblem& problem : CheckBook(document.Contents(), nullptr)) {
-    if (problem.kind != BookProblemKind::SumRange) continue;
-    Fail(kDataError, "取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。");
-    return Fail(kDataError, problem.detail);
+  if (const std::optional<std::string> problem = SumOutOfRangeAfterImport(document, csv.entries)) {
+    Fail(kDataError, kImportSumOutOfRange);
+    return Fail(kDataError, *problem);
   }
+  ImportEdit import(std::move(csv.entries));
+  document.Apply(import);
   if (const SaveOutcome saved = WriteBookFile(document.Contents(), bookPath); saved.result != SaveResult::Saved)
     return Fail(kDataError, saved.reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : saved.reason);
   document.MarkSaved();

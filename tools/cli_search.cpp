@@ -6,6 +6,10 @@
 // cannot be read, 2 for a command-line mistake.
 #include "tools/cli_search.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -88,6 +92,9 @@ int RunSearch(const std::vector<std::string>& args) {
 
   // The book lives until the process ends, as for the reports.
   Book* book = new Book;
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_ignore_object(book);  // left to the operating system on purpose
+#endif
   const OpenOutcome outcome = ReadBookFile(args[2], *book);
   if (!outcome.ok) {
     Fail(kDataError, outcome.message.empty() ? std::string(msg::kCannotOpen) : outcome.message);

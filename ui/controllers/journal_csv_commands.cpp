@@ -17,6 +17,7 @@
 
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
+#include "document/import_check.h"
 #include "ui/controllers/journal_commands.h"
 #include "ui/models/journal_model.h"
 #include "ui/app/main_window.h"
@@ -108,6 +109,11 @@ void JournalCsvCommands::ImportFile(const QString& path) {
         if (!duplicate[i]) fresh.push_back(std::move(csv.entries[i]));
       csv.entries = std::move(fresh);
     }
+  }
+  // Sound lines may still take a balance beyond the amount range, after which no report runs.
+  if (const std::optional<std::string> problem = SumOutOfRangeAfterImport(window_.State().document, csv.entries)) {
+    prompter.Message(WithReason(kImportSumOutOfRange, *problem), MessageIcon::Error);
+    return;
   }
   const std::size_t count = csv.entries.size();
   AddEntries(std::move(csv.entries));

@@ -86,7 +86,12 @@ TEST_F(InstalledStartup, TheSampleOpensOnlyWhenNoBookIsNamedOrRemembered) {
     form.RunStartup({ini, c.commandLine});
     OpenSampleAtFirstStart(form, c.commandLine, sample);
     EXPECT_EQ(form.StatusText().toStdString(), c.opened) << c.name;
-    EXPECT_TRUE(prompter.shown.empty()) << c.name;
+    // Only a remembered book that is gone is worth a word: the note naming it.
+    const bool gone = std::string(c.name) == "remembered book gone";
+    EXPECT_EQ(prompter.shown.size(), gone ? 1u : 0u) << c.name;
+    if (gone && !prompter.shown.empty()) {
+      EXPECT_TRUE(prompter.shown[0].text.contains(QString::fromStdString(missing))) << c.name;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 
 #include "book/journal_csv.h"
+#include "ui/controllers/journal_commands.h"
 #include "ui/controllers/journal_csv_commands.h"
 #include "ui/tests/window_driver.h"
 
@@ -78,6 +79,26 @@ TEST_F(JournalCsvWindowTest, ExportWritesTheJournalToTheChosenFile) {
   EXPECT_EQ(driver->prompter.shown[0].text, U("book.csv"));
   EXPECT_EQ(driver->prompter.shown[1].text, U("4件の仕訳を書き出しました。"));
   EXPECT_EQ(FileBytes(file), ExportJournalCsv(driver->state.book.journal, CsvEncoding::Utf8).bytes);
+}
+
+// Two sound lines whose sum no report can hold were imported, and then every report stopped.
+TEST_F(JournalCsvWindowTest, AnImportThatTakesASumOutOfRangeIsRefusedAndChangesNothing) {
+  const QString file = Path("huge.csv");
+  WriteFile(file, std::string(kHeader) +
+                      "2004/01/09,現金,500000000000000,売上高,500000000000000,a\r\n"
+                      "2004/01/10,現金,500000000000000,売上高,500000000000000,b\r\n");
+  driver->state.document.MarkSaved();
+  const JournalList before = driver->state.book.journal;
+  driver->prompter.files = {file};
+  driver->Trigger(QStringLiteral("importCsv"));
+  ASSERT_EQ(driver->prompter.Texts().size(), 1);
+  EXPECT_TRUE(driver->prompter.Texts()[0].startsWith(U("取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。\n")))
+      << driver->prompter.Texts()[0].toStdString();
+  EXPECT_EQ(driver->prompter.shown[1].icon, MessageIcon::Error);
+  EXPECT_TRUE(driver->state.book.journal == before);
+  EXPECT_EQ(driver->Rows(), 4);
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
+  EXPECT_FALSE(driver->form->History().Stack().canUndo());
 }
 
 TEST_F(JournalCsvWindowTest, CancellingTheFileDialogsDoesNothing) {
