@@ -21,6 +21,7 @@
 
 #include "ui/dialogs/account_change_dialog.h"
 #include "ui/controllers/book_wizard.h"
+#include "ui/controllers/journal_commands.h"
 #include "ui/controllers/journal_csv_commands.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/chart_of_accounts_editor.h"
@@ -87,13 +88,13 @@ int main(int argc, char** argv) {
     form.OpenSearch();
     tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("SearchText")), QStringLiteral("売"));
     tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("Text4")), QStringLiteral("売上😀"));
-    const std::string company = state.book.info.companyName;
-    state.book.info.companyName =
-        "株式会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の";
+    const tallimo::BasicInfo details = state.book.info;
+    form.History().ChangeDetails({"株式会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の",
+                                  details.fiscalPeriod, details.fiscalYear});
     form.ShowBasicInfo();
     QTest::qWait(100);
     Save(&form, "main_search.png");
-    state.book.info.companyName = company;
+    form.History().ChangeDetails(details);
     form.ShowBasicInfo();
     form.showMaximized();
     QTest::qWait(300);
