@@ -121,22 +121,22 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenus() {
-  for (const MenuSpec& spec : Menus()) {
-    QMenu* menu = menuBar()->addMenu(U(spec.caption));
-    menu->setObjectName(U(spec.objectName));
-    menus_[spec.objectName] = menu;
+  for (const MenuSpec& menuEntry : Menus()) {
+    QMenu* menu = menuBar()->addMenu(U(menuEntry.caption));
+    menu->setObjectName(U(menuEntry.objectName));
+    menus_[menuEntry.objectName] = menu;
   }
-  for (const MenuItemSpec& spec : MenuItems()) {
-    QMenu* menu = menus_.at(spec.menu);
-    if (spec.caption == nullptr) {
-      menu->addSeparator()->setObjectName(U(spec.objectName));
+  for (const MenuItemSpec& item : MenuItems()) {
+    QMenu* menu = menus_.at(item.menu);
+    if (item.caption == nullptr) {
+      menu->addSeparator()->setObjectName(U(item.objectName));
       continue;
     }
-    QAction* action = menu->addAction(U(spec.caption));
-    action->setObjectName(U(spec.objectName));
-    if (spec.key != Qt::Key_unknown) action->setShortcut(QKeySequence(Qt::CTRL | spec.key));
-    connect(action, &QAction::triggered, this, [this, run = spec.run] { run(*this); });
-    menuActions_[spec.objectName] = action;
+    QAction* action = menu->addAction(U(item.caption));
+    action->setObjectName(U(item.objectName));
+    if (item.key != Qt::Key_unknown) action->setShortcut(QKeySequence(Qt::CTRL | item.key));
+    connect(action, &QAction::triggered, this, [this, run = item.run] { run(*this); });
+    menuActions_[item.objectName] = action;
   }
   ConnectEditMenu();
 }
