@@ -54,8 +54,7 @@ EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& 
   return check;
 }
 
-InsertResult InsertJournalEntry(Book& book, std::size_t replacePosition,
-                                const EntryCheck& check) {
+InsertResult InsertJournalEntry(Book& book, std::size_t replacePosition, const EntryCheck& check) {
   InsertResult result;
   if (!check.ok()) return result;
   if (replacePosition != 0 && !book.journal.RemoveAt(replacePosition)) return result;
@@ -64,9 +63,7 @@ InsertResult InsertJournalEntry(Book& book, std::size_t replacePosition,
   return result;
 }
 
-bool DeleteJournalEntry(Book& book, std::size_t position) {
-  return book.journal.RemoveAt(position);
-}
+bool DeleteJournalEntry(Book& book, std::size_t position) { return book.journal.RemoveAt(position); }
 
 std::string StepDateText(const std::string& text, int days) {
   const std::optional<Date> date = ParseDate(text);

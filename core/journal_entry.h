@@ -41,8 +41,7 @@ struct InsertResult {
 // replacePosition: 1-based row to replace, 0 for none. When the check failed nothing changes
 // and the caller shows check.messages.
 // The journal places the row; index says where it went.
-InsertResult InsertJournalEntry(Book& book, std::size_t replacePosition,
-                                const EntryCheck& check);
+InsertResult InsertJournalEntry(Book& book, std::size_t replacePosition, const EntryCheck& check);
 
 // Removes the row at a 1-based position; false when there is none.
 bool DeleteJournalEntry(Book& book, std::size_t position);

@@ -14,8 +14,8 @@ inline constexpr const char* kAppTitle = "Tallimo";
 std::string AppNameWithVersion();  // "Tallimo 1.2.3"
 
 struct SessionSettings {
-  std::string iniFile;    // "iniFile"
-  std::string appName;    // "AppName"
+  std::string iniFile;              // "iniFile"
+  std::string appName;              // "AppName"
   std::string extension = ".tlmo";  // "Kakutyoushi"
 };
 

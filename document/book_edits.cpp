@@ -72,9 +72,7 @@ void ChartEdit::Put(Book& book, const AccountTable& accounts, bool useBefore) co
   }
 }
 
-void WholeBookEdit::Apply(BookDocument& document) {
-  document.ChangeWhole(change_);
-}
+void WholeBookEdit::Apply(BookDocument& document) { document.ChangeWhole(change_); }
 
 void DetailsEdit::Apply(BookDocument& document) {
   before_ = document.Contents().info;

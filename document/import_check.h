@@ -15,6 +15,7 @@ namespace tallimo {
 // none. The document is tried and left exactly as it was.
 std::optional<std::string> SumOutOfRangeAfterImport(BookDocument& document, const std::vector<JournalEntry>& entries);
 
-inline constexpr const char* kImportSumOutOfRange = "取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。";
+inline constexpr const char* kImportSumOutOfRange =
+    "取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。";
 
 }  // namespace tallimo

@@ -85,8 +85,8 @@ OutputResult OutputReportToSpreadsheet(const Book& book, const ReportRequest& re
     if (const ReportOutcome built = BuildReport(book, request, view, warn); !built.error.empty())
       return OutputResult::Failed(built.error);
   }
-  OutputResult result =
-      WriteReportToSpreadsheet(book, request, mode, fileName, programDir, printerName, progress, makeSession, view, format);
+  OutputResult result = WriteReportToSpreadsheet(book, request, mode, fileName, programDir, printerName, progress,
+                                                 makeSession, view, format);
   if (ReportEntryOf(request.kind).build == nullptr) view.Clear();
   return result;
 }

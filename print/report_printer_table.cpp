@@ -23,10 +23,8 @@ constexpr ReportPrinterRow kPrinters[] = {
          ReportEntryOf(request.kind).stream(job.book, request, view, kStreamBlockRows, emit);
        });
      }},
-    {ReportKind::AccountLedger,
-     [](const PrintJob& job, const ReportRequest& request, ReportView& view, ProgressReporter*) {
-       return PrintAccountLedger(job, view, request.item, false);
-     }},
+    {ReportKind::AccountLedger, [](const PrintJob& job, const ReportRequest& request, ReportView& view,
+                                   ProgressReporter*) { return PrintAccountLedger(job, view, request.item, false); }},
     {ReportKind::IncomeStatement, [](const PrintJob& job, const ReportRequest&, ReportView& view,
                                      ProgressReporter*) { return PrintIncomeStatement(job, view); }},
     {ReportKind::BalanceSheet, [](const PrintJob& job, const ReportRequest&, ReportView& view,

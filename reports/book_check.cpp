@@ -173,8 +173,7 @@ void CheckTotals(const Book& book, ProblemList& out) {
     };
     const ReportOutcome built = BuildReport(book, WholeBook(kind), view, totalsDiffer);
     if (!built.error.empty()) {
-      out.Add(0, BookProblemKind::SumRange,
-              std::string(ReportEntryOf(kind).title) + ": " + built.error);
+      out.Add(0, BookProblemKind::SumRange, std::string(ReportEntryOf(kind).title) + ": " + built.error);
     }
   }
 }

@@ -39,8 +39,8 @@ constexpr ReportEntry kCatalogue[] = {
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning& warn) {
        BuildBalanceSheet(book, r.periodKind, r.fromDate, r.toDate, view, warn);
      }},
-    {ReportKind::AllLedgers, "all-ledgers", kLedgerTitle, kAllLedgersItem, DialogTarget::Ledgers,
-     PeriodRule::AnyPeriod, ReportScope::EveryAccount, kLedgerTemplate, 2, nullptr},
+    {ReportKind::AllLedgers, "all-ledgers", kLedgerTitle, kAllLedgersItem, DialogTarget::Ledgers, PeriodRule::AnyPeriod,
+     ReportScope::EveryAccount, kLedgerTemplate, 2, nullptr},
     {ReportKind::TrialBalance, "trial-balance", kTrialBalanceTitle, kTrialBalanceTitle, DialogTarget::Statements,
      PeriodRule::AnyPeriod, ReportScope::Book, kTrialBalanceTemplate, 1,
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {

@@ -60,20 +60,20 @@ using ReportBuilder = void (*)(const Book& book, const ReportRequest& request, R
 
 // The same a block of rows at a time (see StreamJournalReport): for the kinds whose reports grow
 // with the book, so that writing them costs a block's memory.
-using ReportStreamer = bool (*)(const Book& book, const ReportRequest& request, ReportView& view,
-                                std::size_t blockRows, const std::function<bool(const ReportView& view)>& emit);
+using ReportStreamer = bool (*)(const Book& book, const ReportRequest& request, ReportView& view, std::size_t blockRows,
+                                const std::function<bool(const ReportView& view)>& emit);
 
 struct ReportEntry {
   ReportKind kind;
-  const char* cliName;   // tallimo-cli report BOOK <cliName>
-  const char* title;     // see the titles above
-  const char* item;      // the report dialog's item; nullptr: the account names
+  const char* cliName;  // tallimo-cli report BOOK <cliName>
+  const char* title;    // see the titles above
+  const char* item;     // the report dialog's item; nullptr: the account names
   DialogTarget target;
   PeriodRule periodRule;
   ReportScope scope;
   const char* templateFile;
-  int templateSheet;     // the sheet the writer fills (for every account: the sheet that is copied)
-  ReportBuilder build;   // nullptr for EveryAccount: see report_runner's WalkAllLedgers
+  int templateSheet;                // the sheet the writer fills (for every account: the sheet that is copied)
+  ReportBuilder build;              // nullptr for EveryAccount: see report_runner's WalkAllLedgers
   ReportStreamer stream = nullptr;  // nullptr: built whole (reports/report_stream.h)
 };
 

@@ -88,10 +88,9 @@ class AllLedgers {
     room_ = AllocateLarge(ends.back() * sizeof(LedgerPosting));
     auto* const postings = static_cast<LedgerPosting*>(room_.get());
     std::vector<std::size_t> next(ends.begin(), ends.end() - 1);
-    eachPosting(
-        [&](std::size_t account, const JournalRow&, std::size_t e, Date date, bool debited, bool credited) {
-          new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(e, date, debited, credited));
-        });
+    eachPosting([&](std::size_t account, const JournalRow&, std::size_t e, Date date, bool debited, bool credited) {
+      new (&postings[next[account]++]) LedgerPosting(MakeLedgerPosting(e, date, debited, credited));
+    });
     byAccount_.resize(accounts.size());
     for (std::size_t i = 0; i < accounts.size(); ++i)
       byAccount_[i] = std::span<const LedgerPosting>(postings + ends[i], ends[i + 1] - ends[i]);

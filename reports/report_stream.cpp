@@ -6,15 +6,14 @@
 
 namespace tallimo {
 
-ReportOutcome StreamReport(const Book& book, const ReportRequest& request, ReportSink& sink,
-                           const ReportWarning& warn, std::size_t blockRows) {
+ReportOutcome StreamReport(const Book& book, const ReportRequest& request, ReportSink& sink, const ReportWarning& warn,
+                           std::size_t blockRows) {
   const ReportEntry* entry = FindReport(request.kind);
   if (entry == nullptr) return ReportOutcome{};
   if (entry->scope == ReportScope::EveryAccount) {
     return WalkAllLedgers(book, request, [&](const LedgerVisit& visit) {
       if (!visit.toOutput) return true;
-      return sink.BeginSection(*visit.view, visit.account) && sink.AddRows(*visit.view) &&
-             sink.EndSection(*visit.view);
+      return sink.BeginSection(*visit.view, visit.account) && sink.AddRows(*visit.view) && sink.EndSection(*visit.view);
     });
   }
   ReportView view;

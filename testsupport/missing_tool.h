@@ -18,11 +18,10 @@ inline bool EveryToolRequired() {
 
 // Used as GTEST_SKIP() is, in a test body or SetUp: TALLIMO_SKIP_MISSING_TOOL() << "pdfinfo is not installed";
 // Built as GoogleTest builds GTEST_SKIP and GTEST_FAIL, with the result chosen at run time.
-#define TALLIMO_SKIP_MISSING_TOOL()                                                                     \
-  return ::testing::internal::AssertHelper(::tallimo::testing::EveryToolRequired()                      \
-                                               ? ::testing::TestPartResult::kFatalFailure               \
-                                               : ::testing::TestPartResult::kSkip,                      \
-                                           __FILE__, __LINE__,                                          \
-                                           ::tallimo::testing::EveryToolRequired()                      \
-                                               ? "TALLIMO_REQUIRE_ALL is set, and this test cannot run" \
-                                               : "Skipped") = ::testing::Message()
+#define TALLIMO_SKIP_MISSING_TOOL()                                                                           \
+  return ::testing::internal::AssertHelper(                                                                   \
+             ::tallimo::testing::EveryToolRequired() ? ::testing::TestPartResult::kFatalFailure               \
+                                                     : ::testing::TestPartResult::kSkip,                      \
+             __FILE__, __LINE__,                                                                              \
+             ::tallimo::testing::EveryToolRequired() ? "TALLIMO_REQUIRE_ALL is set, and this test cannot run" \
+                                                     : "Skipped") = ::testing::Message()

@@ -388,7 +388,6 @@ Book MakeLargeBook(std::size_t accountCount, std::size_t entryCount, std::uint64
   return book;
 }
 
-
 Book MakeRealisticBook(std::size_t accountCount, std::size_t entryCount, std::uint64_t seed) {
   Random random(seed);
   accountCount = std::clamp<std::size_t>(accountCount, 2, kMaxAccounts);
@@ -400,16 +399,16 @@ Book MakeRealisticBook(std::size_t accountCount, std::size_t entryCount, std::ui
   // At most 30 bytes in code page 932 however they combine, as the book file holds them.
   static constexpr std::array<const char*, 8> kHeads{"(株)", "(有)", "", "", "", "", "", ""};
   static constexpr std::array<const char*, 40> kNames{
-      "サクラ",   "アオバ",   "ミドリ",   "ヒカリ",   "ツバサ",   "コスモ",   "ヤマト",   "フジ",
-      "ミナト",   "カエデ",   "ハヤテ",   "アサヒ",   "ニシキ",   "ホクト",   "シンセイ", "タイヨウ",
-      "山田商店", "佐藤工業", "鈴木産業", "高橋物産", "田中運輸", "伊藤電機", "渡辺建設", "中村印刷",
-      "小林食品", "加藤製作所", "吉田商会", "山本設計", "松本薬品", "井上紙業", "木村興業", "林金属",
-      "ABC商事", "Blue Sky", "Nova", "Green Leaf", "Orion", "Delta", "Apex", "Zen"};
+      "サクラ",   "アオバ",     "ミドリ",   "ヒカリ",     "ツバサ",   "コスモ",   "ヤマト",   "フジ",
+      "ミナト",   "カエデ",     "ハヤテ",   "アサヒ",     "ニシキ",   "ホクト",   "シンセイ", "タイヨウ",
+      "山田商店", "佐藤工業",   "鈴木産業", "高橋物産",   "田中運輸", "伊藤電機", "渡辺建設", "中村印刷",
+      "小林食品", "加藤製作所", "吉田商会", "山本設計",   "松本薬品", "井上紙業", "木村興業", "林金属",
+      "ABC商事",  "Blue Sky",   "Nova",     "Green Leaf", "Orion",    "Delta",    "Apex",     "Zen"};
   static constexpr std::array<const char*, 32> kItems{
-      "商品売上", "仕入代金",   "売掛金回収", "買掛金支払", "事務用品",   "交通費",   "接待交際費", "通信費",
-      "電気料金", "ガス料金",   "水道料金",   "家賃",       "リース料",   "保守料",   "広告掲載",   "振込手数料",
-      "会議費",   "書籍購入",   "修繕費",     "運送料",     "外注費",     "顧問料",   "保険料",     "消耗品",
-      "印刷代",   "ソフト代", "清掃代",   "駐車場代",   "燃料費",     "研修費",   "会費",       "雑費"};
+      "商品売上", "仕入代金", "売掛金回収", "買掛金支払", "事務用品", "交通費", "接待交際費", "通信費",
+      "電気料金", "ガス料金", "水道料金",   "家賃",       "リース料", "保守料", "広告掲載",   "振込手数料",
+      "会議費",   "書籍購入", "修繕費",     "運送料",     "外注費",   "顧問料", "保険料",     "消耗品",
+      "印刷代",   "ソフト代", "清掃代",     "駐車場代",   "燃料費",   "研修費", "会費",       "雑費"};
   const SkewedAccounts counterparts(kNames.size() * 8, random);
 
   const Date first = *Date::FromYmd(2022, 4, 1);
@@ -438,8 +437,8 @@ Book MakeRealisticBook(std::size_t accountCount, std::size_t entryCount, std::ui
       if (random.Next() % 3 == 0) yen += random.Between(0, 999);
       entry.debitAmount = Yen(yen);
       entry.creditAmount = entry.debitAmount;
-      entry.description = std::string(kHeads[who / kNames.size() % kHeads.size()]) + kNames[who % kNames.size()] +
-                          " " + kItems[random.Next() % kItems.size()];
+      entry.description = std::string(kHeads[who / kNames.size() % kHeads.size()]) + kNames[who % kNames.size()] + " " +
+                          kItems[random.Next() % kItems.size()];
       if (random.Next() % 2 == 0) entry.description += " " + std::to_string(date.Month()) + "月";
       entry.orderKey = keyDate + book.accounts[debit].code.substr(0, 3);
       entry.debitNo = static_cast<std::int16_t>(debit);

@@ -59,8 +59,8 @@ void WarnOutsideFiscalYear(const Book& book, const std::vector<JournalEntry>& en
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::optional<Date> date = ParseStoredDate(entries[i].date);
     if (!date || year->Contains(*date)) continue;
-    PrintMessageLine(stderr, std::string(kWarningPrefix) + std::to_string(i + 1) + "件目（" + entries[i].date +
-                                 " " + entries[i].description + "）: " + msg::kOutsideFiscalYearPrefix + year->Text() +
+    PrintMessageLine(stderr, std::string(kWarningPrefix) + std::to_string(i + 1) + "件目（" + entries[i].date + " " +
+                                 entries[i].description + "）: " + msg::kOutsideFiscalYearPrefix + year->Text() +
                                  msg::kOutsideFiscalYearSuffix);
   }
 }

@@ -45,8 +45,9 @@ constexpr std::array kBalanceOptions{
 };
 
 constexpr std::array kSearchOptions{
-    CliOptionHelp{"--text TEXT",
-                  "摘要に含まれる文字列（NFKC で正規化し、英字の大文字と小文字を区別しません。ｻｸﾗ で サクラ も見つかります）"},
+    CliOptionHelp{
+        "--text TEXT",
+        "摘要に含まれる文字列（NFKC で正規化し、英字の大文字と小文字を区別しません。ｻｸﾗ で サクラ も見つかります）"},
     CliOptionHelp{"--account NAME", "借方か貸方の勘定科目"},
     CliOptionHelp{"--from YYYY/MM/DD", "この日から（この日を含む）"},
     CliOptionHelp{"--to YYYY/MM/DD", "この日まで（この日を含む）"},

@@ -15,10 +15,10 @@ struct CliOptionHelp {
 };
 
 struct CliCommandHelp {
-  const char* name;      // "report"
-  const char* synopsis;  // the arguments after the command's name
-  const char* summary;   // one line for the command list
-  const char* text;      // what the command does, a paragraph
+  const char* name;                          // "report"
+  const char* synopsis;                      // the arguments after the command's name
+  const char* summary;                       // one line for the command list
+  const char* text;                          // what the command does, a paragraph
   std::span<const CliOptionHelp> arguments;  // the values of a positional argument (report's REPORT)
   std::span<const CliOptionHelp> options;
 };

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   } else if (argc == 6 && (std::string(argv[2]) == "--large" || std::string(argv[2]) == "--realistic")) {
     const auto make = std::string(argv[2]) == "--large" ? tallimo::MakeLargeBook : tallimo::MakeRealisticBook;
     book = make(std::strtoul(argv[3], nullptr, 10), std::strtoul(argv[4], nullptr, 10),
-                                  std::strtoull(argv[5], nullptr, 10));
+                std::strtoull(argv[5], nullptr, 10));
   } else {
     std::cerr << "usage: make-sample-book OUTPUT.tlmo [--large|--realistic ACCOUNTS ENTRIES SEED]\n";
     return 2;

@@ -50,13 +50,11 @@ TEST(FiscalYearTest, WithoutReadableTextsTheEntriesGiveTheYear) {
                    AccountRecord{"売上高", "収益", "売上高", "", "501", 0, 0}};
   RenumberAccounts(book.accounts);
   for (const char* date : {"2004/05/10", "2004/06/01"}) {
-    InsertJournalEntry(book, 0,
-                       ValidateJournalEntry(book.accounts, {date, "現金", "1", "売上高", "1", "x"}));
+    InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, {date, "現金", "1", "売上高", "1", "x"}));
   }
   ASSERT_TRUE(BookFiscalYear(book).has_value());
   EXPECT_EQ(BookFiscalYear(book)->Text(), "2004/05/10～2005/05/09");
-  InsertJournalEntry(book, 0,
-                     ValidateJournalEntry(book.accounts, {"2006/01/31", "現金", "1", "売上高", "1", "x"}));
+  InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, {"2006/01/31", "現金", "1", "売上高", "1", "x"}));
   EXPECT_EQ(BookFiscalYear(book)->Text(), "2004/05/10～2006/01/31") << "stretched to the last entry";
 }
 

@@ -97,8 +97,8 @@ TEST(BookDocumentTest, UnsavedStateFollowsEditsSavesAndUndo) {
     for (const char* step = c.steps; *step != '\0'; ++step) {
       switch (*step) {
         case 'a':
-          stack.Push(std::make_unique<EntryEdit>(EntryEdit::Add(
-              Ready(document.Contents(), "2004/01/05", "1,000", std::to_string(++added).c_str()))));
+          stack.Push(std::make_unique<EntryEdit>(
+              EntryEdit::Add(Ready(document.Contents(), "2004/01/05", "1,000", std::to_string(++added).c_str()))));
           break;
         case 'u':
           stack.Undo();

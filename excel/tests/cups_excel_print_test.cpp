@@ -66,10 +66,13 @@ class ExcelPrintToCups : public ::testing::Test {
   void SetUp() override {
     for (const char* program : {"cupsd", "lpadmin", "lpstat", "pdftotext"}) {
       if (!HaveProgram(program))
-        TALLIMO_SKIP_MISSING_TOOL() << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
+        TALLIMO_SKIP_MISSING_TOOL()
+            << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
     }
-    if (!fs::exists(kGenericPdfPpd)) TALLIMO_SKIP_MISSING_TOOL() << kGenericPdfPpd << " is missing; cups-filters provides it";
-    if (!fs::exists(options.program)) TALLIMO_SKIP_MISSING_TOOL() << options.program << " is missing; scripts/setup.sh installs it";
+    if (!fs::exists(kGenericPdfPpd))
+      TALLIMO_SKIP_MISSING_TOOL() << kGenericPdfPpd << " is missing; cups-filters provides it";
+    if (!fs::exists(options.program))
+      TALLIMO_SKIP_MISSING_TOOL() << options.program << " is missing; scripts/setup.sh installs it";
 
     char pattern[] = "/tmp/tallimo-excel-cups-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

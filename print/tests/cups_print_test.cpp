@@ -33,7 +33,8 @@ class CupsPrinting : public ::testing::Test {
   void SetUp() override {
     for (const char* program : {"cupsd", "lpadmin", "lpstat", "pdfinfo"}) {
       if (!testing::HaveProgram(program))
-        TALLIMO_SKIP_MISSING_TOOL() << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
+        TALLIMO_SKIP_MISSING_TOOL()
+            << program << " is not installed; scripts/setup.sh installs cups, cups-client and poppler-utils";
     }
     if (!fs::exists(testing::kGenericPdfPpd))
       TALLIMO_SKIP_MISSING_TOOL() << testing::kGenericPdfPpd << " is missing; cups-filters provides it";

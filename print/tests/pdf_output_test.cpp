@@ -39,7 +39,8 @@ class PdfOutput : public ::testing::Test {
   }
   void SetUp() override {
     if (!testing::HaveProgram("pdfinfo") || !testing::HaveProgram("pdftotext"))
-      TALLIMO_SKIP_MISSING_TOOL() << "poppler-utils (pdfinfo, pdftotext) is not installed; scripts/setup.sh installs it";
+      TALLIMO_SKIP_MISSING_TOOL()
+          << "poppler-utils (pdfinfo, pdftotext) is not installed; scripts/setup.sh installs it";
   }
 
   // Prints the request to a PDF and checks what every report's pages share.

@@ -405,13 +405,14 @@ TEST(PrintJournalBlocks, PrintsInBlocksTheSamePagesAsTheWholeJournal) {
   for (const std::size_t blockRows : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{100000}}) {
     RecordingSurface streamed;
     int blocks = 0;
-    const PrintResult result = PrintJournalBlocks(PrintJob{streamed, book, TenPointOptions()}, [&](const BlockSink& emit) {
-      ReportView block;
-      StreamJournalReport(book, request.fromDate, request.toDate, block, blockRows, [&](const ReportView& rows) {
-        ++blocks;
-        return emit(rows);
-      });
-    });
+    const PrintResult result =
+        PrintJournalBlocks(PrintJob{streamed, book, TenPointOptions()}, [&](const BlockSink& emit) {
+          ReportView block;
+          StreamJournalReport(book, request.fromDate, request.toDate, block, blockRows, [&](const ReportView& rows) {
+            ++blocks;
+            return emit(rows);
+          });
+        });
     EXPECT_EQ(result.status, PrintStatus::Printed);
     EXPECT_GE(blocks, blockRows == 1 ? 300 : 2) << blockRows;
     EXPECT_TRUE(Drawing(streamed) == Drawing(expected)) << blockRows;

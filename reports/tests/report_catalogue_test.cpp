@@ -47,9 +47,12 @@ TEST(ReportCatalogue, AnswersTheCommandLineTheDialogAndTheFileNames) {
   const struct {
     const char* item;
     ReportKind kind;
-  } items[] = {{"損益計算書", ReportKind::IncomeStatement}, {"貸借対照表", ReportKind::BalanceSheet},
-               {"仕訳帳", ReportKind::Journal},             {"全勘定科目", ReportKind::AllLedgers},
-               {"合計残高試算表", ReportKind::TrialBalance},  {"月次推移表", ReportKind::MonthlyTrend}};
+  } items[] = {{"損益計算書", ReportKind::IncomeStatement},
+               {"貸借対照表", ReportKind::BalanceSheet},
+               {"仕訳帳", ReportKind::Journal},
+               {"全勘定科目", ReportKind::AllLedgers},
+               {"合計残高試算表", ReportKind::TrialBalance},
+               {"月次推移表", ReportKind::MonthlyTrend}};
   for (const auto& c : items) {
     ASSERT_NE(FindReportByItem(c.item), nullptr) << c.item;
     EXPECT_EQ(FindReportByItem(c.item)->kind, c.kind) << c.item;

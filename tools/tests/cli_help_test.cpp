@@ -96,8 +96,10 @@ TEST(CliHelp, EveryOptionTheHelpNamesIsAccepted) {
         args.push_back(name);
         if (const std::string value = ExampleValue(option); !value.empty()) args.push_back(value);
         const ProgramResult r = RunCli(args);
-        EXPECT_EQ(r.err.find(msg::kCliUnknownArgument), std::string::npos) << command.name << " " << name << ": " << r.err;
-        EXPECT_EQ(r.err.find(msg::kCliMissingValueSuffix), std::string::npos) << command.name << " " << name << ": " << r.err;
+        EXPECT_EQ(r.err.find(msg::kCliUnknownArgument), std::string::npos)
+            << command.name << " " << name << ": " << r.err;
+        EXPECT_EQ(r.err.find(msg::kCliMissingValueSuffix), std::string::npos)
+            << command.name << " " << name << ": " << r.err;
       }
     }
   }

@@ -349,9 +349,8 @@ void MainWindow::AddEntry() {
 bool MainWindow::ConfirmInFiscalYear(const std::optional<FiscalYear>& year, const std::string& date) {
   const std::optional<Date> day = ParseStoredDate(date);
   if (!year || !day || year->Contains(*day)) return true;
-  const std::string question =
-      std::string(msg::kOutsideFiscalYearPrefix) + year->Text() + msg::kOutsideFiscalYearSuffix + "\r\n" +
-      msg::kAddOutsideFiscalYear;
+  const std::string question = std::string(msg::kOutsideFiscalYearPrefix) + year->Text() +
+                               msg::kOutsideFiscalYearSuffix + "\r\n" + msg::kAddOutsideFiscalYear;
   if (prompter_.Question(Q(question), QuestionButtons::YesNo, Answer::No) == Answer::Yes) return true;
   entry_.date->setFocus(Qt::OtherFocusReason);
   entry_.date->selectAll();

@@ -162,8 +162,8 @@ void MainWindow::BuildDailyWork(QWidget* central) {
     box->installEventFilter(enter);
   }
   inquiryDate_->installEventFilter(new DateStepKeys(this));
-  qApp->installEventFilter(new AltHRouter(*this, *findChild<QGroupBox*>(QStringLiteral("Frame4")), *showBalanceButton_,
-                                          *menus_.at("help")));
+  qApp->installEventFilter(
+      new AltHRouter(*this, *findChild<QGroupBox*>(QStringLiteral("Frame4")), *showBalanceButton_, *menus_.at("help")));
 
   connect(journalList_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
     if (column == 2 || column == 4) FitAmountColumns();

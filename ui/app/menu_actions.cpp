@@ -8,11 +8,8 @@ namespace tallimo {
 namespace {
 
 const MenuSpec kMenus[] = {
-    {"file", "ファイル(&F)"},
-    {"edit", "編集(&E)"},
-    {"insatsu", "表示・印刷・Excel保存(&P)"},
-    {"option", "設定(&O)"},
-    {"help", "ヘルプ(&H)"},
+    {"file", "ファイル(&F)"}, {"edit", "編集(&E)"},   {"insatsu", "表示・印刷・Excel保存(&P)"},
+    {"option", "設定(&O)"},   {"help", "ヘルプ(&H)"},
 };
 
 constexpr Qt::Key kNoKey = Qt::Key_unknown;

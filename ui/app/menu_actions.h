@@ -19,7 +19,7 @@ struct MenuItemSpec {
   const char* menu;        // the object name of its menu
   const char* objectName;  // tests and the settings find items by it
   const char* caption;
-  Qt::Key key;             // Qt::Key_unknown: none
+  Qt::Key key;  // Qt::Key_unknown: none
   void (*run)(MainWindow&);
 };
 

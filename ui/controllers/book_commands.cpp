@@ -36,11 +36,11 @@ bool FileExists(const std::string& path) {
 
 BookCommands::BookCommands(MainWindow& window)
     : window_(window), safeguards_(window.Prompts(), UserDataDirectory()), checks_(&window, window.Prompts()) {
-  recoveryKeeper_ = new RecoveryKeeper(
-      {[this] { return window_.State().document.HasUnsavedChanges(); },
-       [this] { safeguards_.WriteRecovery(window_.State().book, window_.State().document.Path()); },
-       [this] { TerminateNow(); }},
-      kDefaultRecoveryMinutes, &window_);
+  recoveryKeeper_ =
+      new RecoveryKeeper({[this] { return window_.State().document.HasUnsavedChanges(); },
+                          [this] { safeguards_.WriteRecovery(window_.State().book, window_.State().document.Path()); },
+                          [this] { TerminateNow(); }},
+                         kDefaultRecoveryMinutes, &window_);
   window_.State().document.AddObserver(this);
 }
 
@@ -155,8 +155,8 @@ void BookCommands::New() {
 
 void BookCommands::Open() {
   // The dialog starts in the open book's folder.
-  const std::optional<QString> chosen = window_.Prompts().OpenFileName(
-      Q(dialogFileName_.empty() ? window_.State().document.Path() : dialogFileName_));
+  const std::optional<QString> chosen =
+      window_.Prompts().OpenFileName(Q(dialogFileName_.empty() ? window_.State().document.Path() : dialogFileName_));
   if (!chosen) return;
   dialogFileName_ = chosen->toStdString();
   OpenBook(dialogFileName_);
@@ -237,7 +237,8 @@ void BookCommands::OpenBackupsFolder() {
 // ---- recovery ----
 
 void BookCommands::ReadRecoverySettings(const std::string& iniFile) {
-  recoveryKeeper_->SetIntervalMinutes(RecoveryMinutesSetting(ReadIniValue(iniFile, setting::kRecoveryMinutes.section, setting::kRecoveryMinutes.key)));
+  recoveryKeeper_->SetIntervalMinutes(
+      RecoveryMinutesSetting(ReadIniValue(iniFile, setting::kRecoveryMinutes.section, setting::kRecoveryMinutes.key)));
 }
 
 void BookCommands::WatchTermination() { recoveryKeeper_->WatchTermination(); }

@@ -49,8 +49,8 @@ std::size_t BookHistory::AddEntry(JournalEntry entry) {
 }
 
 std::size_t BookHistory::CorrectEntry(std::size_t index, JournalEntry entry) {
-  auto& edit = static_cast<EntryEdit&>(
-      Push(std::make_unique<EntryEdit>(EntryEdit::Correct(index, std::move(entry))), "訂正"));
+  auto& edit =
+      static_cast<EntryEdit&>(Push(std::make_unique<EntryEdit>(EntryEdit::Correct(index, std::move(entry))), "訂正"));
   return *edit.InsertedAt();
 }
 

@@ -18,8 +18,7 @@ namespace {
 QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // The chart once, with the entry's own account in the box, even one that has left the chart.
-void FillSelector(QComboBox* combo, AccountCompletion* completion, std::string_view own,
-                  const AccountTable& accounts) {
+void FillSelector(QComboBox* combo, AccountCompletion* completion, std::string_view own, const AccountTable& accounts) {
   QStringList names;
   for (const AccountRecord& account : accounts) {
     if (!account.name.empty()) names << Q(account.name);

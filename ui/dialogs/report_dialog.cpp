@@ -468,11 +468,10 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
   const bool spreadsheet = mode == OutputMode::ExcelPrint || mode == OutputMode::ExcelSave;
   if (spreadsheet) {
     const OutputResult result =
-        built.error.empty()
-            ? WriteReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir,
-                                       ExcelPrinterName(), excelProgress_, spreadsheet_.makeSession, view_,
-                                       WorkbookFormatForFile(fileName))
-            : OutputResult::Failed(built.error);
+        built.error.empty() ? WriteReportToSpreadsheet(state_.book, request, mode, fileName, spreadsheet_.programDir,
+                                                       ExcelPrinterName(), excelProgress_, spreadsheet_.makeSession,
+                                                       view_, WorkbookFormatForFile(fileName))
+                            : OutputResult::Failed(built.error);
     ListChanged();
     if (!result.ok) {
       delete excelProgress_.Window();

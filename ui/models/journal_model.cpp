@@ -1,6 +1,5 @@
 #include "ui/models/journal_model.h"
 
-
 namespace tallimo {
 
 const std::array<JournalColumn, kJournalColumnCount> kJournalColumns{{

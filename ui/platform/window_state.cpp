@@ -135,8 +135,8 @@ void WindowState::RestoreGeometry(const std::string& iniFile) {
 }
 
 void WindowState::RestoreColumnWidths(const std::string& iniFile) {
-  const std::optional<std::vector<double>> widths =
-      SettingColumnWidths(ReadIniValue(iniFile, setting::kColumnWidths.section, setting::kColumnWidths.key), kJournalColumnCount);
+  const std::optional<std::vector<double>> widths = SettingColumnWidths(
+      ReadIniValue(iniFile, setting::kColumnWidths.section, setting::kColumnWidths.key), kJournalColumnCount);
   if (!widths) return;
   for (std::size_t column = 0; column < widths->size(); ++column) {
     SetColumnTwips(static_cast<int>(column), (*widths)[column]);
@@ -153,15 +153,16 @@ void WindowState::Write(const std::string& iniFile) const {
                       shown == StoredWindowState::Normal ? restored_ : std::nullopt, kTwipsPerPixel);
   const std::array<double, 4> outer{stored.left, stored.top, stored.width, stored.height};
   const auto twips = [](double value) { return std::to_string(static_cast<long long>(value)); };
-  WriteIniValues(iniFile, {
-                              {setting::kLastBook.section, setting::kLastBook.key, bookPath_},
-                              {setting::kWindowHeight.section, setting::kWindowHeight.key, twips(outer[3])},
-                              {setting::kWindowWidth.section, setting::kWindowWidth.key, twips(outer[2])},
-                              {setting::kWindowTop.section, setting::kWindowTop.key, twips(outer[1])},
-                              {setting::kWindowLeft.section, setting::kWindowLeft.key, twips(outer[0])},
-                              {setting::kWindowState.section, setting::kWindowState.key, std::to_string(static_cast<int>(shown))},
-                              {setting::kColumnWidths.section, setting::kColumnWidths.key, ColumnWidthsText(ColumnWidthsTwips())},
-                          });
+  WriteIniValues(
+      iniFile, {
+                   {setting::kLastBook.section, setting::kLastBook.key, bookPath_},
+                   {setting::kWindowHeight.section, setting::kWindowHeight.key, twips(outer[3])},
+                   {setting::kWindowWidth.section, setting::kWindowWidth.key, twips(outer[2])},
+                   {setting::kWindowTop.section, setting::kWindowTop.key, twips(outer[1])},
+                   {setting::kWindowLeft.section, setting::kWindowLeft.key, twips(outer[0])},
+                   {setting::kWindowState.section, setting::kWindowState.key, std::to_string(static_cast<int>(shown))},
+                   {setting::kColumnWidths.section, setting::kColumnWidths.key, ColumnWidthsText(ColumnWidthsTwips())},
+               });
 }
 
 }  // namespace tallimo

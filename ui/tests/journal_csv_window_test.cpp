@@ -92,7 +92,8 @@ TEST_F(JournalCsvWindowTest, AnImportThatTakesASumOutOfRangeIsRefusedAndChangesN
   driver->prompter.files = {file};
   driver->Trigger(QStringLiteral("importCsv"));
   ASSERT_EQ(driver->prompter.Texts().size(), 1);
-  EXPECT_TRUE(driver->prompter.Texts()[0].startsWith(U("取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。\n")))
+  EXPECT_TRUE(driver->prompter.Texts()[0].startsWith(
+      U("取り込むと金額の合計が扱える範囲を超えるため、取り込みませんでした。\n")))
       << driver->prompter.Texts()[0].toStdString();
   EXPECT_EQ(driver->prompter.shown[1].icon, MessageIcon::Error);
   EXPECT_TRUE(driver->state.book.journal == before);

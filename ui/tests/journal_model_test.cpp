@@ -26,7 +26,9 @@ EntryTexts Entry(const char* date, const char* debit, const char* credit, const 
   return {date, debit, "1,000", credit, "1,000", description};
 }
 
-JournalEntry Ready(const Book& book, const EntryTexts& texts) { return *ValidateJournalEntry(book.accounts, texts).entry; }
+JournalEntry Ready(const Book& book, const EntryTexts& texts) {
+  return *ValidateJournalEntry(book.accounts, texts).entry;
+}
 
 TEST(JournalModel, PassesQtsModelCheckerThroughEveryKindOfChange) {
   BookDocument document;
@@ -38,9 +40,9 @@ TEST(JournalModel, PassesQtsModelCheckerThroughEveryKindOfChange) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     const Book& book = document.Contents();
     std::vector<std::unique_ptr<BookEdit>> edits;
-    for (const EntryTexts& texts : {Entry("2004/01/01", "現金", "売上高", "first"),
-                                    Entry("2004/01/06", "現金", "売上高", "middle"),
-                                    Entry("2004/12/31", "仕入高", "現金", "last")}) {
+    for (const EntryTexts& texts :
+         {Entry("2004/01/01", "現金", "売上高", "first"), Entry("2004/01/06", "現金", "売上高", "middle"),
+          Entry("2004/12/31", "仕入高", "現金", "last")}) {
       edits.push_back(std::make_unique<EntryEdit>(EntryEdit::Add(Ready(book, texts))));
     }
     edits.push_back(std::make_unique<EntryEdit>(

@@ -31,8 +31,7 @@ Book SearchBook() {
       {"2004/06/30", "普通預金", "1,000", "売上高", "1,000", "ＡＢＣ商事"},
       {"2004/07/01", "現金", "2,500", "売上高", "2,500", "Abc Store"},
   };
-  for (const EntryTexts& texts : entries)
-    InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, texts));
+  for (const EntryTexts& texts : entries) InsertJournalEntry(book, 0, ValidateJournalEntry(book.accounts, texts));
   return book;
 }
 
@@ -78,7 +77,10 @@ TEST_F(SearchBarTest, FiltersAsOneTypesAndCounts) {
       {"amount by value", "SearchAmount", "12960", {U("さくら食品"), U("サクラ食品 支払")}},
       // Issue 23: full-width digits left the list unfiltered without a word.
       {"amount in full-width digits", "SearchAmount", "１２９６０", {U("さくら食品"), U("サクラ食品 支払")}},
-      {"amount in full-width digits with a comma", "SearchAmount", "１２，９６０", {U("さくら食品"), U("サクラ食品 支払")}},
+      {"amount in full-width digits with a comma",
+       "SearchAmount",
+       "１２，９６０",
+       {U("さくら食品"), U("サクラ食品 支払")}},
       {"a date not yet complete is left out",
        "SearchFrom",
        "2004/0",

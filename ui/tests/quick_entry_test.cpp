@@ -27,8 +27,7 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 // SmallBook with 未払金 310 and 旅費交通費 720, and two entries: a sale and a taxi fare.
 Book QuickBook() {
   Book book = SmallBook();
-  book.accounts.insert(book.accounts.begin() + 3,
-                       AccountRecord{"未払金", "負債", "流動負債", "", "310", 0, 0});
+  book.accounts.insert(book.accounts.begin() + 3, AccountRecord{"未払金", "負債", "流動負債", "", "310", 0, 0});
   book.accounts.push_back(AccountRecord{"旅費交通費", "費用", "販売費および一般管理費", "", "720", 0, 0});
   RenumberAccounts(book.accounts);
   const EntryTexts entries[] = {

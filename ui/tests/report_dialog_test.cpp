@@ -70,7 +70,8 @@ class ReportDialogTest : public ::testing::Test {
     const std::string bookPath = WriteBook(dir, QStringLiteral("book.tlmo"), BookWithEntries());
     driver = std::make_unique<WindowDriver>(ini, bookPath);
     ASSERT_EQ(driver->Rows(), 4);
-    windows = std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{RecordingSessionFactory(office), TemplateDir()});
+    windows = std::make_unique<ReportWindows>(*driver->form,
+                                              SpreadsheetSetup{RecordingSessionFactory(office), TemplateDir()});
     windows->Install();
     driver->ShowAndActivate();
     Open();
@@ -566,7 +567,8 @@ TEST_F(ReportDialogTest, DoubleClickInTheItemListRuns) {
 
 TEST_F(ReportDialogTest, ProfitMismatchIsShownOnceAndTheBalanceSheetStillComes) {
   driver->form->History().ChangeForGood([](Book& book) {
-    book.accounts[FindAccountIndex(book.accounts, "資本金")].openingBalance = 1'300'000 * kMoneyScale;  // off by 100,000
+    book.accounts[FindAccountIndex(book.accounts, "資本金")].openingBalance =
+        1'300'000 * kMoneyScale;  // off by 100,000
   });
   RunItem("貸借対照表", 3);
   EXPECT_EQ(Prompts().Texts(), QStringList{U(msg::kProfitMismatch)});
@@ -755,7 +757,8 @@ class ReportPreviewTest : public ReportPrintTest {
 };
 
 TEST_F(ReportPreviewTest, PreviewShowsThePagesThatPrintingFromItSends) {
-  if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext")) TALLIMO_SKIP_MISSING_TOOL() << "poppler-utils is not installed";
+  if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext"))
+    TALLIMO_SKIP_MISSING_TOOL() << "poppler-utils is not installed";
   RunItem("仕訳帳", 3);
   Click("previewButton");
   QPrintPreviewDialog* preview = Preview();
@@ -1018,8 +1021,8 @@ TEST_F(ReportDialogTest, ASpreadsheetFailureClosesTheProgressWindowAndSaysWhatFa
 TEST_F(ReportDialogTest, AMissingTemplateStartsNoApplication) {
   QTemporaryDir empty;
   windows.reset();
-  windows =
-      std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{RecordingSessionFactory(office), empty.path().toStdString()});
+  windows = std::make_unique<ReportWindows>(
+      *driver->form, SpreadsheetSetup{RecordingSessionFactory(office), empty.path().toStdString()});
   windows->Install();
   Open();
   RunItem("仕訳帳", 4);

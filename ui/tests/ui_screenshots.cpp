@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
     tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("SearchText")), QStringLiteral("売"));
     tallimo::testing::TypeInto(form.findChild<QLineEdit*>(QStringLiteral("Text4")), QStringLiteral("売上😀"));
     const tallimo::BasicInfo details = state.book.info;
-    form.History().ChangeDetails({"株式会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の",
-                                  details.fiscalPeriod, details.fiscalYear});
+    form.History().ChangeDetails(
+        {"株式会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の会社長い名前の",
+         details.fiscalPeriod, details.fiscalYear});
     form.ShowBasicInfo();
     QTest::qWait(100);
     Save(&form, "main_search.png");

@@ -81,11 +81,7 @@ class PopupKeys : public QObject {
 }  // namespace
 
 DescriptionCompletion::DescriptionCompletion(QLineEdit* box, const Book& book, QAbstractItemModel& journal)
-    : QObject(box),
-      box_(box),
-      book_(book),
-      list_(new QStringListModel(this)),
-      completer_(new QCompleter(list_, this)) {
+    : QObject(box), box_(box), book_(book), list_(new QStringListModel(this)), completer_(new QCompleter(list_, this)) {
   completer_->setObjectName(QStringLiteral("DescriptionCompleter"));
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setFilterMode(Qt::MatchContains);

@@ -45,8 +45,7 @@ bool IsRealFocusChange(QEvent* event) {
 
 class EntryHelps : public QObject {
  public:
-  EntryHelps(const EntryPanel& panel, EntryDates dates)
-      : QObject(panel.date), panel_(panel), dates_(std::move(dates)) {
+  EntryHelps(const EntryPanel& panel, EntryDates dates) : QObject(panel.date), panel_(panel), dates_(std::move(dates)) {
     panel_.date->installEventFilter(this);
     panel_.creditAmount->installEventFilter(this);
     connect(panel_.date, &QLineEdit::textChanged, this, &EntryHelps::UpdateNote);
@@ -59,8 +58,8 @@ class EntryHelps : public QObject {
         // Typing a date replaces the one shown, however the box was reached.
         panel_.date->selectAll();
       } else if (event->type() == QEvent::FocusOut && IsRealFocusChange(event)) {
-        const std::optional<Date> date = ReadShortDate(panel_.date->text().toStdString(), dates_.fiscalYear(),
-                                                       dates_.today());
+        const std::optional<Date> date =
+            ReadShortDate(panel_.date->text().toStdString(), dates_.fiscalYear(), dates_.today());
         if (date) panel_.date->setText(Q(date->ToSlashText()));
       }
       if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) UpdateNote();
