@@ -115,7 +115,8 @@ JournalEntry JournalRow::ToEntry() const {
           std::string(description),
           std::string(orderKey),
           debitNo,
-          creditNo};
+          creditNo,
+          stamp};
 }
 
 // A copy's rows point into the same texts: a million-entry journal is copied as its forty
@@ -145,7 +146,7 @@ void JournalList::clear() {
 
 JournalRow JournalList::ViewOf(const Row& row) {
   return {Text(row, 0), Text(row, 1), Text(row, 2), Text(row, 3), Text(row, 4),
-          Text(row, 5), Text(row, 6), row.debitNo,  row.creditNo};
+          Text(row, 5), Text(row, 6), row.debitNo,  row.creditNo, row.stamp};
 }
 
 JournalList::Row JournalList::Store(const JournalRow& view) {
@@ -167,6 +168,7 @@ JournalList::Row JournalList::Store(const JournalRow& view) {
   row.text = out;
   row.debitNo = view.debitNo;
   row.creditNo = view.creditNo;
+  row.stamp = view.stamp;
   return row;
 }
 
@@ -279,6 +281,13 @@ bool operator==(const JournalList& a, const JournalList& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+bool SameStamps(const JournalList& a, const JournalList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a.rows_[i].stamp == b.rows_[i].stamp)) return false;
   return true;
 }
 

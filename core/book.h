@@ -15,6 +15,7 @@
 #include "core/text_arena.h"
 #include "core/messages.h"
 #include "core/money.h"
+#include "core/voucher.h"
 
 namespace tallimo {
 
@@ -62,6 +63,17 @@ class AccountNameIndex {
 
 struct JournalRow;
 
+// What a row carries besides its nine columns: the voucher (伝票番号; 0 for a row that has none
+// yet, from a book before numbering or written by another program) it belongs to and when that voucher
+// was entered and last changed (seconds since 1970 UTC; 0 when unknown). Not part of a row's
+// content: two rows with the same columns are the same entry to every report.
+struct RowStamp {
+  VoucherNumber voucher = 0;
+  std::uint32_t enteredAt = 0;
+  std::uint32_t changedAt = 0;
+  friend bool operator==(const RowStamp&, const RowStamp&) = default;
+};
+
 // One journal entry: the nine columns of the journal list. Columns 8 and 9 are derived.
 // The value that is typed, checked, imported and kept for undo; the journal itself holds its
 // rows more compactly and shows them as JournalRow.
@@ -75,12 +87,14 @@ struct JournalEntry {
   std::string orderKey;        // 7 "優先番号": yyyymmdd + first three characters of the debit code
   std::int16_t debitNo = -1;   // 8 "借方No"
   std::int16_t creditNo = -1;  // 9 "貸方No"
+  RowStamp stamp;
 
   // Column text by 1-based column number, as the journal list shows it.
   std::string Column(int column) const;
   // The entry seen as a row, for code that reads rows of either kind.
   JournalRow View() const;
-  friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
+  // The nine columns; the stamp is compared by SameStamp.
+  friend bool operator==(const JournalEntry& a, const JournalEntry& b);
 };
 
 // A journal row as the list holds it: views of the list's own text, valid until the list next
@@ -95,16 +109,24 @@ struct JournalRow {
   std::string_view orderKey;
   std::int16_t debitNo = -1;
   std::int16_t creditNo = -1;
+  RowStamp stamp;
 
   std::string Column(int column) const;
   JournalEntry ToEntry() const;
-  friend bool operator==(const JournalRow& a, const JournalRow& b) = default;
+  // The nine columns, as for entries.
+  friend bool operator==(const JournalRow& a, const JournalRow& b) {
+    return a.date == b.date && a.debitAccount == b.debitAccount && a.debitAmount == b.debitAmount &&
+           a.creditAccount == b.creditAccount && a.creditAmount == b.creditAmount && a.description == b.description &&
+           a.orderKey == b.orderKey && a.debitNo == b.debitNo && a.creditNo == b.creditNo;
+  }
   friend bool operator==(const JournalRow& row, const JournalEntry& entry) { return row == entry.View(); }
 };
 
 inline JournalRow JournalEntry::View() const {
-  return {date, debitAccount, debitAmount, creditAccount, creditAmount, description, orderKey, debitNo, creditNo};
+  return {date, debitAccount, debitAmount, creditAccount, creditAmount, description, orderKey, debitNo, creditNo, stamp};
 }
+
+inline bool operator==(const JournalEntry& a, const JournalEntry& b) { return a.View() == b.View(); }
 
 inline constexpr int kJournalColumnCount = 9;
 
@@ -176,8 +198,13 @@ class JournalList {
     rows_[index].debitNo = debitNo;
     rows_[index].creditNo = creditNo;
   }
+  const RowStamp& Stamp(std::size_t index) const { return rows_[index].stamp; }
+  VoucherNumber Voucher(std::size_t index) const { return rows_[index].stamp.voucher; }
+  void SetStamp(std::size_t index, const RowStamp& stamp) { rows_[index].stamp = stamp; }
 
+  // Compares the rows' columns; SameStamps compares their stamps too.
   friend bool operator==(const JournalList& a, const JournalList& b);
+  friend bool SameStamps(const JournalList& a, const JournalList& b);
 
  private:
   static constexpr int kTextFields = 7;
@@ -187,6 +214,7 @@ class JournalList {
     std::uint32_t ends[kTextFields] = {};  // where each text ends, counted from text
     std::int16_t debitNo = -1;
     std::int16_t creditNo = -1;
+    RowStamp stamp;
   };
   static std::string_view Text(const Row& row, int field) {
     const std::uint32_t begin = field == 0 ? 0 : row.ends[field - 1];
@@ -220,6 +248,8 @@ struct Book {
   BasicInfo info;
   AccountTable accounts{AccountRecord{}};
   JournalList journal;
+  // Vouchers, counterparties and full texts: kept where the plain format leaves room.
+  BookExtension extension;
   // Texts the file held in bytes that do not read back as themselves (undefined bytes, a
   // character the code page spells twice): the text as shown -> the fields that showed it, so a
   // field the user leaves alone is written back exactly. Empty for almost every book.

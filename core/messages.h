@@ -41,6 +41,17 @@ inline constexpr const char* kUnsupportedCharacter =
     "この文字は使用できません。絵文字など、Shift_JISで表せない文字は入力できません。";
 inline constexpr const char* kDescriptionTooLong = "適用は全角15文字（半角30文字）までで入力してください。";
 
+// A voucher's checks (振替伝票 and import).
+inline constexpr const char* kVoucherNeedsBothSides = "借方と貸方にそれぞれ1行以上入力してください。";
+inline constexpr const char* kVoucherLineIncomplete = "勘定科目と金額の両方を入力してください。";
+inline constexpr const char* kVoucherUnbalancedPrefix = "貸借が一致しません（差額 ";
+inline constexpr const char* kVoucherUnbalancedSuffix = " 円）。";
+inline constexpr const char* kVoucherNotPositive = "借方・貸方とも複数行の伝票では、金額を正の数で入力してください。";
+inline constexpr const char* kDescriptionOver64 = "摘要は64文字までで入力してください。";
+inline constexpr const char* kUnknownCounterpartyPrefix = "取引先「";
+inline constexpr const char* kUnknownCounterpartySuffix = "」は登録されていません。";
+inline constexpr const char* kBadRegistrationNumber = "登録番号は「T」と13桁の数字で入力してください。";
+
 // The progress window of long outputs.
 inline constexpr const char* kProgressCaption = "処理中...";
 inline constexpr const char* kProgressHeadline = "処理中につきしばらくお待ちください。";

@@ -87,6 +87,34 @@ void BookDocument::ChangeDetails(const BasicInfo& info) {
   Tell([](BookObserver& o) { o.DetailsChanged(); });
 }
 
+void BookDocument::NumberVouchers() {
+  JournalList& journal = book_.journal;
+  VoucherNumber& next = book_.extension.nextVoucher;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    if (journal.Voucher(i) != 0) continue;
+    RowStamp stamp = journal.Stamp(i);
+    stamp.voucher = next++;
+    journal.SetStamp(i, stamp);
+  }
+}
+
+void BookDocument::SetDetail(VoucherNumber number, const std::optional<VoucherDetail>& detail) {
+  if (number == 0) return;
+  if (detail)
+    book_.extension.details[number] = *detail;
+  else
+    book_.extension.details.erase(number);
+}
+
+void BookDocument::ChangeCounterparties(const std::vector<Counterparty>& counterparties) {
+  book_.extension.counterparties = counterparties;
+  Tell([](BookObserver& o) { o.CounterpartiesChanged(); });
+}
+
+void BookDocument::UseVoucherNumber(VoucherNumber number) {
+  if (number >= book_.extension.nextVoucher) book_.extension.nextVoucher = number + 1;
+}
+
 void BookDocument::AnnounceAccountsChanged() {
   Tell([](BookObserver& o) { o.AccountsChanged(); });
 }

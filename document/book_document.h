@@ -44,6 +44,11 @@ class BookDocument {
   // The book differs from its file in a way no undo brings back (a restored recovery copy).
   void MarkChangedOutside();
 
+  // Gives every row without a voucher number (a book from before numbering, rows written by
+  // another program) its own, in journal order, before a save writes them. Not an edit: the
+  // numbers are the file's bookkeeping, and the unsaved state stays as it is.
+  void NumberVouchers();
+
   // Observers are not owned; each removes itself before it goes.
   void AddObserver(BookObserver* observer);
   void RemoveObserver(BookObserver* observer);
@@ -56,6 +61,11 @@ class BookDocument {
   // Any larger change of the journal or the chart, announced as the whole book.
   void ChangeWhole(const std::function<void(Book&)>& change);
   void ChangeDetails(const BasicInfo& info);
+  // The detail kept for a voucher number: set, or dropped with nullopt. Number 0 is ignored.
+  void SetDetail(VoucherNumber number, const std::optional<VoucherDetail>& detail);
+  void ChangeCounterparties(const std::vector<Counterparty>& counterparties);
+  // A number is taken: the next voucher gets a higher one, even when this edit is undone.
+  void UseVoucherNumber(VoucherNumber number);
   void AnnounceAccountsChanged();
 
  private:

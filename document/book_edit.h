@@ -7,15 +7,26 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/book.h"
+#include "core/voucher_rows.h"
 
 namespace tallimo {
 
 class BookDocument;
 
-enum class EditKind { AddEntry, CorrectEntry, DeleteEntry, Import, ChartCommit, CompanyDetails, WholeBook };
+enum class EditKind {
+  AddEntry,
+  CorrectEntry,
+  DeleteEntry,
+  Import,
+  ChartCommit,
+  CompanyDetails,
+  WholeBook,
+  Counterparties
+};
 
 class BookEdit {
  public:
@@ -35,34 +46,57 @@ class BookEdit {
   std::uint64_t stateAfter_ = 0;
 };
 
-// A new entry, a correction (one row out, its corrected form in, wherever its key places it)
-// or a deletion. The entry is one that ValidateJournalEntry made ready.
+// A new voucher, a correction (the whole voucher out, its corrected form in, wherever its key
+// places it) or a deletion of a whole voucher, with its detail. A voucher comes either as one
+// entry that ValidateJournalEntry made ready (the entry panel) or as a checked Voucher (the
+// 振替伝票 grid, the import). On its first Apply the new form gets its stamp: the number it had, or
+// the book's next one, the time it was first entered, and now as the time of its change.
 class EntryEdit final : public BookEdit {
  public:
   static EntryEdit Add(JournalEntry entry) { return EntryEdit(EditKind::AddEntry, std::nullopt, std::move(entry)); }
   static EntryEdit Correct(std::size_t index, JournalEntry entry) {
     return EntryEdit(EditKind::CorrectEntry, index, std::move(entry));
   }
-  static EntryEdit Delete(std::size_t index) { return EntryEdit(EditKind::DeleteEntry, index, std::nullopt); }
+  static EntryEdit Delete(std::size_t index) { return EntryEdit(EditKind::DeleteEntry, index, std::monostate{}); }
+  static EntryEdit AddVoucher(Voucher voucher) {
+    return EntryEdit(EditKind::AddEntry, std::nullopt, std::move(voucher));
+  }
+  // index: any row of the voucher to replace.
+  static EntryEdit CorrectVoucher(std::size_t index, Voucher voucher) {
+    return EntryEdit(EditKind::CorrectEntry, index, std::move(voucher));
+  }
 
   EditKind Kind() const override { return kind_; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
   std::optional<std::size_t> RowAfterApply() const override { return insertAt_; }
-  std::optional<std::size_t> RowAfterRevert() const override { return removeAt_; }
-  // Where the entry stands after Apply: 0-based.
+  std::optional<std::size_t> RowAfterRevert() const override {
+    return removed_.empty() ? removeAt_ : std::optional<std::size_t>(removedFirst_);
+  }
+  // Where the voucher's first row stands after Apply: 0-based.
   std::optional<std::size_t> InsertedAt() const { return insertAt_; }
-  // The entry as it was before a correction or deletion, once applied.
-  const std::optional<JournalEntry>& Removed() const { return removed_; }
-  const std::optional<JournalEntry>& Inserted() const { return inserted_; }
+  // The voucher's number after Apply (the removed one's for a deletion).
+  VoucherNumber Number() const { return number_; }
+  // The rows taken out by a correction or deletion, and those put in, once applied.
+  const std::vector<JournalEntry>& RemovedRows() const { return removed_; }
+  const std::vector<JournalEntry>& InsertedRows() const { return inserted_; }
 
  private:
-  EntryEdit(EditKind kind, std::optional<std::size_t> removeAt, std::optional<JournalEntry> insert)
-      : kind_(kind), removeAt_(removeAt), inserted_(std::move(insert)) {}
+  EntryEdit(EditKind kind, std::optional<std::size_t> removeAt, std::variant<std::monostate, JournalEntry, Voucher> put)
+      : kind_(kind), removeAt_(removeAt), pending_(std::move(put)) {}
+  // The first Apply: what goes out, and the rows and detail that come in.
+  void Prepare(const Book& book);
+
   EditKind kind_;
   std::optional<std::size_t> removeAt_;
-  std::optional<JournalEntry> removed_;
-  std::optional<JournalEntry> inserted_;
+  std::variant<std::monostate, JournalEntry, Voucher> pending_;
+  bool prepared_ = false;
+  VoucherNumber number_ = 0;
+  std::size_t removedFirst_ = 0;
+  std::vector<JournalEntry> removed_;
+  std::optional<VoucherDetail> removedDetail_;
+  std::vector<JournalEntry> inserted_;
+  std::optional<VoucherDetail> insertedDetail_;
   std::optional<std::size_t> insertAt_;
 };
 
@@ -113,6 +147,19 @@ class ChartEdit final : public BookEdit {
   AccountTable before_;
   AccountTable after_;
   std::vector<ChangedEntry> changed_;
+};
+
+// The 取引先 master replaced by an edited one (the master window's 更新, or an import's additions).
+class CounterpartiesEdit final : public BookEdit {
+ public:
+  explicit CounterpartiesEdit(std::vector<Counterparty> after) : after_(std::move(after)) {}
+  EditKind Kind() const override { return EditKind::Counterparties; }
+  void Apply(BookDocument& document) override;
+  void Revert(BookDocument& document) override;
+
+ private:
+  std::vector<Counterparty> before_;
+  std::vector<Counterparty> after_;
 };
 
 // The company details (会社名, 決算期, 年度) replaced.

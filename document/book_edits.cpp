@@ -4,20 +4,67 @@
 #include <utility>
 
 #include "book/journal_csv.h"
+#include "core/clock.h"
 #include "document/book_document.h"
 #include "document/book_edit.h"
 
 namespace tallimo {
 
+void EntryEdit::Prepare(const Book& book) {
+  prepared_ = true;
+  RowStamp stamp;
+  if (removeAt_) {
+    const VoucherSpan span = VoucherRowsAt(book.journal, *removeAt_);
+    removedFirst_ = span.first;
+    for (std::size_t i = span.first; i < span.first + span.count; ++i) removed_.push_back(book.journal[i].ToEntry());
+    stamp = book.journal.Stamp(span.first);
+    if (stamp.voucher != 0) {
+      const auto found = book.extension.details.find(stamp.voucher);
+      if (found != book.extension.details.end()) removedDetail_ = found->second;
+    }
+  }
+  number_ = stamp.voucher;
+  if (std::holds_alternative<std::monostate>(pending_)) return;
+  if (stamp.voucher == 0) stamp.voucher = number_ = book.extension.nextVoucher;
+  stamp.changedAt = NowSeconds();
+  if (!removeAt_ || stamp.enteredAt == 0) stamp.enteredAt = removeAt_ ? 0 : stamp.changedAt;
+  if (JournalEntry* entry = std::get_if<JournalEntry>(&pending_)) {
+    // One row as typed; a description the plain field cannot hold goes whole into the detail.
+    if (!FitsPlainDescription(entry->description)) {
+      VoucherDetail lines = LinesOfRow(entry->View());
+      insertedDetail_ = std::move(lines);
+      entry->description = PlainDescription(entry->description);
+    }
+    entry->stamp = stamp;
+    inserted_.push_back(std::move(*entry));
+  } else {
+    Voucher& voucher = std::get<Voucher>(pending_);
+    voucher.stamp = stamp;
+    inserted_ = VoucherRows(voucher, book.accounts);
+    if (NeedsDetail(voucher.lines)) insertedDetail_ = std::move(voucher.lines);
+  }
+  pending_ = std::monostate{};
+}
+
 void EntryEdit::Apply(BookDocument& document) {
-  if (removeAt_) removed_ = document.TakeRow(*removeAt_);
-  // The first time, the journal decides where the row goes; later, the same place again.
-  if (inserted_) insertAt_ = document.InsertRow(*inserted_, insertAt_);
+  if (!prepared_) Prepare(document.Contents());
+  for (std::size_t i = 0; i < removed_.size(); ++i) document.TakeRow(removedFirst_);
+  if (!removed_.empty()) document.SetDetail(removed_.front().stamp.voucher, std::nullopt);
+  if (inserted_.empty()) return;
+  // The first time, the journal decides where the rows go; later, the same place again.
+  if (!insertAt_) insertAt_ = document.Contents().journal.InsertionIndex(inserted_.front().orderKey);
+  for (std::size_t i = 0; i < inserted_.size(); ++i) document.InsertRow(inserted_[i], *insertAt_ + i);
+  document.SetDetail(number_, insertedDetail_);
+  document.UseVoucherNumber(number_);
 }
 
 void EntryEdit::Revert(BookDocument& document) {
-  if (inserted_) document.TakeRow(*insertAt_);
-  if (removeAt_) document.InsertRow(*removed_, *removeAt_);
+  if (!inserted_.empty()) {
+    for (std::size_t i = 0; i < inserted_.size(); ++i) document.TakeRow(*insertAt_);
+    document.SetDetail(number_, std::nullopt);
+  }
+  for (std::size_t i = 0; i < removed_.size(); ++i) document.InsertRow(removed_[i], removedFirst_ + i);
+  if (!removed_.empty()) document.SetDetail(removed_.front().stamp.voucher, removedDetail_);
 }
 
 void ImportEdit::Apply(BookDocument& document) {
@@ -71,6 +118,13 @@ void ChartEdit::Put(Book& book, const AccountTable& accounts, bool useBefore) co
     book.journal.SetAccounts(c.index, s.debitAccount, s.creditAccount, s.debitNo, s.creditNo);
   }
 }
+
+void CounterpartiesEdit::Apply(BookDocument& document) {
+  before_ = document.Contents().extension.counterparties;
+  document.ChangeCounterparties(after_);
+}
+
+void CounterpartiesEdit::Revert(BookDocument& document) { document.ChangeCounterparties(before_); }
 
 void WholeBookEdit::Apply(BookDocument& document) { document.ChangeWhole(change_); }
 

@@ -19,6 +19,8 @@ class BookObserver {
   // The chart of accounts or the company details changed.
   virtual void AccountsChanged() {}
   virtual void DetailsChanged() {}
+  // The 取引先 master changed.
+  virtual void CounterpartiesChanged() {}
   // Whether the book has unsaved changes may have changed.
   virtual void SavedStateChanged() {}
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/journal_entry.h"
 
 namespace tallimo {
@@ -207,6 +208,94 @@ TEST(BookDocumentTest, EditsRevertToTheBookTheyStartedFrom) {
   EXPECT_EQ(document.Contents().journal[0].description, "imported b");
   for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) document.Revert(**edit);
   EXPECT_TRUE(Same(document.Contents(), before));
+}
+
+}  // namespace
+}  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+Voucher Salary(const char* date, long long withheld) {
+  const Money scale = kMoneyScale;
+  return {date,
+          {{{"現金", 300000 * scale, "給与", ""}},
+           {{"売上高", withheld * scale, "源泉", ""}, {"現金", (300000 - withheld) * scale, "差引支給", ""}}},
+          {}};
+}
+
+// A voucher goes in, is corrected and deleted as a whole; each step gets the stamp it should,
+// and reverting restores rows, stamps and detail exactly.
+TEST(VoucherEdits, ActOnTheWholeVoucherAndRevertExactly) {
+  std::uint32_t now = 1'000;
+  SetClockForTests([&] { return now; });
+  BookDocument document;
+  document.Replace(SmallBook(), "");
+  Stack stack(document);
+  stack.Push(std::make_unique<EntryEdit>(EntryEdit::Add(Ready(document.Contents(), "2004/01/05", "1", "simple"))));
+  const Book afterSimple = document.Contents();
+  now = 2'000;
+  stack.Push(std::make_unique<EntryEdit>(EntryEdit::AddVoucher(Salary("2004/01/06", 30000))));
+  const Book& book = document.Contents();
+  ASSERT_EQ(book.journal.size(), 3u);
+  EXPECT_EQ(book.journal.Stamp(0), (RowStamp{1, 1000, 1000}));
+  EXPECT_EQ(book.journal.Stamp(1), (RowStamp{2, 2000, 2000}));
+  EXPECT_EQ(book.journal.Stamp(2), (RowStamp{2, 2000, 2000}));
+  EXPECT_EQ(book.extension.details.at(2), Salary("", 30000).lines);
+  const Book afterVoucher = document.Contents();
+
+  now = 3'000;
+  stack.Push(std::make_unique<EntryEdit>(EntryEdit::CorrectVoucher(2, Salary("2004/01/04", 20000))));
+  ASSERT_EQ(book.journal.size(), 3u);
+  EXPECT_EQ(book.journal.Stamp(0), (RowStamp{2, 2000, 3000})) << "keeps its number and entry time";
+  EXPECT_EQ(book.journal[1].creditAmount, "280,000");
+  EXPECT_EQ(book.extension.details.at(2), Salary("", 20000).lines);
+
+  stack.Push(std::make_unique<EntryEdit>(EntryEdit::Delete(1)));
+  ASSERT_EQ(book.journal.size(), 1u);
+  EXPECT_TRUE(book.extension.details.empty());
+  stack.Push(std::make_unique<EntryEdit>(EntryEdit::Add(Ready(document.Contents(), "2004/01/07", "1", "after"))));
+  EXPECT_EQ(book.journal.Stamp(1).voucher, 3u) << "a deleted voucher's number is never given again";
+
+  stack.Undo();
+  stack.Undo();
+  stack.Undo();
+  EXPECT_TRUE(Same(book, afterVoucher));
+  EXPECT_TRUE(SameStamps(book.journal, afterVoucher.journal));
+  EXPECT_EQ(book.extension.details, afterVoucher.extension.details);
+  stack.Undo();
+  EXPECT_TRUE(Same(book, afterSimple));
+  EXPECT_TRUE(book.extension.details.empty());
+  stack.Redo();
+  EXPECT_TRUE(SameStamps(book.journal, afterVoucher.journal)) << "redo brings back the same number and times";
+  SetClockForTests(nullptr);
+}
+
+TEST(VoucherEdits, KeepALongDescriptionWholeInTheDetail) {
+  BookDocument document;
+  document.Replace(SmallBook(), "");
+  const std::string longText = "東京都千代田区の山田商店様より商品代金の入金（請求書No.1234）";
+  JournalEntry entry = Ready(document.Contents(), "2004/01/05", "1", "x");
+  entry.description = longText;
+  EntryEdit add = EntryEdit::Add(entry);
+  document.Apply(add);
+  const Book& book = document.Contents();
+  EXPECT_EQ(book.journal[0].description, PlainDescription(longText));
+  const Voucher voucher = VoucherAt(book, VoucherRowsAt(book.journal, 0));
+  EXPECT_EQ(voucher.lines.debit[0].description, longText);
+  EXPECT_EQ(voucher.lines.credit[0].description, longText);
+}
+
+TEST(VoucherNumbers, BooksFromBeforeNumberingGetNumbersInJournalOrder) {
+  Book old = SmallBook();
+  for (const char* d : {"2004/01/07", "2004/01/05", "2004/01/06"}) old.journal.Insert(Ready(old, d, "1", d));
+  BookDocument document;
+  document.Replace(old, "old.tlmo");
+  document.NumberVouchers();
+  const Book& book = document.Contents();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(book.journal.Voucher(i), i + 1);
+  EXPECT_EQ(book.extension.nextVoucher, 4u);
+  EXPECT_FALSE(document.HasUnsavedChanges());
 }
 
 }  // namespace

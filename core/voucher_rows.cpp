@@ -1,0 +1,142 @@
+#include "core/voucher_rows.h"
+
+#include <algorithm>
+
+#include "core/date.h"
+#include "core/messages.h"
+
+namespace tallimo {
+namespace {
+
+std::string FirstCharacters(const std::string& text, std::size_t n) {
+  std::size_t i = 0, count = 0;
+  while (i < text.size() && count < n) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    ++count;
+  }
+  return text.substr(0, i < text.size() ? i : text.size());
+}
+
+}  // namespace
+
+VoucherSpan VoucherRowsAt(const JournalList& journal, std::size_t index) {
+  const VoucherNumber number = journal.Voucher(index);
+  if (number == 0) return {index, 1};
+  std::size_t first = index, last = index;
+  while (first > 0 && journal.Voucher(first - 1) == number) --first;
+  while (last + 1 < journal.size() && journal.Voucher(last + 1) == number) ++last;
+  return {first, last - first + 1};
+}
+
+VoucherDetail LinesOfRow(const JournalRow& row) {
+  VoucherDetail lines;
+  lines.debit.push_back({std::string(row.debitAccount), MoneyOrZero(row.debitAmount), std::string(row.description), {}});
+  lines.credit.push_back(
+      {std::string(row.creditAccount), MoneyOrZero(row.creditAmount), std::string(row.description), {}});
+  return lines;
+}
+
+Voucher VoucherAt(const Book& book, VoucherSpan span) {
+  Voucher voucher;
+  const JournalRow first = book.journal[span.first];
+  voucher.date = std::string(first.date);
+  voucher.stamp = book.journal.Stamp(span.first);
+  if (voucher.stamp.voucher != 0) {
+    const auto found = book.extension.details.find(voucher.stamp.voucher);
+    if (found != book.extension.details.end()) {
+      voucher.lines = found->second;
+      return voucher;
+    }
+  }
+  for (std::size_t i = span.first; i < span.first + span.count; ++i) {
+    VoucherDetail row = LinesOfRow(book.journal[i]);
+    voucher.lines.debit.push_back(std::move(row.debit[0]));
+    voucher.lines.credit.push_back(std::move(row.credit[0]));
+  }
+  return voucher;
+}
+
+std::string AmountText(Money amount) {
+  return amount % kMoneyScale == 0 ? FormatMoney(amount) : MoneyToPlainText(amount);
+}
+
+std::vector<JournalEntry> VoucherRows(const Voucher& voucher, const AccountTable& accounts) {
+  std::vector<JournalEntry> rows;
+  const std::vector<VoucherPair> pairs = PairVoucherLines(voucher.lines);
+  if (pairs.empty()) return rows;
+  const AccountNameIndex index(accounts);
+  const std::int16_t firstDebit = index.Find(voucher.lines.debit[0].account);
+  const std::optional<Date> date = ParseDate(voucher.date);
+  const std::string key = (date ? date->ToCompactText() : std::string()) +
+                          (firstDebit >= 0 ? FirstCharacters(accounts[static_cast<std::size_t>(firstDebit)].code, 3)
+                                           : std::string());
+  rows.reserve(pairs.size());
+  for (const VoucherPair& p : pairs) {
+    const VoucherLine& d = voucher.lines.debit[p.debitLine];
+    const VoucherLine& c = voucher.lines.credit[p.creditLine];
+    JournalEntry& e = rows.emplace_back();
+    e.date = voucher.date;
+    e.debitAccount = d.account;
+    e.creditAccount = c.account;
+    e.debitAmount = e.creditAmount = AmountText(p.amount);
+    e.description = PlainDescription(d.description.empty() ? c.description : d.description);
+    e.orderKey = key;
+    e.debitNo = index.Find(d.account);
+    e.creditNo = index.Find(c.account);
+    e.stamp = voucher.stamp;
+  }
+  return rows;
+}
+
+VoucherCheck ValidateVoucher(const AccountTable& accounts, const BookExtension& extension, const VoucherTexts& t) {
+  VoucherCheck check;
+  std::vector<std::string>& messages = check.messages;
+  auto note = [&](std::string message) {
+    if (std::find(messages.begin(), messages.end(), message) == messages.end()) messages.push_back(std::move(message));
+  };
+  const std::optional<Date> date = ParseDate(t.date);
+  if (!date) note(msg::kBadDate);
+  const AccountNameIndex index(accounts);
+  Voucher voucher;
+  Money totals[2] = {0, 0};
+  bool allRead = true;  // the difference means something only when every amount reads
+  const std::vector<VoucherLineTexts>* sides[2] = {&t.debit, &t.credit};
+  std::vector<VoucherLine>* out[2] = {&voucher.lines.debit, &voucher.lines.credit};
+  for (int side = 0; side < 2; ++side) {
+    for (const VoucherLineTexts& line : *sides[side]) {
+      if (line.account.empty() && line.amount.empty() && line.description.empty() && line.counterparty.empty())
+        continue;
+      if (line.account.empty() || line.amount.empty()) note(msg::kVoucherLineIncomplete);
+      if (!line.account.empty() && index.Find(line.account) < 0)
+        note(std::string(msg::kNotInChartPrefix) + line.account + msg::kNotInChartSuffix);
+      bool tooLarge = false;
+      const std::optional<Money> amount = line.amount.empty() ? std::optional<Money>() : ParseMoney(line.amount, tooLarge);
+      if (!line.amount.empty() && !amount) note(tooLarge ? msg::kAmountTooLarge : msg::kHalfWidthAmount);
+      if (CharacterCount(line.description) > kMaxDescriptionCharacters) note(msg::kDescriptionOver64);
+      if (!line.counterparty.empty() && !extension.FindCounterparty(line.counterparty))
+        note(std::string(msg::kUnknownCounterpartyPrefix) + line.counterparty + msg::kUnknownCounterpartySuffix);
+      if (amount) totals[side] += *amount;
+      else allRead = false;
+      out[side]->push_back({line.account, amount.value_or(0), line.description, line.counterparty});
+    }
+  }
+  if (voucher.lines.debit.empty() || voucher.lines.credit.empty()) note(msg::kVoucherNeedsBothSides);
+  check.difference = totals[0] - totals[1];
+  if (allRead && check.difference != 0 && !voucher.lines.debit.empty() && !voucher.lines.credit.empty())
+    note(std::string(msg::kVoucherUnbalancedPrefix) + AmountText(check.difference < 0 ? -check.difference : check.difference) +
+         msg::kVoucherUnbalancedSuffix);
+  if (messages.empty() && PairVoucherLines(voucher.lines).empty()) note(msg::kVoucherNotPositive);
+  if (!messages.empty()) return check;
+  voucher.date = date->ToSlashText();
+  check.voucher = std::move(voucher);
+  return check;
+}
+
+bool IsCompound(const VoucherDetail& lines) { return lines.debit.size() > 1 || lines.credit.size() > 1; }
+
+bool UsesVoucherFeatures(const Book& book) {
+  return !book.extension.details.empty() || !book.extension.counterparties.empty();
+}
+
+}  // namespace tallimo
