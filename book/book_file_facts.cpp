@@ -52,6 +52,7 @@ BookFileFacts CollectFacts(std::uintmax_t fileSize, std::string_view firstRecord
   EntryOrder order;
   const std::string_view header = RecordAt(firstRecords, 1);
   SetCountFacts(header, fileSize, facts);
+  CountExtensionRecords(firstRecords, facts);
   FindUndecodable(codec, header, 1, kHeaderTexts, facts.undecodable);
   const std::size_t records = static_cast<std::size_t>(fileSize / kRecordSize);
   const std::size_t accounts = std::min(facts.accountCount.value_or(0), kMaxAccounts);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "book/book_extension.h"
 #include "book/book_file.h"
 #include "book/book_records.h"
 #include "book/field_codec.h"
@@ -83,7 +84,12 @@ class BookDecoder {
       return Refuse(msg::BookFileTooShort(fileSize, msg::kBeforeAccountsPart, (kFirstAccountRecord - 1) * kRecordSize));
     }
     entryCount_ = *entryCount;
-    if (factsWanted_) SetCountFacts(header, fileSize, facts_);
+    if (factsWanted_) {
+      SetCountFacts(header, fileSize, facts_);
+      CountExtensionRecords(firstRecords, facts_);
+    }
+    if (firstRecords.size() >= book_extension::kLocatorRecord * kRecordSize)
+      locator_ = book_extension::ReadLocator(RecordAt(firstRecords, book_extension::kLocatorRecord), locatorDamaged_);
 
     context_ = {};
     book_.info.companyName = Text(FieldBytes(header, kHeaderCompanyName), 1);
@@ -125,6 +131,10 @@ class BookDecoder {
   std::size_t UnfaithfulFields() const { return unfaithfulFields_; }
   const std::vector<std::size_t>& UnfaithfulRecords() const { return unfaithfulRecords_; }
   std::size_t EntriesRead() const { return entriesRead_; }
+  // Record 2's locator of an extension block, when the file has one.
+  const std::optional<book_extension::Locator>& ExtensionLocator() const { return locator_; }
+  bool LocatorDamaged() const { return locatorDamaged_; }
+  std::size_t UnstampedRows() const { return unstamped_; }
 
   // For a decoder that reads a later part of the entries: the next slice starts at this entry,
   // and its rows wait, in file order, for Absorb to take them.
@@ -156,6 +166,7 @@ class BookDecoder {
     }
     later.book_.originalBytes.clear();
     unfaithfulFields_ += later.unfaithfulFields_;
+    unstamped_ += later.unstamped_;
     unfaithfulRecords_.insert(unfaithfulRecords_.end(), later.unfaithfulRecords_.begin(),
                               later.unfaithfulRecords_.end());
     facts_.undecodable.insert(facts_.undecodable.end(), later.facts_.undecodable.begin(),
@@ -179,6 +190,10 @@ class BookDecoder {
       row.creditAmount = Text(FieldBytes(record, kEntryCreditAmount), recordNumber, out);
       row.description = Text(FieldBytes(record, kEntryDescription), recordNumber, out);
       row.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber, out);
+      if (const std::optional<RowStamp> stamp = book_extension::ReadRowStamp(record))
+        row.stamp = *stamp;
+      else
+        ++unstamped_;
       NoteUndecodable(record, recordNumber, kEntryTexts);
       ++entriesRead_;
       if (!book_.journal.AppendUnsorted(row)) inOrder_ = false;
@@ -286,6 +301,9 @@ class BookDecoder {
   std::string problem_;
   bool factsWanted_ = false;
   BookFileFacts facts_;
+  std::optional<book_extension::Locator> locator_;
+  bool locatorDamaged_ = false;
+  std::size_t unstamped_ = 0;  // rows whose field H holds no stamp of ours
   // Accounts met in entries, one per slot (a slot taken by other bytes is simply filled again).
   struct KnownAccount {
     std::uint64_t hash = 0;
@@ -421,13 +439,35 @@ std::size_t CountEntryLikeBeyond(std::string_view bytes, std::size_t entryCount)
   return found;
 }
 
-OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::size_t entryLikeBeyond) {
+// The block a locator points at, from a reader of byte ranges; nullopt when it is not there whole
+// or not what the locator's hash says.
+template <class ReadRange>
+std::optional<std::string> ExtensionBlock(const book_extension::Locator& locator, ReadRange read) {
+  std::string records;
+  if (!read(locator.offset, locator.RecordBytes(), records)) return std::nullopt;
+  std::optional<std::string> block = book_extension::BlockFromRecords(records, locator.length);
+  if (block && book_extension::LocatorFor(*block, locator.offset, locator.entryCount).sha256 != locator.sha256)
+    return std::nullopt;
+  return block;
+}
+
+template <class ReadRange>
+OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::size_t entryLikeBeyond,
+                   ReadRange read) {
   OpenOutcome outcome;
   outcome.ok = true;
   outcome.entryLikeRecordsBeyond = entryLikeBeyond;
   outcome.unfaithfulFields = decoder.UnfaithfulFields();
   outcome.unfaithfulRecords = decoder.UnfaithfulRecords();
   out = std::move(decoder.Finish());
+  const std::optional<book_extension::Locator>& locator = decoder.ExtensionLocator();
+  if (locator || decoder.UnstampedRows() < out.journal.size()) {
+    const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read) : std::nullopt;
+    book_extension::ApplyBlock(out, block, locator.has_value(), decoder.LocatorDamaged(), decoder.UnstampedRows(),
+                               locator ? locator->entryCount : out.journal.size());
+  } else if (decoder.LocatorDamaged()) {
+    book_extension::ApplyBlock(out, std::nullopt, false, true, decoder.UnstampedRows(), out.journal.size());
+  }
   if (facts != nullptr) {
     *facts = decoder.TakeFacts();
     facts->entryLikeRecordsBeyond = entryLikeBeyond;
@@ -460,8 +500,15 @@ OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* fact
     const bool decoded = DecodeFile(fd, path, decoder, reason);
     const std::size_t beyond =
         decoded ? CountEntryLikeBeyond(fd, decoder.EntryCount(), static_cast<std::uintmax_t>(info.st_size)) : 0;
+    if (!decoded) {
+      ::close(fd);
+      return CannotOpen(std::move(reason));
+    }
+    OpenOutcome outcome = Opened(out, decoder, facts, beyond, [&](std::size_t offset, std::size_t size, std::string& to) {
+      return offset + size <= static_cast<std::size_t>(info.st_size) && ReadAt(fd, offset, size, to);
+    });
     ::close(fd);
-    return decoded ? Opened(out, decoder, facts, beyond) : CannotOpen(std::move(reason));
+    return outcome;
   } catch (const std::exception&) {
     ::close(fd);
     return CannotOpen(ReadFailure(path, ENOMEM));
@@ -477,7 +524,12 @@ OpenOutcome ReadBookBytes(std::string_view bytes, Book& out, BookFileFacts* fact
       return CannotOpen(msg::NotABook({}, decoder.Problem()));
     if (decoder.EntryCount() > 0)
       decoder.AddEntries(bytes.substr((kFirstEntryRecord - 1) * kRecordSize, decoder.EntryCount() * kRecordSize));
-    return Opened(out, decoder, facts, CountEntryLikeBeyond(bytes, decoder.EntryCount()));
+    return Opened(out, decoder, facts, CountEntryLikeBeyond(bytes, decoder.EntryCount()),
+                  [&](std::size_t offset, std::size_t size, std::string& to) {
+                    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+                    to.assign(bytes.substr(offset, size));
+                    return true;
+                  });
   } catch (const std::exception&) {
     return CannotOpen(std::string(msg::kOutOfMemory) + "。");
   }

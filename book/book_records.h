@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "book/book_extension.h"
 #include "book/book_file.h"
 #include "book/field_codec.h"
 #include "core/book_file_facts.h"
@@ -137,6 +138,16 @@ inline void SetCountFacts(std::string_view header, std::uintmax_t fileSize, Book
                                  : kFirstAccountRecord - 1 + std::max<std::size_t>(*facts.accountCount, 1);
     facts.expectedSize = static_cast<std::uintmax_t>(last) * kRecordSize;
   }
+}
+
+// The extension block's records lie after the counted ones, where the locator in record 2
+// says: they belong to the file, so the size the book calls for includes them.
+inline void CountExtensionRecords(std::string_view firstRecords, BookFileFacts& facts) {
+  if (!facts.expectedSize || firstRecords.size() < book_extension::kLocatorRecord * kRecordSize) return;
+  bool damaged = false;
+  const std::optional<book_extension::Locator> locator =
+      book_extension::ReadLocator(RecordAt(firstRecords, book_extension::kLocatorRecord), damaged);
+  if (locator && locator->offset == *facts.expectedSize) *facts.expectedSize += locator->RecordBytes();
 }
 
 // A record that reads as a journal entry: a date and a debit amount where an entry keeps them.

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "book/book_extension.h"
 #include "book/book_file.h"
 #include "book/book_records.h"
 #include "book/field_codec.h"
@@ -75,6 +76,9 @@ class RecordWriter {
   }
 
   const std::string& reason() const { return reason_; }
+
+  // The start of a record in the bytes written to, for what goes in beside the fields.
+  char* Record(std::size_t recordNumber) { return bytes_->data() + (recordNumber - firstRecord_) * kRecordSize; }
 
  private:
   // The bytes of the field that showed text in a record with this key, each used once; a
@@ -179,8 +183,31 @@ bool EncodeEntries(const Book& book, RecordWriter& writer, std::size_t first, st
           put(kEntryCreditAmount, entry.creditAmount, "貸方金額") &&
           put(kEntryDescription, entry.description, "適用") && put(kEntryOrderKey, entry.orderKey, "優先番号")))
       return false;
+    if (entry.stamp.voucher != 0) book_extension::PutRowStamp(writer.Record(record), entry.stamp);
   }
   return true;
+}
+
+// What follows the plain records of a book that keeps more than they hold: the block's records,
+// and record 2, which says where they are. Empty for a plain book.
+struct ExtensionBytes {
+  std::string locator;
+  std::string records;
+};
+
+ExtensionBytes EncodeExtension(const Book& book, std::size_t recordsBefore) {
+  ExtensionBytes out;
+  if (!book_extension::HasExtension(book)) return out;
+  const std::string block = book_extension::EncodeBlock(book);
+  out.records = book_extension::BlockRecords(block);
+  out.locator = book_extension::EncodeLocator(
+      book_extension::LocatorFor(block, recordsBefore * kRecordSize, book.journal.size()));
+  return out;
+}
+
+void PutLocator(std::string& head, const ExtensionBytes& extension) {
+  if (!extension.locator.empty())
+    head.replace((book_extension::kLocatorRecord - 1) * kRecordSize, kRecordSize, extension.locator);
 }
 
 // The records before the entries: through the last account, or all 1000 when entries follow.
@@ -210,6 +237,8 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
   BlankRecords(bytes, recordCount);
   RecordWriter writer(bytes, book.originalBytes);
   if (!EncodeHeadAndAccounts(book, writer)) return Failed(writer.reason());
+  const ExtensionBytes extension = EncodeExtension(book, recordCount);
+  PutLocator(bytes, extension);
 
   // A large journal is encoded in two halves at once, each into its own records. Texts kept as
   // the file's bytes are handed out in record order, so a book holding any is encoded in one pass.
@@ -236,6 +265,7 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
     ok = EncodeEntries(book, writer, 0, entryCount);
   }
   if (!ok) return Failed(writer.reason());
+  bytes += extension.records;
   out = std::move(bytes);
   return Saved();
 }
@@ -255,6 +285,8 @@ SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::s
   BlankRecords(piece, HeadRecordCount(book));
   RecordWriter writer(piece, book.originalBytes);
   if (!EncodeHeadAndAccounts(book, writer)) return Failed(writer.reason());
+  const ExtensionBytes extension = EncodeExtension(book, HeadRecordCount(book) + book.journal.size());
+  PutLocator(piece, extension);
   if (!take(piece)) return SaveOutcome{};
 
   // Piece after piece of entries, the next made on a second thread while the last is taken.
@@ -289,6 +321,7 @@ SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::s
     }
     if (following < entryCount) nextOk = next.valid() ? next.get() : encode(following, static_cast<int>(slot ^ 1));
   }
+  if (!extension.records.empty() && !take(extension.records)) return SaveOutcome{};
   return Saved();
 }
 

@@ -196,6 +196,7 @@ const char* BookProblemKindText(BookProblemKind kind) {
       {BookProblemKind::Opening, "期首残高"},
       {BookProblemKind::Totals, "貸借合計"},
       {BookProblemKind::Control, "制御文字"},
+      {BookProblemKind::Extension, "拡張データ"},
   };
   for (const auto& [k, text] : kTexts) {
     if (k == kind) return text;
@@ -223,6 +224,8 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
               f.field + "にシフトJIS（コードページ932）でない文字があり、正しく表示されません。");
     }
   }
+  // What the read found wrong with the extension: record 2 says where it lies.
+  for (const std::string& note : book.extension.openNotes) out.Add(2, BookProblemKind::Extension, note);
   CheckAccounts(book.accounts, out);
   CheckOpeningBalances(book.accounts, out);
 

@@ -27,6 +27,7 @@ enum class BookProblemKind : std::uint8_t {
   Opening,        // an opening balance on an income-statement account, added to every period
   Totals,         // the balance sheet's two totals differ
   Control,        // a text holding a control character (line end, tab, NUL …)
+  Extension,      // the extension (voucher details, counterparties) is damaged or no longer fits the entries
 };
 
 struct BookProblem {

@@ -1,0 +1,369 @@
+#include "book/book_extension.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <unordered_map>
+
+#include "book/book_records.h"
+#include "core/money.h"
+#include "core/voucher_rows.h"
+
+namespace tallimo::book_extension {
+namespace {
+
+using book_records::Field;
+
+// Field H of an entry record: "TLV1", the voucher number, the entry and change times (ten
+// digits each), and a CRC-32 of fields A-G and these 34 bytes, so that a record another
+// program rewrote, or text left over in the field, is never taken for a stamp.
+constexpr Field kStampField{152, 100};
+constexpr std::string_view kStampSignature = "TLV1";
+constexpr std::size_t kStampDigits = 10;
+constexpr std::size_t kStampChecked = 4 + 3 * kStampDigits;  // bytes of H the check covers
+constexpr std::size_t kStampCheckWidth = 8;
+
+// Record 2: a signature, the block's offset, length, SHA-256 and the entry count it was
+// written with, and a CRC-32 of all of that.
+constexpr std::string_view kLocatorSignature = "TALLIMO-EXT/1";
+constexpr Field kLocatorSignatureField{0, 16};
+constexpr Field kLocatorOffset{16, 20};
+constexpr Field kLocatorLength{36, 20};
+constexpr Field kLocatorHash{56, 64};
+constexpr Field kLocatorEntryCount{120, 20};
+constexpr Field kLocatorCheck{140, 8};
+
+constexpr std::string_view kBlockHeader = "TALLIMO-EXTENSION\t1";
+constexpr char kRecordMark = '~';
+constexpr std::size_t kPayloadPerRecord = kRecordSize - 1;
+
+std::uint32_t Crc(std::string_view a, std::string_view b = {}) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(a.data()), static_cast<uInt>(a.size()));
+  if (!b.empty()) crc = crc32(crc, reinterpret_cast<const Bytef*>(b.data()), static_cast<uInt>(b.size()));
+  return static_cast<std::uint32_t>(crc);
+}
+
+std::string Hex(const unsigned char* data, std::size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(2 * size);
+  for (std::size_t i = 0; i < size; ++i) {
+    out += kDigits[data[i] >> 4];
+    out += kDigits[data[i] & 15];
+  }
+  return out;
+}
+
+std::string Hex32(std::uint32_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  return text;
+}
+
+std::string Sha256Hex(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+  return Hex(digest, size);
+}
+
+void PutNumber(char* at, std::size_t width, std::uint64_t value) {
+  for (std::size_t i = width; i-- > 0; value /= 10) at[i] = static_cast<char>('0' + value % 10);
+}
+
+std::optional<std::uint64_t> ReadNumber(std::string_view text) {
+  std::uint64_t value = 0;
+  if (text.empty()) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char c = text[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find('\t', start);
+    parts.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  return parts;
+}
+
+void AddLine(std::string& out, std::initializer_list<std::string_view> parts) {
+  bool first = true;
+  for (std::string_view p : parts) {
+    if (!first) out += '\t';
+    out += Escape(p);
+    first = false;
+  }
+  out += '\n';
+}
+
+// The numbers and spans of the journal's vouchers that have more than a plain row to say.
+std::unordered_map<VoucherNumber, VoucherSpan> SpansOf(const JournalList& journal,
+                                                       const std::unordered_map<VoucherNumber, VoucherDetail>& wanted) {
+  std::unordered_map<VoucherNumber, VoucherSpan> spans;
+  if (wanted.empty()) return spans;
+  for (std::size_t i = 0; i < journal.size();) {
+    const VoucherSpan span = VoucherRowsAt(journal, i);
+    const VoucherNumber number = journal.Voucher(i);
+    // A number seen twice apart is no voucher's rows any more: neither span counts.
+    if (number != 0 && wanted.count(number) != 0 && !spans.emplace(number, span).second) spans[number] = {};
+    i = span.first + span.count;
+  }
+  return spans;
+}
+
+std::string NumberList(const std::vector<VoucherNumber>& numbers) {
+  std::string out;
+  const std::size_t shown = std::min<std::size_t>(numbers.size(), 10);
+  for (std::size_t i = 0; i < shown; ++i) out += (i ? "、" : "") + std::to_string(numbers[i]);
+  if (numbers.size() > shown) out += " ほか " + std::to_string(numbers.size() - shown) + " 件";
+  return out;
+}
+
+}  // namespace
+
+bool HasExtension(const Book& book) {
+  const BookExtension& e = book.extension;
+  if (e.nextVoucher > 1 || !e.counterparties.empty() || !e.details.empty()) return true;
+  for (std::size_t i = 0; i < book.journal.size(); ++i)
+    if (book.journal.Voucher(i) != 0) return true;
+  return false;
+}
+
+void PutRowStamp(char* record, const RowStamp& stamp) {
+  char* h = record + kStampField.offset;
+  std::memcpy(h, kStampSignature.data(), kStampSignature.size());
+  PutNumber(h + 4, kStampDigits, stamp.voucher);
+  PutNumber(h + 4 + kStampDigits, kStampDigits, stamp.enteredAt);
+  PutNumber(h + 4 + 2 * kStampDigits, kStampDigits, stamp.changedAt);
+  const std::uint32_t crc = Crc({record, kStampField.offset}, {h, kStampChecked});
+  const std::string check = Hex32(crc);
+  std::memcpy(h + kStampChecked, check.data(), kStampCheckWidth);
+}
+
+std::optional<RowStamp> ReadRowStamp(std::string_view record) {
+  if (record.size() < kRecordSize) return std::nullopt;
+  const std::string_view h = record.substr(kStampField.offset, kStampField.width);
+  if (h.substr(0, 4) != kStampSignature) return std::nullopt;
+  if (h.substr(kStampChecked, kStampCheckWidth) != Hex32(Crc(record.substr(0, kStampField.offset), h.substr(0, kStampChecked))))
+    return std::nullopt;
+  const auto voucher = ReadNumber(h.substr(4, kStampDigits));
+  const auto entered = ReadNumber(h.substr(4 + kStampDigits, kStampDigits));
+  const auto changed = ReadNumber(h.substr(4 + 2 * kStampDigits, kStampDigits));
+  if (!voucher || !entered || !changed || *voucher == 0 || *voucher > UINT32_MAX || *entered > UINT32_MAX ||
+      *changed > UINT32_MAX)
+    return std::nullopt;
+  return RowStamp{static_cast<VoucherNumber>(*voucher), static_cast<std::uint32_t>(*entered),
+                  static_cast<std::uint32_t>(*changed)};
+}
+
+std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count) {
+  std::string text;
+  for (std::size_t i = first; i < first + count; ++i) {
+    const JournalRow row = journal[i];
+    for (std::string_view t : {row.date, row.debitAccount, row.debitAmount, row.creditAccount, row.creditAmount,
+                               row.description, row.orderKey}) {
+      text += t;
+      text += '\x1f';
+    }
+    text += '\x1e';
+  }
+  return Sha256Hex(text).substr(0, 32);
+}
+
+std::string EncodeBlock(const Book& book) {
+  const BookExtension& e = book.extension;
+  std::string out(kBlockHeader);
+  out += '\n';
+  AddLine(out, {"next", std::to_string(e.nextVoucher)});
+  for (const Counterparty& c : e.counterparties) AddLine(out, {"counterparty", c.code, c.name, c.kana, c.registration});
+  // Details in the order of their numbers, so the same book always gives the same block.
+  std::vector<VoucherNumber> numbers;
+  numbers.reserve(e.details.size());
+  for (const auto& [number, detail] : e.details) numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end());
+  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(book.journal, e.details);
+  for (VoucherNumber number : numbers) {
+    const auto span = spans.find(number);
+    if (span == spans.end() || span->second.count == 0) continue;  // no rows: nothing to describe
+    AddLine(out, {"voucher", std::to_string(number), RowsHash(book.journal, span->second.first, span->second.count)});
+    const VoucherDetail& detail = e.details.at(number);
+    for (const auto& [kind, lines] : {std::pair{"debit", &detail.debit}, std::pair{"credit", &detail.credit}})
+      for (const VoucherLine& l : *lines)
+        AddLine(out, {kind, l.account, MoneyToPlainText(l.amount), l.description, l.counterparty});
+  }
+  return out;
+}
+
+std::string BlockRecords(std::string_view block) {
+  const std::size_t records = (block.size() + kPayloadPerRecord - 1) / kPayloadPerRecord;
+  std::string out(records * kRecordSize, ' ');
+  for (std::size_t r = 0; r < records; ++r) {
+    out[r * kRecordSize] = kRecordMark;
+    const std::string_view part = block.substr(r * kPayloadPerRecord, kPayloadPerRecord);
+    std::memcpy(out.data() + r * kRecordSize + 1, part.data(), part.size());
+  }
+  return out;
+}
+
+std::optional<std::string> BlockFromRecords(std::string_view records, std::size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (std::size_t at = 0; out.size() < length; at += kRecordSize) {
+    if (at + 1 > records.size() || records[at] != kRecordMark) return std::nullopt;
+    const std::size_t take = std::min(kPayloadPerRecord, length - out.size());
+    if (at + 1 + take > records.size()) return std::nullopt;
+    out.append(records.substr(at + 1, take));
+  }
+  return out;
+}
+
+std::size_t Locator::RecordBytes() const {
+  return (length + kPayloadPerRecord - 1) / kPayloadPerRecord * kRecordSize;
+}
+
+Locator LocatorFor(std::string_view block, std::size_t offset, std::size_t entryCount) {
+  return Locator{offset, block.size(), Sha256Hex(block), entryCount};
+}
+
+std::string EncodeLocator(const Locator& locator) {
+  std::string record(kRecordSize, ' ');
+  std::memcpy(record.data(), kLocatorSignature.data(), kLocatorSignature.size());
+  PutNumber(record.data() + kLocatorOffset.offset, kLocatorOffset.width, locator.offset);
+  PutNumber(record.data() + kLocatorLength.offset, kLocatorLength.width, locator.length);
+  std::memcpy(record.data() + kLocatorHash.offset, locator.sha256.data(), std::min<std::size_t>(64, locator.sha256.size()));
+  PutNumber(record.data() + kLocatorEntryCount.offset, kLocatorEntryCount.width, locator.entryCount);
+  const std::string check = Hex32(Crc(std::string_view(record).substr(0, kLocatorCheck.offset)));
+  std::memcpy(record.data() + kLocatorCheck.offset, check.data(), check.size());
+  return record;
+}
+
+std::optional<Locator> ReadLocator(std::string_view record, bool& damaged) {
+  damaged = false;
+  if (record.size() < kRecordSize || record.substr(0, kLocatorSignature.size()) != kLocatorSignature) return std::nullopt;
+  const std::string_view check = record.substr(kLocatorCheck.offset, kLocatorCheck.width);
+  const auto offset = ReadNumber(record.substr(kLocatorOffset.offset, kLocatorOffset.width));
+  const auto length = ReadNumber(record.substr(kLocatorLength.offset, kLocatorLength.width));
+  const auto entries = ReadNumber(record.substr(kLocatorEntryCount.offset, kLocatorEntryCount.width));
+  if (check != Hex32(Crc(record.substr(0, kLocatorCheck.offset))) || !offset || !length || !entries) {
+    damaged = true;
+    return std::nullopt;
+  }
+  return Locator{*offset, *length, std::string(record.substr(kLocatorHash.offset, kLocatorHash.width)), *entries};
+}
+
+void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locatorFound, bool locatorDamaged,
+                std::size_t unstampedRows, std::size_t locatorEntryCount) {
+  BookExtension& e = book.extension;
+  std::vector<std::string>& notes = e.openNotes;
+  VoucherNumber highest = 0;
+  for (std::size_t i = 0; i < book.journal.size(); ++i) highest = std::max(highest, book.journal.Voucher(i));
+  e.nextVoucher = std::max<VoucherNumber>(e.nextVoucher, highest + 1);
+  if (locatorDamaged || (locatorFound && !block)) {
+    notes.push_back(
+        "拡張データ（伝票の明細・摘要の全文・取引先）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
+  }
+  if (!block) {
+    if (locatorFound && unstampedRows > 0 && unstampedRows < book.journal.size())
+      notes.push_back("伝票番号のない仕訳が " + std::to_string(unstampedRows) +
+                      " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
+    return;
+  }
+  std::unordered_map<VoucherNumber, VoucherDetail> details;
+  std::unordered_map<VoucherNumber, std::string> hashes;
+  std::vector<Counterparty> counterparties;
+  VoucherNumber next = 1;
+  VoucherDetail* current = nullptr;
+  std::string_view text = *block;
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (first) {
+      first = false;
+      continue;  // the header line; a later version's lines are skipped below
+    }
+    const std::vector<std::string_view> parts = SplitTabs(line);
+    const std::string_view kind = parts[0];
+    if (kind == "next" && parts.size() >= 2) {
+      next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
+    } else if (kind == "counterparty" && parts.size() >= 5) {
+      counterparties.push_back({Unescape(parts[1]), Unescape(parts[2]), Unescape(parts[3]), Unescape(parts[4])});
+    } else if (kind == "voucher" && parts.size() >= 3) {
+      const auto number = ReadNumber(parts[1]);
+      current = nullptr;
+      if (number && *number > 0 && *number <= UINT32_MAX) {
+        current = &details[static_cast<VoucherNumber>(*number)];
+        hashes[static_cast<VoucherNumber>(*number)] = std::string(parts[2]);
+      }
+    } else if ((kind == "debit" || kind == "credit") && parts.size() >= 5 && current != nullptr) {
+      VoucherLine l{Unescape(parts[1]), ParseMoney(Unescape(parts[2])).value_or(0), Unescape(parts[3]),
+                    Unescape(parts[4])};
+      (kind == "debit" ? current->debit : current->credit).push_back(std::move(l));
+    }
+  }
+  e.counterparties = std::move(counterparties);
+  e.nextVoucher = std::max(next, e.nextVoucher);
+  // A detail describes its rows only while they are the rows it was written with.
+  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(book.journal, details);
+  std::vector<VoucherNumber> changed;
+  for (auto& [number, detail] : details) {
+    const auto span = spans.find(number);
+    if (span != spans.end() && span->second.count > 0 &&
+        RowsHash(book.journal, span->second.first, span->second.count) == hashes[number] &&
+        !PairVoucherLines(detail).empty()) {
+      e.details.emplace(number, std::move(detail));
+    } else {
+      changed.push_back(number);
+    }
+  }
+  std::sort(changed.begin(), changed.end());
+  if (!changed.empty())
+    notes.push_back("伝票 " + NumberList(changed) +
+                    " は他のプログラムで変更されていたため、明細（複数行の内訳・摘要の全文・取引先）を読み込まず、仕訳のとおりに読み込みました。");
+  if (unstampedRows > 0 || locatorEntryCount != book.journal.size()) {
+    if (unstampedRows > 0)
+      notes.push_back("伝票番号のない仕訳が " + std::to_string(unstampedRows) +
+                      " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
+  }
+}
+
+}  // namespace tallimo::book_extension

@@ -1,0 +1,58 @@
+// What the book file keeps beyond the plain format, in room every reader of that format
+// ignores: each journal record's field H (the row's voucher number and times, with a check
+// that ties them to the record), record 2 (where the extension block lies, its length and
+// hash), and the block itself after the last counted record (the voucher details, the
+// counterparty master, the next voucher number). docs/book-format.md describes the layout.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/book.h"
+
+namespace tallimo::book_extension {
+
+inline constexpr std::size_t kLocatorRecord = 2;
+
+// True when the book has anything to keep beyond the plain format: numbered rows, details,
+// counterparties or a used voucher number. A book without any is written exactly as before.
+bool HasExtension(const Book& book);
+
+// Writes the row's stamp into field H of its 252-byte record, whose fields A-G are written.
+void PutRowStamp(char* record, const RowStamp& stamp);
+// The stamp field H holds, when it is one of ours and still belongs to fields A-G.
+std::optional<RowStamp> ReadRowStamp(std::string_view record);
+
+// The block's text for a book, and the records that carry it: each record starts with "~" so
+// that none reads as a journal entry, and the rest of the last is blank.
+std::string EncodeBlock(const Book& book);
+std::string BlockRecords(std::string_view block);
+// The block text back from its records (length: the block's, from the locator).
+std::optional<std::string> BlockFromRecords(std::string_view records, std::size_t length);
+
+struct Locator {
+  std::size_t offset = 0;       // where the block's records start in the file
+  std::size_t length = 0;       // the block's text length
+  std::string sha256;           // lowercase hex of the block's text
+  std::size_t entryCount = 0;   // the entry count when it was written
+  std::size_t RecordBytes() const;  // the bytes its records take
+};
+// Record 2 for a block at offset.
+std::string EncodeLocator(const Locator& locator);
+Locator LocatorFor(std::string_view block, std::size_t offset, std::size_t entryCount);
+// nullopt when record 2 holds no locator of ours (a plain book, left-over text); damaged is set
+// when it has our signature but fails its own check.
+std::optional<Locator> ReadLocator(std::string_view record2, bool& damaged);
+
+// After a read: takes the block (or its absence) into the book. Details whose rows another
+// program changed are dropped, never attached to other rows; each problem becomes a note in
+// book.extension.openNotes. block is nullopt when the locator points at nothing readable.
+void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locatorFound, bool locatorDamaged,
+                std::size_t unstampedRows, std::size_t locatorEntryCount);
+
+// The hash that ties a voucher's detail to its rows: over the rows' seven texts.
+std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count);
+
+}  // namespace tallimo::book_extension
