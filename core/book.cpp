@@ -291,6 +291,13 @@ bool SameStamps(const JournalList& a, const JournalList& b) {
   return true;
 }
 
+void ClearJournal(Book& book) {
+  book.journal.clear();
+  book.extension.details.clear();
+  book.extension.nextVoucher = 1;
+  book.extension.openNotes.clear();
+}
+
 void RecomputeAccountNumbers(Book& book) {
   const AccountNameIndex index(book.accounts);
   for (std::size_t i = 0; i < book.journal.size(); ++i) {

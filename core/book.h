@@ -258,6 +258,10 @@ struct Book {
   bool IsLoaded() const { return !info.companyName.empty(); }
 };
 
+// Empties the journal and what belongs to its vouchers (details, numbering); the chart, the
+// company details and the counterparty master stay. For a book that starts a new year.
+void ClearJournal(Book& book);
+
 // Recomputes columns 8 and 9 of every entry from the account names.
 void RecomputeAccountNumbers(Book& book);
 

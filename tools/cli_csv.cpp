@@ -193,6 +193,7 @@ int RunImport(const std::vector<std::string>& args) {
   }
   ImportEdit import(std::move(csv.entries));
   document.Apply(import);
+  document.NumberVouchers();
   if (const SaveOutcome saved = WriteBookFile(document.Contents(), bookPath); saved.result != SaveResult::Saved)
     return Fail(kDataError, saved.reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : saved.reason);
   document.MarkSaved();

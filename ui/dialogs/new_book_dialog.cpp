@@ -60,7 +60,7 @@ void NewBookDialog::Next() {
     // The earlier year's entries are not taken over, nor its file name (nor its lock).
     main_.History().ChangeForGood([&](Book& book) {
       if (opened) error = CarryForwardBalances(book);
-      book.journal.clear();
+      ClearJournal(book);
     });
     if (error) main_.Prompts().Message(Q(*error), MessageIcon::Error);
     state.document.SetPath({});
@@ -75,7 +75,7 @@ void NewBookDialog::Next() {
 void NewBookDialog::Cancel() {
   main_.SavedState().SetBookPath({});
   main_.History().ChangeForGood([](Book& book) {
-    book.journal.clear();
+    ClearJournal(book);
     book.info = BasicInfo{};
   });
   main_.RefillAccountSelectors({});
