@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "book/book_file.h"
@@ -33,14 +34,17 @@ struct GeneratedBook {
   std::string path;  // the book saved once, for the open benchmark
 };
 
-// Generating the million-entry book takes seconds; every benchmark shares one copy.
-const GeneratedBook& Generated(std::size_t accounts, std::size_t entries) {
-  static std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<GeneratedBook>> books;
-  auto& slot = books[{accounts, entries}];
+// Generating the million-entry book takes seconds; every benchmark shares one copy. A book with
+// vouchers has every row numbered, compound vouchers, counterparties and long descriptions.
+const GeneratedBook& Generated(std::size_t accounts, std::size_t entries, bool vouchers = false) {
+  static std::map<std::tuple<std::size_t, std::size_t, bool>, std::unique_ptr<GeneratedBook>> books;
+  auto& slot = books[{accounts, entries, vouchers}];
   if (!slot) {
     slot = std::make_unique<GeneratedBook>();
     slot->book = MakeLargeBook(accounts, entries, 42);
-    slot->path = Scratch().File(std::to_string(accounts) + "x" + std::to_string(entries) + ".tlmo");
+    if (vouchers) AddVoucherFeatures(slot->book);
+    slot->path = Scratch().File(std::to_string(accounts) + "x" + std::to_string(entries) +
+                                (vouchers ? "-vouchers" : "") + ".tlmo");
     const SaveOutcome outcome = WriteBookFile(slot->book, slot->path);
     if (outcome.result != SaveResult::Saved) {
       std::fprintf(stderr, "cannot write %s: %s\n", slot->path.c_str(), outcome.reason.c_str());
@@ -113,6 +117,34 @@ void BM_SaveBookGuarded(benchmark::State& state) {
   }
 }
 
+void BM_OpenVoucherBook(benchmark::State& state) {
+  const GeneratedBook& source =
+      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)), true);
+  {
+    const double before = HeapInUseMb();
+    Book book;
+    if (!ReadBookFile(source.path, book).ok || !book.extension.openNotes.empty()) state.SkipWithError("open failed");
+    state.counters["book_MB"] = HeapInUseMb() - before;
+    state.counters["details"] = static_cast<double>(book.extension.details.size());
+  }
+  Book book;
+  for (auto _ : state) {
+    if (!ReadBookFile(source.path, book).ok) state.SkipWithError("open failed");
+    state.PauseTiming();
+    book = Book{};
+    state.ResumeTiming();
+  }
+}
+
+void BM_SaveVoucherBook(benchmark::State& state) {
+  const GeneratedBook& source =
+      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)), true);
+  const std::string path = Scratch().File("saved-vouchers.tlmo");
+  for (auto _ : state) {
+    if (WriteBookFile(source.book, path).result != SaveResult::Saved) state.SkipWithError("save failed");
+  }
+}
+
 void BM_InsertEntryMidYear(benchmark::State& state) {
   const GeneratedBook& source =
       Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
@@ -135,6 +167,8 @@ BENCHMARK(BM_OpenBook)->Apply(Sizes);
 BENCHMARK(BM_OpenBookColdHeap)->Apply(Sizes);
 BENCHMARK(BM_SaveBook)->Apply(Sizes);
 BENCHMARK(BM_SaveBookGuarded)->Apply(Sizes);
+BENCHMARK(BM_OpenVoucherBook)->Apply(Sizes);
+BENCHMARK(BM_SaveVoucherBook)->Apply(Sizes);
 BENCHMARK(BM_InsertEntryMidYear)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

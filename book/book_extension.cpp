@@ -47,6 +47,29 @@ std::uint32_t Crc(std::string_view a, std::string_view b = {}) {
   return static_cast<std::uint32_t>(crc);
 }
 
+// The check of a stamp: a CRC-32 of the texts of fields A-G (each without its trailing blanks,
+// and followed by byte 0x1F) and of H's first 34 bytes. Blanks are most of a record; leaving
+// them out halves the work for a million rows and still ties the stamp to every text.
+std::uint32_t StampCheck(std::string_view record, std::string_view stamped) {
+  static constexpr char kFieldEnd = '\x1f';
+  static constexpr book_records::Field kFields[] = {book_records::kEntryDate,          book_records::kEntryDebitAccount,
+                                                    book_records::kEntryDebitAmount,   book_records::kEntryCreditAccount,
+                                                    book_records::kEntryCreditAmount,  book_records::kEntryDescription,
+                                                    book_records::kEntryOrderKey};
+  // Gathered first: zlib's CRC costs most per call on inputs this small.
+  char bytes[kRecordSize + 16];
+  std::size_t size = 0;
+  for (const book_records::Field& f : kFields) {
+    const std::string_view text = book_records::FieldBytes(record, f);
+    std::memcpy(bytes + size, text.data(), text.size());
+    size += text.size();
+    bytes[size++] = kFieldEnd;
+  }
+  std::memcpy(bytes + size, stamped.data(), stamped.size());
+  size += stamped.size();
+  return static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
+}
+
 std::string Hex(const unsigned char* data, std::size_t size) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
@@ -85,6 +108,7 @@ std::optional<std::uint64_t> ReadNumber(std::string_view text) {
 }
 
 std::string Escape(std::string_view text) {
+  if (text.find_first_of("\\\t\n\r") == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -100,6 +124,7 @@ std::string Escape(std::string_view text) {
 }
 
 std::string Unescape(std::string_view text) {
+  if (text.find('\\') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -113,11 +138,17 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-  std::vector<std::string_view> parts;
-  for (std::size_t start = 0;;) {
+// A line's first fields, split at tabs; count says how many it has (at most kMaxParts).
+constexpr std::size_t kMaxParts = 8;
+struct Parts {
+  std::string_view part[kMaxParts];
+  std::size_t count = 0;
+};
+Parts SplitTabs(std::string_view line) {
+  Parts parts;
+  for (std::size_t start = 0; parts.count < kMaxParts;) {
     const std::size_t tab = line.find('\t', start);
-    parts.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    parts.part[parts.count++] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
     if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
@@ -173,7 +204,7 @@ void PutRowStamp(char* record, const RowStamp& stamp) {
   PutNumber(h + 4, kStampDigits, stamp.voucher);
   PutNumber(h + 4 + kStampDigits, kStampDigits, stamp.enteredAt);
   PutNumber(h + 4 + 2 * kStampDigits, kStampDigits, stamp.changedAt);
-  const std::uint32_t crc = Crc({record, kStampField.offset}, {h, kStampChecked});
+  const std::uint32_t crc = StampCheck({record, kRecordSize}, {h, kStampChecked});
   const std::string check = Hex32(crc);
   std::memcpy(h + kStampChecked, check.data(), kStampCheckWidth);
 }
@@ -182,7 +213,7 @@ std::optional<RowStamp> ReadRowStamp(std::string_view record) {
   if (record.size() < kRecordSize) return std::nullopt;
   const std::string_view h = record.substr(kStampField.offset, kStampField.width);
   if (h.substr(0, 4) != kStampSignature) return std::nullopt;
-  if (h.substr(kStampChecked, kStampCheckWidth) != Hex32(Crc(record.substr(0, kStampField.offset), h.substr(0, kStampChecked))))
+  if (h.substr(kStampChecked, kStampCheckWidth) != Hex32(StampCheck(record, h.substr(0, kStampChecked))))
     return std::nullopt;
   const auto voucher = ReadNumber(h.substr(4, kStampDigits));
   const auto entered = ReadNumber(h.substr(4 + kStampDigits, kStampDigits));
@@ -195,17 +226,22 @@ std::optional<RowStamp> ReadRowStamp(std::string_view record) {
 }
 
 std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count) {
+  // A CRC-32 and the length of the texts: enough to tell rows another program changed, and cheap
+  // for the hundreds of thousands of vouchers a large book details. The block as a whole is
+  // guarded by its SHA-256.
+  static constexpr char kFieldEnd = '\x1f', kRowEnd = '\x1e';
   std::string text;
   for (std::size_t i = first; i < first + count; ++i) {
     const JournalRow row = journal[i];
     for (std::string_view t : {row.date, row.debitAccount, row.debitAmount, row.creditAccount, row.creditAmount,
                                row.description, row.orderKey}) {
       text += t;
-      text += '\x1f';
+      text += kFieldEnd;
     }
-    text += '\x1e';
+    text += kRowEnd;
   }
-  return Sha256Hex(text).substr(0, 32);
+  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  return Hex32(static_cast<std::uint32_t>(crc)) + Hex32(static_cast<std::uint32_t>(text.size()));
 }
 
 std::string EncodeBlock(const Book& book) {
@@ -306,8 +342,10 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locato
                       " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
     return;
   }
-  std::unordered_map<VoucherNumber, VoucherDetail> details;
-  std::unordered_map<VoucherNumber, std::string> hashes;
+  std::unordered_map<VoucherNumber, VoucherDetail>& details = e.details;
+  details.clear();
+  details.reserve(block->size() / 160);  // a detailed voucher takes some two hundred bytes
+  std::vector<std::pair<VoucherNumber, std::string_view>> hashes;  // views into the block
   std::vector<Counterparty> counterparties;
   VoucherNumber next = 1;
   VoucherDetail* current = nullptr;
@@ -321,20 +359,21 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locato
       first = false;
       continue;  // the header line; a later version's lines are skipped below
     }
-    const std::vector<std::string_view> parts = SplitTabs(line);
+    const Parts split = SplitTabs(line);
+    const std::string_view* parts = split.part;
     const std::string_view kind = parts[0];
-    if (kind == "next" && parts.size() >= 2) {
+    if (kind == "next" && split.count >= 2) {
       next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
-    } else if (kind == "counterparty" && parts.size() >= 5) {
+    } else if (kind == "counterparty" && split.count >= 5) {
       counterparties.push_back({Unescape(parts[1]), Unescape(parts[2]), Unescape(parts[3]), Unescape(parts[4])});
-    } else if (kind == "voucher" && parts.size() >= 3) {
+    } else if (kind == "voucher" && split.count >= 3) {
       const auto number = ReadNumber(parts[1]);
       current = nullptr;
       if (number && *number > 0 && *number <= UINT32_MAX) {
         current = &details[static_cast<VoucherNumber>(*number)];
-        hashes[static_cast<VoucherNumber>(*number)] = std::string(parts[2]);
+        hashes.emplace_back(static_cast<VoucherNumber>(*number), parts[2]);
       }
-    } else if ((kind == "debit" || kind == "credit") && parts.size() >= 5 && current != nullptr) {
+    } else if ((kind == "debit" || kind == "credit") && split.count >= 5 && current != nullptr) {
       VoucherLine l{Unescape(parts[1]), ParseMoney(Unescape(parts[2])).value_or(0), Unescape(parts[3]),
                     Unescape(parts[4])};
       (kind == "debit" ? current->debit : current->credit).push_back(std::move(l));
@@ -345,14 +384,14 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locato
   // A detail describes its rows only while they are the rows it was written with.
   const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(book.journal, details);
   std::vector<VoucherNumber> changed;
-  for (auto& [number, detail] : details) {
+  for (const auto& [number, hash] : hashes) {
+    const auto detail = details.find(number);
+    if (detail == details.end()) continue;  // a number listed twice: dropped at its first
     const auto span = spans.find(number);
-    if (span != spans.end() && span->second.count > 0 &&
-        RowsHash(book.journal, span->second.first, span->second.count) == hashes[number] &&
-        !PairVoucherLines(detail).empty()) {
-      e.details.emplace(number, std::move(detail));
-    } else {
+    if (span == spans.end() || span->second.count == 0 ||
+        RowsHash(book.journal, span->second.first, span->second.count) != hash || PairVoucherLines(detail->second).empty()) {
       changed.push_back(number);
+      details.erase(detail);
     }
   }
   std::sort(changed.begin(), changed.end());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -450,6 +451,42 @@ Book MakeRealisticBook(std::size_t accountCount, std::size_t entryCount, std::ui
     for (JournalEntry& entry : day) book.journal.Append(std::move(entry));
   }
   return book;
+}
+
+void AddVoucherFeatures(Book& book) {
+  BookExtension& e = book.extension;
+  constexpr std::size_t kCounterparties = 2000;
+  e.counterparties.reserve(kCounterparties);
+  for (std::size_t i = 1; i <= kCounterparties; ++i) {
+    char code[8];
+    std::snprintf(code, sizeof code, "C%04zu", i);
+    char registration[16];
+    std::snprintf(registration, sizeof registration, "T%013zu", 1000000000000 + i);
+    e.counterparties.push_back({code, std::string("取引先") + code, std::string("トリヒキサキ") + code,
+                                i % 2 == 0 ? registration : ""});
+  }
+  JournalList& journal = book.journal;
+  VoucherNumber number = 0;
+  constexpr std::uint32_t kEntered = 1'720'000'000;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    ++number;
+    const bool pair = i % 5 == 0 && i + 1 < journal.size() && journal.OrderKey(i) == journal.OrderKey(i + 1);
+    const std::size_t rows = pair ? 2 : 1;
+    VoucherDetail detail;
+    for (std::size_t k = i; k < i + rows; ++k) {
+      journal.SetStamp(k, {number, kEntered + static_cast<std::uint32_t>(k), kEntered + static_cast<std::uint32_t>(k)});
+      const JournalRow row = journal[k];
+      const std::string counterparty = e.counterparties[k % kCounterparties].code;
+      detail.debit.push_back({std::string(row.debitAccount), MoneyOrZero(row.debitAmount),
+                              std::string(row.description) + "（" + counterparty + " 様 請求書番号 " + std::to_string(k) + "）",
+                              counterparty});
+      detail.credit.push_back({std::string(row.creditAccount), MoneyOrZero(row.creditAmount),
+                               std::string(row.description), counterparty});
+    }
+    if (pair || i % 5 == 1) e.details.emplace(number, std::move(detail));
+    i += rows - 1;
+  }
+  e.nextVoucher = number + 1;
 }
 
 }  // namespace tallimo
