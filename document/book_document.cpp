@@ -11,6 +11,10 @@ void BookDocument::Replace(Book book, std::string path) {
   // Room to grow, so adding entries never moves the whole list (a book read from a file has it).
   book_.journal.reserve(JournalRoomAfterOpen(book_.journal.size()));
   path_ = std::move(path);
+  // Every row has its voucher number from the start, so that nothing written from here (a save,
+  // the recovery copy, a backup) meets a row without one; a book from before numbering gets
+  // them in journal order, and keeps them from its first save.
+  NumberVouchers();
   Tell([](BookObserver& o) { o.BookReset(); });
   current_ = nextState_++;
   saved_ = current_;
