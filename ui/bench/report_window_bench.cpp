@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <QAction>
 #include <QApplication>
@@ -19,23 +18,18 @@
 #include "book/book_file.h"
 #include "tools/book_generator.h"
 #include "ui/app/main_window.h"
+#include "ui/bench/window_bench.h"
 #include "ui/controllers/report_windows.h"
-#include "ui/platform/ui_fonts.h"
-#include "ui/tests/scripted_prompter.h"
 #include "ui/tests/window_driver.h"
 #include "ui/widgets/simple_combo.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tallimo::bench::Clock;
+using tallimo::bench::Settle;
 
 double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-void Settle(QWidget* widget) {
-  widget->repaint();
-  QApplication::processEvents();
 }
 
 // Notes when the list first paints while it has rows.
@@ -59,10 +53,9 @@ class FirstRowsPainted : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  tallimo::bench::ChooseOffscreenPlatform();
   QApplication app(argc, argv);
-  tallimo::InstallFontSubstitutions();
-  QApplication::setFont(tallimo::LabelFont());
+  tallimo::bench::UseProgramFonts();
 
   QTemporaryDir dir;
   std::string bookPath = argc > 1 ? argv[1] : std::string();
@@ -76,21 +69,14 @@ int main(int argc, char** argv) {
   }
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());  // recovery copies stay in here
 
-  tallimo::AppState state;
-  tallimo::ScriptedPrompter prompter;
-  tallimo::MainWindow form(state, prompter);
-  form.RunStartup({dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), {}});
-  form.show();
-  Settle(&form);
+  tallimo::bench::BenchWindow window(dir.filePath(QStringLiteral("iniFile.ini")).toStdString());
+  tallimo::MainWindow& form = window.form;
+  const tallimo::Book& book = window.state.book;
   if (!form.Files().OpenBook(bookPath)) {
     std::fprintf(stderr, "the book did not open\n");
     return 1;
   }
-  // The book check that runs beside the window after an open ends before anything is timed.
-  for (const Clock::time_point pause = Clock::now(); MillisecondsBetween(pause, Clock::now()) < 3000;) {
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  tallimo::bench::Pause(3000);  // nothing is timed while the book check runs
 
   tallimo::ReportWindows windows(form, tallimo::SpreadsheetSetup{});
   windows.Install();
@@ -110,7 +96,7 @@ int main(int argc, char** argv) {
   FirstRowsPainted painted(list);
 
   std::printf("report_window_bench: the journal of %zu entries, %zu accounts, shown in the report window\n",
-              state.book.journal.size(), state.book.accounts.size());
+              book.journal.size(), book.accounts.size());
   constexpr int kRuns = 3;
   double worstFirst = 0;
   for (int i = 0; i < kRuns; ++i) {
