@@ -50,8 +50,7 @@ void BookFileIdentity::Forget() {
   entriesBeyondCount_ = 0;
 }
 
-BookFileIdentity::SaveStep BookFileIdentity::Save(const Book& book, const std::string& path,
-                                                  FileQuestions& questions) {
+BookFileIdentity::SaveStep BookFileIdentity::Save(const Book& book, const std::string& path, FileQuestions& questions) {
   failureReason_.clear();
   // Records the count leaves out go with the old file: only on the user's word.
   if (path == path_ && entriesBeyondCount_ > 0 && !questions.AskOverwriteEntriesBeyondCount(entriesBeyondCount_))

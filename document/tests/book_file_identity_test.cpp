@@ -228,8 +228,7 @@ TEST(EntriesBeyondCount, AreAskedAboutBeforeASaveDropsThem) {
   book.questions.overwriteEntriesBeyondCount = true;
   EXPECT_EQ(book.document.Save(book.path, book.questions), Step::Saved);
   EXPECT_EQ(book.document.Save(book.path, book.questions), Step::Saved);
-  EXPECT_EQ(book.questions.asked,
-            (std::vector<std::string>{"overwrite 3 beyond count", "overwrite 3 beyond count"}));
+  EXPECT_EQ(book.questions.asked, (std::vector<std::string>{"overwrite 3 beyond count", "overwrite 3 beyond count"}));
   // Another name holds none of them: nothing to ask.
   OpenBook second(WithEntryCount(sample, entries - 3));
   ASSERT_TRUE(second.Open().ok);

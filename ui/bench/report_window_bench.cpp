@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     std::printf("  run %d: first page %8.1f ms, whole report %8.1f ms, %d rows\n", i + 1, first,
                 MillisecondsBetween(start, end), list->model()->rowCount());
   }
-  std::printf("  %s (first page limit 1000 ms)\n", worstFirst >= 0 && worstFirst <= 1000 ? "within limits" : "OVER A LIMIT");
+  std::printf("  %s (first page limit 1000 ms)\n",
+              worstFirst >= 0 && worstFirst <= 1000 ? "within limits" : "OVER A LIMIT");
   return 0;
 }

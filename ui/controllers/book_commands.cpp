@@ -38,14 +38,13 @@ bool FileExists(const std::string& path) {
 BookCommands::BookCommands(MainWindow& window)
     : window_(window), fileQuestions_(window.Prompts()), checks_(&window, window.Prompts()) {
   File().SetDataDirectory(UserDataDirectory());
-  recoveryKeeper_ =
-      new RecoveryKeeper({[this] { return window_.State().document.HasUnsavedChanges(); },
-                          [this] {
-                            const BookDocument& document = window_.State().document;
-                            File().WriteRecovery(document.Contents(), document.Path(), fileQuestions_);
-                          },
-                          [this] { TerminateNow(); }},
-                         kDefaultRecoveryMinutes, &window_);
+  recoveryKeeper_ = new RecoveryKeeper({[this] { return window_.State().document.HasUnsavedChanges(); },
+                                        [this] {
+                                          const BookDocument& document = window_.State().document;
+                                          File().WriteRecovery(document.Contents(), document.Path(), fileQuestions_);
+                                        },
+                                        [this] { TerminateNow(); }},
+                                       kDefaultRecoveryMinutes, &window_);
   window_.State().document.AddObserver(this);
 }
 

@@ -23,9 +23,9 @@ bool PromptedFileQuestions::AskOpenLocked() {
 }
 
 bool PromptedFileQuestions::AskOverwriteEntriesBeyondCount(std::size_t count) {
-  return prompter_.Question(Q(EntriesBeyondCountText(count)) + QStringLiteral("\r\n") +
-                                U(msg::kOverwriteEntriesBeyondCount),
-                            QuestionButtons::YesNo, Answer::No, MessageIcon::Question) == Answer::Yes;
+  return prompter_.Question(
+             Q(EntriesBeyondCountText(count)) + QStringLiteral("\r\n") + U(msg::kOverwriteEntriesBeyondCount),
+             QuestionButtons::YesNo, Answer::No, MessageIcon::Question) == Answer::Yes;
 }
 
 bool PromptedFileQuestions::AskReplaceChangedOnDisk() {

@@ -134,7 +134,8 @@ class FirstRowsSink final : public ReportSink {
  public:
   FirstRowsSink(ReportView& view, std::size_t rows) : view_(view), rows_(rows) {}
   bool BeginSection(const ReportView& section, const AccountRecord*) override {
-    for (const ReportColumn& column : section.Columns()) view_.AddColumn(column.header, column.align, column.widthTwips);
+    for (const ReportColumn& column : section.Columns())
+      view_.AddColumn(column.header, column.align, column.widthTwips);
     if (!section.Caption().empty()) view_.SetCaption(section.Caption());
     return true;
   }

@@ -56,8 +56,7 @@ class ReportFirstPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    const std::string bookPath =
-        WriteBook(dir, QStringLiteral("long.tlmo"), MakeLargeBook(40, kEntries, 11));
+    const std::string bookPath = WriteBook(dir, QStringLiteral("long.tlmo"), MakeLargeBook(40, kEntries, 11));
     driver = std::make_unique<WindowDriver>(dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), bookPath);
     ASSERT_EQ(driver->Rows(), static_cast<int>(kEntries));
     windows = std::make_unique<ReportWindows>(*driver->form, SpreadsheetSetup{});
