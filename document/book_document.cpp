@@ -46,6 +46,15 @@ void BookDocument::MarkSaved() {
   Tell([](BookObserver& o) { o.SavedStateChanged(); });
 }
 
+BookFileIdentity::SaveStep BookDocument::Save(const std::string& path, FileQuestions& questions) {
+  const BookFileIdentity::SaveStep step = file_.Save(book_, path, questions);
+  if (step == BookFileIdentity::SaveStep::Saved) {
+    path_ = path;
+    MarkSaved();
+  }
+  return step;
+}
+
 void BookDocument::MarkChangedOutside() {
   saved_ = kNeverSaved;
   Tell([](BookObserver& o) { o.SavedStateChanged(); });

@@ -12,6 +12,7 @@
 
 #include "core/book.h"
 #include "document/book_edit.h"
+#include "document/book_file_identity.h"
 #include "document/book_observer.h"
 
 namespace tallimo {
@@ -30,6 +31,13 @@ class BookDocument {
   // until it is changed (a restored copy is marked changed by the caller).
   void Replace(Book book, std::string path);
   void SetPath(std::string path) { path_ = std::move(path); }
+
+  // The hold on the file: lock, stamp, read-only state, backups, recovery copy.
+  BookFileIdentity& File() { return file_; }
+  const BookFileIdentity& File() const { return file_; }
+  // Saves the book to path through its file identity; once saved, path is the book's and the
+  // book is clean.
+  BookFileIdentity::SaveStep Save(const std::string& path, FileQuestions& questions);
 
   // An edit, the first time or again after it was reverted; and its undo. Edits are applied
   // and reverted in stack order.
@@ -78,6 +86,7 @@ class BookDocument {
 
   Book book_;
   std::string path_;
+  BookFileIdentity file_;
   // Each state of the book an edit leads to has an id; the saved state is the id the file holds.
   std::uint64_t current_ = 0;
   std::uint64_t saved_ = 0;

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "book/book_file.h"
-#include "book/book_lock.h"
 #include "book/journal_csv.h"
 #include "core/file_replace.h"
 #include "document/book_document.h"
@@ -50,6 +49,18 @@ int FailToOpen(const OpenOutcome& opened) {
 }
 
 std::string Reason(int error) { return std::string("（") + std::strerror(error) + "）"; }
+
+// Nobody is there to answer: every question keeps the file as it is, and the refusal is said by
+// the caller.
+class UnattendedFileQuestions : public FileQuestions {
+ public:
+  bool AskOpenLocked() override { return false; }
+  bool AskOverwriteEntriesBeyondCount(std::size_t) override { return false; }
+  bool AskReplaceChangedOnDisk() override { return false; }
+  bool AskSaveAsInstead(const std::string&) override { return false; }
+  void TellUnfaithfulFields(std::size_t, const std::vector<std::size_t>&) override {}
+  void TellSafetyCopyFailed(const std::string&) override {}
+};
 
 // Entries dated outside the book's fiscal year are named on stderr and still imported: a book
 // may hold several years, but a mistyped year should not pass unseen.
@@ -143,14 +154,16 @@ int RunImport(const std::vector<std::string>& args) {
     }
   }
 
+  // The book is held as the window holds it: locked, stamped, its leftover temporary files swept.
   // A book open in a window would lose either the import or the window's work at its next save.
-  BookLock lock;
-  if (lock.Acquire(bookPath) == BookLock::State::Elsewhere)
+  BookDocument document;
+  UnattendedFileQuestions questions;
+  if (!document.File().LockForOpen(bookPath, questions))
     return Fail(kDataError, "「" + bookPath + "」はTallimoで開かれています。閉じてから取り込んでください。");
   Book book;
-  const OpenOutcome opened = ReadBookFile(bookPath, book);
+  const OpenOutcome opened = document.File().Read(bookPath, book);
   if (!opened.ok) return FailToOpen(opened);
-  RemoveLeftoverTemporaryFiles(bookPath);  // as the window does at open
+  document.File().Opened(bookPath, opened, questions);
   // Entries the count leaves out would be dropped by the save; the window asks, the tool refuses.
   if (opened.entryLikeRecordsBeyond > 0) {
     Fail(kDataError, "「" + bookPath + "」には取り込めません。");
@@ -183,7 +196,6 @@ int RunImport(const std::vector<std::string>& args) {
   const std::size_t count = csv.entries.size();
   WarnOutsideFiscalYear(book, csv.entries);
   // The same edit the window's import makes.
-  BookDocument document;
   document.Replace(std::move(book), bookPath);
   // Lines each within the amount limit may still take a balance beyond it, and then every report
   // stops: such an import is refused.
@@ -193,10 +205,10 @@ int RunImport(const std::vector<std::string>& args) {
   }
   ImportEdit import(std::move(csv.entries));
   document.Apply(import);
-  document.NumberVouchers();
-  if (const SaveOutcome saved = WriteBookFile(document.Contents(), bookPath); saved.result != SaveResult::Saved)
-    return Fail(kDataError, saved.reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : saved.reason);
-  document.MarkSaved();
+  if (document.Save(bookPath, questions) != BookFileIdentity::SaveStep::Saved) {
+    const std::string& reason = document.File().FailureReason();
+    return Fail(kDataError, reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : reason);
+  }
   std::printf("%zu件の仕訳を取り込みました。\n", count);
   return kExitSuccess;
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QAction>
@@ -25,29 +24,17 @@
 #include "settings/ini_file.h"
 #include "tools/book_generator.h"
 #include "ui/app/main_window.h"
+#include "ui/bench/window_bench.h"
 #include "ui/tests/scripted_prompter.h"
-#include "ui/platform/ui_fonts.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void Settle(QWidget* widget) {
-  widget->repaint();
-  QApplication::processEvents();
-}
-
-}  // namespace
+using tallimo::bench::Clock;
+using tallimo::bench::MillisecondsSince;
+using tallimo::bench::Settle;
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  tallimo::bench::ChooseOffscreenPlatform();
   QApplication app(argc, argv);
-  tallimo::InstallFontSubstitutions();
-  QApplication::setFont(tallimo::LabelFont());
+  tallimo::bench::UseProgramFonts();
 
   constexpr std::size_t kEntries = 100'000;
   QTemporaryDir dir;
@@ -60,12 +47,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  tallimo::AppState state;
-  tallimo::ScriptedPrompter prompter;
-  tallimo::MainWindow form(state, prompter);
-  form.RunStartup({dir.filePath(QStringLiteral("iniFile.ini")).toStdString(), {}});
-  form.show();
-  Settle(&form);
+  tallimo::bench::BenchWindow window(dir.filePath(QStringLiteral("iniFile.ini")).toStdString());
+  tallimo::AppState& state = window.state;
+  tallimo::MainWindow& form = window.form;
   auto* list = form.findChild<QTableView*>(QStringLiteral("ListView1"));
 
   // Open and show: read the file, swap the book in, reset the model, paint the first page.
@@ -194,12 +178,8 @@ int main(int argc, char** argv) {
   double millionOpenMs = 0;
   double millionSaveMs = 0;
   {
-    tallimo::AppState bigState;
-    tallimo::ScriptedPrompter bigPrompter;
-    tallimo::MainWindow bigForm(bigState, bigPrompter);
-    bigForm.RunStartup({dir.filePath(QStringLiteral("million.ini")).toStdString(), {}});
-    bigForm.show();
-    Settle(&bigForm);
+    tallimo::bench::BenchWindow bigWindow(dir.filePath(QStringLiteral("million.ini")).toStdString());
+    tallimo::MainWindow& bigForm = bigWindow.form;
     auto* bigList = bigForm.findChild<QTableView*>(QStringLiteral("ListView1"));
     const Clock::time_point start = Clock::now();
     const bool bigOpened = bigForm.Files().OpenBook(millionPath);
@@ -211,10 +191,7 @@ int main(int argc, char** argv) {
     }
     // A user looks at the journal before saving: by then the book check that runs beside the
     // window after an open has ended, and the save has both cores to itself.
-    for (const Clock::time_point pause = Clock::now(); MillisecondsSince(pause) < 2000;) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    tallimo::bench::Pause(2000);
     auto* save = bigForm.findChild<QAction*>(QStringLiteral("uwagaki"));
     const Clock::time_point saveStart = Clock::now();
     save->trigger();

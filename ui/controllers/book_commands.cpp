@@ -12,6 +12,7 @@
 #include "settings/ini_file.h"
 #include "ui/controllers/book_check_notice.h"
 #include "ui/platform/dialog_parts.h"
+#include "ui/platform/failure_text.h"
 #include "ui/controllers/journal_commands.h"
 #include "ui/models/journal_model.h"
 #include "ui/app/main_window.h"
@@ -35,16 +36,21 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 BookCommands::BookCommands(MainWindow& window)
-    : window_(window), safeguards_(window.Prompts(), UserDataDirectory()), checks_(&window, window.Prompts()) {
-  recoveryKeeper_ =
-      new RecoveryKeeper({[this] { return window_.State().document.HasUnsavedChanges(); },
-                          [this] { safeguards_.WriteRecovery(window_.State().book, window_.State().document.Path()); },
-                          [this] { TerminateNow(); }},
-                         kDefaultRecoveryMinutes, &window_);
+    : window_(window), fileQuestions_(window.Prompts()), checks_(&window, window.Prompts()) {
+  File().SetDataDirectory(UserDataDirectory());
+  recoveryKeeper_ = new RecoveryKeeper({[this] { return window_.State().document.HasUnsavedChanges(); },
+                                        [this] {
+                                          const BookDocument& document = window_.State().document;
+                                          File().WriteRecovery(document.Contents(), document.Path(), fileQuestions_);
+                                        },
+                                        [this] { TerminateNow(); }},
+                                       kDefaultRecoveryMinutes, &window_);
   window_.State().document.AddObserver(this);
 }
 
 BookCommands::~BookCommands() { window_.State().document.RemoveObserver(this); }
+
+BookFileIdentity& BookCommands::File() { return window_.State().document.File(); }
 
 SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
   AppState& state = window_.State();
@@ -62,19 +68,17 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
     prompter.Message(U(msg::kTooManyAccounts), MessageIcon::None);
     return SaveResult::Failed;
   }
-  switch (safeguards_.Save(state.book, path)) {
-    case BookSafeguards::SaveStep::Saved:
+  switch (state.document.Save(path, fileQuestions_)) {  // saved, the title follows
+    case BookFileIdentity::SaveStep::Saved:
       break;
-    case BookSafeguards::SaveStep::Failed:
+    case BookFileIdentity::SaveStep::Failed:
       return SaveResult::Failed;
-    case BookSafeguards::SaveStep::Cancelled:
+    case BookFileIdentity::SaveStep::Cancelled:
       return SaveResult::Cancelled;
-    case BookSafeguards::SaveStep::OfferSaveAs:
+    case BookFileIdentity::SaveStep::OfferSaveAs:
       return SaveBook(SaveMode::AskForName, path);
   }
   window_.SavedState().SetBookPath(path);
-  state.document.SetPath(path);
-  state.document.MarkSaved();  // and the title follows
   return SaveResult::Saved;
 }
 
@@ -88,18 +92,18 @@ bool BookCommands::OpenBook(const std::string& given) {
       prompter.Question(U(msg::kDiscardOpenBook), QuestionButtons::YesNo, Answer::No) != Answer::Yes) {
     return false;
   }
-  if (!safeguards_.LockForOpen(path)) return false;
+  if (!File().LockForOpen(path, fileQuestions_)) return false;
   Book fresh;
   BookFileFacts facts;  // for the book check, from the same reading
-  const OpenOutcome outcome = safeguards_.Read(path, fresh, &facts);
+  const OpenOutcome outcome = File().Read(path, fresh, &facts);
   if (!outcome.ok) {
-    safeguards_.OpenAbandoned();
+    File().OpenAbandoned();
     prompter.Message(WithReason(outcome.missing ? msg::kFileMissing : msg::kCannotOpen, outcome.reason),
                      MessageIcon::Error);
     return false;
   }
   ShowBook(std::move(fresh), path, std::move(facts));
-  safeguards_.Opened(path, outcome);
+  File().Opened(path, outcome, fileQuestions_);
   ShowTitle();
   return true;
 }
@@ -125,7 +129,7 @@ void BookCommands::ShowTitle() {
     const QString name = Q(std::filesystem::path(document.Path()).filename().string());
     title = name + (document.HasUnsavedChanges() ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") + title;
   }
-  if (safeguards_.ReadOnly()) title += U(msg::kReadOnlyTitle);
+  if (File().ReadOnly()) title += U(msg::kReadOnlyTitle);
   window_.setWindowTitle(title);
 }
 
@@ -133,7 +137,7 @@ void BookCommands::ReportSave(SaveResult result) {
   if (result == SaveResult::Saved) {
     window_.Prompts().Message(U(msg::kSaveSucceeded), MessageIcon::Information);
   } else if (result == SaveResult::Failed) {
-    window_.Prompts().Message(WithReason(msg::kSaveFailed, safeguards_.FailureReason()), MessageIcon::Error);
+    window_.Prompts().Message(WithReason(msg::kSaveFailed, File().FailureReason()), MessageIcon::Error);
   }
 }
 
@@ -148,7 +152,7 @@ void BookCommands::New() {
   window_.ClearInquiryResult();
   window_.SavedState().SetBookPath({});
   dialogFileName_.clear();
-  safeguards_.Forget();
+  File().Forget();
   ShowTitle();
   if (window_.hooks.newBook) window_.hooks.newBook(window_);
 }
@@ -204,7 +208,7 @@ bool BookCommands::Exit() {
         std::string path = window_.State().document.Path();
         const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
         if (saved == SaveResult::Failed) {
-          prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);
+          prompter.Message(WithReason(msg::kExitSaveFailed, File().FailureReason()), MessageIcon::None);
           return false;
         }
         if (saved == SaveResult::Cancelled) return false;
@@ -216,14 +220,14 @@ bool BookCommands::Exit() {
     return false;
   }
   // A normal exit: the work was saved or the user let it go.
-  safeguards_.Recovery().RemoveOwn();
-  safeguards_.Forget();
+  File().Recovery().RemoveOwn();
+  File().Forget();
   return true;
 }
 
 void BookCommands::OpenBackupsFolder() {
   const std::string& book = window_.State().document.Path();
-  const std::string& data = safeguards_.DataDirectory();
+  const std::string& data = File().DataDirectory();
   std::string folder = data + "/backups";
   std::error_code error;
   if (!book.empty() && std::filesystem::is_directory(BackupFolderFor(book, data), error))
@@ -244,7 +248,7 @@ void BookCommands::ReadRecoverySettings(const std::string& iniFile) {
 void BookCommands::WatchTermination() { recoveryKeeper_->WatchTermination(); }
 
 void BookCommands::OfferRecovery() {
-  for (const RecoveryCopy& copy : safeguards_.Recovery().Leftovers()) {
+  for (const RecoveryCopy& copy : File().Recovery().Leftovers()) {
     const QString name = copy.bookPath.empty() ? U(msg::kRecoveryNewBook) : Q(copy.bookPath);
     const Answer answer =
         window_.Prompts().Question(U(msg::kRecoveryQuestionPrefix) + name + U(msg::kRecoveryQuestionSuffix),
@@ -269,22 +273,22 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
     return false;
   }
   // The book goes back to its own file, read for its lock and stamp only; the changes stay unsaved.
-  safeguards_.Forget();
-  if (!copy.bookPath.empty() && safeguards_.LockForOpen(copy.bookPath)) {
+  File().Forget();
+  if (!copy.bookPath.empty() && File().LockForOpen(copy.bookPath, fileQuestions_)) {
     Book onDisk;
-    OpenOutcome outcome = safeguards_.Read(copy.bookPath, onDisk);
+    OpenOutcome outcome = File().Read(copy.bookPath, onDisk);
     if (outcome.ok) {
       outcome.unfaithfulFields = 0;  // the restored copy, not the file, is what the window shows
       outcome.unfaithfulRecords.clear();
-      safeguards_.Opened(copy.bookPath, outcome);
+      File().Opened(copy.bookPath, outcome, fileQuestions_);
     } else {
-      safeguards_.OpenAbandoned();
+      File().OpenAbandoned();
     }
   }
   ShowBook(std::move(restored), copy.bookPath, std::move(facts));
   state.document.MarkChangedOutside();  // and the title follows
   // Our own copy first, so the restored work is never without one.
-  safeguards_.Recovery().Write(state.book, copy.bookPath);
+  File().Recovery().Write(state.book, copy.bookPath);
   RecoveryStore::Discard(copy);
   return true;
 }
@@ -300,7 +304,7 @@ bool BookCommands::CommitDataAtLogout(bool allowsInteraction) {
     std::string path = window_.State().document.Path();
     const SaveResult saved = SaveBook(SaveMode::ToPathIfThere, path);
     if (saved == SaveResult::Failed)
-      prompter.Message(WithReason(msg::kExitSaveFailed, safeguards_.FailureReason()), MessageIcon::None);
+      prompter.Message(WithReason(msg::kExitSaveFailed, File().FailureReason()), MessageIcon::None);
     if (saved != SaveResult::Saved) return false;
   }
   answeredAtLogout_ = true;

@@ -5,9 +5,10 @@
 
 #include "book/book_file.h"
 #include "book/book_recovery.h"
+#include "document/book_file_identity.h"
 #include "document/book_observer.h"
 #include "ui/controllers/book_check_notice.h"
-#include "ui/controllers/book_safeguards.h"
+#include "ui/controllers/prompted_file_questions.h"
 
 namespace tallimo {
 
@@ -51,7 +52,6 @@ class BookCommands : private BookObserver {
   void WatchTermination();
   // How often a recovery copy is written, from the settings file (section "Recovery", key "Minutes").
   void ReadRecoverySettings(const std::string& iniFile);
-  BookSafeguards& Safeguards() { return safeguards_; }
   // The title: the book's file name with "*" while it has unsaved changes, then the program's
   // name and version, and the read-only mark.
   void ShowTitle();
@@ -63,10 +63,11 @@ class BookCommands : private BookObserver {
   void ShowBook(Book book, const std::string& path, std::optional<BookFileFacts> facts = std::nullopt);
   bool RestoreRecoveryCopy(const RecoveryCopy& copy);
   void TerminateNow();
+  BookFileIdentity& File();
 
   MainWindow& window_;
   std::string dialogFileName_;  // the file name the file dialogs open on
-  BookSafeguards safeguards_;
+  PromptedFileQuestions fileQuestions_;
   BookCheckRunner checks_;
   RecoveryKeeper* recoveryKeeper_ = nullptr;
   bool answeredAtLogout_ = false;  // the exit question was asked when the session ended

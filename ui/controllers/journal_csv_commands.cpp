@@ -21,6 +21,7 @@
 #include "ui/controllers/journal_commands.h"
 #include "ui/models/journal_model.h"
 #include "ui/app/main_window.h"
+#include "ui/platform/failure_text.h"
 #include "ui/platform/ui_messages.h"
 #include "ui/platform/window_state.h"
 

@@ -64,7 +64,7 @@ void NewBookDialog::Next() {
     });
     if (error) main_.Prompts().Message(Q(*error), MessageIcon::Error);
     state.document.SetPath({});
-    main_.Files().Safeguards().Forget();
+    state.document.File().Forget();
     main_.Files().ShowTitle();
   }
   main_.SavedState().SetBookPath({});

@@ -25,6 +25,7 @@
 #include "print/report_output.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_runner.h"
+#include "reports/report_stream.h"
 #include "ui/platform/dialog_parts.h"
 #include "ui/widgets/entry_panel.h"
 #include "ui/platform/failure_text.h"
@@ -124,6 +125,34 @@ ReportKind KindOfItem(const std::string& item) {
   const ReportEntry* report = FindReportByItem(item);
   return report ? report->kind : ReportKind::AccountLedger;
 }
+
+// Rows a long report shows in the list before the rest is built: more than a screen holds.
+constexpr std::size_t kFirstRowsShown = 512;
+
+// Takes the first rows of a streamed report into the list's view, then stops the report.
+class FirstRowsSink final : public ReportSink {
+ public:
+  FirstRowsSink(ReportView& view, std::size_t rows) : view_(view), rows_(rows) {}
+  bool BeginSection(const ReportView& section, const AccountRecord*) override {
+    for (const ReportColumn& column : section.Columns())
+      view_.AddColumn(column.header, column.align, column.widthTwips);
+    if (!section.Caption().empty()) view_.SetCaption(section.Caption());
+    return true;
+  }
+  bool AddRows(const ReportView& block) override {
+    for (std::size_t r = 1; r <= block.RowCount() && view_.RowCount() < rows_; ++r) {
+      const std::size_t row = view_.AddRow(block.Cell(r, 0), block.Kind(r));
+      for (std::size_t c = 1; c < block.ColumnCount(); ++c)
+        view_.SetCell(row, c, block.Cell(r, c), block.CellValue(r, c));
+    }
+    return view_.RowCount() < rows_;
+  }
+  bool EndSection(const ReportView&) override { return true; }
+
+ private:
+  ReportView& view_;
+  std::size_t rows_;
+};
 
 }  // namespace
 
@@ -462,6 +491,7 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
   const ReportWarning warn = [this](const std::string& text) { prompter_.Message(Q(text), MessageIcon::None); };
   model_->BeginChange();
   view_.Clear();
+  if (mode == OutputMode::Display) ShowFirstRows(request);
   // The dialog builds the report; print/ and excel/ only render what it built (every
   // account's ledger is built account by account as it is rendered).
   const ReportOutcome built = BuildReport(state_.book, request, view_, warn);
@@ -489,6 +519,20 @@ void ReportDialog::Output(const ReportRequest& request, OutputMode mode, const s
   }
   ListChanged();
   ShowPrintResult(result);
+}
+
+void ReportDialog::ShowFirstRows(const ReportRequest& request) {
+  const ReportEntry* entry = FindReport(request.kind);
+  if (entry == nullptr || entry->stream == nullptr) return;
+  FirstRowsSink sink(view_, kFirstRowsShown);
+  StreamReport(state_.book, request, sink, {}, kFirstRowsShown);
+  if (view_.RowCount() > 0) {
+    ListChanged();
+    // Painted now: the event loop runs again only once the whole report is built.
+    reportList_->viewport()->repaint();
+    model_->BeginChange();
+  }
+  view_.Clear();
 }
 
 void ReportDialog::ShowPrintResult(const PrintResult& result) {

@@ -90,6 +90,10 @@ class ReportDialog : public QDialog {
   // The request's report built into the list, then shown, printed or exported. A failed
   // output ends with one message box.
   void Output(const ReportRequest& request, OutputMode mode, const std::string& fileName);
+  // A report the catalogue streams (one that grows with the book) shows its first rows in the
+  // list at once; the whole report then replaces them, the same rows first. Leaves the view
+  // empty and the list changing.
+  void ShowFirstRows(const ReportRequest& request);
   void ShowPrintResult(const PrintResult& result);
   void ListChanged();
   std::string ExcelPrinterName() const;
