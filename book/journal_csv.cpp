@@ -570,9 +570,9 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, const BookExtension& exte
         messages = msg::kUnclosedQuote;
       } else if (IsBlankRecord(record)) {
         continue;
-      } else if (record.fields.size() != voucherHeader.size()) {
+      } else if (record.fields.size() != voucherHeader.size() && record.fields.size() != kHeaderFields.size()) {
         messages = kCsvEightFieldsPrefix + std::to_string(record.fields.size()) + msg::kCsvFieldCountSuffix;
-      } else if (vouchers.Add(record.line, record.fields, messages)) {
+      } else if (record.fields.resize(voucherHeader.size()); vouchers.Add(record.line, record.fields, messages)) {
         continue;
       }
       result.errors.push_back({record.line, messages});

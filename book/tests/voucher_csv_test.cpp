@@ -102,6 +102,14 @@ TEST(VoucherCsvImport, UnknownCounterpartiesAreAddedOnceUnderNewCodes) {
   EXPECT_EQ(in.vouchers[3].lines.debit[0].counterparty, "0001");
 }
 
+TEST(VoucherCsvImport, ALineOfSixFieldsUnderTheLongHeaderIsAVoucherOfItsOwn) {
+  const Book book = VoucherFixtureBook();
+  const CsvImport in = ReadJournalCsv(book.accounts, book.extension, File("2026/06/01,現金,1000,売上高,1000,a\r\n"));
+  ASSERT_TRUE(in.ok()) << in.errors.front().Text();
+  ASSERT_EQ(in.vouchers.size(), 1u);
+  EXPECT_EQ(in.vouchers[0].lines.credit[0].account, "売上高");
+}
+
 TEST(VoucherCsvImport, ASixColumnFileStillReadsAVoucherPerLine) {
   const Book book = VoucherFixtureBook();
   const CsvImport in = ReadJournalCsv(book.accounts, book.extension,
@@ -139,8 +147,7 @@ TEST(VoucherCsvImport, BadVouchersAreRefusedNamingTheirLines) {
        {"2行目: 「小口現金」は勘定科目のリストにありません。"}},
       {"a description over 64 characters", "2026/06/01,現金,1000,売上高,1000," + std::string(65, 'x') + ",,\r\n",
        {"2行目: 摘要は64文字までで入力してください。"}},
-      {"six fields under the long header", "2026/06/01,現金,1000,売上高,1000,a\r\n",
-       {"2行目: 項目は8つにしてください（この行は6つ）。"}},
+      {"seven fields", "2026/06/01,現金,1000,売上高,1000,a,\r\n", {"2行目: 項目は8つにしてください（この行は7つ）。"}},
       {"errors of lines and vouchers in line order",
        "2026/06/01,現金,1000,売上高,999,a,,\r\n"
        "2026/06/01,現金,\t1,売上高,1,a,,\r\n",
