@@ -26,8 +26,8 @@ constexpr ColumnWidth kLedgerColumns[] = {{4, kDigit},  {4, kDigit},  {8, kKanji
 // A book with vouchers: 伝票番号 after the date, 取引先 after 適用, and the ledger's 取引先 after 適用.
 constexpr ColumnWidth kVoucherJournalColumns[] = {{4, kDigit},  {4, kDigit}, {6, kDigit},  {8, kKanji}, {13, kDigit},
                                                   {8, kKanji},  {13, kDigit}, {16, kKanji}, {10, kKanji}};
-constexpr ColumnWidth kVoucherLedgerColumns[] = {{4, kDigit},  {4, kDigit},  {6, kDigit},  {8, kKanji}, {16, kKanji},
-                                                 {8, kKanji},  {12, kDigit}, {12, kDigit}, {12, kDigit}};
+constexpr ColumnWidth kVoucherLedgerColumns[] = {{4, kDigit},  {4, kDigit},  {6, kDigit},  {8, kKanji}, {14, kKanji},
+                                                 {10, kKanji}, {12, kDigit}, {12, kDigit}, {12, kDigit}};
 constexpr ColumnWidth kBalanceSheetColumns[] = {{10, kKanji}, {10, kKanji}, {10, kKanji}, {18, kDigit}, {18, kDigit}};
 constexpr ColumnWidth kIncomeStatementColumns[] = {{12, kKanji}, {11, kKanji}, {21, kDigit}, {21, kDigit}};
 
@@ -275,7 +275,7 @@ void PrintVoucherLedgerPages(const PrintJob& job, const ReportView& view, const 
     if (piece != nullptr) {
       // The rule under the row moves down to the continuation's foot.
       e.DrawCellText(x[4], y, x[5] - x[4], rh, *piece, size, CellAlign::Left, pad);
-      s.Line(x[0], y + rh, right, y + rh);
+      if (piece == &pieces.back()) s.Line(x[0], y + rh, right, y + rh);
       return;
     }
     const std::string& date = view.Cell(row, 0);
