@@ -29,6 +29,7 @@ constexpr const char* kCsvLineTooLongPrefix = "行が長すぎます（";
 constexpr const char* kCsvLineTooLongSuffix = "バイトまで）。";
 constexpr const char* kCsvEightFieldsPrefix = "項目は8つにしてください（この行は";
 constexpr const char* kCsvNoPair = "借方か貸方の勘定科目と金額を入力してください。";
+constexpr const char* kCsvNoDescription = "摘要を入力してください。";
 const std::string kCsvVoucherNumberPrefix = "伝票番号「";
 constexpr const char* kCsvSplitAcrossDates = "」の行の日付が異なります（";
 constexpr const char* kCsvLinesSuffix = "）。1つの伝票は同じ日付にしてください。";
@@ -434,12 +435,22 @@ class VoucherLinesReader {
     }
     bool fits = true;
     for (const std::string* name : {&f[1], &f[3]}) {
-      if (name->empty() || FindAccountIndex(accounts_, *name) < 0) continue;
+      // Code page 932 never takes more bytes than UTF-8, so only a long name needs encoding.
+      if (name->size() <= kEntryAccountBytes || FindAccountIndex(accounts_, *name) < 0) continue;
       scratch_.clear();
       if (codec_.Encode(*name, scratch_) && scratch_.size() <= kEntryAccountBytes) continue;
       if (name == &f[3] && f[3] == f[1]) continue;
       messages += std::string(msg::kNotInChartPrefix) + *name + msg::kCsvNameTooLongSuffix;
       fits = false;
+    }
+    // A line's amount is the largest its pairs can carry; grouped, it must fit the journal's field.
+    for (const std::string* amount : {&f[2], &f[4]}) {
+      const std::optional<Money> value = ParseMoney(*amount);
+      if (value && GroupedAmount(*value).size() > kEntryAmountBytes) {
+        messages += msg::kCsvAmountTooLong;
+        fits = false;
+        break;
+      }
     }
     if (!fits) return false;
     const std::string code = codes_.Code(f[7]);
@@ -481,8 +492,17 @@ class VoucherLinesReader {
       if (!check.ok()) {
         std::string messages;
         for (const std::string& m : check.messages) messages += m;
-        if (p.lines.size() > 1) messages += "（" + kCsvVoucherNumberPrefix + p.number + "」: " + lines + "）";
-        import.errors.push_back({p.lines.front(), messages});
+        import.errors.push_back({p.lines.front(), messages + Naming(p)});
+        continue;
+      }
+      // Each pair the journal keeps needs a 摘要, as every entry of the panel has one.
+      const VoucherDetail& detail = check.voucher->lines;
+      const std::vector<VoucherPair> pairs = PairVoucherLines(detail);
+      if (std::any_of(pairs.begin(), pairs.end(), [&](const VoucherPair& pair) {
+            return detail.debit[pair.debitLine].description.empty() &&
+                   detail.credit[pair.creditLine].description.empty();
+          })) {
+        import.errors.push_back({p.lines.front(), kCsvNoDescription + Naming(p)});
         continue;
       }
       import.vouchers.push_back(std::move(*check.voucher));
@@ -499,6 +519,14 @@ class VoucherLinesReader {
     std::vector<std::size_t> lines;
     bool split = false;  // lines of several dates
   };
+
+  // After a voucher's message when it took several lines: "（伝票番号「9」: 2行目・3行目）".
+  static std::string Naming(const Pending& p) {
+    if (p.lines.size() < 2) return {};
+    std::string lines;
+    for (const std::size_t line : p.lines) lines += (lines.empty() ? "" : "・") + std::to_string(line) + "行目";
+    return "（" + kCsvVoucherNumberPrefix + p.number + "」: " + lines + "）";
+  }
 
   const AccountTable& accounts_;
   const BookExtension& extension_;

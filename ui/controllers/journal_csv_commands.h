@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "core/book.h"
+#include "core/voucher_rows.h"
 
 class QDialog;
 
