@@ -488,6 +488,11 @@ class VoucherLinesReader {
                                                       kCsvLinesSuffix});
         continue;
       }
+      if (std::optional<Voucher> simple = SimpleVoucher(p)) {
+        import.vouchers.push_back(std::move(*simple));
+        import.voucherLines.push_back(std::move(p.lines));
+        continue;
+      }
       VoucherCheck check = ValidateVoucher(accounts_, withAdded, p.texts);
       if (!check.ok()) {
         std::string messages;
@@ -519,6 +524,24 @@ class VoucherLinesReader {
     std::vector<std::size_t> lines;
     bool split = false;  // lines of several dates
   };
+
+  // A voucher of one line a side without a 取引先 whose 摘要 the journal field holds, checked as
+  // the entry panel checks an entry (which is what ValidateVoucher would find of it, at the cost of
+  // a look-up table per voucher); nullopt for any other voucher or a fault, which ValidateVoucher
+  // then words.
+  std::optional<Voucher> SimpleVoucher(const Pending& p) const {
+    if (p.texts.debit.size() != 1 || p.texts.credit.size() != 1) return std::nullopt;
+    const VoucherLineTexts& d = p.texts.debit[0];
+    const VoucherLineTexts& c = p.texts.credit[0];
+    if (!d.counterparty.empty() || !c.counterparty.empty() || d.description != c.description ||
+        !FitsPlainDescription(d.description))
+      return std::nullopt;
+    const EntryCheck check = ValidateJournalEntry(
+        accounts_, {p.texts.date, d.account, NormaliseAmount(d.amount), c.account, NormaliseAmount(c.amount), d.description});
+    if (!check.ok()) return std::nullopt;
+    const JournalEntry& e = *check.entry;
+    return Voucher{e.date, LinesOfRow(e.View()), {}};
+  }
 
   // After a voucher's message when it took several lines: "（伝票番号「9」: 2行目・3行目）".
   static std::string Naming(const Pending& p) {
@@ -614,9 +637,10 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, const BookExtension& exte
       result.newCounterparties.clear();
       return result;
     }
+    const ImportedRowMaker rows(accounts);
     for (const Voucher& voucher : result.vouchers) {
-      std::vector<JournalEntry> rows = ImportedRows(voucher, accounts);
-      std::move(rows.begin(), rows.end(), std::back_inserter(result.entries));
+      std::vector<JournalEntry> made = rows.Rows(voucher);
+      std::move(made.begin(), made.end(), std::back_inserter(result.entries));
     }
     return result;
   }
@@ -654,11 +678,44 @@ std::string CounterpartiesAddedText(std::size_t added) {
 }
 
 std::vector<JournalEntry> ImportedRows(const Voucher& voucher, const AccountTable& accounts) {
-  std::vector<JournalEntry> rows = VoucherRows(voucher, accounts);
-  for (JournalEntry& row : rows) {
-    if (const std::optional<Money> amount = ParseMoney(row.debitAmount))
-      row.debitAmount = row.creditAmount = GroupedAmount(*amount);
+  return ImportedRowMaker(accounts).Rows(voucher);
+}
+
+std::vector<JournalEntry> ImportedRowMaker::Rows(const Voucher& voucher) const {
+  const VoucherDetail& lines = voucher.lines;
+  if (lines.debit.size() != 1 || lines.credit.size() != 1 || NeedsDetail(lines) ||
+      lines.debit[0].amount != lines.credit[0].amount) {
+    std::vector<JournalEntry> rows = VoucherRows(voucher, accounts_);
+    for (JournalEntry& row : rows) {
+      if (const std::optional<Money> amount = ParseMoney(row.debitAmount))
+        row.debitAmount = row.creditAmount = GroupedAmount(*amount);
+    }
+    return rows;
   }
+  // One pair, as VoucherRows would make it.
+  const VoucherLine& d = lines.debit[0];
+  const VoucherLine& c = lines.credit[0];
+  const std::optional<Date> date = ParseDate(voucher.date);
+  std::vector<JournalEntry> rows(1);
+  JournalEntry& e = rows[0];
+  e.date = voucher.date;
+  e.debitAccount = d.account;
+  e.creditAccount = c.account;
+  e.debitAmount = e.creditAmount = GroupedAmount(d.amount);
+  e.description = d.description;
+  e.debitNo = index_.Find(d.account);
+  e.creditNo = index_.Find(c.account);
+  e.orderKey = date ? date->ToCompactText() : std::string();
+  if (e.debitNo >= 0) {
+    const std::string& code = accounts_[static_cast<std::size_t>(e.debitNo)].code;
+    std::size_t end = 0;
+    for (int n = 0; n < 3 && end < code.size(); ++n) {
+      const auto lead = static_cast<unsigned char>(code[end]);
+      end += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    }
+    e.orderKey += code.substr(0, std::min(end, code.size()));
+  }
+  e.stamp = voucher.stamp;
   return rows;
 }
 

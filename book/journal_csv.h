@@ -85,6 +85,18 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes);
 // panel stores them ("1,234.5"), and the voucher's stamp.
 std::vector<JournalEntry> ImportedRows(const Voucher& voucher, const AccountTable& accounts);
 
+// The same for many vouchers of one chart: a voucher of one line a side that needs no detail,
+// which almost every line of a file is, is made without building anything per voucher.
+class ImportedRowMaker {
+ public:
+  explicit ImportedRowMaker(const AccountTable& accounts) : accounts_(accounts), index_(accounts) {}
+  std::vector<JournalEntry> Rows(const Voucher& voucher) const;
+
+ private:
+  const AccountTable& accounts_;
+  const AccountNameIndex index_;
+};
+
 // For each voucher of an import, whether the journal already holds every row of it (see
 // FindDuplicateEntries).
 std::vector<bool> FindDuplicateVouchers(const JournalList& journal, const CsvImport& import);

@@ -72,9 +72,10 @@ void ImportEdit::Prepare(const Book& book) {
   prepared_ = true;
   const std::uint32_t now = NowSeconds();
   VoucherNumber next = book.extension.nextVoucher;
+  const ImportedRowMaker maker(book.accounts);
   for (Voucher& voucher : vouchers_) {
     voucher.stamp = RowStamp{next++, now, now};
-    std::vector<JournalEntry> rows = ImportedRows(voucher, book.accounts);
+    std::vector<JournalEntry> rows = maker.Rows(voucher);
     std::move(rows.begin(), rows.end(), std::back_inserter(entries_));
     if (NeedsDetail(voucher.lines)) details_.emplace_back(voucher.stamp.voucher, std::move(voucher.lines));
   }
