@@ -481,11 +481,10 @@ class VoucherLinesReader {
     withAdded.counterparties.insert(withAdded.counterparties.end(), codes_.Added().begin(), codes_.Added().end());
     for (Pending& p : pending_) {
       std::string lines;
-      for (const std::size_t line : p.lines)
-        lines += (lines.empty() ? "" : "・") + std::to_string(line) + "行目";
+      for (const std::size_t line : p.lines) lines += (lines.empty() ? "" : "・") + std::to_string(line) + "行目";
       if (p.split) {
-        import.errors.push_back({p.lines.front(), kCsvVoucherNumberPrefix + p.number + kCsvSplitAcrossDates + lines +
-                                                      kCsvLinesSuffix});
+        import.errors.push_back(
+            {p.lines.front(), kCsvVoucherNumberPrefix + p.number + kCsvSplitAcrossDates + lines + kCsvLinesSuffix});
         continue;
       }
       if (std::optional<Voucher> simple = SimpleVoucher(p)) {
@@ -536,8 +535,8 @@ class VoucherLinesReader {
     if (!d.counterparty.empty() || !c.counterparty.empty() || d.description != c.description ||
         !FitsPlainDescription(d.description))
       return std::nullopt;
-    const EntryCheck check = ValidateJournalEntry(
-        accounts_, {p.texts.date, d.account, NormaliseAmount(d.amount), c.account, NormaliseAmount(c.amount), d.description});
+    const EntryCheck check = ValidateJournalEntry(accounts_, {p.texts.date, d.account, NormaliseAmount(d.amount),
+                                                              c.account, NormaliseAmount(c.amount), d.description});
     if (!check.ok()) return std::nullopt;
     const JournalEntry& e = *check.entry;
     return Voucher{e.date, LinesOfRow(e.View()), {}};
@@ -605,11 +604,10 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, const BookExtension& exte
   CsvRecord record;
   const std::vector<std::string_view> voucherHeader = VoucherHeaderFields();
   const bool read = reader.Next(record) && !record.unclosedQuote;
-  const bool withVouchers = read && std::equal(record.fields.begin(), record.fields.end(), voucherHeader.begin(),
-                                               voucherHeader.end());
-  const bool hasHeader =
-      withVouchers ||
-      (read && std::equal(record.fields.begin(), record.fields.end(), kHeaderFields.begin(), kHeaderFields.end()));
+  const bool withVouchers =
+      read && std::equal(record.fields.begin(), record.fields.end(), voucherHeader.begin(), voucherHeader.end());
+  const bool hasHeader = withVouchers || (read && std::equal(record.fields.begin(), record.fields.end(),
+                                                             kHeaderFields.begin(), kHeaderFields.end()));
   if (!hasHeader) result.errors.push_back({1, msg::kCsvBadHeader});
 
   if (withVouchers) {

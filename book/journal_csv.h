@@ -27,8 +27,8 @@ struct CsvPeriod {
 
 struct CsvExport {
   bool ok = false;
-  std::string bytes;        // the whole file on success
-  std::string message;      // why not, otherwise
+  std::string bytes;         // the whole file on success
+  std::string message;       // why not, otherwise
   std::size_t vouchers = 0;  // the vouchers written
 };
 

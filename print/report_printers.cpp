@@ -24,8 +24,8 @@ constexpr ColumnWidth kJournalColumns[] = {{4, kDigit}, {4, kDigit},  {8, kKanji
 constexpr ColumnWidth kLedgerColumns[] = {{4, kDigit},  {4, kDigit},  {8, kKanji}, {16, kKanji},
                                           {12, kDigit}, {12, kDigit}, {12, kDigit}};
 // A book with vouchers: 伝票番号 after the date, 取引先 after 適用, and the ledger's 取引先 after 適用.
-constexpr ColumnWidth kVoucherJournalColumns[] = {{4, kDigit},  {4, kDigit}, {6, kDigit},  {8, kKanji}, {13, kDigit},
-                                                  {8, kKanji},  {13, kDigit}, {16, kKanji}, {10, kKanji}};
+constexpr ColumnWidth kVoucherJournalColumns[] = {{4, kDigit}, {4, kDigit},  {6, kDigit},  {8, kKanji}, {13, kDigit},
+                                                  {8, kKanji}, {13, kDigit}, {16, kKanji}, {10, kKanji}};
 constexpr ColumnWidth kVoucherLedgerColumns[] = {{4, kDigit},  {4, kDigit},  {6, kDigit},  {8, kKanji}, {14, kKanji},
                                                  {10, kKanji}, {12, kDigit}, {12, kDigit}, {12, kDigit}};
 constexpr ColumnWidth kBalanceSheetColumns[] = {{10, kKanji}, {10, kKanji}, {10, kKanji}, {18, kDigit}, {18, kDigit}};
@@ -40,14 +40,19 @@ std::vector<std::string> WrapToWidth(PageEngine& engine, std::string_view text, 
   engine.Surface().SetFontSize(size);
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = std::min<std::size_t>(lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4,
+    const std::size_t length = std::min<std::size_t>(lead < 0x80   ? 1
+                                                     : lead < 0xE0 ? 2
+                                                     : lead < 0xF0 ? 3
+                                                                   : 4,
                                                      text.size() - i);
     const std::string_view character = text.substr(i, length);
     i += length;
     std::string longer = pieces.back();
     longer.append(character);
-    if (!pieces.back().empty() && engine.TextWidth(longer) > width) pieces.emplace_back(character);
-    else pieces.back() = std::move(longer);
+    if (!pieces.back().empty() && engine.TextWidth(longer) > width)
+      pieces.emplace_back(character);
+    else
+      pieces.back() = std::move(longer);
   }
   return pieces;
 }
@@ -119,7 +124,7 @@ PrintResult PrintVoucherJournalBlocks(const PrintJob& job, const RowBlocks& bloc
     y += rh;
     bodyTop = y;
   };
-  const ReportView* rows = nullptr;  // the block at hand
+  const ReportView* rows = nullptr;    // the block at hand
   const std::string* piece = nullptr;  // a continued description's next piece, else nullptr
   std::vector<std::string> pieces;
   frame.drawRow = [&](std::size_t row, double y) {

@@ -107,8 +107,8 @@ void VoucherLedgerLines(const VoucherDetail& lines, std::string_view account, st
     const std::string_view counter = other.size() == 1 ? std::string_view(other[0].account) : kSundryAccounts;
     for (const VoucherLine& line : own) {
       if (line.account != account) continue;
-      out.push_back({debit, line.amount, counter, line.description.empty() ? fallback : line.description,
-                     line.counterparty});
+      out.push_back(
+          {debit, line.amount, counter, line.description.empty() ? fallback : line.description, line.counterparty});
     }
   };
   side(lines.debit, lines.credit, true);
@@ -220,8 +220,7 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
       VoucherLedgerLines(detail->second, account.name, lines);
     } else {
       lastVoucher = 0;
-      if (debited)
-        lines.push_back({true, MoneyOrZero(entry.debitAmount), entry.creditAccount, entry.description, {}});
+      if (debited) lines.push_back({true, MoneyOrZero(entry.debitAmount), entry.creditAccount, entry.description, {}});
       if (credited)
         lines.push_back({false, MoneyOrZero(entry.creditAmount), entry.debitAccount, entry.description, {}});
     }

@@ -61,10 +61,10 @@ void WarnOutsideFiscalYear(const Book& book, const std::vector<Voucher>& voucher
     const std::optional<Date> date = ParseStoredDate(vouchers[i].date);
     if (!date || year->Contains(*date)) continue;
     const VoucherDetail& lines = vouchers[i].lines;
-    const std::string& description =
-        !lines.debit.empty() && !lines.debit[0].description.empty() ? lines.debit[0].description
-        : !lines.credit.empty()                                     ? lines.credit[0].description
-                                                                    : std::string();
+    const std::string& description = !lines.debit.empty() && !lines.debit[0].description.empty()
+                                         ? lines.debit[0].description
+                                     : !lines.credit.empty() ? lines.credit[0].description
+                                                             : std::string();
     PrintMessageLine(stderr, std::string(kWarningPrefix) + std::to_string(i + 1) + "件目（" + vouchers[i].date + " " +
                                  description + "）: " + msg::kOutsideFiscalYearPrefix + year->Text() +
                                  msg::kOutsideFiscalYearSuffix);

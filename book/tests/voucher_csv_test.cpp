@@ -113,9 +113,10 @@ TEST(VoucherCsvImport, ALineOfSixFieldsUnderTheLongHeaderIsAVoucherOfItsOwn) {
 TEST(VoucherCsvImport, ASixColumnFileStillReadsAVoucherPerLine) {
   const Book book = VoucherFixtureBook();
   const CsvImport in = ReadJournalCsv(book.accounts, book.extension,
-                                      std::string(kBom) + "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n"
-                                                          "2026/06/01,現金,1000,売上高,1000,a\r\n"
-                                                          "2026/06/01,現金,2000,売上高,2000,a\r\n");
+                                      std::string(kBom) +
+                                          "日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n"
+                                          "2026/06/01,現金,1000,売上高,1000,a\r\n"
+                                          "2026/06/01,現金,2000,売上高,2000,a\r\n");
   ASSERT_TRUE(in.ok());
   ASSERT_EQ(in.vouchers.size(), 2u);
   EXPECT_EQ(in.vouchers[1].lines.debit[0].amount, testing::VoucherYen(2000));
@@ -139,13 +140,17 @@ TEST(VoucherCsvImport, BadVouchersAreRefusedNamingTheirLines) {
        "2026/06/01,給料手当,300000,預り金,30000,給与,9,\r\n"
        "2026/06/01,,,普通預金,260000,給与,9,\r\n",
        {"2行目: 貸借が一致しません（差額 10,000 円）。（伝票番号「9」: 2行目・3行目）"}},
-      {"a line with one side and no number", "2026/06/01,現金,1000,,,a,,\r\n",
+      {"a line with one side and no number",
+       "2026/06/01,現金,1000,,,a,,\r\n",
        {"2行目: 借方と貸方にそれぞれ1行以上入力してください。"}},
-      {"a line with neither side", "2026/06/01,,,,,a,3,\r\n",
+      {"a line with neither side",
+       "2026/06/01,,,,,a,3,\r\n",
        {"2行目: 借方か貸方の勘定科目と金額を入力してください。"}},
-      {"an account not in the chart", "2026/06/01,小口現金,1000,売上高,1000,a,,\r\n",
+      {"an account not in the chart",
+       "2026/06/01,小口現金,1000,売上高,1000,a,,\r\n",
        {"2行目: 「小口現金」は勘定科目のリストにありません。"}},
-      {"a description over 64 characters", "2026/06/01,現金,1000,売上高,1000," + std::string(65, 'x') + ",,\r\n",
+      {"a description over 64 characters",
+       "2026/06/01,現金,1000,売上高,1000," + std::string(65, 'x') + ",,\r\n",
        {"2行目: 摘要は64文字までで入力してください。"}},
       {"an amount longer than the journal's field",
        "2026/06/01,現金,100000000000000.0001,売上高,100000000000000.0001,a,,\r\n",
@@ -175,8 +180,8 @@ TEST(VoucherCsvImport, BadVouchersAreRefusedNamingTheirLines) {
 
 TEST(VoucherCsvImport, DuplicatesAreWholeVouchersTheJournalHolds) {
   const Book book = VoucherFixtureBook();
-  CsvImport in = ReadJournalCsv(book.accounts, book.extension,
-                                File(kFixtureRows + "2026/06/01,現金,1,売上高,1,new,,新顔\r\n"));
+  CsvImport in =
+      ReadJournalCsv(book.accounts, book.extension, File(kFixtureRows + "2026/06/01,現金,1,売上高,1,new,,新顔\r\n"));
   ASSERT_TRUE(in.ok());
   const std::vector<bool> duplicate = FindDuplicateVouchers(book.journal, in);
   EXPECT_EQ(duplicate, (std::vector<bool>{true, true, true, true, true, false}));

@@ -91,9 +91,8 @@ TEST(VoucherImport, TheSumRangeCheckSeesTheVouchersPairs) {
   // Each line within the amount range, the two together beyond it.
   const std::string huge = "500000000000000";
   CsvImport in = ReadJournalCsv(document.Contents().accounts, document.Contents().extension,
-                                "\xEF\xBB\xBF" + std::string(kCsvHeader) + "\r\n2026/06/01,現金," + huge +
-                                    ",売上高," + huge + ",a,1,\r\n2026/06/02,現金," + huge + ",売上高," + huge +
-                                    ",b,2,\r\n");
+                                "\xEF\xBB\xBF" + std::string(kCsvHeader) + "\r\n2026/06/01,現金," + huge + ",売上高," +
+                                    huge + ",a,1,\r\n2026/06/02,現金," + huge + ",売上高," + huge + ",b,2,\r\n");
   ASSERT_TRUE(in.ok()) << in.errors.front().Text();
   EXPECT_TRUE(SumOutOfRangeAfterImport(document, in.entries).has_value());
   EXPECT_TRUE(document.Contents().journal.empty());

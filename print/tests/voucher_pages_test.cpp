@@ -93,7 +93,8 @@ TEST(VoucherPages, PdfPagesHoldEveryTextOfTheVouchers) {
     TALLIMO_SKIP_MISSING_TOOL() << "poppler-utils (pdftotext) is not installed; scripts/setup.sh installs it";
   const Book book = VoucherFixtureBook();
   testing::TempDir dir;
-  for (const auto& [kind, item] : {std::pair{ReportKind::Journal, ""}, std::pair{ReportKind::AccountLedger, "売掛金"}}) {
+  for (const auto& [kind, item] :
+       {std::pair{ReportKind::Journal, ""}, std::pair{ReportKind::AccountLedger, "売掛金"}}) {
     ReportRequest request;
     request.kind = kind;
     request.item = item;

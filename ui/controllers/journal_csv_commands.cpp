@@ -110,9 +110,9 @@ void JournalCsvCommands::ImportFile(const QString& path) {
     return;
   }
   const ImportedEntries added = AddVouchers(std::move(csv.vouchers), std::move(csv.newCounterparties));
-  prompter.Message(QString::number(added.vouchers) + U(msg::kCsvImportedSuffix) +
-                       Q(CounterpartiesAddedText(added.counterparties)),
-                   MessageIcon::Information);
+  prompter.Message(
+      QString::number(added.vouchers) + U(msg::kCsvImportedSuffix) + Q(CounterpartiesAddedText(added.counterparties)),
+      MessageIcon::Information);
 }
 
 ImportedEntries JournalCsvCommands::AddEntries(std::vector<JournalEntry> entries) {
