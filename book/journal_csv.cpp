@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "book/csv_records.h"
 #include "book/field_codec.h"
 #include "core/cp932.h"
+#include "core/journal_lines.h"
 #include "core/journal_entry.h"
 #include "core/money.h"
 
@@ -24,6 +27,12 @@ constexpr std::array<std::string_view, 6> kHeaderFields = {"日付",     "借方
 constexpr const char* kCsvControlCharacter = "改行やタブなどの制御文字は入力できません。";
 constexpr const char* kCsvLineTooLongPrefix = "行が長すぎます（";
 constexpr const char* kCsvLineTooLongSuffix = "バイトまで）。";
+constexpr const char* kCsvEightFieldsPrefix = "項目は8つにしてください（この行は";
+constexpr const char* kCsvNoPair = "借方か貸方の勘定科目と金額を入力してください。";
+constexpr const char* kCsvNoDescription = "摘要を入力してください。";
+const std::string kCsvVoucherNumberPrefix = "伝票番号「";
+constexpr const char* kCsvSplitAcrossDates = "」の行の日付が異なります（";
+constexpr const char* kCsvLinesSuffix = "）。1つの伝票は同じ日付にしてください。";
 
 // No journal line comes near this; a file that does is no journal, and reading it on would
 // take seconds and gigabytes before saying so.
@@ -220,41 +229,128 @@ class LineChecker {
 
 std::string CsvLineError::Text() const { return std::to_string(line) + msg::kCsvLineSuffix + message; }
 
-CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, const std::optional<CsvPeriod>& period) {
+namespace {
+
+// Writes the CSV rows of the journal's vouchers: plain rows as stored, vouchers kept with their
+// lines a row per line (or shared line pair).
+class CsvRowWriter {
+ public:
+  CsvRowWriter(const JournalList& journal, const BookExtension* extension) : journal_(journal), extension_(extension) {
+    // Rows not yet numbered get what the next save gives them: numbers from the book's next one,
+    // in journal order.
+    VoucherNumber highest = 0;
+    for (std::size_t i = 0; i < journal.size(); ++i) highest = std::max(highest, journal.Voucher(i));
+    nextFree_ = std::max<VoucherNumber>(extension != nullptr ? extension->nextVoucher : 1, highest + 1);
+    if (extension != nullptr) {
+      for (const Counterparty& c : extension->counterparties) {
+        ++names_[c.name];
+        codes_.insert(c.code);
+      }
+    }
+  }
+
+  // The number row i goes out under; call for every row in journal order.
+  VoucherNumber NumberOf(std::size_t i) {
+    const VoucherNumber number = journal_.Voucher(i);
+    return number != 0 ? number : nextFree_++;
+  }
+
+  // True when row i begins a voucher the writer shows (every plain row does).
+  bool Begins(std::size_t i) const {
+    const VoucherNumber number = journal_.Voucher(i);
+    return number == 0 || i == 0 || journal_.Voucher(i - 1) != number || Detail(number) == nullptr;
+  }
+
+  // Appends the records of the voucher whose first row is i (or of row i alone).
+  void Append(std::string& out, std::size_t i, VoucherNumber number) {
+    const JournalRow entry = journal_[i];
+    const std::string numberText = std::to_string(number);
+    const VoucherDetail* lines = Detail(journal_.Voucher(i));
+    const std::string date = GuardFormula(entry.date);
+    if (lines == nullptr) {
+      // Amounts that read leave as numbers, which spreadsheets should take as numbers; every
+      // other text is guarded against being read as a formula.
+      const std::string debit = GuardedAmount(entry.debitAmount);
+      const std::string credit = GuardedAmount(entry.creditAmount);
+      const std::string debitAccount = GuardFormula(entry.debitAccount),
+                        creditAccount = GuardFormula(entry.creditAccount),
+                        description = GuardFormula(entry.description);
+      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, {}});
+      return;
+    }
+    for (const LineRow& laid : LayLinesInRows(*lines)) {
+      std::string debitAccount, debit, creditAccount, credit;
+      const VoucherLine* texts = nullptr;
+      if (laid.debit) {
+        texts = &lines->debit[*laid.debit];
+        debitAccount = GuardFormula(texts->account);
+        debit = MoneyToPlainText(texts->amount);
+      }
+      if (laid.credit) {
+        const VoucherLine& line = lines->credit[*laid.credit];
+        creditAccount = GuardFormula(line.account);
+        credit = MoneyToPlainText(line.amount);
+        if (texts == nullptr) texts = &line;
+      }
+      const std::string description = GuardFormula(texts->description);
+      const std::string counterparty = GuardFormula(CounterpartyText(texts->counterparty));
+      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, counterparty});
+    }
+  }
+
+ private:
+  const VoucherDetail* Detail(VoucherNumber number) const {
+    if (extension_ == nullptr || number == 0) return nullptr;
+    const auto found = extension_->details.find(number);
+    return found == extension_->details.end() ? nullptr : &found->second;
+  }
+
+  // The name, which reads back to the same 取引先 unless another has it too or it is some code.
+  std::string CounterpartyText(const std::string& code) const {
+    if (code.empty() || extension_ == nullptr) return code;
+    const Counterparty* found = extension_->FindCounterparty(code);
+    if (found == nullptr || found->name.empty()) return code;
+    const auto named = names_.find(found->name);
+    if (named->second > 1 || codes_.count(found->name) > 0) return code;
+    return found->name;
+  }
+
+  const JournalList& journal_;
+  const BookExtension* extension_;
+  VoucherNumber nextFree_ = 1;
+  std::unordered_map<std::string, int> names_;
+  std::unordered_set<std::string> codes_;
+};
+
+CsvExport ExportVouchers(const JournalList& journal, const BookExtension* extension, CsvEncoding encoding,
+                         const std::optional<CsvPeriod>& period) {
   CsvExport result;
   std::string out;
-  out.reserve(64 + journal.size() * 96);
+  out.reserve(64 + journal.size() * 100);
   if (encoding == CsvEncoding::Utf8) out.append(kUtf8Mark);
-  AppendCsvRecord(out, {kHeaderFields.begin(), kHeaderFields.end()});
-  std::vector<std::string_view> fields(6);
-  std::vector<std::size_t> exported;  // journal indexes, to name an entry that cannot be written
+  out.append(kCsvHeader).append("\r\n");
+  CsvRowWriter writer(journal, extension);
+  // The rows written, by their first journal index and number, to name one that cannot be written.
+  std::vector<std::pair<std::size_t, VoucherNumber>> exported;
   for (std::size_t i = 0; i < journal.size(); ++i) {
-    const JournalRow entry = journal[i];
+    const VoucherNumber number = writer.NumberOf(i);
+    if (!writer.Begins(i)) continue;
     if (period) {
-      const std::optional<Date> date = ParseStoredDate(entry.date);
+      const std::optional<Date> date = ParseStoredDate(journal[i].date);
       if (!date || *date < period->from || *date > period->to) continue;
     }
-    // Amounts that read leave as numbers, which spreadsheets should take as numbers; every
-    // other text is guarded against being read as a formula.
-    const std::string debit = GuardedAmount(entry.debitAmount);
-    const std::string credit = GuardedAmount(entry.creditAmount);
-    const std::string date = GuardFormula(entry.date), debitAccount = GuardFormula(entry.debitAccount),
-                      creditAccount = GuardFormula(entry.creditAccount), description = GuardFormula(entry.description);
-    fields = {date, debitAccount, debit, creditAccount, credit, description};
-    AppendCsvRecord(out, fields);
-    if (encoding == CsvEncoding::Cp932) exported.push_back(i);
+    writer.Append(out, i, number);
+    ++result.vouchers;
+    if (encoding == CsvEncoding::Cp932) exported.emplace_back(i, number);
   }
   if (encoding == CsvEncoding::Cp932) {
     std::optional<std::string> bytes = Utf8ToCp932(out);
     if (!bytes) {
-      FieldCodec codec;
       std::string scratch;
-      for (const std::size_t i : exported) {
-        const JournalRow e = journal[i];
+      for (const auto& [i, number] : exported) {
         scratch.clear();
-        if (!codec.Encode(e.date, scratch) || !codec.Encode(e.debitAccount, scratch) ||
-            !codec.Encode(e.creditAccount, scratch) || !codec.Encode(e.description, scratch) ||
-            !codec.Encode(e.debitAmount, scratch) || !codec.Encode(e.creditAmount, scratch)) {
+        writer.Append(scratch, i, number);
+        if (!Utf8ToCp932(scratch)) {
           result.message = msg::kCsvCannotWriteCp932Prefix + std::to_string(i + 1) + msg::kCsvCannotWriteCp932Suffix;
           return result;
         }
@@ -269,7 +365,217 @@ CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, con
   return result;
 }
 
+}  // namespace
+
+CsvExport ExportJournalCsv(const Book& book, CsvEncoding encoding, const std::optional<CsvPeriod>& period) {
+  return ExportVouchers(book.journal, &book.extension, encoding, period);
+}
+
+CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, const std::optional<CsvPeriod>& period) {
+  return ExportVouchers(journal, nullptr, encoding, period);
+}
+
+namespace {
+
+// Counterparty texts of a file as codes: a code of the master, else a name of it, else a 取引先 to
+// add under a new code.
+class CounterpartyCodes {
+ public:
+  explicit CounterpartyCodes(const BookExtension& extension) : master_(extension.counterparties) {}
+
+  std::string Code(const std::string& text) {
+    if (text.empty()) return text;
+    for (const Counterparty& c : master_)
+      if (c.code == text) return c.code;
+    for (const Counterparty& c : master_)
+      if (c.name == text) return c.code;
+    for (const Counterparty& c : added_)
+      if (c.name == text) return c.code;
+    std::string code;
+    do code = NumberedCode(++last_);
+    while (Taken(code));
+    added_.push_back({code, text, {}, {}});
+    return code;
+  }
+
+  const std::vector<Counterparty>& Added() const { return added_; }
+
+ private:
+  // "0001", "0002" …: a new 取引先's code, which the user may change in the master.
+  static std::string NumberedCode(int n) {
+    std::string digits = std::to_string(n);
+    return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+  }
+  bool Taken(const std::string& code) const {
+    const auto has = [&](const Counterparty& c) { return c.code == code; };
+    return std::any_of(master_.begin(), master_.end(), has) || std::any_of(added_.begin(), added_.end(), has);
+  }
+
+  const std::vector<Counterparty>& master_;
+  std::vector<Counterparty> added_;
+  int last_ = 0;
+};
+
+// The lines of a file with the 伝票番号 and 取引先 columns, gathered into vouchers.
+class VoucherLinesReader {
+ public:
+  VoucherLinesReader(const AccountTable& accounts, const BookExtension& extension)
+      : accounts_(accounts), extension_(extension), codes_(extension) {}
+
+  // One line's fields; false with messages when the line itself is bad.
+  bool Add(std::size_t line, std::vector<std::string>& f, std::string& messages) {
+    for (std::string& field : f) UnguardFormula(field);
+    if (std::any_of(f.begin(), f.end(), [](const std::string& t) { return HasControlCharacter(t); })) {
+      messages += kCsvControlCharacter;
+      return false;
+    }
+    if (f[1].empty() && f[2].empty() && f[3].empty() && f[4].empty()) {
+      messages += kCsvNoPair;
+      return false;
+    }
+    bool fits = true;
+    for (const std::string* name : {&f[1], &f[3]}) {
+      // Code page 932 never takes more bytes than UTF-8, so only a long name needs encoding.
+      if (name->size() <= kEntryAccountBytes || FindAccountIndex(accounts_, *name) < 0) continue;
+      scratch_.clear();
+      if (codec_.Encode(*name, scratch_) && scratch_.size() <= kEntryAccountBytes) continue;
+      if (name == &f[3] && f[3] == f[1]) continue;
+      messages += std::string(msg::kNotInChartPrefix) + *name + msg::kCsvNameTooLongSuffix;
+      fits = false;
+    }
+    // A line's amount is the largest its pairs can carry; grouped, it must fit the journal's field.
+    for (const std::string* amount : {&f[2], &f[4]}) {
+      const std::optional<Money> value = ParseMoney(*amount);
+      if (value && GroupedAmount(*value).size() > kEntryAmountBytes) {
+        messages += msg::kCsvAmountTooLong;
+        fits = false;
+        break;
+      }
+    }
+    if (!fits) return false;
+    const std::string code = codes_.Code(f[7]);
+    Pending* voucher = nullptr;
+    if (!f[6].empty()) {
+      const auto [found, fresh] = byNumber_.emplace(f[6], pending_.size());
+      if (!fresh) voucher = &pending_[found->second];
+    }
+    if (voucher == nullptr) {
+      voucher = &pending_.emplace_back();
+      voucher->number = f[6];
+      voucher->texts.date = f[0];
+      voucher->day = ParseDate(f[0]);
+    } else {
+      const std::optional<Date> day = ParseDate(f[0]);
+      if (day != voucher->day || (!day && f[0] != voucher->texts.date)) voucher->split = true;
+    }
+    voucher->lines.push_back(line);
+    if (!f[1].empty() || !f[2].empty()) voucher->texts.debit.push_back({f[1], f[2], f[5], code});
+    if (!f[3].empty() || !f[4].empty()) voucher->texts.credit.push_back({f[3], f[4], f[5], code});
+    return true;
+  }
+
+  // Checks every voucher gathered: the sound ones into import, the others into its errors.
+  void Finish(CsvImport& import) {
+    BookExtension withAdded;
+    withAdded.counterparties = extension_.counterparties;
+    withAdded.counterparties.insert(withAdded.counterparties.end(), codes_.Added().begin(), codes_.Added().end());
+    for (Pending& p : pending_) {
+      std::string lines;
+      for (const std::size_t line : p.lines) lines += (lines.empty() ? "" : "・") + std::to_string(line) + "行目";
+      if (p.split) {
+        import.errors.push_back(
+            {p.lines.front(), kCsvVoucherNumberPrefix + p.number + kCsvSplitAcrossDates + lines + kCsvLinesSuffix});
+        continue;
+      }
+      if (std::optional<Voucher> simple = SimpleVoucher(p)) {
+        import.vouchers.push_back(std::move(*simple));
+        import.voucherLines.push_back(std::move(p.lines));
+        continue;
+      }
+      VoucherCheck check = ValidateVoucher(accounts_, withAdded, p.texts);
+      if (!check.ok()) {
+        std::string messages;
+        for (const std::string& m : check.messages) messages += m;
+        import.errors.push_back({p.lines.front(), messages + Naming(p)});
+        continue;
+      }
+      // Each pair the journal keeps needs a 摘要, as every entry of the panel has one.
+      const VoucherDetail& detail = check.voucher->lines;
+      const std::vector<VoucherPair> pairs = PairVoucherLines(detail);
+      if (std::any_of(pairs.begin(), pairs.end(), [&](const VoucherPair& pair) {
+            return detail.debit[pair.debitLine].description.empty() &&
+                   detail.credit[pair.creditLine].description.empty();
+          })) {
+        import.errors.push_back({p.lines.front(), kCsvNoDescription + Naming(p)});
+        continue;
+      }
+      import.vouchers.push_back(std::move(*check.voucher));
+      import.voucherLines.push_back(std::move(p.lines));
+    }
+    import.newCounterparties = codes_.Added();
+  }
+
+ private:
+  struct Pending {
+    std::string number;
+    std::optional<Date> day;
+    VoucherTexts texts;
+    std::vector<std::size_t> lines;
+    bool split = false;  // lines of several dates
+  };
+
+  // A voucher of one line a side without a 取引先 whose 摘要 the journal field holds, checked as
+  // the entry panel checks an entry (which is what ValidateVoucher would find of it, at the cost of
+  // a look-up table per voucher); nullopt for any other voucher or a fault, which ValidateVoucher
+  // then words.
+  std::optional<Voucher> SimpleVoucher(const Pending& p) const {
+    if (p.texts.debit.size() != 1 || p.texts.credit.size() != 1) return std::nullopt;
+    const VoucherLineTexts& d = p.texts.debit[0];
+    const VoucherLineTexts& c = p.texts.credit[0];
+    if (!d.counterparty.empty() || !c.counterparty.empty() || d.description != c.description ||
+        !FitsPlainDescription(d.description))
+      return std::nullopt;
+    const EntryCheck check = ValidateJournalEntry(accounts_, {p.texts.date, d.account, NormaliseAmount(d.amount),
+                                                              c.account, NormaliseAmount(c.amount), d.description});
+    if (!check.ok()) return std::nullopt;
+    const JournalEntry& e = *check.entry;
+    return Voucher{e.date, LinesOfRow(e.View()), {}};
+  }
+
+  // After a voucher's message when it took several lines: "（伝票番号「9」: 2行目・3行目）".
+  static std::string Naming(const Pending& p) {
+    if (p.lines.size() < 2) return {};
+    std::string lines;
+    for (const std::size_t line : p.lines) lines += (lines.empty() ? "" : "・") + std::to_string(line) + "行目";
+    return "（" + kCsvVoucherNumberPrefix + p.number + "」: " + lines + "）";
+  }
+
+  const AccountTable& accounts_;
+  const BookExtension& extension_;
+  CounterpartyCodes codes_;
+  std::vector<Pending> pending_;  // by first line
+  std::unordered_map<std::string, std::size_t> byNumber_;
+  FieldCodec codec_;
+  std::string scratch_;
+};
+
+// The fields of kCsvHeader.
+std::vector<std::string_view> VoucherHeaderFields() {
+  std::vector<std::string_view> fields;
+  std::string_view header = kCsvHeader;
+  for (std::size_t comma; (comma = header.find(',')) != std::string_view::npos; header.remove_prefix(comma + 1))
+    fields.push_back(header.substr(0, comma));
+  fields.push_back(header);
+  return fields;
+}
+
+}  // namespace
+
 CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
+  return ReadJournalCsv(accounts, BookExtension{}, bytes);
+}
+
+CsvImport ReadJournalCsv(const AccountTable& accounts, const BookExtension& extension, std::string_view bytes) {
   CsvImport result;
   std::string decoded;
   std::string_view text = bytes;
@@ -296,10 +602,46 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
   }
   CsvReader reader(text);
   CsvRecord record;
-  const bool hasHeader =
-      reader.Next(record) && !record.unclosedQuote &&
-      std::equal(record.fields.begin(), record.fields.end(), kHeaderFields.begin(), kHeaderFields.end());
+  const std::vector<std::string_view> voucherHeader = VoucherHeaderFields();
+  const bool read = reader.Next(record) && !record.unclosedQuote;
+  const bool withVouchers =
+      read && std::equal(record.fields.begin(), record.fields.end(), voucherHeader.begin(), voucherHeader.end());
+  const bool hasHeader = withVouchers || (read && std::equal(record.fields.begin(), record.fields.end(),
+                                                             kHeaderFields.begin(), kHeaderFields.end()));
   if (!hasHeader) result.errors.push_back({1, msg::kCsvBadHeader});
+
+  if (withVouchers) {
+    VoucherLinesReader vouchers(accounts, extension);
+    std::string messages;
+    while (reader.Next(record)) {
+      messages.clear();
+      if (record.unclosedQuote) {
+        messages = msg::kUnclosedQuote;
+      } else if (IsBlankRecord(record)) {
+        continue;
+      } else if (record.fields.size() != voucherHeader.size() && record.fields.size() != kHeaderFields.size()) {
+        messages = kCsvEightFieldsPrefix + std::to_string(record.fields.size()) + msg::kCsvFieldCountSuffix;
+      } else if (record.fields.resize(voucherHeader.size()); vouchers.Add(record.line, record.fields, messages)) {
+        continue;
+      }
+      result.errors.push_back({record.line, messages});
+    }
+    vouchers.Finish(result);
+    std::stable_sort(result.errors.begin(), result.errors.end(),
+                     [](const CsvLineError& a, const CsvLineError& b) { return a.line < b.line; });
+    if (!result.errors.empty()) {
+      result.vouchers.clear();
+      result.voucherLines.clear();
+      result.newCounterparties.clear();
+      return result;
+    }
+    const ImportedRowMaker rows(accounts);
+    for (const Voucher& voucher : result.vouchers) {
+      std::vector<JournalEntry> made = rows.Rows(voucher);
+      std::move(made.begin(), made.end(), std::back_inserter(result.entries));
+    }
+    return result;
+  }
 
   LineChecker checker(accounts);
   std::string messages;
@@ -312,13 +654,117 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes) {
     } else if (record.fields.size() != kHeaderFields.size()) {
       messages = msg::kCsvFieldCountPrefix + std::to_string(record.fields.size()) + msg::kCsvFieldCountSuffix;
     } else if (std::optional<JournalEntry> entry = checker.Check(record.fields, messages)) {
-      if (result.errors.empty()) result.entries.push_back(std::move(*entry));
+      if (result.errors.empty()) {
+        result.vouchers.push_back({entry->date, LinesOfRow(entry->View()), {}});
+        result.voucherLines.push_back({record.line});
+        result.entries.push_back(std::move(*entry));
+      }
       continue;
     }
     result.errors.push_back({record.line, messages});
   }
-  if (!result.errors.empty()) result.entries.clear();
+  if (!result.errors.empty()) {
+    result.entries.clear();
+    result.vouchers.clear();
+    result.voucherLines.clear();
+  }
   return result;
+}
+
+std::string CounterpartiesAddedText(std::size_t added) {
+  return added == 0 ? std::string() : "取引先を" + std::to_string(added) + "件追加しました。";
+}
+
+std::vector<JournalEntry> ImportedRows(const Voucher& voucher, const AccountTable& accounts) {
+  return ImportedRowMaker(accounts).Rows(voucher);
+}
+
+std::vector<JournalEntry> ImportedRowMaker::Rows(const Voucher& voucher) const {
+  const VoucherDetail& lines = voucher.lines;
+  if (lines.debit.size() != 1 || lines.credit.size() != 1 || NeedsDetail(lines) ||
+      lines.debit[0].amount != lines.credit[0].amount) {
+    std::vector<JournalEntry> rows = VoucherRows(voucher, accounts_);
+    for (JournalEntry& row : rows) {
+      if (const std::optional<Money> amount = ParseMoney(row.debitAmount))
+        row.debitAmount = row.creditAmount = GroupedAmount(*amount);
+    }
+    return rows;
+  }
+  // One pair, as VoucherRows would make it.
+  const VoucherLine& d = lines.debit[0];
+  const VoucherLine& c = lines.credit[0];
+  const std::optional<Date> date = ParseDate(voucher.date);
+  std::vector<JournalEntry> rows(1);
+  JournalEntry& e = rows[0];
+  e.date = voucher.date;
+  e.debitAccount = d.account;
+  e.creditAccount = c.account;
+  e.debitAmount = e.creditAmount = GroupedAmount(d.amount);
+  e.description = d.description;
+  e.debitNo = index_.Find(d.account);
+  e.creditNo = index_.Find(c.account);
+  e.orderKey = date ? date->ToCompactText() : std::string();
+  if (e.debitNo >= 0) {
+    const std::string& code = accounts_[static_cast<std::size_t>(e.debitNo)].code;
+    std::size_t end = 0;
+    for (int n = 0; n < 3 && end < code.size(); ++n) {
+      const auto lead = static_cast<unsigned char>(code[end]);
+      end += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    }
+    e.orderKey += code.substr(0, std::min(end, code.size()));
+  }
+  e.stamp = voucher.stamp;
+  return rows;
+}
+
+std::vector<bool> FindDuplicateVouchers(const JournalList& journal, const CsvImport& import) {
+  const std::vector<bool> rows = FindDuplicateEntries(journal, import.entries);
+  std::vector<bool> vouchers;
+  vouchers.reserve(import.vouchers.size());
+  std::size_t next = 0;
+  for (const Voucher& voucher : import.vouchers) {
+    const std::size_t count = PairVoucherLines(voucher.lines).size();
+    bool all = count > 0;
+    for (std::size_t i = next; i < next + count && i < rows.size(); ++i) all = all && rows[i];
+    vouchers.push_back(all);
+    next += count;
+  }
+  return vouchers;
+}
+
+std::size_t LinesOf(const CsvImport& import, const std::vector<bool>& marked) {
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < import.vouchers.size() && i < marked.size(); ++i)
+    if (marked[i]) lines += import.voucherLines[i].size();
+  return lines;
+}
+
+void DropVouchers(CsvImport& import, const std::vector<bool>& marked) {
+  CsvImport kept;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < import.vouchers.size(); ++i) {
+    const std::size_t count = PairVoucherLines(import.vouchers[i].lines).size();
+    if (i >= marked.size() || !marked[i]) {
+      for (std::size_t r = next; r < next + count && r < import.entries.size(); ++r)
+        kept.entries.push_back(std::move(import.entries[r]));
+      kept.vouchers.push_back(std::move(import.vouchers[i]));
+      kept.voucherLines.push_back(std::move(import.voucherLines[i]));
+    }
+    next += count;
+  }
+  // Only the 取引先 the kept vouchers name are still to be added.
+  for (Counterparty& c : import.newCounterparties) {
+    const auto names = [&](const Voucher& v) {
+      const auto has = [&](const VoucherLine& l) { return l.counterparty == c.code; };
+      return std::any_of(v.lines.debit.begin(), v.lines.debit.end(), has) ||
+             std::any_of(v.lines.credit.begin(), v.lines.credit.end(), has);
+    };
+    if (std::any_of(kept.vouchers.begin(), kept.vouchers.end(), names)) kept.newCounterparties.push_back(std::move(c));
+  }
+  import.vouchers = std::move(kept.vouchers);
+  import.voucherLines = std::move(kept.voucherLines);
+  import.entries = std::move(kept.entries);
+  import.newCounterparties = std::move(kept.newCounterparties);
 }
 
 namespace {

@@ -101,10 +101,15 @@ class EntryEdit final : public BookEdit {
 };
 
 // Ready entries merged into the journal by their keys as one change; undone by the places
-// they got.
+// they got. Built from checked vouchers (a CSV import), the first Apply gives each the book's
+// next number and now as its times, keeps the detail of those that need one, and adds the 取引先
+// the vouchers name that the master lacks; undone, the rows, the details and the additions go,
+// and the numbers stay used.
 class ImportEdit final : public BookEdit {
  public:
   explicit ImportEdit(std::vector<JournalEntry> entries) : entries_(std::move(entries)) {}
+  ImportEdit(std::vector<Voucher> vouchers, std::vector<Counterparty> newCounterparties)
+      : vouchers_(std::move(vouchers)), added_(std::move(newCounterparties)), voucherCount_(vouchers_.size()) {}
   EditKind Kind() const override { return EditKind::Import; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
@@ -112,10 +117,23 @@ class ImportEdit final : public BookEdit {
   // The journal indexes the entries got, ascending.
   const std::vector<std::size_t>& Indexes() const { return indexes_; }
   std::size_t EntryCount() const { return entries_.size(); }
+  // The vouchers imported (for entries, one per entry) and the 取引先 added.
+  std::size_t VoucherCount() const { return voucherCount_ ? *voucherCount_ : entries_.size(); }
+  std::size_t CounterpartyCount() const { return added_.size(); }
 
  private:
+  // The first Apply of vouchers: their rows, numbers and details.
+  void Prepare(const Book& book);
+
   std::vector<JournalEntry> entries_;
+  std::vector<Voucher> vouchers_;
+  std::vector<Counterparty> added_;
+  std::vector<Counterparty> before_;
+  std::vector<std::pair<VoucherNumber, VoucherDetail>> details_;
   std::vector<std::size_t> indexes_;
+  std::optional<std::size_t> voucherCount_;  // for an edit of vouchers
+  bool prepared_ = false;
+  VoucherNumber lastNumber_ = 0;
 };
 
 // A chart commit: commit (which replaces the chart and renames accounts in the journal) runs

@@ -1,6 +1,7 @@
 // The edits. A journal change is at most one row taken out and one row put in; its revert
 // replays it backwards at the same indexes, which hold because edits are reverted in order.
 // A chart commit keeps both charts and the account columns of the entries it changed.
+#include <iterator>
 #include <utility>
 
 #include "book/journal_csv.h"
@@ -67,12 +68,42 @@ void EntryEdit::Revert(BookDocument& document) {
   if (!removed_.empty()) document.SetDetail(removed_.front().stamp.voucher, removedDetail_);
 }
 
+void ImportEdit::Prepare(const Book& book) {
+  prepared_ = true;
+  const std::uint32_t now = NowSeconds();
+  VoucherNumber next = book.extension.nextVoucher;
+  const ImportedRowMaker maker(book.accounts);
+  for (Voucher& voucher : vouchers_) {
+    voucher.stamp = RowStamp{next++, now, now};
+    std::vector<JournalEntry> rows = maker.Rows(voucher);
+    std::move(rows.begin(), rows.end(), std::back_inserter(entries_));
+    if (NeedsDetail(voucher.lines)) details_.emplace_back(voucher.stamp.voucher, std::move(voucher.lines));
+  }
+  lastNumber_ = next - 1;
+  vouchers_.clear();
+}
+
 void ImportEdit::Apply(BookDocument& document) {
-  document.ChangeWhole([&](Book& book) { indexes_ = AddImportedEntries(book, entries_); });
+  if (!prepared_ && !vouchers_.empty()) Prepare(document.Contents());
+  document.ChangeWhole([&](Book& book) {
+    indexes_ = AddImportedEntries(book, entries_);
+    for (const auto& [number, detail] : details_) book.extension.details[number] = detail;
+  });
+  if (lastNumber_ != 0) document.UseVoucherNumber(lastNumber_);
+  if (!added_.empty()) {
+    before_ = document.Contents().extension.counterparties;
+    std::vector<Counterparty> after = before_;
+    after.insert(after.end(), added_.begin(), added_.end());
+    document.ChangeCounterparties(after);
+  }
 }
 
 void ImportEdit::Revert(BookDocument& document) {
-  document.ChangeWhole([&](Book& book) { RemoveImportedEntries(book, indexes_); });
+  document.ChangeWhole([&](Book& book) {
+    RemoveImportedEntries(book, indexes_);
+    for (const auto& entry : details_) book.extension.details.erase(entry.first);
+  });
+  if (!added_.empty()) document.ChangeCounterparties(before_);
 }
 
 std::optional<std::size_t> ImportEdit::RowAfterApply() const {

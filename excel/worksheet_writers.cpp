@@ -109,6 +109,13 @@ std::string CutToUnits(const std::string& text, std::size_t units) {
   return text.substr(0, std::min(i, text.size()));
 }
 
+// A book with vouchers: 伝票番号 and 取引先 after the template's columns, from firstColumn, their
+// headings in row 5 framed as the template frames its own.
+void WriteVoucherHeadings(SpreadsheetSession& session, int firstColumn) {
+  session.SetValues(5, firstColumn, {CellRow{std::string("伝票番号"), std::string("取引先")}});
+  session.SetBorders({RowSpan(5, firstColumn, firstColumn + 1)}, BorderRule::HairlineFrame);
+}
+
 }  // namespace
 
 std::string SheetNameFor(const std::string& accountName, const std::set<std::string>& taken) {
@@ -188,6 +195,9 @@ OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, co
   if (!session.Ok()) return SessionResult(session);
 
   const std::size_t rows = view.RowCount();
+  // The six columns of the template, or eight with 伝票番号 and 取引先.
+  const bool vouchers = view.ColumnCount() > 6;
+  const std::size_t columns = vouchers ? 8 : 6;
   StartBar(progress, rows);
   if (rows > 0) progress.SetDetailText(msg::kWritingExcel);
   std::set<int> amountColumns;
@@ -195,13 +205,14 @@ OutputResult WriteJournalSheet(SpreadsheetSession& session, const Book& book, co
       session, rows,
       [&](std::size_t row, CellRow& cells, std::string& failure) {
         if (!MonthAndDay(view.Cell(row, 0), cells, failure)) return false;
-        AppendCells(view, row, 1, 5, 3, cells, amountColumns);
+        AppendCells(view, row, 1, columns - 1, 3, cells, amountColumns);
         return true;
       },
       [&](std::size_t last) { progress.SetValue(static_cast<int>(last) - 1); });
   if (!written.ok) return written;
   FormatAmountColumns(session, rows, amountColumns);
-  if (rows > 0) session.SetBorders({DataRange(rows, 7)}, BorderRule::HairlineFrame);
+  if (vouchers) WriteVoucherHeadings(session, 8);
+  if (rows > 0) session.SetBorders({DataRange(rows, static_cast<int>(columns) + 1)}, BorderRule::HairlineFrame);
   return SessionResult(session);
 }
 
@@ -218,6 +229,10 @@ OutputResult WriteLedgerSheet(SpreadsheetSession& session, const Book& book, con
   if (!session.Ok()) return SessionResult(session);
 
   const std::size_t rows = view.RowCount();
+  // The six columns of the template, or eight with 伝票番号 and 取引先.
+  const bool vouchers = view.ColumnCount() > 6;
+  const std::size_t columns = vouchers ? 8 : 6;
+  if (vouchers) WriteVoucherHeadings(session, 8);
   if (!insideAllLedgers) {
     StartBar(progress, rows);
     if (rows > 0) progress.SetDetailText(msg::kWritingExcel);
@@ -233,7 +248,7 @@ OutputResult WriteLedgerSheet(SpreadsheetSession& session, const Book& book, con
         } else if (!MonthAndDay(date, cells, failure)) {
           return false;
         }
-        AppendCells(view, row, 1, 5, 3, cells, amountColumns);
+        AppendCells(view, row, 1, columns - 1, 3, cells, amountColumns);
         if (IsLedgerTotalRow(view, row)) {
           totalMiddles.push_back(RowSpan(SheetRow(row), 5, 6));
           totalBottoms.push_back(RowSpan(SheetRow(row), 5, 7));
@@ -248,7 +263,7 @@ OutputResult WriteLedgerSheet(SpreadsheetSession& session, const Book& book, con
   FormatAmountColumns(session, rows, amountColumns);
   if (rows > 0) {
     session.SetAlignment({kFirstReportRow, 3, SheetRow(rows), 3}, HorizontalAlign::Distributed, true, true);
-    session.SetBorders({DataRange(rows, 7)}, BorderRule::HairlineFrame);
+    session.SetBorders({DataRange(rows, static_cast<int>(columns) + 1)}, BorderRule::HairlineFrame);
     // The closing rules of total rows go over the hairline frame.
     session.SetBorders(totalMiddles, BorderRule::TopThin);
     session.SetBorders(totalBottoms, BorderRule::BottomDouble);

@@ -1,49 +1,117 @@
 // The journal report: one pass over the journal, copying the six visible columns.
 // An entry whose stored date does not convert is left out rather than ending the report.
 // Amounts keep their stored text; a text that reads as a number also carries its figure.
+// A voucher with its lines kept is shown from them once, at its first row; its other rows, the
+// pairs the plain format keeps it as, are passed over.
 #include "reports/journal_report.h"
 
+#include <string>
+
+#include "core/journal_lines.h"
 #include "core/money.h"
+#include "core/voucher_rows.h"
 
 namespace tallimo {
 
 namespace {
 
-void AddJournalColumns(ReportView& view) {
+void AddJournalColumns(ReportView& view, bool vouchers) {
   view.AddColumn("日付", Align::Left);
   view.AddColumn("借方", Align::Centre);
   view.AddColumn("借方金額", Align::Right);
   view.AddColumn("貸方", Align::Centre);
   view.AddColumn("貸方金額", Align::Right);
   view.AddColumn("適用", Align::Left, 3000);
+  if (!vouchers) return;
+  view.AddColumn("伝票番号", Align::Right);
+  view.AddColumn("取引先", Align::Left, 2000);
 }
 
-void AddJournalRow(const JournalRow& entry, Date fromDate, Date toDate, ReportView& view) {
-  const std::optional<Date> date = ParseStoredDate(entry.date);
-  if (!date || *date < fromDate || *date > toDate) return;
-  const std::size_t row = view.AddRow(entry.date);
-  view.SetCell(row, 1, entry.debitAccount);
-  view.SetCell(row, 2, entry.debitAmount, ParseMoney(entry.debitAmount));
-  view.SetCell(row, 3, entry.creditAccount);
-  view.SetCell(row, 4, entry.creditAmount, ParseMoney(entry.creditAmount));
-  view.SetCell(row, 5, entry.description);
-}
+std::string NumberText(VoucherNumber number) { return number == 0 ? std::string() : std::to_string(number); }
+
+// Writes the journal's rows for the report of one book.
+class JournalWriter {
+ public:
+  JournalWriter(const Book& book, Date fromDate, Date toDate)
+      : book_(book), vouchers_(UsesVoucherFeatures(book)), fromDate_(fromDate), toDate_(toDate) {}
+
+  bool Vouchers() const { return vouchers_; }
+
+  // The row at index, or for a voucher kept with its lines those lines when index is its first row.
+  void Add(std::size_t index, ReportView& view) const {
+    const JournalList& journal = book_.journal;
+    const JournalRow entry = journal[index];
+    const std::optional<Date> date = ParseStoredDate(entry.date);
+    if (!date || *date < fromDate_ || *date > toDate_) return;
+    if (!vouchers_) {
+      AddPlainRow(entry, view);
+      return;
+    }
+    const VoucherNumber number = journal.Voucher(index);
+    const auto detail = number == 0 ? book_.extension.details.end() : book_.extension.details.find(number);
+    if (detail == book_.extension.details.end()) {
+      view.SetCell(AddPlainRow(entry, view), kVoucherNumberColumn, NumberText(number));
+      return;
+    }
+    if (index > 0 && journal.Voucher(index - 1) == number) return;  // shown at its first row
+    AddLines(entry.date, number, detail->second, view);
+  }
+
+ private:
+  static std::size_t AddPlainRow(const JournalRow& entry, ReportView& view) {
+    const std::size_t row = view.AddRow(entry.date);
+    view.SetCell(row, 1, entry.debitAccount);
+    view.SetCell(row, 2, entry.debitAmount, ParseMoney(entry.debitAmount));
+    view.SetCell(row, 3, entry.creditAccount);
+    view.SetCell(row, 4, entry.creditAmount, ParseMoney(entry.creditAmount));
+    view.SetCell(row, 5, entry.description);
+    return row;
+  }
+
+  void AddLines(std::string_view date, VoucherNumber number, const VoucherDetail& lines, ReportView& view) const {
+    const std::string numberText = NumberText(number);
+    for (const LineRow& laid : LayLinesInRows(lines)) {
+      const std::size_t row = view.AddRow(date);
+      const VoucherLine* texts = nullptr;
+      if (laid.debit) {
+        const VoucherLine& line = lines.debit[*laid.debit];
+        view.SetCell(row, 1, line.account);
+        view.SetCell(row, 2, AmountText(line.amount), line.amount);
+        texts = &line;
+      }
+      if (laid.credit) {
+        const VoucherLine& line = lines.credit[*laid.credit];
+        view.SetCell(row, 3, line.account);
+        view.SetCell(row, 4, AmountText(line.amount), line.amount);
+        if (texts == nullptr) texts = &line;
+      }
+      view.SetCell(row, 5, texts->description);
+      view.SetCell(row, kVoucherNumberColumn, numberText);
+      view.SetCell(row, kCounterpartyColumn, CounterpartyName(book_.extension, texts->counterparty));
+    }
+  }
+
+  const Book& book_;
+  const bool vouchers_;
+  const Date fromDate_;
+  const Date toDate_;
+};
 
 }  // namespace
 
 void BuildJournalReport(const Book& book, Date fromDate, Date toDate, ReportView& view) {
-  AddJournalColumns(view);
-  const JournalList& journal = book.journal;
-  for (std::size_t e = 0; e < journal.size(); ++e) AddJournalRow(journal[e], fromDate, toDate, view);
+  const JournalWriter writer(book, fromDate, toDate);
+  AddJournalColumns(view, writer.Vouchers());
+  for (std::size_t e = 0; e < book.journal.size(); ++e) writer.Add(e, view);
 }
 
 bool StreamJournalReport(const Book& book, Date fromDate, Date toDate, ReportView& view, std::size_t blockRows,
                          const std::function<bool(const ReportView& view)>& emit) {
-  AddJournalColumns(view);
+  const JournalWriter writer(book, fromDate, toDate);
+  AddJournalColumns(view, writer.Vouchers());
   if (!emit(view)) return false;
-  const JournalList& journal = book.journal;
-  for (std::size_t e = 0; e < journal.size(); ++e) {
-    AddJournalRow(journal[e], fromDate, toDate, view);
+  for (std::size_t e = 0; e < book.journal.size(); ++e) {
+    writer.Add(e, view);
     if (view.RowCount() >= blockRows) {
       if (!emit(view)) return false;
       view.ClearRows();
@@ -56,12 +124,21 @@ bool StreamJournalReport(const Book& book, Date fromDate, Date toDate, ReportVie
   return true;
 }
 
-void BuildJournalReport(const JournalList& journal, std::span<const std::size_t> rows, Date fromDate, Date toDate,
+void BuildJournalReport(const Book& book, std::span<const std::size_t> rows, Date fromDate, Date toDate,
                         ReportView& view) {
-  AddJournalColumns(view);
+  const JournalWriter writer(book, fromDate, toDate);
+  AddJournalColumns(view, writer.Vouchers());
   view.ReserveRows(rows.size());
+  const JournalList& journal = book.journal;
+  std::optional<std::size_t> shown;  // the first row of the voucher shown last
   for (const std::size_t e : rows) {
-    if (e < journal.size()) AddJournalRow(journal[e], fromDate, toDate, view);
+    if (e >= journal.size()) continue;
+    // A voucher shown from its lines is shown once, from its first row, whichever rows were found.
+    std::size_t at = e;
+    if (writer.Vouchers() && book.extension.details.count(journal.Voucher(e)) > 0) at = VoucherRowsAt(journal, e).first;
+    if (shown == at) continue;
+    shown = at;
+    writer.Add(at, view);
   }
 }
 

@@ -1,5 +1,6 @@
 // The journal report (仕訳帳): every journal entry dated inside a period, in journal order.
-// Texts are copied as stored; nothing is summed or reformatted.
+// Texts are copied as stored; nothing is summed or reformatted. A book that uses vouchers shows
+// each voucher's lines as entered, with two more columns: 伝票番号 and 取引先.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -11,7 +12,13 @@
 
 namespace tallimo {
 
-// Adds the six journal columns and one row per entry dated fromDate..toDate (inclusive).
+// The columns a book's journal report adds after 適用 when it uses vouchers.
+inline constexpr std::size_t kVoucherNumberColumn = 6;  // 伝票番号
+inline constexpr std::size_t kCounterpartyColumn = 7;   // 取引先
+
+// Adds the six journal columns (eight for a book that uses vouchers) and one row per entry dated
+// fromDate..toDate (inclusive); a voucher kept with its lines gives a row per line, or per debit
+// and credit line that share their 摘要 and 取引先, at its first journal row.
 // Expects an empty view; leaves the caption alone.
 void BuildJournalReport(const Book& book, Date fromDate, Date toDate, ReportView& view);
 
@@ -22,9 +29,9 @@ void BuildJournalReport(const Book& book, Date fromDate, Date toDate, ReportView
 bool StreamJournalReport(const Book& book, Date fromDate, Date toDate, ReportView& view, std::size_t blockRows,
                          const std::function<bool(const ReportView& view)>& emit);
 
-// The same for the journal's rows at the given 0-based indexes, in their order (a search's
-// answer), read where they are.
-void BuildJournalReport(const JournalList& journal, std::span<const std::size_t> rows, Date fromDate, Date toDate,
+// The same for the vouchers of the journal's rows at the given 0-based indexes, in their order (a
+// search's answer), read where they are; a voucher with several of the rows is shown once.
+void BuildJournalReport(const Book& book, std::span<const std::size_t> rows, Date fromDate, Date toDate,
                         ReportView& view);
 
 }  // namespace tallimo

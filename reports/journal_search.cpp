@@ -2,6 +2,7 @@
 // before dates, and the description (a folded-text lookup) last.
 #include "reports/journal_search.h"
 
+#include <algorithm>
 #include <future>
 #include <system_error>
 
@@ -29,6 +30,7 @@ JournalSearch::JournalSearch(SearchFolder fold) : fold_(std::move(fold)) {
 void JournalSearch::SetQuery(JournalQuery query) {
   query_ = std::move(query);
   foldedText_ = query_.text.empty() ? std::string() : fold_(query_.text);
+  foldedCounterparty_ = query_.counterparty.empty() ? std::string() : fold_(query_.counterparty);
   // A cache grown past any sensible journal's distinct descriptions starts over.
   if (foldedDescriptions_.size() > 4'000'000) foldedDescriptions_.clear();
 }
@@ -40,7 +42,21 @@ const std::string& JournalSearch::Folded(std::string_view description) const {
   return found->second;
 }
 
+bool JournalSearch::TextMatches(std::string_view text) const {
+  const FoldNeed need = standardFold_ ? FoldNeededForSearch(text) : FoldNeed::Full;
+  if (need == FoldNeed::CaseOnly) {
+    lowered_.assign(text);
+    for (char& c : lowered_)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    text = lowered_;
+  } else if (need == FoldNeed::Full) {
+    text = Folded(text);
+  }
+  return text.find(foldedText_) != std::string_view::npos;
+}
+
 bool JournalSearch::Matches(const JournalRow& entry) const {
+  if (!query_.counterparty.empty()) return false;
   if (!query_.account.empty() && entry.debitAccount != query_.account && entry.creditAccount != query_.account) {
     return false;
   }
@@ -54,36 +70,68 @@ bool JournalSearch::Matches(const JournalRow& entry) const {
       return false;
     }
   }
-  if (!foldedText_.empty()) {
-    std::string_view text = entry.description;
-    const FoldNeed need = standardFold_ ? FoldNeededForSearch(text) : FoldNeed::Full;
-    if (need == FoldNeed::CaseOnly) {
-      lowered_.assign(text);
-      for (char& c : lowered_)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      text = lowered_;
-    } else if (need == FoldNeed::Full) {
-      text = Folded(entry.description);
-    }
-    if (text.find(foldedText_) == std::string_view::npos) return false;
-  }
+  if (!foldedText_.empty() && !TextMatches(entry.description)) return false;
   return true;
 }
 
-void JournalSearch::FindIn(const JournalList& journal, std::size_t begin, std::size_t end,
+bool JournalSearch::CounterpartyMatches(const BookExtension& extension, const std::string& code) const {
+  if (code.empty()) return false;
+  if (code == query_.counterparty) return true;
+  const Counterparty* found = extension.FindCounterparty(code);
+  if (found == nullptr) return false;
+  return Folded(found->name).find(foldedCounterparty_) != std::string::npos ||
+         Folded(found->kana).find(foldedCounterparty_) != std::string::npos;
+}
+
+bool JournalSearch::LinesMatch(const Book& book, const VoucherDetail& lines, std::string_view date) const {
+  const auto any = [&](const auto& test) {
+    return std::any_of(lines.debit.begin(), lines.debit.end(), test) ||
+           std::any_of(lines.credit.begin(), lines.credit.end(), test);
+  };
+  if (!query_.account.empty() && !any([&](const VoucherLine& l) { return l.account == query_.account; })) return false;
+  if (query_.amount && !any([&](const VoucherLine& l) { return l.amount == *query_.amount; })) return false;
+  if (query_.fromDate || query_.toDate) {
+    const std::optional<Date> day = ParseStoredDate(date);
+    if (!day || (query_.fromDate && *day < *query_.fromDate) || (query_.toDate && *day > *query_.toDate)) return false;
+  }
+  if (!foldedText_.empty() && !any([&](const VoucherLine& l) { return TextMatches(l.description); })) return false;
+  if (!query_.counterparty.empty() &&
+      !any([&](const VoucherLine& l) { return CounterpartyMatches(book.extension, l.counterparty); }))
+    return false;
+  return true;
+}
+
+bool JournalSearch::MatchesVoucher(const Book& book, std::size_t index) const {
+  const JournalRow row = book.journal[index];
+  const VoucherNumber number = book.journal.Voucher(index);
+  if (number != 0 && !book.extension.details.empty()) {
+    const auto detail = book.extension.details.find(number);
+    if (detail != book.extension.details.end()) return LinesMatch(book, detail->second, row.date);
+  }
+  return Matches(row);
+}
+
+void JournalSearch::FindIn(const JournalList& journal, const Book* book, std::size_t begin, std::size_t end,
                            std::vector<std::size_t>& found) const {
   for (std::size_t i = begin; i < end; ++i) {
-    if (Matches(journal[i])) found.push_back(i);
+    if (book != nullptr ? MatchesVoucher(*book, i) : Matches(journal[i])) found.push_back(i);
   }
 }
 
-std::vector<std::size_t> JournalSearch::Find(const JournalList& journal) const {
+std::vector<std::size_t> JournalSearch::Find(const JournalList& journal) const { return FindAll(journal, nullptr); }
+
+std::vector<std::size_t> JournalSearch::Find(const Book& book) const {
+  // A book without vouchers kept as lines is searched row by row, as it always was.
+  return FindAll(book.journal, book.extension.details.empty() && query_.counterparty.empty() ? nullptr : &book);
+}
+
+std::vector<std::size_t> JournalSearch::FindAll(const JournalList& journal, const Book* book) const {
   std::vector<std::size_t> found;
   // A large journal is searched in two halves at once, the later one by a search of its own
   // (each keeps its own folded texts). Only with the standard folding, which is plain code
   // safe on any thread.
   if (!standardFold_ || journal.size() < kRowsForTwoThreads) {
-    FindIn(journal, 0, journal.size(), found);
+    FindIn(journal, book, 0, journal.size(), found);
     return found;
   }
   const std::size_t half = journal.size() / 2;
@@ -92,12 +140,12 @@ std::vector<std::size_t> JournalSearch::Find(const JournalList& journal) const {
   std::vector<std::size_t> laterFound;
   std::future<void> laterDone;
   try {
-    laterDone = std::async(std::launch::async, [&] { later.FindIn(journal, half, journal.size(), laterFound); });
+    laterDone = std::async(std::launch::async, [&] { later.FindIn(journal, book, half, journal.size(), laterFound); });
   } catch (const std::system_error&) {
-    FindIn(journal, 0, journal.size(), found);  // no thread to be had: all here
+    FindIn(journal, book, 0, journal.size(), found);  // no thread to be had: all here
     return found;
   }
-  FindIn(journal, 0, half, found);
+  FindIn(journal, book, 0, half, found);
   laterDone.get();
   found.insert(found.end(), laterFound.begin(), laterFound.end());
   return found;

@@ -1,5 +1,6 @@
 // Finding journal entries: a query (words of the description, an account on either side, a date
-// range, an amount on either side) and the search that answers it for the window and the CLI.
+// range, an amount on either side, a 取引先) and the search that answers it for the window and the
+// CLI. A voucher kept with its lines is found by any of its lines, and found whole.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -23,8 +24,12 @@ struct JournalQuery {
   std::optional<Date> fromDate;  // inclusive
   std::optional<Date> toDate;    // inclusive
   std::optional<Money> amount;   // the debit or the credit amount, as a value
+  // A 取引先 of a line: its code exactly, or found in its name or kana after folding both sides.
+  std::string counterparty;
 
-  bool IsEmpty() const { return text.empty() && account.empty() && !fromDate && !toDate && !amount; }
+  bool IsEmpty() const {
+    return text.empty() && account.empty() && !fromDate && !toDate && !amount && counterparty.empty();
+  }
 };
 
 // Folds text for comparison; FoldForSearch unless the caller brings its own (the window uses
@@ -41,14 +46,25 @@ class JournalSearch {
   const JournalQuery& Query() const { return query_; }
   bool IsEmpty() const { return query_.IsEmpty(); }
 
+  // The row by its own columns (a row of no voucher; no 取引先 is then found).
   bool Matches(const JournalRow& entry) const;
+  // The voucher of the book's row at a 0-based index: by any of its lines when the book keeps them
+  // (each criterion met by some line), else by the row. Every row of a voucher answers the same.
+  bool MatchesVoucher(const Book& book, std::size_t index) const;
   // 0-based indexes of the matching entries, in journal order.
   std::vector<std::size_t> Find(const JournalList& journal) const;
+  // 0-based indexes of every row of the matching vouchers, in journal order.
+  std::vector<std::size_t> Find(const Book& book) const;
 
  private:
   const std::string& Folded(std::string_view description) const;
-  // Appends the indexes of the matching rows in [begin, end).
-  void FindIn(const JournalList& journal, std::size_t begin, std::size_t end, std::vector<std::size_t>& found) const;
+  bool TextMatches(std::string_view description) const;
+  bool CounterpartyMatches(const BookExtension& extension, const std::string& code) const;
+  bool LinesMatch(const Book& book, const VoucherDetail& lines, std::string_view date) const;
+  // Appends the indexes of the matching rows in [begin, end): by the row, or by its voucher in book.
+  void FindIn(const JournalList& journal, const Book* book, std::size_t begin, std::size_t end,
+              std::vector<std::size_t>& found) const;
+  std::vector<std::size_t> FindAll(const JournalList& journal, const Book* book) const;
   // Below this many rows a second thread costs more than it saves.
   static constexpr std::size_t kRowsForTwoThreads = 100'000;
 
@@ -57,6 +73,7 @@ class JournalSearch {
   mutable std::string lowered_;  // a description with its capitals lowered, reused
   JournalQuery query_;
   std::string foldedText_;
+  std::string foldedCounterparty_;
   // Found by a row's view without making a string of it.
   struct TextHash {
     using is_transparent = void;

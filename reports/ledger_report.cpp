@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/classification.h"
+#include "core/journal_lines.h"
+#include "core/voucher_rows.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
 
@@ -69,13 +71,48 @@ void CloseSection(ReportView& view, const MonthSection& sums, Money running, con
   view.SetAmount(row, kCredit, total);
 }
 
-void AddLedgerColumns(ReportView& view) {
+void AddLedgerColumns(ReportView& view, bool vouchers) {
   view.AddColumn("日付", Align::Left);
   view.AddColumn("相手科目", Align::Centre);
   view.AddColumn("適用", Align::Left);
   view.AddColumn("借方", Align::Right);
   view.AddColumn("貸方", Align::Right);
   view.AddColumn("残高", Align::Right);
+  if (!vouchers) return;
+  view.AddColumn("伝票番号", Align::Right);
+  view.AddColumn("取引先", Align::Left, 2000);
+}
+
+// One row the ledger writes for a posting: a side of a plain row, or a line of a voucher.
+struct LedgerLine {
+  bool debit = false;
+  Money amount = 0;
+  std::string_view counterAccount;
+  std::string_view description;
+  std::string_view counterparty;  // a code
+};
+
+// The first description a voucher's lines have, debit lines first.
+std::string_view FirstDescription(const VoucherDetail& lines) {
+  for (const auto* side : {&lines.debit, &lines.credit})
+    for (const VoucherLine& line : *side)
+      if (!line.description.empty()) return line.description;
+  return {};
+}
+
+// The account's lines of a voucher, debit lines then credit lines.
+void VoucherLedgerLines(const VoucherDetail& lines, std::string_view account, std::vector<LedgerLine>& out) {
+  const std::string_view fallback = FirstDescription(lines);
+  const auto side = [&](const std::vector<VoucherLine>& own, const std::vector<VoucherLine>& other, bool debit) {
+    const std::string_view counter = other.size() == 1 ? std::string_view(other[0].account) : kSundryAccounts;
+    for (const VoucherLine& line : own) {
+      if (line.account != account) continue;
+      out.push_back(
+          {debit, line.amount, counter, line.description.empty() ? fallback : line.description, line.counterparty});
+    }
+  };
+  side(lines.debit, lines.credit, true);
+  side(lines.credit, lines.debit, false);
 }
 
 }  // namespace
@@ -91,8 +128,9 @@ LedgerPosting MakeLedgerPosting(std::size_t index, Date date, bool debited, bool
 
 bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
                         std::int32_t carriedCount, std::span<const LedgerPosting> postings, PeriodKind periodKind,
-                        bool carryForward, bool printEmpty, ReportView& view, const LedgerFlush* flush) {
-  AddLedgerColumns(view);
+                        bool carryForward, bool printEmpty, ReportView& view, const LedgerFlush* flush,
+                        const BookExtension* vouchers) {
+  AddLedgerColumns(view, vouchers != nullptr);
 
   const bool debitSide = IsDebitSide(account.class1);
   const std::size_t ownColumn = debitSide ? kDebit : kCredit;
@@ -127,6 +165,10 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
 
   int posted = 0;
   Date previous;
+  std::vector<LedgerLine> lines;
+  VoucherNumber lastVoucher = 0;
+  const auto noDetail = vouchers != nullptr ? vouchers->details.end()
+                                            : std::unordered_map<VoucherNumber, VoucherDetail>::const_iterator();
   for (std::size_t p = 0; p < postings.size(); ++p) {
     const LedgerPosting& posting = postings[p];
     if (flush != nullptr && view.RowCount() >= flush->blockRows) {
@@ -168,25 +210,35 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
       }
     }
 
-    if (debited) {
-      const Money amount = MoneyOrZero(entry.debitAmount);
-      const std::size_t row = view.AddRow(entry.date);
-      view.SetCell(row, kCounterAccount, entry.creditAccount);
-      view.SetCell(row, kDescription, entry.description);
-      view.SetAmount(row, kDebit, amount);
-      running = AddAmounts(running, ApplySign(debitSign, amount, account.name), account.name);
-      view.SetAmount(row, kBalance, running);
-      sections[section].debit = AddAmounts(sections[section].debit, amount, account.name);
+    lines.clear();
+    const VoucherNumber number = vouchers != nullptr ? journal.Voucher(posting.row) : 0;
+    const auto detail = number == 0 ? noDetail : vouchers->details.find(number);
+    if (detail != noDetail) {
+      // A voucher's postings lie together: its lines go out at the first, the rest add nothing.
+      if (number == lastVoucher) continue;
+      lastVoucher = number;
+      VoucherLedgerLines(detail->second, account.name, lines);
+    } else {
+      lastVoucher = 0;
+      if (debited) lines.push_back({true, MoneyOrZero(entry.debitAmount), entry.creditAccount, entry.description, {}});
+      if (credited)
+        lines.push_back({false, MoneyOrZero(entry.creditAmount), entry.debitAccount, entry.description, {}});
     }
-    if (credited) {
-      const Money amount = MoneyOrZero(entry.creditAmount);
+    for (const LedgerLine& line : lines) {
       const std::size_t row = view.AddRow(entry.date);
-      view.SetCell(row, kCounterAccount, entry.debitAccount);
-      view.SetCell(row, kDescription, entry.description);
-      view.SetAmount(row, kCredit, amount);
-      running = AddAmounts(running, ApplySign(creditSign, amount, account.name), account.name);
+      view.SetCell(row, kCounterAccount, line.counterAccount);
+      view.SetCell(row, kDescription, line.description);
+      view.SetAmount(row, line.debit ? kDebit : kCredit, line.amount);
+      const int sign = line.debit ? debitSign : creditSign;
+      running = AddAmounts(running, ApplySign(sign, line.amount, account.name), account.name);
       view.SetAmount(row, kBalance, running);
-      sections[section].credit = AddAmounts(sections[section].credit, amount, account.name);
+      Money& sum = line.debit ? sections[section].debit : sections[section].credit;
+      sum = AddAmounts(sum, line.amount, account.name);
+      if (vouchers != nullptr) {
+        view.SetCell(row, kLedgerVoucherNumberColumn, number == 0 ? std::string() : std::to_string(number));
+        if (!line.counterparty.empty())
+          view.SetCell(row, kLedgerCounterpartyColumn, CounterpartyName(*vouchers, std::string(line.counterparty)));
+      }
     }
     previous = posting.date;
     ++posted;
@@ -204,7 +256,7 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
                         PeriodKind periodKind, bool carryForward, bool printEmpty, ReportView& view) {
   const std::int16_t index = FindAccountIndex(book.accounts, accountName);
   if (index < 0) {
-    AddLedgerColumns(view);
+    AddLedgerColumns(view, LedgerVouchers(book) != nullptr);
     return false;
   }
   const auto at = static_cast<std::size_t>(index);
@@ -226,7 +278,9 @@ bool BuildAccountLedger(const Book& book, std::string_view accountName, Date fro
         MakeLedgerPosting(e, *date, entry.debitAccount == accountName, entry.creditAccount == accountName));
   }
   return WriteAccountLedger(journal, book.accounts[at], before[at].balance, before[at].postingCount, postings,
-                            periodKind, carryForward, printEmpty, view);
+                            periodKind, carryForward, printEmpty, view, nullptr, LedgerVouchers(book));
 }
+
+const BookExtension* LedgerVouchers(const Book& book) { return UsesVoucherFeatures(book) ? &book.extension : nullptr; }
 
 }  // namespace tallimo

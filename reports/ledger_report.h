@@ -1,5 +1,6 @@
 // The general ledger (総勘定元帳) of one account: opening line, postings with a running balance,
-// month breaks (次月繰越 / 前月繰越) and the optional period close (次期繰越).
+// month breaks (次月繰越 / 前月繰越) and the optional period close (次期繰越). A book that uses
+// vouchers shows a row per line of the account, with 伝票番号 and 取引先 after 残高.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +46,24 @@ struct LedgerFlush {
   std::size_t blockRows = 0;
   std::function<void(const ReportView& block)> take;
 };
+//
+// With vouchers (the book's extension, for a book that uses vouchers; else nullptr), a voucher kept
+// with its lines gives, at its first posting, a row for each of its lines on the account: the
+// line's amount, the other side's account or 「諸口」 where that side has several lines, the line's
+// 摘要 (the voucher's first when the line has none); its other postings are passed over. The
+// lines add up to the pairs they are kept as, so every sum and balance stays the same.
 bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account, Money carriedBalance,
                         std::int32_t carriedCount, std::span<const LedgerPosting> postings, PeriodKind periodKind,
-                        bool carryForward, bool printEmpty, ReportView& view, const LedgerFlush* flush = nullptr);
+                        bool carryForward, bool printEmpty, ReportView& view, const LedgerFlush* flush = nullptr,
+                        const BookExtension* vouchers = nullptr);
+
+// The extension WriteAccountLedger takes for a book: nullptr when the book uses no vouchers.
+const BookExtension* LedgerVouchers(const Book& book);
+
+// The other side's name in a voucher's ledger row when that side has several lines.
+inline constexpr const char* kSundryAccounts = "諸口";
+// The ledger's columns after 残高 for a book that uses vouchers.
+inline constexpr std::size_t kLedgerVoucherNumberColumn = 6;  // 伝票番号
+inline constexpr std::size_t kLedgerCounterpartyColumn = 7;   // 取引先
 
 }  // namespace tallimo

@@ -47,7 +47,8 @@ class AllLedgers {
   AllLedgers(const Book& book, const ReportRequest& request)
       : book_(book),
         request_(request),
-        before_(AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1))) {
+        before_(AggregateBalances(book, OpenStartDate(), request.fromDate.AddDays(-1))),
+        vouchers_(LedgerVouchers(book)) {
     const AccountTable& accounts = book.accounts;
     // Postings of the period by account, in journal order. A posting belongs to the first record
     // of its name, the one BuildAccountLedger would use; an entry naming one account on both
@@ -112,7 +113,7 @@ class AllLedgers {
         if (surelyFit_[i]) continue;
         view.Clear();
         WriteAccountLedger(book_.journal, accounts[i], before_[i].balance, before_[i].postingCount, byAccount_[i],
-                           request_.periodKind, request_.carryForward, request_.printEmpty, view);
+                           request_.periodKind, request_.carryForward, request_.printEmpty, view, nullptr, vouchers_);
       }
     } catch (const SumOutOfRange& e) {
       return Stopped(e);
@@ -129,7 +130,7 @@ class AllLedgers {
     view.Clear();
     const bool toOutput = WriteAccountLedger(book_.journal, accounts[owner], before_[owner].balance,
                                              before_[owner].postingCount, byAccount_[owner], request_.periodKind,
-                                             request_.carryForward, request_.printEmpty, view, flush);
+                                             request_.carryForward, request_.printEmpty, view, flush, vouchers_);
     return LedgerVisit{i, accounts.size(), &accounts[i], toOutput, &view};
   }
 
@@ -146,6 +147,7 @@ class AllLedgers {
   const Book& book_;
   const ReportRequest& request_;
   const BalanceTotals before_;
+  const BookExtension* const vouchers_;  // the book's vouchers, when it uses them
   LargeMemory room_;
   std::vector<std::span<const LedgerPosting>> byAccount_;
   std::vector<std::size_t> owners_;  // the first record of each account's name, whose ledger it shows

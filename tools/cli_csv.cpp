@@ -1,9 +1,10 @@
 // tallimo-cli export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period all|to:DATE|range:FROM:TO]
 // tallimo-cli import BOOK FILE.csv
 //
-// Import adds all the file's entries or none: on any bad line the book file is not touched,
-// each bad line is listed on stderr as "N行目: message" and the exit status is 1. Entries dated
-// outside the book's fiscal year are imported with a warning on stderr.
+// Import adds all the file's vouchers or none: on any bad line the book file is not touched,
+// each bad line is listed on stderr as "N行目: message" and the exit status is 1. Vouchers dated
+// outside the book's fiscal year are imported with a warning on stderr. The summary says how many
+// vouchers came in and how many 取引先 were added to the master.
 #include "tools/cli_csv.h"
 
 #include <algorithm>
@@ -64,14 +65,19 @@ class UnattendedFileQuestions : public FileQuestions {
 
 // Entries dated outside the book's fiscal year are named on stderr and still imported: a book
 // may hold several years, but a mistyped year should not pass unseen.
-void WarnOutsideFiscalYear(const Book& book, const std::vector<JournalEntry>& entries) {
+void WarnOutsideFiscalYear(const Book& book, const std::vector<Voucher>& vouchers) {
   const std::optional<FiscalYear> year = BookFiscalYear(book);
   if (!year) return;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::optional<Date> date = ParseStoredDate(entries[i].date);
+  for (std::size_t i = 0; i < vouchers.size(); ++i) {
+    const std::optional<Date> date = ParseStoredDate(vouchers[i].date);
     if (!date || year->Contains(*date)) continue;
-    PrintMessageLine(stderr, std::string(kWarningPrefix) + std::to_string(i + 1) + "件目（" + entries[i].date + " " +
-                                 entries[i].description + "）: " + msg::kOutsideFiscalYearPrefix + year->Text() +
+    const VoucherDetail& lines = vouchers[i].lines;
+    const std::string& description = !lines.debit.empty() && !lines.debit[0].description.empty()
+                                         ? lines.debit[0].description
+                                     : !lines.credit.empty() ? lines.credit[0].description
+                                                             : std::string();
+    PrintMessageLine(stderr, std::string(kWarningPrefix) + std::to_string(i + 1) + "件目（" + vouchers[i].date + " " +
+                                 description + "）: " + msg::kOutsideFiscalYearPrefix + year->Text() +
                                  msg::kOutsideFiscalYearSuffix);
   }
 }
@@ -131,7 +137,7 @@ int RunExport(const std::vector<std::string>& args) {
 
   Book book;
   if (const OpenOutcome opened = ReadBookFile(args[2], book); !opened.ok) return FailToOpen(opened);
-  const CsvExport csv = ExportJournalCsv(book.journal, encoding, period);
+  const CsvExport csv = ExportJournalCsv(book, encoding, period);
   if (!csv.ok) return Fail(kDataError, csv.message);
   if (const int error = ReplaceFileContents(*output, csv.bytes); error != 0)
     return Fail(kDataError, "「" + *output + "」に書き出せませんでした" + Reason(error) + "。");
@@ -173,28 +179,22 @@ int RunImport(const std::vector<std::string>& args) {
   const std::optional<std::string> bytes = ReadWholeFile(csvPath, error);
   if (!bytes) return Fail(kDataError, "「" + csvPath + "」を読めませんでした" + Reason(error) + "。");
 
-  CsvImport csv = ReadJournalCsv(book.accounts, *bytes);
+  CsvImport csv = ReadJournalCsv(book.accounts, book.extension, *bytes);
   if (!csv.ok()) {
     for (const CsvLineError& line : csv.errors) Fail(kDataError, line.Text());
     return kDataError;
   }
   // Lines equal to an entry the book holds (an edited export imported again) are added only
   // when the user says so.
-  const std::vector<bool> duplicate = FindDuplicateEntries(book.journal, csv.entries);
-  const auto repeated = static_cast<std::size_t>(std::count(duplicate.begin(), duplicate.end(), true));
+  const std::vector<bool> duplicate = FindDuplicateVouchers(book.journal, csv);
+  const std::size_t repeated = LinesOf(csv, duplicate);
   if (repeated > 0 && duplicates == Duplicates::Refuse) {
     return Fail(kDataError, std::to_string(repeated) +
                                 "件の行は帳簿にある仕訳と同じです（日付・科目・金額・摘要）。すべて取り込むには "
                                 "--allow-duplicates、新しい行だけを取り込むには --skip-duplicates を付けてください。");
   }
-  if (repeated > 0 && duplicates == Duplicates::Skip) {
-    std::vector<JournalEntry> fresh;
-    for (std::size_t i = 0; i < csv.entries.size(); ++i)
-      if (!duplicate[i]) fresh.push_back(std::move(csv.entries[i]));
-    csv.entries = std::move(fresh);
-  }
-  const std::size_t count = csv.entries.size();
-  WarnOutsideFiscalYear(book, csv.entries);
+  if (repeated > 0 && duplicates == Duplicates::Skip) DropVouchers(csv, duplicate);
+  WarnOutsideFiscalYear(book, csv.vouchers);
   // The same edit the window's import makes.
   document.Replace(std::move(book), bookPath);
   // Lines each within the amount limit may still take a balance beyond it, and then every report
@@ -203,13 +203,15 @@ int RunImport(const std::vector<std::string>& args) {
     Fail(kDataError, kImportSumOutOfRange);
     return Fail(kDataError, *problem);
   }
-  ImportEdit import(std::move(csv.entries));
+  ImportEdit import(std::move(csv.vouchers), std::move(csv.newCounterparties));
   document.Apply(import);
   if (document.Save(bookPath, questions) != BookFileIdentity::SaveStep::Saved) {
     const std::string& reason = document.File().FailureReason();
     return Fail(kDataError, reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : reason);
   }
-  std::printf("%zu件の仕訳を取り込みました。\n", count);
+  std::printf("%zu件の仕訳を取り込みました。%s
+", import.VoucherCount(),
+              CounterpartiesAddedText(import.CounterpartyCount()).c_str());
   return kExitSuccess;
 }
 

@@ -52,6 +52,7 @@ constexpr std::array kSearchOptions{
     CliOptionHelp{"--from YYYY/MM/DD", "この日から（この日を含む）"},
     CliOptionHelp{"--to YYYY/MM/DD", "この日まで（この日を含む）"},
     CliOptionHelp{"--amount NUMBER", "借方か貸方の金額（1000 は 1,000 にも一致します）"},
+    CliOptionHelp{"--counterparty NAME", "取引先（コードが一致するか、名前かカナに含まれる文字列）"},
 };
 
 constexpr std::array kExportOptions{
@@ -98,9 +99,11 @@ constexpr std::array kCommands{
     },
     CliCommandHelp{
         "search",
-        "search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER]",
+        "search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER] "
+        "[--counterparty NAME]",
         "仕訳を検索します",
-        "指定したすべての条件に合う仕訳を、journal の帳票と同じ形で出力します。",
+        "指定したすべての条件に合う仕訳を、journal の帳票と同じ形で出力します。複数行の伝票は、"
+        "どれかの行が条件に合えば伝票全体を出力します。",
         {},
         kSearchOptions,
     },
@@ -108,8 +111,9 @@ constexpr std::array kCommands{
         "export",
         "export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD]",
         "仕訳をCSVファイルに書き出します",
-        "仕訳帳をRFC 4180のCSVに書き出します。見出しの行は「日付,借方科目,借方金額,貸方科目,貸方金額,摘要」で、"
-        "金額は桁区切りなしです。",
+        "仕訳帳をRFC 4180のCSVに書き出します。見出しの行は「日付,借方科目,借方金額,貸方科目,貸方金額,摘要,"
+        "伝票番号,取引先」で、金額は桁区切りなしです。複数行の伝票は行ごとに書き、同じ伝票番号の行が"
+        "1つの伝票です。取引先は名前で書きます。",
         {},
         kExportOptions,
     },
@@ -117,8 +121,10 @@ constexpr std::array kCommands{
         "import",
         "import BOOK FILE.csv [--allow-duplicates|--skip-duplicates]",
         "CSVファイルの仕訳を帳簿に取り込みます",
-        "export と同じ形のCSV（UTF-8かコードページ932、自動で判別します）の各行を仕訳の入力と同じく検査し、"
-        "すべての行を追加するか、1行も追加しません。誤りのある行があれば帳簿はそのままで、"
+        "export と同じ形のCSV（UTF-8かコードページ932、自動で判別します。伝票番号と取引先の列のない"
+        "6列の形も読みます）の各行を仕訳の入力と同じく検査し、"
+        "すべての行を追加するか、1行も追加しません。伝票番号と日付が同じ行は1つの伝票になり、"
+        "貸借が一致しなければなりません。伝票番号は帳簿が付け直し、帳簿にない取引先はマスタに追加します。誤りのある行があれば帳簿はそのままで、"
         "その行をすべて標準エラー出力に示します。Tallimoで開いている帳簿には取り込みません。"
         "帳簿にすでにある仕訳と同じ行があるときは、オプションがなければ取り込みません。",
         {},

@@ -1,8 +1,9 @@
 // tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from DATE] [--to DATE] [--amount NUMBER]
+//                         [--counterparty NAME]
 //
 // A caption naming the query, the journal report's header line, then every matching entry in
 // journal order exactly as `report BOOK journal` prints it: the matching entries are put
-// through the journal report itself. Exit 0 (also when nothing matches), 1 for a book that
+// through the journal report itself. A voucher is found by any of its lines and shown whole. Exit 0 (also when nothing matches), 1 for a book that
 // cannot be read, 2 for a command-line mistake.
 #include "tools/cli_search.h"
 
@@ -18,6 +19,7 @@
 #include "book/book_file.h"
 #include "core/date.h"
 #include "core/money.h"
+#include "core/voucher_rows.h"
 #include "reports/journal_search.h"
 #include "reports/journal_report.h"
 #include "reports/report_tsv.h"
@@ -47,7 +49,8 @@ std::optional<std::string> ParseQuery(const std::vector<std::string>& args, Jour
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    if (name != "--text" && name != "--account" && name != "--from" && name != "--to" && name != "--amount") {
+    if (name != "--text" && name != "--account" && name != "--from" && name != "--to" && name != "--amount" &&
+        name != "--counterparty") {
       return msg::kCliUnknownArgument + args[i];
     }
     if (!value) {
@@ -58,6 +61,8 @@ std::optional<std::string> ParseQuery(const std::vector<std::string>& args, Jour
       query.text = *value;
     } else if (name == "--account") {
       query.account = *value;
+    } else if (name == "--counterparty") {
+      query.counterparty = *value;
     } else if (name == "--amount") {
       query.amount = ParseMoney(*value);
       if (!query.amount) return "金額の指定が正しくありません: " + *value;
@@ -80,6 +85,7 @@ std::string Caption(const JournalQuery& query, std::size_t found) {
                (query.toDate ? query.toDate->ToSlashText() : std::string());
   }
   if (query.amount) caption += " 金額 " + FormatMoney(*query.amount);
+  if (!query.counterparty.empty()) caption += " 取引先「" + query.counterparty + "」";
   return caption + " " + std::to_string(found) + "件";
 }
 
@@ -103,12 +109,20 @@ int RunSearch(const std::vector<std::string>& args) {
 
   JournalSearch search;
   search.SetQuery(query);
-  const std::vector<std::size_t> found = search.Find(book->journal);
+  const std::vector<std::size_t> found = search.Find(*book);
 
   // The journal report of the entries found, as the window's journal report lists them.
   ReportView view;
-  BuildJournalReport(book->journal, found, OpenStartDate(), OpenEndDate(), view);
-  view.SetCaption(Caption(query, view.RowCount()));
+  BuildJournalReport(*book, found, OpenStartDate(), OpenEndDate(), view);
+  // A book of vouchers counts the vouchers found, which may take several rows each.
+  std::size_t count = view.RowCount();
+  if (UsesVoucherFeatures(*book)) {
+    count = 0;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      if (i == 0 || VoucherRowsAt(book->journal, found[i]).first != VoucherRowsAt(book->journal, found[i - 1]).first)
+        ++count;
+  }
+  view.SetCaption(Caption(query, count));
   std::string text = ReportToTsv(view);
   MakeTerminalSafe(text);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {

@@ -128,7 +128,7 @@ TEST(CliHelp, AMistakeGivesTheCommandsUsageLine) {
   }
   EXPECT_EQ(CliUsageLine("search"),
             "使い方: tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] "
-            "[--amount NUMBER]");
+            "[--amount NUMBER] [--counterparty NAME]");
   EXPECT_EQ(CliUsageLine("check"), "使い方: tallimo-cli check BOOK");
 }
 

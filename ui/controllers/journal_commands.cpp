@@ -63,6 +63,12 @@ std::vector<std::size_t> BookHistory::ImportEntries(std::vector<JournalEntry> en
   return edit.Indexes();
 }
 
+const ImportEdit& BookHistory::ImportVouchers(std::vector<Voucher> vouchers,
+                                              std::vector<Counterparty> newCounterparties) {
+  return static_cast<ImportEdit&>(
+      Push(std::make_unique<ImportEdit>(std::move(vouchers), std::move(newCounterparties)), "取り込み"));
+}
+
 void BookHistory::CommitChart(std::function<void(Book&)> commit) {
   Push(std::make_unique<ChartEdit>(std::move(commit)), "勘定科目設定");
 }

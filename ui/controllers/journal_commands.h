@@ -30,6 +30,8 @@ class BookHistory : public QObject {
   void DeleteEntry(std::size_t index);
   // Imported rows as one step; their journal indexes, ascending.
   std::vector<std::size_t> ImportEntries(std::vector<JournalEntry> entries);
+  // Imported vouchers and the 取引先 they add to the master as one step.
+  const ImportEdit& ImportVouchers(std::vector<Voucher> vouchers, std::vector<Counterparty> newCounterparties);
   // Runs commit (which replaces the chart and renames accounts in the journal) as one step.
   void CommitChart(std::function<void(Book&)> commit);
   // The company details: a change of the book the history does not undo.

@@ -63,8 +63,7 @@ void JournalCsvCommands::ExportCommand() {
   Prompter& prompter = window_.Prompts();
   const std::optional<QString> chosen = prompter.ChooseSaveFile(U(msg::kCsvFileFilter), PresetName(window_, ".csv"));
   if (!chosen) return;
-  const JournalList& journal = window_.State().book.journal;
-  const CsvExport csv = ExportJournalCsv(journal, CsvEncoding::Utf8);
+  const CsvExport csv = ExportJournalCsv(window_.State().book, CsvEncoding::Utf8);
   if (!csv.ok) {
     prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + Q(csv.message), MessageIcon::Error);
     return;
@@ -74,7 +73,7 @@ void JournalCsvCommands::ExportCommand() {
                      MessageIcon::Error);
     return;
   }
-  prompter.Message(QString::number(journal.size()) + U(msg::kCsvExportedSuffix), MessageIcon::Information);
+  prompter.Message(QString::number(csv.vouchers) + U(msg::kCsvExportedSuffix), MessageIcon::Information);
 }
 
 void JournalCsvCommands::ImportCommand() {
@@ -90,7 +89,7 @@ void JournalCsvCommands::ImportFile(const QString& path) {
     prompter.Message(U(msg::kCsvCannotRead) + u'\n' + path, MessageIcon::Error);
     return;
   }
-  CsvImport csv = ReadJournalCsv(window_.State().book.accounts, *bytes);
+  CsvImport csv = ReadJournalCsv(window_.State().book.accounts, window_.State().book.extension, *bytes);
   if (!csv.ok()) {
     std::vector<std::string> lines;
     lines.reserve(csv.errors.size());
@@ -99,32 +98,34 @@ void JournalCsvCommands::ImportFile(const QString& path) {
     return;
   }
   // Lines equal to entries the book holds: an edited export imported again would double them.
-  const std::vector<bool> duplicate = FindDuplicateEntries(window_.State().book.journal, csv.entries);
-  if (const auto repeated = std::count(duplicate.begin(), duplicate.end(), true); repeated > 0) {
+  const std::vector<bool> duplicate = FindDuplicateVouchers(window_.State().book.journal, csv);
+  if (const std::size_t repeated = LinesOf(csv, duplicate); repeated > 0) {
     const Answer answer = prompter.Question(QString::number(repeated) + U(kDuplicatesQuestion),
                                             QuestionButtons::YesNoCancel, Answer::Cancel, MessageIcon::Question);
     if (answer == Answer::Cancel) return;
-    if (answer == Answer::No) {
-      std::vector<JournalEntry> fresh;
-      for (std::size_t i = 0; i < csv.entries.size(); ++i)
-        if (!duplicate[i]) fresh.push_back(std::move(csv.entries[i]));
-      csv.entries = std::move(fresh);
-    }
+    if (answer == Answer::No) DropVouchers(csv, duplicate);
   }
   // Sound lines may still take a balance beyond the amount range, after which no report runs.
   if (const std::optional<std::string> problem = SumOutOfRangeAfterImport(window_.State().document, csv.entries)) {
     prompter.Message(WithReason(kImportSumOutOfRange, *problem), MessageIcon::Error);
     return;
   }
-  const std::size_t count = csv.entries.size();
-  AddEntries(std::move(csv.entries));
-  prompter.Message(QString::number(count) + U(msg::kCsvImportedSuffix), MessageIcon::Information);
+  const ImportedEntries added = AddVouchers(std::move(csv.vouchers), std::move(csv.newCounterparties));
+  prompter.Message(
+      QString::number(added.vouchers) + U(msg::kCsvImportedSuffix) + Q(CounterpartiesAddedText(added.counterparties)),
+      MessageIcon::Information);
 }
 
 ImportedEntries JournalCsvCommands::AddEntries(std::vector<JournalEntry> entries) {
   ImportedEntries added;
   added.indexes = window_.History().ImportEntries(std::move(entries));
   return added;
+}
+
+ImportedEntries JournalCsvCommands::AddVouchers(std::vector<Voucher> vouchers,
+                                                std::vector<Counterparty> newCounterparties) {
+  const ImportEdit& edit = window_.History().ImportVouchers(std::move(vouchers), std::move(newCounterparties));
+  return ImportedEntries{edit.Indexes(), edit.VoucherCount(), edit.CounterpartyCount()};
 }
 
 void JournalCsvCommands::ShowRefusal(const std::vector<std::string>& lines) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "core/book.h"
+#include "core/voucher_rows.h"
 
 class QDialog;
 
@@ -19,6 +20,8 @@ class MainWindow;
 // What an import added: enough to take it back out as one step.
 struct ImportedEntries {
   std::vector<std::size_t> indexes;  // the rows' 0-based positions after the import, ascending
+  std::size_t vouchers = 0;
+  std::size_t counterparties = 0;  // added to the master
 };
 
 class JournalCsvCommands : public QObject {
@@ -36,6 +39,8 @@ class JournalCsvCommands : public QObject {
   // The step an import makes: one command of the undo history, announced to the journal
   // list as one change.
   ImportedEntries AddEntries(std::vector<JournalEntry> entries);
+  // The same for checked vouchers, numbered by the book, with the 取引先 they add.
+  ImportedEntries AddVouchers(std::vector<Voucher> vouchers, std::vector<Counterparty> newCounterparties);
 
   // The list of bad lines of the last refused import, while it is open.
   QDialog* RefusalWindow() const { return refusal_; }

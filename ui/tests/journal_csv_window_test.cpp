@@ -126,6 +126,31 @@ TEST_F(JournalCsvWindowTest, ImportAddsEveryEntryInItsPlaceAndMarksTheBookChange
   EXPECT_EQ(commands->RefusalWindow(), nullptr);
 }
 
+// Lines under one 伝票番号 are one voucher; a 取引先 the book lacks joins its master; undo takes
+// the voucher and the 取引先 back out in one step.
+TEST_F(JournalCsvWindowTest, ImportTakesVouchersAndAddsTheirCounterpartiesAsOneStep) {
+  const QString file = Path("vouchers.csv");
+  WriteFile(file, std::string(kCsvHeader) +
+                      "\r\n2004/01/09,仕入高,30000,買掛金,20000,仕入 北商店,7,北商店\r\n"
+                      "2004/01/09,,,現金,10000,仕入 北商店,7,北商店\r\n"
+                      "2004/01/10,現金,500,売上高,500,十日の売上,,\r\n");
+  driver->state.document.MarkSaved();
+  driver->prompter.files = {file};
+  driver->Trigger(QStringLiteral("importCsv"));
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{U("2件の仕訳を取り込みました。取引先を1件追加しました。")});
+  EXPECT_EQ(driver->Rows(), 7);  // the voucher is kept as two pairs
+  const BookExtension& extension = driver->state.book.extension;
+  ASSERT_EQ(extension.counterparties.size(), 1u);
+  EXPECT_EQ(extension.counterparties[0].name, "北商店");
+  ASSERT_EQ(extension.details.size(), 1u);
+  EXPECT_EQ(extension.details.begin()->second.credit[1].counterparty, extension.counterparties[0].code);
+  driver->Trigger(QStringLiteral("undo"));
+  EXPECT_EQ(driver->Rows(), 4);
+  EXPECT_TRUE(driver->state.book.extension.counterparties.empty());
+  EXPECT_TRUE(driver->state.book.extension.details.empty());
+  EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
+}
+
 TEST_F(JournalCsvWindowTest, ABadLineListsEveryBadLineAndAddsNothing) {
   const QString file = Path("bad.csv");
   WriteFile(file, std::string(kHeader) +

@@ -38,7 +38,7 @@ void JournalFilterModel::SetQuery(JournalQuery query) {
 bool JournalFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
   if (search_.IsEmpty() || sourceParent.isValid()) return true;
   const auto row = static_cast<std::size_t>(sourceRow);
-  return row < book_.journal.size() && search_.Matches(book_.journal[row]);
+  return row < book_.journal.size() && search_.MatchesVoucher(book_, row);
 }
 
 namespace {
