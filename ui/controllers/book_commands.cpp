@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QStringList>
 #include <QUrl>
 
 #include "book/backups.h"
@@ -38,7 +39,11 @@ BookCommands::BookCommands(MainWindow& window)
     : window_(window), safeguards_(window.Prompts(), UserDataDirectory()), checks_(&window, window.Prompts()) {
   recoveryKeeper_ =
       new RecoveryKeeper({[this] { return window_.State().document.HasUnsavedChanges(); },
-                          [this] { safeguards_.WriteRecovery(window_.State().book, window_.State().document.Path()); },
+                          [this] {
+                            // The copy holds the numbers the saved book would get.
+                            window_.State().document.NumberVouchers();
+                            safeguards_.WriteRecovery(window_.State().book, window_.State().document.Path());
+                          },
                           [this] { TerminateNow(); }},
                          kDefaultRecoveryMinutes, &window_);
   window_.State().document.AddObserver(this);
@@ -62,6 +67,8 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
     prompter.Message(U(msg::kTooManyAccounts), MessageIcon::None);
     return SaveResult::Failed;
   }
+  // Every voucher has its number in the file, rows from before numbering included.
+  state.document.NumberVouchers();
   switch (safeguards_.Save(state.book, path)) {
     case BookSafeguards::SaveStep::Saved:
       break;
@@ -101,6 +108,7 @@ bool BookCommands::OpenBook(const std::string& given) {
   ShowBook(std::move(fresh), path, std::move(facts));
   safeguards_.Opened(path, outcome);
   ShowTitle();
+  ShowOpenNotes();
   return true;
 }
 
@@ -116,6 +124,14 @@ void BookCommands::ShowBook(Book book, const std::string& path, std::optional<Bo
   window_.RefillAccountSelectors(names);
   window_.SavedState().SetBookPath(path);
   checks_.Check(path, state.book, std::move(facts));
+}
+
+void BookCommands::ShowOpenNotes() {
+  const std::vector<std::string>& notes = window_.State().book.extension.openNotes;
+  if (notes.empty()) return;
+  QStringList lines;
+  for (const std::string& note : notes) lines << Q(note);
+  window_.Prompts().Message(lines.join(u'\n'), MessageIcon::Information);
 }
 
 void BookCommands::ShowTitle() {
@@ -283,7 +299,9 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
   }
   ShowBook(std::move(restored), copy.bookPath, std::move(facts));
   state.document.MarkChangedOutside();  // and the title follows
+  ShowOpenNotes();
   // Our own copy first, so the restored work is never without one.
+  state.document.NumberVouchers();
   safeguards_.Recovery().Write(state.book, copy.bookPath);
   RecoveryStore::Discard(copy);
   return true;
