@@ -25,8 +25,8 @@ class CounterpartyRowsModel;
 std::optional<std::string> CheckCounterparty(const std::vector<Counterparty>& rows, const Counterparty& input,
                                              std::optional<std::size_t> replacing);
 
-// Where the book's vouchers name the code: "伝票番号 3（2004/01/05）、7（2004/01/09） ほか" for the
-// first few numbers; none when no voucher does.
+// Where the book's vouchers name the code: "3（2004/01/05）、7（2004/01/09） ほか", the numbers of the
+// first few with their dates; none when no voucher does.
 std::optional<std::string> CounterpartyUses(const Book& book, const std::string& code);
 
 class CounterpartyEditor : public QDialog {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -85,6 +86,9 @@ class VoucherWindowTest : public WindowOnBookTest {
     auto window = std::make_unique<VoucherWindow>(driver->state, History(), driver->prompter, row, driver->form.get());
     window->show();
     window->activateWindow();
+    // A second top-level window beside the active main window is made active by hand, as a
+    // click on it would, so focus changes send their events.
+    QApplication::setActiveWindow(window.get());
     (void)QTest::qWaitForWindowActive(window.get());
     return window;
   }
@@ -432,6 +436,71 @@ TEST_F(JournalListVoucherTest, ASaveGivesEveryRowItsNumber) {
   }
   EXPECT_EQ(numbers.size(), journal.size());
   EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
+}
+
+int modelWarnings = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void CountModelWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtDebugMsg && context.category != nullptr && QByteArray(context.category).startsWith("qt.modeltest"))
+    ++modelWarnings;
+  if (previousHandler != nullptr) previousHandler(type, context, text);
+}
+
+TEST(VoucherModels, PassQtsModelCheckerThroughEveryKindOfChange) {
+  modelWarnings = 0;
+  previousHandler = qInstallMessageHandler(CountModelWarnings);
+  {
+    VoucherLinesModel lines([](const QString&) { return QString(); });
+    QAbstractItemModelTester tester(&lines, QAbstractItemModelTester::FailureReportingMode::Warning);
+    lines.setData(lines.index(0, kDebitAccountColumn), U("給料手当"), Qt::EditRole);
+    lines.setData(lines.index(1, kCreditAccountColumn), U("預り金"), Qt::EditRole);
+    lines.setData(lines.index(1, kCreditAccountColumn), QString(), Qt::EditRole);
+    lines.Load(SalaryVoucher(PayrollBook()).lines);
+    lines.RemoveRow(1);
+    lines.Clear();
+    CounterpartyRowsModel counterparties;
+    QAbstractItemModelTester master(&counterparties, QAbstractItemModelTester::FailureReportingMode::Warning);
+    counterparties.Change([](std::vector<Counterparty>& rows) { rows = kCounterparties; });
+    counterparties.Change([](std::vector<Counterparty>& rows) { rows.pop_back(); });
+  }
+  qInstallMessageHandler(previousHandler);
+  EXPECT_EQ(modelWarnings, 0);
+}
+
+TEST(VoucherModels, TheGridKeepsOneEmptyRowAtTheEndAndReadsRowsAsLines) {
+  VoucherLinesModel lines([](const QString&) { return QString(); });
+  auto put = [&lines](int row, int column, const char* text) {
+    lines.setData(lines.index(row, column), U(text), Qt::EditRole);
+  };
+  put(0, kDebitAccountColumn, "普通預金");
+  put(0, kDebitAmountColumn, "109340");
+  put(0, kCreditAccountColumn, "売掛金");
+  put(0, kCreditAmountColumn, "110,000");
+  put(0, kLineDescriptionColumn, "山田商事 入金");
+  put(1, kDebitAccountColumn, "支払手数料");
+  put(1, kDebitAmountColumn, "660");
+  put(2, kLineDescriptionColumn, "摘要だけの行");
+  EXPECT_EQ(lines.rowCount(), 4);
+  EXPECT_EQ(lines.Rows()[0][kDebitAmountColumn], QStringLiteral("109,340"));
+  const VoucherTotals totals = lines.Totals();
+  EXPECT_EQ(totals.debit, 110'000 * kMoneyScale);
+  EXPECT_EQ(totals.credit, 110'000 * kMoneyScale);
+  const VoucherTexts texts = lines.Texts("2004/01/20");
+  ASSERT_EQ(texts.debit.size(), 3u);
+  ASSERT_EQ(texts.credit.size(), 1u);
+  EXPECT_EQ(texts.debit[1].account, "支払手数料");
+  EXPECT_EQ(texts.debit[1].description, "");
+  EXPECT_EQ(texts.credit[0].description, "山田商事 入金");
+  // The row with a 摘要 alone is named by the check, not dropped.
+  EXPECT_EQ(texts.debit[2].description, "摘要だけの行");
+  // Emptied rows at the end go, but one.
+  put(2, kLineDescriptionColumn, "");
+  put(1, kDebitAccountColumn, "");
+  put(1, kDebitAmountColumn, "");
+  EXPECT_EQ(lines.rowCount(), 2);
+  put(0, kDebitAmountColumn, "1,0x");
+  EXPECT_FALSE(lines.Totals().allRead);
 }
 
 }  // namespace

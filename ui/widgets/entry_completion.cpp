@@ -142,10 +142,21 @@ void DescriptionCompletion::Refresh() {
   // The journal runs by date, so walking it backwards gives the most recent use first.
   QStringList descriptions;
   std::unordered_set<std::string_view> seen;
-  for (std::size_t i = book_.journal.size(); i-- > 0;) {
-    const std::string_view text = book_.journal[i].description;
-    if (text.empty() || !seen.insert(text).second) continue;
+  auto offer = [&](std::string_view text) {
+    if (text.empty() || !seen.insert(text).second) return;
     descriptions << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  };
+  const auto& details = book_.extension.details;
+  for (std::size_t i = book_.journal.size(); i-- > 0;) {
+    // A voucher's detail holds its descriptions in full, where the plain field may be cut.
+    if (!details.empty()) {
+      if (const auto found = details.find(book_.journal.Voucher(i)); found != details.end()) {
+        for (const VoucherLine& line : found->second.debit) offer(line.description);
+        for (const VoucherLine& line : found->second.credit) offer(line.description);
+        continue;
+      }
+    }
+    offer(book_.journal[i].description);
   }
   list_->setStringList(descriptions);
 }
