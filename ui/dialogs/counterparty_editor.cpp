@@ -117,7 +117,7 @@ CounterpartyEditor::CounterpartyEditor(const Book& book, BookHistory& history, P
   name_ = box("CounterpartyName", "取引先名", 40);
   kana_ = box("CounterpartyKana", "フリガナ", 40);
   registration_ = box("CounterpartyRegistration", "登録番号", 14);
-  registration_->setPlaceholderText(QStringLiteral("T1234567890123"));
+  registration_->setPlaceholderText(QStringLiteral("T＋13桁の数字"));
   // The code goes into the book as a reference from each line: kept to what every reader shows.
   new TextGuard(code_, 0);
 

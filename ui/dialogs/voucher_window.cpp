@@ -184,14 +184,17 @@ VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& pr
   grid_->horizontalHeader()->setSectionResizeMode(kLineDescriptionColumn, QHeaderView::Stretch);
   const QFontMetrics metrics = grid_->fontMetrics();
   const int account = metrics.horizontalAdvance(QStringLiteral("販売費及び一般管")) + 16;
-  const int amount = metrics.horizontalAdvance(QStringLiteral("9,999,999,999,999")) + 16;
+  const int amount = metrics.horizontalAdvance(QStringLiteral("99,999,999,999")) + 16;
+  const int counterparty = metrics.horizontalAdvance(QStringLiteral("C0001  株式会社山田商事")) + 16;
+  const int description = metrics.horizontalAdvance(QStringLiteral("1月分給料（源泉所得税・住民税控除）")) + 16;
   grid_->setColumnWidth(kDebitAccountColumn, account);
   grid_->setColumnWidth(kDebitAmountColumn, amount);
   grid_->setColumnWidth(kCreditAccountColumn, account);
   grid_->setColumnWidth(kCreditAmountColumn, amount);
-  grid_->setColumnWidth(kLineDescriptionColumn, metrics.horizontalAdvance(QStringLiteral("給料手当の源泉徴収分")));
-  grid_->setColumnWidth(kCounterpartyColumn, metrics.horizontalAdvance(QStringLiteral("C0001  株式会社山田")) + 16);
-  grid_->setMinimumSize(account * 2 + amount * 2 + 360, grid_->verticalHeader()->defaultSectionSize() * 8);
+  grid_->setColumnWidth(kCounterpartyColumn, counterparty);
+  const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
+  grid_->setMinimumSize(account * 2 + amount * 2 + counterparty + description / 2, rowHeight * 6);
+  resize(account * 2 + amount * 2 + counterparty + description + 80, rowHeight * 12 + 120);
   grid_->installEventFilter(new GridKeys(grid_, [this] { RemoveCurrentLine(); }));
 
   totals_ = new QLabel(this);

@@ -28,6 +28,9 @@ QVariant VoucherLinesModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const QString& text = rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
   if (role == Qt::EditRole) return text;
+  // A long 摘要 or 取引先 shows whole where the cell cuts it.
+  if (role == Qt::ToolTipRole && (index.column() == kLineDescriptionColumn || index.column() == kCounterpartyColumn))
+    return data(index, Qt::DisplayRole);
   if (role == Qt::DisplayRole) {
     // A 取引先 is typed and kept as its code; the grid says whom it means.
     if (index.column() == kCounterpartyColumn && !text.isEmpty() && counterpartyName_) {

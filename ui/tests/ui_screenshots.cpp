@@ -194,6 +194,10 @@ int main(int argc, char** argv) {
     tallimo::VoucherWindow voucher(state, form.History(), prompter, std::nullopt, &form);
     voucher.show();
     tallimo::VoucherLinesModel& lines = voucher.Lines();
+    // A day of the book's year, so 追加 asks nothing.
+    if (!state.book.journal.empty())
+      voucher.findChild<QLineEdit*>(QStringLiteral("VoucherDate"))
+          ->setText(QString::fromStdString(std::string(state.book.journal[state.book.journal.size() / 2].date)));
     const struct {
       int row;
       int column;
@@ -205,7 +209,11 @@ int main(int argc, char** argv) {
       lines.setData(lines.index(cell.row, cell.column), QString::fromUtf8(cell.text), Qt::EditRole);
     QTest::qWait(300);
     Save(&voucher, "voucher.png");
+    lines.setData(lines.index(1, 3), QStringLiteral("270000"), Qt::EditRole);
+    voucher.Add();
     voucher.close();
+    QTest::qWait(300);
+    Save(&form, "main_vouchers.png");
     tallimo::CounterpartyEditor counterparties(state.book, form.History(), prompter, &form);
     counterparties.show();
     QTest::qWait(300);
