@@ -334,7 +334,11 @@ void VoucherWindow::Correct() {
 
 void VoucherWindow::Delete() {
   if (!voucherRow_) return;
-  if (prompter_.Question(U(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return;
+  const VoucherSpan span = VoucherRowsAt(state_.book.journal, *voucherRow_);
+  const QString question = span.count > 1 ? Q(msg::ConfirmDeleteVoucher(state_.book.journal.Voucher(*voucherRow_),
+                                                                          span.count))
+                                          : U(msg::kConfirmDelete);
+  if (prompter_.Question(question, QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return;
   history_.DeleteEntry(*voucherRow_);
   accept();
 }

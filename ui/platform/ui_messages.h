@@ -1,6 +1,8 @@
 // The texts the windows show in message boxes, each defined once here.
 // The engine's own texts (entry checks, the book file, reports) are in core/messages.h.
 #pragma once
+#include <cstddef>
+#include <string>
 
 #include "core/messages.h"
 
@@ -78,6 +80,10 @@ inline constexpr const char* kCounterpartyUsedAtSuffix = "）。";
 
 // The 振替伝票 window and what opens it.
 inline constexpr const char* kVoucherNumberCaption = "伝票番号 ";
+// Asked before a row of a voucher of several rows is deleted: the whole voucher goes.
+inline std::string ConfirmDeleteVoucher(unsigned long number, std::size_t rows) {
+  return "伝票番号 " + std::to_string(number) + " の" + std::to_string(rows) + "行をすべて削除してもよろしいでしょうか";
+}
 inline constexpr const char* kUnreadableAmounts = "（読めない金額があります）";
 
 // The print settings dialog.

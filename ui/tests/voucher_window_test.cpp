@@ -210,8 +210,11 @@ TEST_F(VoucherWindowTest, CorrectionAndDeletionActOnTheWholeVoucher) {
 
   // Deleting one row deletes the voucher; undo brings all of it back.
   driver->SelectRow(RowOf(number));
+  driver->prompter.Forget();
   driver->prompter.answers = {Answer::Yes};
   driver->Trigger(QStringLiteral("deleteEntry"));
+  EXPECT_EQ(driver->prompter.Texts(),
+            QStringList{U("伝票番号 ") + QString::number(number) + U(" の2行をすべて削除してもよろしいでしょうか")});
   EXPECT_EQ(driver->Rows(), rows - 2);
   EXPECT_TRUE(RowsOf(number).isEmpty());
   driver->Trigger(QStringLiteral("undo"));
@@ -228,7 +231,8 @@ TEST_F(VoucherWindowTest, TheWindowDeletesTheVoucherItWasOpenedOn) {
   auto window = OpenWindow(at + 1);
   driver->prompter.answers = {Answer::Yes};
   window->findChild<QPushButton*>(QStringLiteral("DeleteVoucher"))->click();
-  EXPECT_EQ(driver->prompter.Texts(), QStringList{U(msg::kConfirmDelete)});
+  EXPECT_EQ(driver->prompter.Texts(),
+            QStringList{U("伝票番号 ") + QString::number(number) + U(" の2行をすべて削除してもよろしいでしょうか")});
   EXPECT_EQ(driver->Rows(), rows - 2);
   EXPECT_TRUE(RowsOf(number).isEmpty());
 }
@@ -466,6 +470,28 @@ TEST(VoucherModels, PassQtsModelCheckerThroughEveryKindOfChange) {
   }
   qInstallMessageHandler(previousHandler);
   EXPECT_EQ(modelWarnings, 0);
+}
+
+TEST(VoucherModels, OnlyAVoucherThePanelShowsWholeIsCorrectedInThePanel) {
+  const VoucherLine cash{"現金", 1000 * kMoneyScale, "売上", ""};
+  const VoucherLine sales{"売上高", 1000 * kMoneyScale, "売上", ""};
+  VoucherLine salesOfYamada = sales;
+  salesOfYamada.counterparty = "C001";
+  VoucherLine salesSaidOtherwise = sales;
+  salesSaidOtherwise.description = "売上（現金）";
+  const VoucherLine half{"現金", 500 * kMoneyScale, "売上", ""};
+  struct Case {
+    const char* name;
+    VoucherDetail lines;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"one line a side", {{cash}, {sales}}, true},
+      {"two debit lines", {{half, half}, {sales}}, false},
+      {"a counterparty", {{cash}, {salesOfYamada}}, false},
+      {"two descriptions", {{cash}, {salesSaidOtherwise}}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitsEntryPanel(Voucher{"2004/01/05", c.lines, {}}), c.fits) << c.name;
 }
 
 TEST(VoucherModels, TheGridKeepsOneEmptyRowAtTheEndAndReadsRowsAsLines) {
