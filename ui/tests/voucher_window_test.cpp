@@ -442,6 +442,21 @@ TEST_F(JournalListVoucherTest, ASaveGivesEveryRowItsNumber) {
   EXPECT_FALSE(driver->state.document.HasUnsavedChanges());
 }
 
+TEST_F(JournalListVoucherTest, TheRecoveryCopyHoldsTheNumbersASaveWouldGive) {
+  FillEntry(driver->form.get(), QStringLiteral("2004/01/09"), U("現金"), QStringLiteral("500"), U("売上高"),
+            QStringLiteral("500"), U("復元用"));
+  driver->Click(QStringLiteral("Command5"));
+  ASSERT_TRUE(driver->state.document.HasUnsavedChanges());
+  RecoveryStore& recovery = driver->form->Files().Safeguards().Recovery();
+  EXPECT_TRUE(driver->form->Files().CommitDataAtLogout(false));  // writes the copy, asks nothing
+  EXPECT_TRUE(recovery.HasOwn());
+  const JournalList& journal = driver->state.book.journal;
+  for (std::size_t i = 0; i < journal.size(); ++i) EXPECT_NE(journal.Voucher(i), 0u) << i;
+  // Numbering is the file's bookkeeping: the book is as unsaved as it was.
+  EXPECT_TRUE(driver->state.document.HasUnsavedChanges());
+  recovery.RemoveOwn();
+}
+
 int modelWarnings = 0;
 QtMessageHandler previousHandler = nullptr;
 
