@@ -238,9 +238,10 @@ void MainWindow::DeleteSelectedEntry() {
   if (!index) return;
   // Deleting a row deletes its voucher: the question says so when that is more than the row.
   const VoucherSpan span = VoucherRowsAt(state_.book.journal, *index);
-  const QString question = span.count > 1 ? QString::fromStdString(msg::ConfirmDeleteVoucher(
-                                                state_.book.journal.Voucher(*index), span.count))
-                                          : U(msg::kConfirmDelete);
+  const QString question =
+      span.count > 1
+          ? QString::fromStdString(msg::ConfirmDeleteVoucher(state_.book.journal.Voucher(*index), span.count))
+          : U(msg::kConfirmDelete);
   if (prompter_.Question(question, QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return;
   history_->DeleteEntry(*index);
 }

@@ -232,7 +232,8 @@ void CounterpartyEditor::DeleteSelected() {
   if (prompter_.Question(Q(chosen.name + msg::kDeleteQuestionSuffix), QuestionButtons::YesNo, Answer::Yes) !=
       Answer::Yes)
     return;
-  model_->Change([&](std::vector<Counterparty>& rows) { rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*row)); });
+  model_->Change(
+      [&](std::vector<Counterparty>& rows) { rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*row)); });
 }
 
 void CounterpartyEditor::Commit() {

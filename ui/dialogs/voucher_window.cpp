@@ -31,8 +31,8 @@ using dialog::U;
 
 namespace {
 
-constexpr const char* kEditorNames[kVoucherColumnCount] = {"DebitAccountCell", "DebitAmountCell",  "CreditAccountCell",
-                                                            "CreditAmountCell", "DescriptionCell", "CounterpartyCell"};
+constexpr const char* kEditorNames[kVoucherColumnCount] = {"DebitAccountCell", "DebitAmountCell", "CreditAccountCell",
+                                                           "CreditAmountCell", "DescriptionCell", "CounterpartyCell"};
 
 // The grid's cells are edited in plain boxes with the entry panel's completion and guards: the
 // account cells complete by code or name, the 取引先 cell by code, name or kana.
@@ -242,7 +242,8 @@ VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& pr
     const Voucher voucher = VoucherAt(state_.book, VoucherRowsAt(state_.book.journal, *voucherRow_));
     date_->setText(Q(voucher.date));
     lines_->Load(voucher.lines);
-    number_->setText(U(msg::kVoucherNumberCaption) + (voucher.stamp.voucher == 0 ? QString() : QString::number(voucher.stamp.voucher)));
+    number_->setText(U(msg::kVoucherNumberCaption) +
+                     (voucher.stamp.voucher == 0 ? QString() : QString::number(voucher.stamp.voucher)));
   } else {
     date_->setText(Q(state_.today().ToSlashText()));
   }
@@ -261,8 +262,7 @@ void VoucherWindow::ShowTotals() {
   if (!totals.allRead) text += U(msg::kUnreadableAmounts);
   totals_->setText(text);
   // The difference stands out until the voucher balances.
-  totals_->setStyleSheet(difference != 0 || !totals.allRead ? QStringLiteral("QLabel { color: #b00020; }")
-                                                            : QString());
+  totals_->setStyleSheet(difference != 0 || !totals.allRead ? QStringLiteral("QLabel { color: #b00020; }") : QString());
 }
 
 void VoucherWindow::RemoveCurrentLine() {
@@ -335,9 +335,9 @@ void VoucherWindow::Correct() {
 void VoucherWindow::Delete() {
   if (!voucherRow_) return;
   const VoucherSpan span = VoucherRowsAt(state_.book.journal, *voucherRow_);
-  const QString question = span.count > 1 ? Q(msg::ConfirmDeleteVoucher(state_.book.journal.Voucher(*voucherRow_),
-                                                                          span.count))
-                                          : U(msg::kConfirmDelete);
+  const QString question = span.count > 1
+                               ? Q(msg::ConfirmDeleteVoucher(state_.book.journal.Voucher(*voucherRow_), span.count))
+                               : U(msg::kConfirmDelete);
   if (prompter_.Question(question, QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return;
   history_.DeleteEntry(*voucherRow_);
   accept();

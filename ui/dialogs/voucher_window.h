@@ -54,11 +54,11 @@ class VoucherWindow : public QDialog {
   Prompter& prompter_;
   std::optional<std::size_t> voucherRow_;
   VoucherLinesModel* lines_ = nullptr;
-  QLineEdit* date_ = nullptr;          // VoucherDate
-  QLabel* number_ = nullptr;           // VoucherNumber
-  QTableView* grid_ = nullptr;         // VoucherGrid
-  QLabel* totals_ = nullptr;           // VoucherTotals
-  QPushButton* addButton_ = nullptr;   // AddVoucher
+  QLineEdit* date_ = nullptr;             // VoucherDate
+  QLabel* number_ = nullptr;              // VoucherNumber
+  QTableView* grid_ = nullptr;            // VoucherGrid
+  QLabel* totals_ = nullptr;              // VoucherTotals
+  QPushButton* addButton_ = nullptr;      // AddVoucher
   QPushButton* correctButton_ = nullptr;  // CorrectVoucher
   QPushButton* deleteButton_ = nullptr;   // DeleteVoucher
 };

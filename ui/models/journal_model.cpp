@@ -54,7 +54,9 @@ int JournalModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(book_.journal.size());
 }
 
-int JournalModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kJournalColumnCount + 1; }
+int JournalModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kJournalColumnCount + 1;
+}
 
 namespace {
 

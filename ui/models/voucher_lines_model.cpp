@@ -7,7 +7,7 @@ namespace tallimo {
 namespace {
 
 constexpr const char* kHeaders[kVoucherColumnCount] = {"借方科目", "借方金額", "貸方科目",
-                                                        "貸方金額", "摘要",     "取引先"};
+                                                       "貸方金額", "摘要",     "取引先"};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -22,7 +22,9 @@ int VoucherLinesModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int VoucherLinesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kVoucherColumnCount; }
+int VoucherLinesModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kVoucherColumnCount;
+}
 
 QVariant VoucherLinesModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -152,12 +154,12 @@ VoucherTexts VoucherLinesModel::Texts(const std::string& date) const {
     const bool debit = !row[kDebitAccountColumn].isEmpty() || !row[kDebitAmountColumn].isEmpty();
     const bool credit = !row[kCreditAccountColumn].isEmpty() || !row[kCreditAmountColumn].isEmpty();
     if (debit || (!credit && !IsEmpty(row))) {
-      texts.debit.push_back({row[kDebitAccountColumn].toStdString(), row[kDebitAmountColumn].toStdString(),
-                             description, counterparty});
+      texts.debit.push_back(
+          {row[kDebitAccountColumn].toStdString(), row[kDebitAmountColumn].toStdString(), description, counterparty});
     }
     if (credit) {
-      texts.credit.push_back({row[kCreditAccountColumn].toStdString(), row[kCreditAmountColumn].toStdString(),
-                              description, counterparty});
+      texts.credit.push_back(
+          {row[kCreditAccountColumn].toStdString(), row[kCreditAmountColumn].toStdString(), description, counterparty});
     }
   }
   return texts;

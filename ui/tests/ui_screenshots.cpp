@@ -202,9 +202,15 @@ int main(int argc, char** argv) {
       int row;
       int column;
       const char* text;
-    } typed[] = {{0, 0, "給料手当"}, {0, 1, "300000"}, {0, 2, "預り金"},   {0, 3, "30000"},
-                 {0, 4, "1月分給料（源泉所得税・住民税控除）"},           {0, 5, "C001"},
-                 {1, 2, "普通預金"}, {1, 3, "260000"}, {1, 4, "1月分給料 振込"}};
+    } typed[] = {{0, 0, "給料手当"},
+                 {0, 1, "300000"},
+                 {0, 2, "預り金"},
+                 {0, 3, "30000"},
+                 {0, 4, "1月分給料（源泉所得税・住民税控除）"},
+                 {0, 5, "C001"},
+                 {1, 2, "普通預金"},
+                 {1, 3, "260000"},
+                 {1, 4, "1月分給料 振込"}};
     for (const auto& cell : typed)
       lines.setData(lines.index(cell.row, cell.column), QString::fromUtf8(cell.text), Qt::EditRole);
     QTest::qWait(300);

@@ -67,7 +67,9 @@ QWidget* KeyTarget() {
   return QApplication::focusWidget();
 }
 
-void Type(const QString& text) { QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, text, Qt::NoModifier); }
+void Type(const QString& text) {
+  QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, text, Qt::NoModifier);
+}
 void Press(Qt::Key key) { QTest::keyClick(KeyTarget(), key); }
 // Types into the current cell and leaves it with Tab; an empty text only leaves it.
 void Cell(const char* text) {
@@ -147,8 +149,7 @@ TEST_F(VoucherWindowTest, TheSalaryIsTypedByKeyboardRefusedUntilItBalancesAndUnd
   StartAt(window.get(), 1, kCreditAccountColumn);
   for (const char* text : {"普通", "270000"}) Cell(text);
   EXPECT_EQ(totals->text(), U("借方合計 300,000　貸方合計 300,000　差額 0"));
-  EXPECT_EQ(GridText(window.get()),
-            U("給料手当|300,000|預り金|30,000|1月分給料|\n||普通預金|270,000||\n|||||"));
+  EXPECT_EQ(GridText(window.get()), U("給料手当|300,000|預り金|30,000|1月分給料|\n||普通預金|270,000||\n|||||"));
   driver->prompter.Forget();
   const VoucherNumber number = Contents().extension.nextVoucher;
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("AddVoucher")), Qt::LeftButton);
@@ -281,8 +282,7 @@ TEST_F(VoucherWindowTest, CounterpartyCellsCompleteByCodeNameOrKana) {
   auto window = OpenWindow();
   StartAt(window.get(), 0, kCounterpartyColumn);
   Cell("C001");
-  EXPECT_EQ(Grid(window.get())->model()->index(0, kCounterpartyColumn).data().toString(),
-            U("C001  株式会社山田商事"));
+  EXPECT_EQ(Grid(window.get())->model()->index(0, kCounterpartyColumn).data().toString(), U("C001  株式会社山田商事"));
 }
 
 TEST_F(VoucherWindowTest, TheMasterRefusesABadRegistrationNumberAndADuplicateCode) {
@@ -366,7 +366,8 @@ TEST_F(VoucherWindowTest, AUsedCounterpartyIsNotDeletedAndTheMessageSaysWhere) {
 TEST_F(VoucherWindowTest, TheUsesNameTheFirstNumbersAndCountTheRest) {
   History().ChangeCounterparties(kCounterparties);
   std::vector<VoucherNumber> numbers;
-  for (int i = 0; i < 4; ++i) numbers.push_back(Contents().journal.Voucher(History().AddVoucher(SalaryVoucher(Contents(), "C002"))));
+  for (int i = 0; i < 4; ++i)
+    numbers.push_back(Contents().journal.Voucher(History().AddVoucher(SalaryVoucher(Contents(), "C002"))));
   const std::optional<std::string> uses = CounterpartyUses(Contents(), "C002");
   ASSERT_TRUE(uses.has_value());
   const std::string date = "（2004/01/25）";
