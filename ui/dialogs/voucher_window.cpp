@@ -242,8 +242,9 @@ VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& pr
     const Voucher voucher = VoucherAt(state_.book, VoucherRowsAt(state_.book.journal, *voucherRow_));
     date_->setText(Q(voucher.date));
     lines_->Load(voucher.lines);
-    number_->setText(U(msg::kVoucherNumberCaption) +
-                     (voucher.stamp.voucher == 0 ? QString() : QString::number(voucher.stamp.voucher)));
+    // A row from before numbering has none yet: it gets one when it is corrected or saved.
+    if (voucher.stamp.voucher != 0)
+      number_->setText(U(msg::kVoucherNumberCaption) + QString::number(voucher.stamp.voucher));
   } else {
     date_->setText(Q(state_.today().ToSlashText()));
   }
