@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -38,7 +39,13 @@ constexpr const char* kEditorNames[kVoucherColumnCount] = {"DebitAccountCell", "
 // account cells complete by code or name, the 取引先 cell by code, name or kana.
 class VoucherCellDelegate : public QStyledItemDelegate {
  public:
-  VoucherCellDelegate(const Book& book, QObject* parent) : QStyledItemDelegate(parent), book_(book) {}
+  VoucherCellDelegate(const Book& book, QObject* parent) : QStyledItemDelegate(parent), book_(book), parent_(parent) {}
+
+  // The book gained descriptions: the list is gathered again when next wanted.
+  void ForgetDescriptions() {
+    if (descriptions_ != nullptr) descriptions_->deleteLater();
+    descriptions_ = nullptr;
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     auto* line = new QLineEdit(parent);
@@ -60,6 +67,9 @@ class VoucherCellDelegate : public QStyledItemDelegate {
       case kLineDescriptionColumn:
         line->setMaxLength(2 * static_cast<int>(kMaxDescriptionCharacters));
         new TextGuard(line, kMaxDescriptionCharacters, GuardRule::Characters);
+        // The book's descriptions are gathered once for all the cells, when first wanted.
+        if (descriptions_ == nullptr) descriptions_ = new QStringListModel(BookDescriptions(book_), parent_);
+        OfferDescriptions(line, descriptions_);
         break;
       case kCounterpartyColumn:
         new TextGuard(line, 0);
@@ -86,6 +96,8 @@ class VoucherCellDelegate : public QStyledItemDelegate {
 
  private:
   const Book& book_;
+  QObject* parent_;
+  mutable QStringListModel* descriptions_ = nullptr;
 };
 
 // Delete empties the current cell; Ctrl+Delete takes the whole line out.
@@ -311,6 +323,7 @@ void VoucherWindow::Add() {
   std::optional<Voucher> voucher = CheckedVoucher();
   if (!voucher) return;
   history_.AddVoucher(std::move(*voucher));
+  static_cast<VoucherCellDelegate*>(grid_->itemDelegate())->ForgetDescriptions();
   StartNew();
 }
 

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,6 +284,19 @@ TEST_F(VoucherWindowTest, CounterpartyCellsCompleteByCodeNameOrKana) {
   StartAt(window.get(), 0, kCounterpartyColumn);
   Cell("C001");
   EXPECT_EQ(Grid(window.get())->model()->index(0, kCounterpartyColumn).data().toString(), U("C001  株式会社山田商事"));
+}
+
+TEST_F(VoucherWindowTest, DescriptionCellsOfferTheBooksDescriptions) {
+  auto window = OpenWindow();
+  StartAt(window.get(), 0, kLineDescriptionColumn);
+  Type(U("支"));
+  auto* cell = window->findChild<QLineEdit*>(QStringLiteral("DescriptionCell"));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->completer(), nullptr);
+  EXPECT_EQ(cell->completer()->currentCompletion(), U("支払"));
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(window->Lines().Rows()[0][kLineDescriptionColumn], U("支払"));
 }
 
 TEST_F(VoucherWindowTest, TheMasterRefusesABadRegistrationNumberAndADuplicateCode) {

@@ -139,6 +139,10 @@ DescriptionCompletion::DescriptionCompletion(QLineEdit* box, const Book& book, Q
 void DescriptionCompletion::Refresh() {
   if (!stale_) return;
   stale_ = false;
+  list_->setStringList(BookDescriptions(book_));
+}
+
+QStringList BookDescriptions(const Book& book) {
   // The journal runs by date, so walking it backwards gives the most recent use first.
   QStringList descriptions;
   std::unordered_set<std::string_view> seen;
@@ -146,19 +150,33 @@ void DescriptionCompletion::Refresh() {
     if (text.empty() || !seen.insert(text).second) return;
     descriptions << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   };
-  const auto& details = book_.extension.details;
-  for (std::size_t i = book_.journal.size(); i-- > 0;) {
+  const auto& details = book.extension.details;
+  for (std::size_t i = book.journal.size(); i-- > 0;) {
     // A voucher's detail holds its descriptions in full, where the plain field may be cut.
     if (!details.empty()) {
-      if (const auto found = details.find(book_.journal.Voucher(i)); found != details.end()) {
+      if (const auto found = details.find(book.journal.Voucher(i)); found != details.end()) {
         for (const VoucherLine& line : found->second.debit) offer(line.description);
         for (const VoucherLine& line : found->second.credit) offer(line.description);
         continue;
       }
     }
-    offer(book_.journal[i].description);
+    offer(book.journal[i].description);
   }
-  list_->setStringList(descriptions);
+  return descriptions;
+}
+
+void OfferDescriptions(QLineEdit* box, QAbstractItemModel* list) {
+  auto* completer = new QCompleter(list, box);
+  completer->setObjectName(box->objectName() + QStringLiteral("Completer"));
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  completer->setFilterMode(Qt::MatchContains);
+  completer->setCompletionMode(QCompleter::PopupCompletion);
+  completer->setModelSorting(QCompleter::UnsortedModel);
+  completer->setMaxVisibleItems(12);
+  box->setCompleter(completer);
+  completer->popup()->installEventFilter(new PopupKeys(completer, false, [box](const QModelIndex& current) {
+    if (current.isValid()) box->setText(current.data().toString());
+  }));
 }
 
 bool DescriptionCompletion::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "core/book.h"
 #include "core/voucher.h"
@@ -42,6 +43,14 @@ class DescriptionCompletion : public QObject {
   QCompleter* completer_;
   bool stale_ = true;
 };
+
+// The book's descriptions, most recent first, each once: in full where a voucher's detail keeps
+// them, else as the plain field holds them.
+QStringList BookDescriptions(const Book& book);
+
+// A box that offers the descriptions of list as 適用 does, matched anywhere in the text; Tab and
+// Enter take the highlighted one (the 振替伝票 grid's 摘要 cells, which share one list).
+void OfferDescriptions(QLineEdit* box, QAbstractItemModel* list);
 
 // An account box's completion: the popup shows "code name", choosing one puts the name in.
 // Up and Down never step the box to another account while it holds a text of its own.
