@@ -1,5 +1,7 @@
 #include "ui/dialogs/voucher_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -246,6 +248,9 @@ VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& pr
   layout->addWidget(totals_);
   layout->addLayout(buttons);
 
+  connect(lines_, &QAbstractItemModel::dataChanged, this, [this] { typed_ = true; });
+  connect(lines_, &QAbstractItemModel::rowsRemoved, this, [this] { typed_ = true; });
+  connect(lines_, &QAbstractItemModel::modelReset, this, [this] { typed_ = false; });
   connect(lines_, &QAbstractItemModel::dataChanged, this, &VoucherWindow::ShowTotals);
   connect(lines_, &QAbstractItemModel::rowsRemoved, this, &VoucherWindow::ShowTotals);
   connect(lines_, &QAbstractItemModel::modelReset, this, &VoucherWindow::ShowTotals);
@@ -336,6 +341,17 @@ void VoucherWindow::StartNew() {
   deleteButton_->setEnabled(false);
   grid_->setFocus(Qt::OtherFocusReason);
   grid_->setCurrentIndex(lines_->index(0, kDebitAccountColumn));
+}
+
+void VoucherWindow::reject() {
+  const bool anything =
+      std::any_of(lines_->Rows().begin(), lines_->Rows().end(), [](const VoucherLinesModel::Row& row) {
+        return std::any_of(row.begin(), row.end(), [](const QString& cell) { return !cell.isEmpty(); });
+      });
+  if (typed_ && anything &&
+      prompter_.Question(U(msg::kDiscardVoucherLines), QuestionButtons::YesNo, Answer::No) != Answer::Yes)
+    return;
+  QDialog::reject();
 }
 
 void VoucherWindow::Correct() {

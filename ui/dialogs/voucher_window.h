@@ -41,6 +41,8 @@ class VoucherWindow : public QDialog {
   VoucherLinesModel& Lines() { return *lines_; }
   // "借方合計 … 貸方合計 … 差額 …" as the label shows it.
   QString TotalsText() const;
+  // Closing on lines typed and not yet in the book asks first (いいえ by default).
+  void reject() override;
 
  private:
   // The grid checked as a voucher; shows every message and gives none when it does not pass.
@@ -53,6 +55,7 @@ class VoucherWindow : public QDialog {
   BookHistory& history_;
   Prompter& prompter_;
   std::optional<std::size_t> voucherRow_;
+  bool typed_ = false;  // the grid changed since it was loaded or emptied
   VoucherLinesModel* lines_ = nullptr;
   QLineEdit* date_ = nullptr;             // VoucherDate
   QLabel* number_ = nullptr;              // VoucherNumber

@@ -80,6 +80,8 @@ inline constexpr const char* kCounterpartyUsedAtSuffix = "）。";
 
 // The 振替伝票 window and what opens it.
 inline constexpr const char* kVoucherNumberCaption = "伝票番号 ";
+// Asked when the 振替伝票 window is closed on lines typed but not yet added or corrected.
+inline constexpr const char* kDiscardVoucherLines = "入力中の伝票は保存されていません。閉じてもよろしいでしょうか？";
 // Asked before a row of a voucher of several rows is deleted: the whole voucher goes.
 inline std::string ConfirmDeleteVoucher(unsigned long number, std::size_t rows) {
   return "伝票番号 " + std::to_string(number) + " の" + std::to_string(rows) + "行をすべて削除してもよろしいでしょうか";

@@ -184,6 +184,22 @@ TEST_F(VoucherWindowTest, TheMenuItemOpensTheWindowWithItsKey) {
   EXPECT_EQ(opened, QStringLiteral("VoucherWindow"));
 }
 
+TEST_F(VoucherWindowTest, ClosingOnLinesNotAddedAsksFirst) {
+  auto window = OpenWindow();
+  StartAt(window.get(), 0, kDebitAccountColumn);
+  Cell("現金");
+  Grid(window.get())->setFocus(Qt::OtherFocusReason);
+  driver->prompter.Forget();
+  driver->prompter.answers = {Answer::No};
+  QTest::keyClick(Grid(window.get()), Qt::Key_Escape);
+  EXPECT_EQ(driver->prompter.Texts(), QStringList{U(msg::kDiscardVoucherLines)});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->Lines().Rows()[0][kDebitAccountColumn], U("現金"));
+  driver->prompter.answers = {Answer::Yes};
+  window->findChild<QPushButton*>(QStringLiteral("CloseVoucher"))->click();
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(VoucherWindowTest, CorrectionAndDeletionActOnTheWholeVoucher) {
   const std::size_t at = History().AddVoucher(SalaryVoucher(Contents()));
   const VoucherNumber number = Contents().journal.Voucher(at);
