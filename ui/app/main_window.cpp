@@ -29,6 +29,8 @@
 #include "ui/widgets/entry_completion.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/correction_dialog.h"
+#include "ui/dialogs/counterparty_editor.h"
+#include "ui/dialogs/voucher_window.h"
 #include "ui/app/about_dialog.h"
 #include "ui/controllers/journal_commands.h"
 #include "ui/models/journal_model.h"
@@ -247,6 +249,7 @@ void MainWindow::BuildJournalFrame(QWidget* central) {
   header->setMinimumSectionSize(0);
   header->setSectionResizeMode(QHeaderView::Interactive);
   savedState_->TrackColumns(journalList_);
+  PlaceVoucherNumberColumn();
   connect(journalList_, &QTableView::doubleClicked, this, [this](const QModelIndex&) { EditSelectedEntry(); });
   journalList_->raise();
 }
@@ -363,8 +366,32 @@ void MainWindow::EditSelectedEntry() {
     prompter_.Message(U(msg::kSelectItemToEdit), MessageIcon::None);
     return;
   }
+  // A voucher the panel cannot show whole (several lines, 取引先) is corrected whole in the grid.
+  if (!FitsEntryPanel(VoucherAt(state_.book, VoucherRowsAt(state_.book.journal, *index)))) {
+    ShowVoucherWindow(*index);
+    return;
+  }
   CorrectionDialog dialog(state_, *history_, prompter_, *index + 1, this);
   dialog.exec();
+}
+
+void MainWindow::CorrectSelectedVoucher() {
+  const std::optional<std::size_t> index = SelectedJournalIndex();
+  if (!index) {
+    prompter_.Message(U(msg::kSelectItemToEdit), MessageIcon::None);
+    return;
+  }
+  ShowVoucherWindow(*index);
+}
+
+void MainWindow::ShowVoucherWindow(std::optional<std::size_t> voucherRow) {
+  VoucherWindow window(state_, *history_, prompter_, voucherRow, this);
+  window.exec();
+}
+
+void MainWindow::ShowCounterpartyEditor() {
+  CounterpartyEditor editor(state_.book, *history_, prompter_, this);
+  editor.exec();
 }
 
 // ---- balance inquiry ----

@@ -80,6 +80,11 @@ class MainWindow : public QMainWindow {
   void OpenSearch();
   void CopySelectedEntry();
   void DeleteSelectedEntry();
+  // 振替伝票: a new voucher, or the voucher of a journal row (0-based) to correct or delete.
+  void ShowVoucherWindow(std::optional<std::size_t> voucherRow);
+  // 「伝票で訂正」: the selected row's whole voucher in the 振替伝票 window.
+  void CorrectSelectedVoucher();
+  void ShowCounterpartyEditor();
 
   // New, open, save, save as and the exit's save.
   BookCommands& Files() { return files_; }
@@ -133,6 +138,10 @@ class MainWindow : public QMainWindow {
   void UseFilter(bool on);
   void FitDescriptionColumn();
   void FitAmountColumns();
+  // The 伝票番号 column shows for books that use vouchers only; Place sets it up again after
+  // the list changed its model.
+  void ShowVoucherNumberColumn();
+  void PlaceVoucherNumberColumn();
 
   AppState& state_;
   Prompter& prompter_;

@@ -22,6 +22,7 @@
 #include <QTableView>
 
 #include "core/money.h"
+#include "core/voucher_rows.h"
 #include "ui/dialogs/correction_dialog.h"
 #include "ui/platform/dialog_parts.h"
 #include "ui/widgets/entry_completion.h"
@@ -130,6 +131,9 @@ void MainWindow::BuildDailyWork(QWidget* central) {
   });
 
   connect(history_, &BookHistory::rowTouched, this, &MainWindow::ShowJournalRow);
+  // Whether the book uses vouchers changes with an edit or with the book itself.
+  connect(history_, &BookHistory::rowTouched, this, &MainWindow::ShowVoucherNumberColumn);
+  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::ShowVoucherNumberColumn);
   connect(history_, &BookHistory::accountsChanged, this, [this] {
     std::vector<std::string> names;
     for (const AccountRecord& account : state_.book.accounts) names.push_back(account.name);
@@ -149,6 +153,7 @@ void MainWindow::BuildDailyWork(QWidget* central) {
   };
   listAction("copyEntry", "入力欄にコピー", {QKeySequence(Qt::CTRL | Qt::Key_D)}, &MainWindow::CopySelectedEntry);
   listAction("correctEntry", "訂正... (Enter)", {}, &MainWindow::EditSelectedEntry);
+  listAction("correctVoucher", "伝票で訂正...", {}, &MainWindow::CorrectSelectedVoucher);
   listAction("deleteEntry", "削除... (Delete)", {}, &MainWindow::DeleteSelectedEntry);
   journalList_->installEventFilter(new ListKeys(
       journalList_, [this] { EditSelectedEntry(); }, [this] { DeleteSelectedEntry(); }));
@@ -199,6 +204,7 @@ void MainWindow::UseFilter(bool on) {
   if (!on) filter_->setSourceModel(nullptr);
   for (int column = 0; column < kJournalColumnCount; ++column)
     savedState_->ShowColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+  PlaceVoucherNumberColumn();
   ShowJournalRow(selected ? static_cast<int>(*selected) : -1);
   searchBar_->UpdateCount();
 }
@@ -230,7 +236,13 @@ void MainWindow::ShowJournalRow(int journalIndex) {
 void MainWindow::DeleteSelectedEntry() {
   const std::optional<std::size_t> index = SelectedJournalIndex();
   if (!index) return;
-  if (prompter_.Question(U(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return;
+  // Deleting a row deletes its voucher: the question says so when that is more than the row.
+  const VoucherSpan span = VoucherRowsAt(state_.book.journal, *index);
+  const QString question =
+      span.count > 1
+          ? QString::fromStdString(msg::ConfirmDeleteVoucher(state_.book.journal.Voucher(*index), span.count))
+          : U(msg::kConfirmDelete);
+  if (prompter_.Question(question, QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) return;
   history_->DeleteEntry(*index);
 }
 
@@ -242,7 +254,7 @@ void MainWindow::CopySelectedEntry() {
   entry_.debitAmount->setText(dialog::Q(entry.debitAmount));
   entry_.creditAccount->setEditText(dialog::Q(entry.creditAccount));
   entry_.creditAmount->setText(dialog::Q(entry.creditAmount));
-  entry_.description->setText(dialog::Q(entry.description));
+  entry_.description->setText(QString::fromStdString(JournalModel::FullDescription(state_.book, *index)));
   entry_.date->setFocus(Qt::OtherFocusReason);
   entry_.date->selectAll();
 }
@@ -272,6 +284,21 @@ void MainWindow::FitDescriptionColumn() {
   // Shown only: the widths written at exit stay the ones the user chose.
   savedState_->ShowColumnWidth(kDescriptionColumn, std::max(TwipsToPixels(kDescriptionTwips), available));
   fittingColumns_ = false;
+}
+
+void MainWindow::PlaceVoucherNumberColumn() {
+  // Right after the date, where the journal's readers look for it.
+  QHeaderView* header = journalList_->horizontalHeader();
+  savedState_->ShowColumnWidth(kVoucherNumberColumn, TwipsToPixels(kVoucherNumberColumnSpec.widthTwips));
+  header->moveSection(header->visualIndex(kVoucherNumberColumn), 1);
+  journalList_->setColumnHidden(kVoucherNumberColumn, !UsesVoucherFeatures(state_.book));
+}
+
+void MainWindow::ShowVoucherNumberColumn() {
+  const bool hidden = !UsesVoucherFeatures(state_.book);
+  if (journalList_->isColumnHidden(kVoucherNumberColumn) == hidden) return;
+  journalList_->setColumnHidden(kVoucherNumberColumn, hidden);
+  FitDescriptionColumn();
 }
 
 // The amount columns are never narrower than the largest amount the money type holds.

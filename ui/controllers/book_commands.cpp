@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QStringList>
 #include <QUrl>
 
 #include "book/backups.h"
@@ -40,7 +41,9 @@ BookCommands::BookCommands(MainWindow& window)
   File().SetDataDirectory(UserDataDirectory());
   recoveryKeeper_ = new RecoveryKeeper({[this] { return window_.State().document.HasUnsavedChanges(); },
                                         [this] {
-                                          const BookDocument& document = window_.State().document;
+                                          BookDocument& document = window_.State().document;
+                                          // The copy holds the numbers the saved book would get.
+                                          document.NumberVouchers();
                                           File().WriteRecovery(document.Contents(), document.Path(), fileQuestions_);
                                         },
                                         [this] { TerminateNow(); }},
@@ -68,6 +71,8 @@ SaveResult BookCommands::SaveBook(SaveMode mode, std::string& path) {
     prompter.Message(U(msg::kTooManyAccounts), MessageIcon::None);
     return SaveResult::Failed;
   }
+  // Every voucher has its number in the file, rows from before numbering included.
+  state.document.NumberVouchers();
   switch (state.document.Save(path, fileQuestions_)) {  // saved, the title follows
     case BookFileIdentity::SaveStep::Saved:
       break;
@@ -105,6 +110,7 @@ bool BookCommands::OpenBook(const std::string& given) {
   ShowBook(std::move(fresh), path, std::move(facts));
   File().Opened(path, outcome, fileQuestions_);
   ShowTitle();
+  ShowOpenNotes();
   return true;
 }
 
@@ -120,6 +126,14 @@ void BookCommands::ShowBook(Book book, const std::string& path, std::optional<Bo
   window_.RefillAccountSelectors(names);
   window_.SavedState().SetBookPath(path);
   checks_.Check(path, state.book, std::move(facts));
+}
+
+void BookCommands::ShowOpenNotes() {
+  const std::vector<std::string>& notes = window_.State().book.extension.openNotes;
+  if (notes.empty()) return;
+  QStringList lines;
+  for (const std::string& note : notes) lines << Q(note);
+  window_.Prompts().Message(lines.join(u'\n'), MessageIcon::Information);
 }
 
 void BookCommands::ShowTitle() {
@@ -287,7 +301,9 @@ bool BookCommands::RestoreRecoveryCopy(const RecoveryCopy& copy) {
   }
   ShowBook(std::move(restored), copy.bookPath, std::move(facts));
   state.document.MarkChangedOutside();  // and the title follows
+  ShowOpenNotes();
   // Our own copy first, so the restored work is never without one.
+  state.document.NumberVouchers();
   File().Recovery().Write(state.book, copy.bookPath);
   RecoveryStore::Discard(copy);
   return true;

@@ -59,6 +59,8 @@ class BookCommands : private BookObserver {
  private:
   void SavedStateChanged() override { ShowTitle(); }
   void ReportSave(SaveResult result);
+  // What the open found wrong with the book's voucher data, said once after the open.
+  void ShowOpenNotes();
   // facts: what the reading of path found for the book check; without them the check reads the file.
   void ShowBook(Book book, const std::string& path, std::optional<BookFileFacts> facts = std::nullopt);
   bool RestoreRecoveryCopy(const RecoveryCopy& copy);

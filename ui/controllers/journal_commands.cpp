@@ -58,6 +58,22 @@ void BookHistory::DeleteEntry(std::size_t index) {
   Push(std::make_unique<EntryEdit>(EntryEdit::Delete(index)), "削除");
 }
 
+std::size_t BookHistory::AddVoucher(Voucher voucher) {
+  auto& edit =
+      static_cast<EntryEdit&>(Push(std::make_unique<EntryEdit>(EntryEdit::AddVoucher(std::move(voucher))), "追加"));
+  return *edit.InsertedAt();
+}
+
+std::size_t BookHistory::CorrectVoucher(std::size_t index, Voucher voucher) {
+  auto& edit = static_cast<EntryEdit&>(
+      Push(std::make_unique<EntryEdit>(EntryEdit::CorrectVoucher(index, std::move(voucher))), "訂正"));
+  return *edit.InsertedAt();
+}
+
+void BookHistory::ChangeCounterparties(std::vector<Counterparty> counterparties) {
+  Push(std::make_unique<CounterpartiesEdit>(std::move(counterparties)), "取引先の設定");
+}
+
 std::vector<std::size_t> BookHistory::ImportEntries(std::vector<JournalEntry> entries) {
   auto& edit = static_cast<ImportEdit&>(Push(std::make_unique<ImportEdit>(std::move(entries)), "取り込み"));
   return edit.Indexes();

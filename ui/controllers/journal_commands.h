@@ -27,7 +27,14 @@ class BookHistory : public QObject {
   // Each returns the 0-based journal index where the entry now stands.
   std::size_t AddEntry(JournalEntry entry);
   std::size_t CorrectEntry(std::size_t index, JournalEntry entry);
+  // Deletes the whole voucher the row at index belongs to.
   void DeleteEntry(std::size_t index);
+  // A voucher of the 振替伝票 window, new or in place of the voucher the row at index belongs
+  // to; each returns where its first row now stands.
+  std::size_t AddVoucher(Voucher voucher);
+  std::size_t CorrectVoucher(std::size_t index, Voucher voucher);
+  // The 取引先 master replaced as one step.
+  void ChangeCounterparties(std::vector<Counterparty> counterparties);
   // Imported rows as one step; their journal indexes, ascending.
   std::vector<std::size_t> ImportEntries(std::vector<JournalEntry> entries);
   // Imported vouchers and the 取引先 they add to the master as one step.

@@ -7,6 +7,7 @@
 
 #include "core/fiscal_year.h"
 #include "ui/controllers/journal_commands.h"
+#include "ui/models/journal_model.h"
 #include "ui/widgets/entry_completion.h"
 #include "ui/platform/twips.h"
 #include "ui/platform/ui_messages.h"
@@ -67,7 +68,8 @@ CorrectionDialog::CorrectionDialog(AppState& state, BookHistory& history, Prompt
   entry_.date->setText(Q(entry.date));
   entry_.debitAmount->setText(Q(entry.debitAmount));
   entry_.creditAmount->setText(Q(entry.creditAmount));
-  entry_.description->setText(Q(entry.description));
+  // The full description, which the book keeps beside a plain field too short for it.
+  entry_.description->setText(QString::fromStdString(JournalModel::FullDescription(state_.book, position_ - 1)));
   FillSelector(entry_.debitAccount, entry_.debitCompletion, entry.debitAccount, state_.book.accounts);
   FillSelector(entry_.creditAccount, entry_.creditCompletion, entry.creditAccount, state_.book.accounts);
   InstallEntryHelps(entry_, {[this] { return BookFiscalYear(state_.book); }, [this] { return state_.today(); }});

@@ -1,5 +1,7 @@
 #include "ui/models/journal_model.h"
 
+#include "core/voucher_rows.h"
+
 namespace tallimo {
 
 const std::array<JournalColumn, kJournalColumnCount> kJournalColumns{{
@@ -14,6 +16,33 @@ const std::array<JournalColumn, kJournalColumnCount> kJournalColumns{{
     {"貸方No", 0, Qt::AlignLeft | Qt::AlignVCenter},
 }};
 
+const JournalColumn kVoucherNumberColumnSpec{"伝票番号", 900, Qt::AlignRight | Qt::AlignVCenter};
+
+namespace {
+
+constexpr int kDescriptionColumn = 5;
+
+}  // namespace
+
+std::string JournalModel::FullDescription(const Book& book, std::size_t row) {
+  const VoucherNumber number = book.journal.Voucher(row);
+  if (number != 0 && !book.extension.details.empty()) {
+    const auto found = book.extension.details.find(number);
+    if (found != book.extension.details.end()) {
+      // The rows are the voucher's pairs in order; a pair says what its debit line says, or its
+      // credit line when that says nothing, as the plain field does.
+      const VoucherSpan span = VoucherRowsAt(book.journal, row);
+      const std::vector<VoucherPair> pairs = PairVoucherLines(found->second);
+      const std::size_t k = row - span.first;
+      if (k < pairs.size()) {
+        const std::string& debit = found->second.debit[pairs[k].debitLine].description;
+        return debit.empty() ? found->second.credit[pairs[k].creditLine].description : debit;
+      }
+    }
+  }
+  return std::string(book.journal[row].description);
+}
+
 JournalModel::JournalModel(BookDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document), book_(document.Contents()) {
   document_.AddObserver(this);
@@ -25,23 +54,39 @@ int JournalModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(book_.journal.size());
 }
 
-int JournalModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kJournalColumnCount; }
+int JournalModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kJournalColumnCount + 1;
+}
+
+namespace {
+
+const JournalColumn& ColumnSpec(int column) {
+  return column == kVoucherNumberColumn ? kVoucherNumberColumnSpec : kJournalColumns[static_cast<std::size_t>(column)];
+}
+
+}  // namespace
 
 QVariant JournalModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kJournalColumnCount) return {};
+  if (!index.isValid() || index.row() >= rowCount() || index.column() > kVoucherNumberColumn) return {};
+  const auto row = static_cast<std::size_t>(index.row());
   if (role == Qt::DisplayRole) {
-    return QString::fromStdString(book_.journal[static_cast<std::size_t>(index.row())].Column(index.column() + 1));
+    if (index.column() == kVoucherNumberColumn) {
+      const VoucherNumber number = book_.journal.Voucher(row);
+      return number == 0 ? QString() : QString::number(number);
+    }
+    if (index.column() == kDescriptionColumn) return QString::fromStdString(FullDescription(book_, row));
+    return QString::fromStdString(book_.journal[row].Column(index.column() + 1));
   }
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(kJournalColumns[index.column()].alignment);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnSpec(index.column()).alignment);
   return {};
 }
 
 QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= kJournalColumnCount) {
+  if (orientation != Qt::Horizontal || section < 0 || section > kVoucherNumberColumn) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
-  if (role == Qt::DisplayRole) return QString::fromUtf8(kJournalColumns[section].header);
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(kJournalColumns[section].alignment);
+  if (role == Qt::DisplayRole) return QString::fromUtf8(ColumnSpec(section).header);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnSpec(section).alignment);
   return {};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include <QAbstractTableModel>
 
@@ -19,6 +20,9 @@ struct JournalColumn {
 
 // The nine columns in order: header, design width in twips (0 hides), alignment.
 extern const std::array<JournalColumn, kJournalColumnCount> kJournalColumns;
+// After them, the 伝票番号: the list shows it only for books that use vouchers.
+inline constexpr int kVoucherNumberColumn = kJournalColumnCount;
+extern const JournalColumn kVoucherNumberColumnSpec;
 
 class JournalModel : public QAbstractTableModel, private BookObserver {
   Q_OBJECT
@@ -30,6 +34,9 @@ class JournalModel : public QAbstractTableModel, private BookObserver {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // The description a row shows: the full one its voucher's detail keeps, else the plain field.
+  static std::string FullDescription(const Book& book, std::size_t row);
 
  private:
   // The document says what changed; the model tells the views exactly that.

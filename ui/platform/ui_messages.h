@@ -1,6 +1,8 @@
 // The texts the windows show in message boxes, each defined once here.
 // The engine's own texts (entry checks, the book file, reports) are in core/messages.h.
 #pragma once
+#include <cstddef>
+#include <string>
 
 #include "core/messages.h"
 
@@ -64,6 +66,27 @@ inline constexpr const char* kCsvCannotWrite = "ファイルに書き出せま�
 // The print preview and the trend chart.
 inline constexpr const char* kPreviewFailed = "印刷プレビューを表示できませんでした。";
 inline constexpr const char* kImageSaveFailed = "画像を保存できませんでした。";
+
+// The 取引先 master window.
+inline constexpr const char* kCounterpartyCodeAndName = "コードと取引先名を入力してください。";
+inline constexpr const char* kCounterpartyCodeTaken = "同じコードの取引先がすでに登録されています。";
+// "取引先「C001 山田商事」は伝票で使用されているので削除できません（伝票番号 3（2004/01/05）、…）。"
+inline constexpr const char* kCounterpartyInUsePrefix = "取引先「";
+inline constexpr const char* kCounterpartyInUseCannotDelete = "」は伝票で使用されているので削除できません";
+inline constexpr const char* kCounterpartyInUseCannotRecode = "」は伝票で使用されているのでコードを変更できません";
+inline constexpr const char* kCounterpartyUsedAtPrefix = "（伝票番号 ";
+inline constexpr const char* kCounterpartyUsedAtMore = " ほか";
+inline constexpr const char* kCounterpartyUsedAtSuffix = "）。";
+
+// The 振替伝票 window and what opens it.
+inline constexpr const char* kVoucherNumberCaption = "伝票番号 ";
+// Asked when the 振替伝票 window is closed on lines typed but not yet added or corrected.
+inline constexpr const char* kDiscardVoucherLines = "入力中の伝票は保存されていません。閉じてもよろしいでしょうか？";
+// Asked before a row of a voucher of several rows is deleted: the whole voucher goes.
+inline std::string ConfirmDeleteVoucher(unsigned long number, std::size_t rows) {
+  return "伝票番号 " + std::to_string(number) + " の" + std::to_string(rows) + "行をすべて削除してもよろしいでしょうか";
+}
+inline constexpr const char* kUnreadableAmounts = "（読めない金額があります）";
 
 // The print settings dialog.
 inline constexpr const char* kHalfWidthNumbers = "入力値は半角数字で入力してください。";

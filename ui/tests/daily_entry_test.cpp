@@ -183,8 +183,9 @@ TEST_F(DailyEntryTest, RefusalsAreShownBesideTheBoxWithoutABox) {
     const char* note;
   };
   const Case cases[] = {
-      {"emoji in the description", "Text4", "売上😀", msg::kUnsupportedCharacter},
-      {"sixteen full-width characters", "Text4", "あいうえおかきくけこさしすせそた", msg::kDescriptionTooLong},
+      {"sixty-five characters in the description", "Text4",
+       "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをんアイウエオカキクケコサシスセソタチツテ",
+       msg::kDescriptionOver64},
       {"emoji in an account", "Combo1", "現金😀", msg::kUnsupportedCharacter},
   };
   for (const Case& c : cases) {

@@ -223,18 +223,22 @@ TEST_F(EntryPanelTest, BoxesRefuseWhatTheBookFileCannotHold) {
     QLabel* label = RefusalNoteOf(driver->form.get());
     return label != nullptr && label->isVisible() ? label->text() : QString();
   };
+  // The description is kept in full: beyond 15 full-width characters and beyond code page 932.
   QLineEdit* description = driver->Box(QStringLiteral("Text4"));
-  TypeInto(description, U("十五文字までの全角文字を入れる"));  // 15 full-width: 30 bytes
-  EXPECT_EQ(description->text(), U("十五文字までの全角文字を入れる"));
-  EXPECT_EQ(note(), QString());
-
+  TypeInto(description, U("十五文字までの全角文字を入れる"));
   QTest::sendKeyEvent(QTest::Click, description, Qt::Key_unknown, U("用"), Qt::NoModifier);
-  EXPECT_EQ(description->text(), U("十五文字までの全角文字を入れる"));
-  EXPECT_EQ(note(), U(msg::kDescriptionTooLong));
-
+  EXPECT_EQ(description->text(), U("十五文字までの全角文字を入れる用"));
   TypeInto(description, U("売上🎉"));
-  EXPECT_EQ(note(), U(msg::kUnsupportedCharacter));
+  EXPECT_EQ(description->text(), U("売上🎉"));
+  EXPECT_EQ(note(), QString());
+  // ... up to 64 characters.
+  const QString sixtyFour(64, QChar(u'字'));
+  TypeInto(description, sixtyFour);
+  QTest::sendKeyEvent(QTest::Click, description, Qt::Key_unknown, U("用"), Qt::NoModifier);
+  EXPECT_EQ(description->text(), sixtyFour);
+  EXPECT_EQ(note(), U(msg::kDescriptionOver64));
 
+  // An account goes into the plain field as it is.
   TypeInto(driver->Combo(QStringLiteral("Combo1")), U("現金"));
   QTest::sendKeyEvent(QTest::Click, driver->Combo(QStringLiteral("Combo1"))->lineEdit(), Qt::Key_unknown, U("😀"),
                       Qt::NoModifier);

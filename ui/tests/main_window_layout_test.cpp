@@ -73,10 +73,11 @@ TEST(MainWindowLayout, EveryControlCarriesItsNameAndCaption) {
         "StatusBar1", "Toolbar1", "Label9", "Label11", "Label12", "Label14", "Label16", "Label18"}) {
     EXPECT_NE(driver.Get<QWidget>(QString::fromUtf8(name)), nullptr) << name;
   }
+  // Text4 holds 64 characters, which its guard counts; the box's own limit is in UTF-16 units.
   const struct {
     const char* name;
     int maxLength;
-  } limits[] = {{"Text1", 10}, {"Text2", 20}, {"Text3", 20}, {"Text4", 30}, {"Text5", 10}};
+  } limits[] = {{"Text1", 10}, {"Text2", 20}, {"Text3", 20}, {"Text4", 128}, {"Text5", 10}};
   for (const auto& limit : limits) {
     EXPECT_EQ(driver.Box(QString::fromUtf8(limit.name))->maxLength(), limit.maxLength) << limit.name;
   }
@@ -120,7 +121,9 @@ TEST(MainWindowLayout, MenusHoldTheirItemsInOrderWithShortcuts) {
        {{"undo", "元に戻す", "Ctrl+Z"},
         {"redo", "やり直し", "Ctrl+Y"},
         {"kugiriEdit", "-", ""},
-        {"find", "検索", "Ctrl+F"}}},
+        {"find", "検索", "Ctrl+F"},
+        {"kugiriVoucher", "-", ""},
+        {"voucherEntry", "振替伝票...", "Ctrl+T"}}},
       {"insatsu",
        "表示・印刷・Excel保存(&P)",
        {{"hyouji", "表示・印刷・Excel保存", "Ctrl+P"}, {"trendChartItem", "推移グラフ", ""}}},
@@ -128,6 +131,7 @@ TEST(MainWindowLayout, MenusHoldTheirItemsInOrderWithShortcuts) {
        "設定(&O)",
        {{"kiso", "基礎情報設定", "Ctrl+B"},
         {"kamoku", "勘定科目設定", "Ctrl+K"},
+        {"counterparties", "取引先の設定...", ""},
         {"kugiri3", "-", ""},
         {"menuOption", "動作設定", ""}}},
       {"help", "ヘルプ(&H)", {{"varsion", "バージョン情報", ""}}},

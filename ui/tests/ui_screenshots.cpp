@@ -1,7 +1,7 @@
 // Pictures of the windows for a person to look at: the main window on a book, the entry
 // error box, the correction dialog, the options dialog, the version box, the report dialog
 // with each report shown, the trend chart, the print settings dialog, the chart-of-accounts editor, the account
-// change dialog and the new-book wizard's two dialogs.
+// change dialog, the 振替伝票 window, the 取引先 master and the new-book wizard's two dialogs.
 // Usage: ui_screenshots OUTPUT_DIR BOOK.tlmo   (run under a display, e.g. xvfb-run)
 #include <cstdio>
 
@@ -25,6 +25,9 @@
 #include "ui/controllers/journal_csv_commands.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/chart_of_accounts_editor.h"
+#include "ui/dialogs/counterparty_editor.h"
+#include "ui/dialogs/voucher_window.h"
+#include "ui/models/voucher_lines_model.h"
 #include "ui/dialogs/report_dialog.h"
 #include "ui/platform/qt_prompter.h"
 #include "ui/controllers/report_windows.h"
@@ -184,6 +187,44 @@ int main(int argc, char** argv) {
     Save(&change, "form8.png");
     change.close();
     editor.close();
+
+    // A salary being typed, a line short of balancing, and the 取引先 master.
+    form.History().ChangeCounterparties({{"C001", "株式会社山田商事", "ヤマダショウジ", "T1234567890123"},
+                                         {"C002", "佐藤工業", "サトウコウギョウ", ""}});
+    tallimo::VoucherWindow voucher(state, form.History(), prompter, std::nullopt, &form);
+    voucher.show();
+    tallimo::VoucherLinesModel& lines = voucher.Lines();
+    // A day of the book's year, so 追加 asks nothing.
+    if (!state.book.journal.empty())
+      voucher.findChild<QLineEdit*>(QStringLiteral("VoucherDate"))
+          ->setText(QString::fromStdString(std::string(state.book.journal[state.book.journal.size() / 2].date)));
+    const struct {
+      int row;
+      int column;
+      const char* text;
+    } typed[] = {{0, 0, "給料手当"},
+                 {0, 1, "300000"},
+                 {0, 2, "預り金"},
+                 {0, 3, "30000"},
+                 {0, 4, "1月分給料（源泉所得税・住民税控除）"},
+                 {0, 5, "C001"},
+                 {1, 2, "普通預金"},
+                 {1, 3, "260000"},
+                 {1, 4, "1月分給料 振込"}};
+    for (const auto& cell : typed)
+      lines.setData(lines.index(cell.row, cell.column), QString::fromUtf8(cell.text), Qt::EditRole);
+    QTest::qWait(300);
+    Save(&voucher, "voucher.png");
+    lines.setData(lines.index(1, 3), QStringLiteral("270000"), Qt::EditRole);
+    voucher.Add();
+    voucher.close();
+    QTest::qWait(300);
+    Save(&form, "main_vouchers.png");
+    tallimo::CounterpartyEditor counterparties(state.book, form.History(), prompter, &form);
+    counterparties.show();
+    QTest::qWait(300);
+    Save(&counterparties, "counterparties.png");
+    counterparties.close();
 
     tallimo::BookWizard wizard(form);
     wizard.ShowNewBookDialog();

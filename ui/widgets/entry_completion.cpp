@@ -45,6 +45,40 @@ class AccountMatches : public QSortFilterProxyModel {
   QString typed_;
 };
 
+// Hiragana as katakana, so a reading typed either way finds the master's フリガナ.
+QString FoldKana(const QString& text) {
+  QString folded = text;
+  for (QChar& c : folded) {
+    if (c.unicode() >= 0x3041 && c.unicode() <= 0x3096) c = QChar(static_cast<char16_t>(c.unicode() + 0x60));
+  }
+  return folded;
+}
+
+constexpr int kKanaRole = Qt::UserRole + 3;
+
+// Rows whose code starts with the typed text or whose name or kana holds it.
+class CounterpartyMatches : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  void SetTyped(const QString& typed) {
+    typed_ = typed.trimmed();
+    invalidateFilter();
+  }
+  static bool Matches(const QModelIndex& index, const QString& typed) {
+    return index.data(kCodeRole).toString().startsWith(typed, Qt::CaseInsensitive) ||
+           index.data(kNameRole).toString().contains(typed, Qt::CaseInsensitive) ||
+           FoldKana(index.data(kKanaRole).toString()).contains(FoldKana(typed), Qt::CaseInsensitive);
+  }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    return typed_.isEmpty() || Matches(sourceModel()->index(row, 0, parent), typed_);
+  }
+
+ private:
+  QString typed_;
+};
+
 // Tab and Enter in an open popup take the highlighted row, or what choose makes of none, and
 // close it; Tab then moves on, and where enterAdds, Enter goes on to the box and presses 追加.
 // Qt's own popup would spend the key on closing itself.
@@ -105,15 +139,44 @@ DescriptionCompletion::DescriptionCompletion(QLineEdit* box, const Book& book, Q
 void DescriptionCompletion::Refresh() {
   if (!stale_) return;
   stale_ = false;
+  list_->setStringList(BookDescriptions(book_));
+}
+
+QStringList BookDescriptions(const Book& book) {
   // The journal runs by date, so walking it backwards gives the most recent use first.
   QStringList descriptions;
   std::unordered_set<std::string_view> seen;
-  for (std::size_t i = book_.journal.size(); i-- > 0;) {
-    const std::string_view text = book_.journal[i].description;
-    if (text.empty() || !seen.insert(text).second) continue;
+  auto offer = [&](std::string_view text) {
+    if (text.empty() || !seen.insert(text).second) return;
     descriptions << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  };
+  const auto& details = book.extension.details;
+  for (std::size_t i = book.journal.size(); i-- > 0;) {
+    // A voucher's detail holds its descriptions in full, where the plain field may be cut.
+    if (!details.empty()) {
+      if (const auto found = details.find(book.journal.Voucher(i)); found != details.end()) {
+        for (const VoucherLine& line : found->second.debit) offer(line.description);
+        for (const VoucherLine& line : found->second.credit) offer(line.description);
+        continue;
+      }
+    }
+    offer(book.journal[i].description);
   }
-  list_->setStringList(descriptions);
+  return descriptions;
+}
+
+void OfferDescriptions(QLineEdit* box, QAbstractItemModel* list) {
+  auto* completer = new QCompleter(list, box);
+  completer->setObjectName(box->objectName() + QStringLiteral("Completer"));
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  completer->setFilterMode(Qt::MatchContains);
+  completer->setCompletionMode(QCompleter::PopupCompletion);
+  completer->setModelSorting(QCompleter::UnsortedModel);
+  completer->setMaxVisibleItems(12);
+  box->setCompleter(completer);
+  completer->popup()->installEventFilter(new PopupKeys(completer, false, [box](const QModelIndex& current) {
+    if (current.isValid()) box->setText(current.data().toString());
+  }));
 }
 
 bool DescriptionCompletion::eventFilter(QObject* watched, QEvent* event) {
@@ -124,31 +187,48 @@ bool DescriptionCompletion::eventFilter(QObject* watched, QEvent* event) {
 AccountCompletion::AccountCompletion(QComboBox* combo)
     : QObject(combo),
       combo_(combo),
+      line_(combo->lineEdit()),
       accounts_(new QStandardItemModel(this)),
       matches_(new AccountMatches(this)),
       completer_(new QCompleter(this)) {
-  matches_->setSourceModel(accounts_);
   completer_->setObjectName(combo->objectName() + QStringLiteral("Completer"));
+  Connect();
+  WatchKeysFirst();
+}
+
+AccountCompletion::AccountCompletion(QLineEdit* line)
+    : QObject(line),
+      combo_(nullptr),
+      line_(line),
+      accounts_(new QStandardItemModel(this)),
+      matches_(new AccountMatches(this)),
+      completer_(new QCompleter(this)) {
+  completer_->setObjectName(line->objectName() + QStringLiteral("Completer"));
+  Connect();
+  WatchKeysFirst();
+}
+
+void AccountCompletion::Connect() {
+  matches_->setSourceModel(accounts_);
   completer_->setModel(matches_);
   completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer_->setCompletionRole(kNameRole);
   completer_->setMaxVisibleItems(12);
   // Set on the box itself: the combo's own completer hook would look the popup's text up in its list.
-  combo->lineEdit()->setCompleter(completer_);
-  connect(combo->lineEdit(), &QLineEdit::textEdited, this, &AccountCompletion::OnEdited);
+  line_->setCompleter(completer_);
+  connect(line_, &QLineEdit::textEdited, this, &AccountCompletion::OnEdited);
   completer_->popup()->installEventFilter(new PopupKeys(completer_, false, [this](const QModelIndex& current) {
     if (current.isValid()) {
-      combo_->setEditText(current.data(kNameRole).toString());
+      line_->setText(current.data(kNameRole).toString());
     } else {
       AcceptUniqueMatch();
     }
   }));
-  WatchKeysFirst();
 }
 
 void AccountCompletion::WatchKeysFirst() {
-  combo_->installEventFilter(this);
-  combo_->lineEdit()->installEventFilter(this);
+  if (combo_ != nullptr) combo_->installEventFilter(this);
+  line_->installEventFilter(this);
 }
 
 std::optional<QString> AccountCompletion::UniqueMatch(const QString& text) const {
@@ -173,10 +253,10 @@ std::optional<QString> AccountCompletion::UniqueMatch(const QString& text) const
 }
 
 bool AccountCompletion::AcceptUniqueMatch() {
-  const std::optional<QString> name = UniqueMatch(combo_->currentText());
+  const std::optional<QString> name = UniqueMatch(line_->text());
   if (!name) return false;
   completer_->popup()->hide();
-  combo_->setEditText(*name);
+  line_->setText(*name);
   return true;
 }
 
@@ -201,8 +281,10 @@ bool AccountCompletion::eventFilter(QObject* watched, QEvent* event) {
     } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !completer_->popup()->isVisible()) {
       // Stepping is for a box that is empty or names an account; a typed code or name part
       // gets its matches to choose from instead of silently becoming the list's next account.
-      const QString text = combo_->currentText();
-      if (text.isEmpty() || combo_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) return false;
+      const QString text = line_->text();
+      if (combo_ == nullptr || text.isEmpty() ||
+          combo_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        return false;
       ShowMatches(text);
       return true;
     }
@@ -231,6 +313,90 @@ void AccountCompletion::OnEdited(const QString& text) {
     return;
   }
   ShowMatches(text);
+}
+
+CounterpartyCompletion::CounterpartyCompletion(QLineEdit* line, const std::vector<Counterparty>& counterparties)
+    : QObject(line),
+      line_(line),
+      counterparties_(new QStandardItemModel(this)),
+      matches_(new CounterpartyMatches(this)),
+      completer_(new QCompleter(this)) {
+  for (const Counterparty& c : counterparties) {
+    const QString code = QString::fromStdString(c.code);
+    const QString name = QString::fromStdString(c.name);
+    const QString kana = QString::fromStdString(c.kana);
+    QString shown = code + QStringLiteral("  ") + name;
+    if (!kana.isEmpty()) shown += QStringLiteral("（") + kana + QStringLiteral("）");
+    auto* item = new QStandardItem(shown);
+    item->setData(code, kCodeRole);
+    item->setData(name, kNameRole);
+    item->setData(kana, kKanaRole);
+    item->setEditable(false);
+    counterparties_->appendRow(item);
+  }
+  matches_->setSourceModel(counterparties_);
+  completer_->setObjectName(line->objectName() + QStringLiteral("Completer"));
+  completer_->setModel(matches_);
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer_->setCompletionRole(kCodeRole);
+  completer_->setMaxVisibleItems(12);
+  line_->setCompleter(completer_);
+  connect(line_, &QLineEdit::textEdited, this, &CounterpartyCompletion::OnEdited);
+  completer_->popup()->installEventFilter(new PopupKeys(completer_, false, [this](const QModelIndex& current) {
+    if (current.isValid()) {
+      line_->setText(current.data(kCodeRole).toString());
+    } else {
+      AcceptUniqueMatch();
+    }
+  }));
+  line_->installEventFilter(this);
+}
+
+std::optional<QString> CounterpartyCompletion::UniqueMatch(const QString& text) const {
+  if (text.isEmpty() || text != text.trimmed()) return std::nullopt;
+  std::optional<QString> only;
+  int matches = 0;
+  for (int row = 0; row < counterparties_->rowCount(); ++row) {
+    const QModelIndex index = counterparties_->index(row, 0);
+    const QString code = index.data(kCodeRole).toString();
+    if (code == text) return std::nullopt;  // a code as it stands needs nothing
+    if (CounterpartyMatches::Matches(index, text)) {
+      ++matches;
+      only = code;
+    }
+  }
+  if (matches == 1) return only;
+  return std::nullopt;
+}
+
+bool CounterpartyCompletion::AcceptUniqueMatch() {
+  const std::optional<QString> code = UniqueMatch(line_->text());
+  if (!code) return false;
+  completer_->popup()->hide();
+  line_->setText(*code);
+  return true;
+}
+
+bool CounterpartyCompletion::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) AcceptUniqueMatch();
+  } else if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+      AcceptUniqueMatch();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void CounterpartyCompletion::OnEdited(const QString& text) {
+  static_cast<CounterpartyMatches*>(matches_)->SetTyped(text);
+  if (text.trimmed().isEmpty() || matches_->rowCount() == 0) {
+    completer_->popup()->hide();
+    return;
+  }
+  completer_->complete();
 }
 
 }  // namespace tallimo

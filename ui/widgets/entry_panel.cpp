@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "core/money.h"
+#include "core/voucher.h"
 #include "ui/widgets/entry_completion.h"
 #include "ui/widgets/key_filters.h"
 #include "ui/widgets/text_guard.h"
@@ -23,8 +24,9 @@ namespace tallimo {
 
 namespace {
 
-// The description field of the book file holds 30 bytes of code page 932.
-constexpr std::size_t kDescriptionBytes = 30;
+// A description is kept in full beside the plain field; QLineEdit counts UTF-16 units, so its
+// own limit leaves room for characters outside the basic plane and the guard counts characters.
+constexpr int kDescriptionUnits = 2 * static_cast<int>(kMaxDescriptionCharacters);
 
 QLineEdit* MakeBox(QWidget* parent, const QString& name, int maxLength, Qt::Alignment alignment) {
   auto* box = new QLineEdit(parent);
@@ -196,7 +198,7 @@ EntryPanel BuildEntryPanel(QWidget* frame) {
   PlaceTwips(panel.creditAmount, kInputLeft, rowTop(4), 2055, kBoxHeight);
 
   label("Label7", "適用", 5);
-  panel.description = MakeBox(frame, QStringLiteral("Text4"), 30, Qt::AlignLeft);
+  panel.description = MakeBox(frame, QStringLiteral("Text4"), kDescriptionUnits, Qt::AlignLeft);
   PlaceTwips(panel.description, kInputLeft, rowTop(5), 3495, kBoxHeight);
 
   // The amount boxes widen, within the frame, until the largest amount the money type holds fits.
@@ -228,7 +230,7 @@ EntryPanel BuildEntryPanel(QWidget* frame) {
   new TextGuard(panel.debitAmount, 0);
   new TextGuard(panel.creditAccount->lineEdit(), 0);
   new TextGuard(panel.creditAmount, 0);
-  new TextGuard(panel.description, kDescriptionBytes);
+  new TextGuard(panel.description, kMaxDescriptionCharacters, GuardRule::Characters);
   return panel;
 }
 

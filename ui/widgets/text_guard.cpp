@@ -5,28 +5,32 @@
 #include <QLineEdit>
 
 #include "core/cp932.h"
+#include "core/voucher.h"
 #include "ui/widgets/refusal_note.h"
 
 namespace tallimo {
 
-TextGuard::TextGuard(QLineEdit* box, std::size_t maxBytes)
-    : QObject(box), box_(box), maxBytes_(maxBytes), accepted_(box->text()) {
+TextGuard::TextGuard(QLineEdit* box, std::size_t limit, GuardRule rule)
+    : QObject(box), box_(box), limit_(limit), rule_(rule), accepted_(box->text()) {
   connect(box, &QLineEdit::textEdited, this, &TextGuard::OnEdited);
   // Text put in by the program (a kept value, an entry under correction) counts as accepted.
   connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const std::string utf8 = text.toStdString();
-    if (IsCp932Representable(utf8) && (maxBytes_ == 0 || FitsCp932(utf8, maxBytes_))) accepted_ = text;
+    if (Refusal(text) == nullptr) accepted_ = text;
   });
 }
 
-void TextGuard::OnEdited(const QString& text) {
+const char* TextGuard::Refusal(const QString& text) const {
   const std::string utf8 = text.toStdString();
-  const char* refusal = nullptr;
-  if (!IsCp932Representable(utf8)) {
-    refusal = msg::kUnsupportedCharacter;
-  } else if (maxBytes_ != 0 && !FitsCp932(utf8, maxBytes_)) {
-    refusal = msg::kDescriptionTooLong;
+  if (rule_ == GuardRule::Characters) {
+    return CharacterCount(utf8) > limit_ ? msg::kDescriptionOver64 : nullptr;
   }
+  if (!IsCp932Representable(utf8)) return msg::kUnsupportedCharacter;
+  if (limit_ != 0 && !FitsCp932(utf8, limit_)) return msg::kDescriptionTooLong;
+  return nullptr;
+}
+
+void TextGuard::OnEdited(const QString& text) {
+  const char* refusal = Refusal(text);
   if (refusal == nullptr) {
     accepted_ = text;
     return;

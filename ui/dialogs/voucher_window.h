@@ -1,0 +1,69 @@
+// The 振替伝票 window: a date and a grid of debit and credit lines, with the running totals and
+// their difference. 追加 enters the grid as a new voucher; opened on a voucher of the journal,
+// 訂正 replaces that whole voucher and 削除 deletes it. Every change goes through the history.
+#pragma once
+#include <cstddef>
+#include <optional>
+
+#include <QDialog>
+
+#include "core/voucher_rows.h"
+#include "ui/app/app_state.h"
+#include "ui/platform/prompter.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace tallimo {
+
+class BookHistory;
+class VoucherLinesModel;
+
+// True when the entry panel can show the voucher as it is: one row, one line a side with the
+// same 摘要 on both and no 取引先. Any other voucher is corrected in the 振替伝票 window.
+bool FitsEntryPanel(const Voucher& voucher);
+
+class VoucherWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // voucherRow: a 0-based journal row of the voucher to correct, or none for a new one. It stays
+  // valid because the window is modal.
+  VoucherWindow(AppState& state, BookHistory& history, Prompter& prompter, std::optional<std::size_t> voucherRow,
+                QWidget* owner);
+
+  void Add();
+  void Correct();
+  void Delete();
+  void RemoveCurrentLine();
+
+  VoucherLinesModel& Lines() { return *lines_; }
+  // "借方合計 … 貸方合計 … 差額 …" as the label shows it.
+  QString TotalsText() const;
+  // Closing on lines typed and not yet in the book asks first (いいえ by default).
+  void reject() override;
+
+ private:
+  // The grid checked as a voucher; shows every message and gives none when it does not pass.
+  std::optional<Voucher> CheckedVoucher();
+  bool ConfirmInFiscalYear(const std::string& date);
+  void ShowTotals();
+  void StartNew();
+
+  AppState& state_;
+  BookHistory& history_;
+  Prompter& prompter_;
+  std::optional<std::size_t> voucherRow_;
+  bool typed_ = false;  // the grid changed since it was loaded or emptied
+  VoucherLinesModel* lines_ = nullptr;
+  QLineEdit* date_ = nullptr;             // VoucherDate
+  QLabel* number_ = nullptr;              // VoucherNumber
+  QTableView* grid_ = nullptr;            // VoucherGrid
+  QLabel* totals_ = nullptr;              // VoucherTotals
+  QPushButton* addButton_ = nullptr;      // AddVoucher
+  QPushButton* correctButton_ = nullptr;  // CorrectVoucher
+  QPushButton* deleteButton_ = nullptr;   // DeleteVoucher
+};
+
+}  // namespace tallimo
