@@ -29,7 +29,6 @@ constexpr const char* kCsvLineTooLongPrefix = "行が長すぎます（";
 constexpr const char* kCsvLineTooLongSuffix = "バイトまで）。";
 constexpr const char* kCsvEightFieldsPrefix = "項目は8つにしてください（この行は";
 constexpr const char* kCsvNoPair = "借方か貸方の勘定科目と金額を入力してください。";
-constexpr const char* kCsvNoDescription = "摘要を入力してください。";
 const std::string kCsvVoucherNumberPrefix = "伝票番号「";
 constexpr const char* kCsvSplitAcrossDates = "」の行の日付が異なります（";
 constexpr const char* kCsvLinesSuffix = "）。1つの伝票は同じ日付にしてください。";
@@ -497,16 +496,6 @@ class VoucherLinesReader {
         std::string messages;
         for (const std::string& m : check.messages) messages += m;
         import.errors.push_back({p.lines.front(), messages + Naming(p)});
-        continue;
-      }
-      // Each pair the journal keeps needs a 摘要, as every entry of the panel has one.
-      const VoucherDetail& detail = check.voucher->lines;
-      const std::vector<VoucherPair> pairs = PairVoucherLines(detail);
-      if (std::any_of(pairs.begin(), pairs.end(), [&](const VoucherPair& pair) {
-            return detail.debit[pair.debitLine].description.empty() &&
-                   detail.credit[pair.creditLine].description.empty();
-          })) {
-        import.errors.push_back({p.lines.front(), kCsvNoDescription + Naming(p)});
         continue;
       }
       import.vouchers.push_back(std::move(*check.voucher));

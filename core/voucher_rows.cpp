@@ -8,6 +8,8 @@
 namespace tallimo {
 namespace {
 
+constexpr const char* kPairNeedsDescription = "摘要を入力してください。";
+
 std::string FirstCharacters(const std::string& text, std::size_t n) {
   std::size_t i = 0, count = 0;
   while (i < text.size() && count < n) {
@@ -126,7 +128,14 @@ VoucherCheck ValidateVoucher(const AccountTable& accounts, const BookExtension& 
   if (allRead && check.difference != 0 && !voucher.lines.debit.empty() && !voucher.lines.credit.empty())
     note(std::string(msg::kVoucherUnbalancedPrefix) + AmountText(check.difference < 0 ? -check.difference : check.difference) +
          msg::kVoucherUnbalancedSuffix);
-  if (messages.empty() && PairVoucherLines(voucher.lines).empty()) note(msg::kVoucherNotPositive);
+  if (messages.empty()) {
+    const std::vector<VoucherPair> pairs = PairVoucherLines(voucher.lines);
+    if (pairs.empty()) note(msg::kVoucherNotPositive);
+    // Every row the journal keeps has a 摘要, as every entry of the panel has.
+    for (const VoucherPair& p : pairs)
+      if (voucher.lines.debit[p.debitLine].description.empty() && voucher.lines.credit[p.creditLine].description.empty())
+        note(kPairNeedsDescription);
+  }
   if (!messages.empty()) return check;
   voucher.date = date->ToSlashText();
   check.voucher = std::move(voucher);

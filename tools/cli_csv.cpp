@@ -209,8 +209,7 @@ int RunImport(const std::vector<std::string>& args) {
     const std::string& reason = document.File().FailureReason();
     return Fail(kDataError, reason.empty() ? "「" + bookPath + "」に保存できませんでした。" : reason);
   }
-  std::printf("%zu件の仕訳を取り込みました。%s
-", import.VoucherCount(),
+  std::printf("%zu件の仕訳を取り込みました。%s\n", import.VoucherCount(),
               CounterpartiesAddedText(import.CounterpartyCount()).c_str());
   return kExitSuccess;
 }

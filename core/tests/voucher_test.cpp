@@ -103,6 +103,10 @@ TEST(VoucherCheck, NamesEveryFaultAndTheDifference) {
         {{"支払手数料", "660", std::string(65, 'x'), "C01"}},
         {{"普通預金", "660", "", ""}}},
        {msg::kDescriptionOver64}},
+      {"a pair without any 摘要",
+       {"2026/04/25", {{"給料手当", "300,000", "4月分給与", ""}, {"支払手数料", "660", "", ""}},
+        {{"預り金", "30000", "", ""}, {"普通預金", "270,660", "", ""}}},
+       {"摘要を入力してください。"}},
   };
   for (const Case& c : cases) {
     const VoucherCheck check = ValidateVoucher(Chart(), extension, c.texts);

@@ -478,7 +478,7 @@ TEST_F(JournalListVoucherTest, TheRecoveryCopyHoldsTheNumbersASaveWouldGive) {
             QStringLiteral("500"), U("復元用"));
   driver->Click(QStringLiteral("Command5"));
   ASSERT_TRUE(driver->state.document.HasUnsavedChanges());
-  RecoveryStore& recovery = driver->form->Files().File().Recovery();
+  RecoveryStore& recovery = driver->state.document.File().Recovery();
   EXPECT_TRUE(driver->form->Files().CommitDataAtLogout(false));  // writes the copy, asks nothing
   EXPECT_TRUE(recovery.HasOwn());
   const JournalList& journal = driver->state.book.journal;
