@@ -65,6 +65,19 @@ constexpr std::array<TaxClassInfo, kTaxClassCount> kClasses = {{
     {TaxClass::ExemptPurchase, "非課税仕入", TaxSide::Purchase, TaxRate::None, false},
 }};
 
+// Expense accounts that are no taxable purchase, by a word of their name, and the class they get
+// (消費税法 6条・別表第二 for the exempt ones; salaries, taxes and depreciation are outside the tax).
+struct ExpenseException {
+  const char* word;
+  TaxClass taxClass;
+};
+constexpr ExpenseException kExpenseExceptions[] = {
+    {"給料", TaxClass::NotSubject},         {"賃金", TaxClass::NotSubject},
+    {"租税公課", TaxClass::NotSubject},     {"減価償却", TaxClass::NotSubject},
+    {"法定福利", TaxClass::ExemptPurchase}, {"保険料", TaxClass::ExemptPurchase},
+    {"支払利息", TaxClass::ExemptPurchase},
+};
+
 // Division that cuts toward zero, as every rounding of the return does for amounts owed.
 std::int64_t Cut(Wide numerator, Wide denominator) { return static_cast<std::int64_t>(numerator / denominator); }
 std::int64_t CutTo(std::int64_t amount, std::int64_t unit) { return amount / unit * unit; }
@@ -79,6 +92,14 @@ std::optional<TaxClass> TaxClassByName(std::string_view name) {
   for (const TaxClassInfo& info : kClasses)
     if (name == info.name) return info.taxClass;
   return std::nullopt;
+}
+
+TaxClass DefaultTaxClass(std::string_view class1, std::string_view accountName) {
+  if (class1 == "収益") return TaxClass::Sales10;
+  if (class1 != "費用") return TaxClass::NotSubject;
+  for (const ExpenseException& e : kExpenseExceptions)
+    if (accountName.find(e.word) != std::string_view::npos) return e.taxClass;
+  return TaxClass::Purchase10;
 }
 
 int TransitionalDeductionPercent(const Date& purchase) {

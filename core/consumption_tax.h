@@ -43,6 +43,12 @@ const std::array<TaxClassInfo, kTaxClassCount>& TaxClasses();
 const TaxClassInfo& InfoOf(TaxClass taxClass);
 std::optional<TaxClass> TaxClassByName(std::string_view name);
 
+// The 税区分 an account's lines take when neither the account nor the line names one: sales
+// accounts (収益) 課税売上10%; expense accounts (費用) 課対仕入10%, except salaries, wages and taxes
+// (対象外: no transaction the tax is levied on), depreciation (対象外: no purchase) and social
+// insurance, insurance premiums and interest (非課税仕入); balance-sheet accounts 対象外.
+TaxClass DefaultTaxClass(std::string_view class1, std::string_view accountName);
+
 // How much of the tax on a purchase from a seller who is not registered may be deducted, in
 // percent, by the purchase date.
 int TransitionalDeductionPercent(const Date& purchase);

@@ -123,6 +123,24 @@ TEST(TransitionalDeduction, FollowsThePurchaseDate) {
   for (const Case& c : cases) EXPECT_EQ(TransitionalDeductionPercent(c.date), c.percent) << c.date.ToSlashText();
 }
 
+TEST(TaxClasses, AccountsGetTheirDefaultClassFromTheirSideAndName) {
+  struct Case {
+    const char* class1;
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"収益", "売上高", "課税売上10%"},     {"費用", "仕入高", "課対仕入10%"},
+      {"費用", "消耗品費", "課対仕入10%"},   {"費用", "給料手当", "対象外"},
+      {"費用", "役員給料", "対象外"},        {"費用", "雑給・賃金", "対象外"},
+      {"費用", "法定福利費", "非課税仕入"},  {"費用", "租税公課", "対象外"},
+      {"費用", "減価償却費", "対象外"},      {"費用", "支払保険料", "非課税仕入"},
+      {"費用", "支払利息", "非課税仕入"},    {"資産", "現金", "対象外"},
+      {"負債", "買掛金", "対象外"},          {"資本", "資本金", "対象外"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(InfoOf(DefaultTaxClass(c.class1, c.name)).name, c.expected) << c.name;
+}
+
 TEST(TaxClasses, NamesReadBackAndUnknownNamesAreRefused) {
   for (const TaxClassInfo& info : TaxClasses()) EXPECT_EQ(TaxClassByName(info.name), info.taxClass) << info.name;
   EXPECT_FALSE(TaxClassByName("課税売上10％").has_value());  // a full-width percent sign is no class name
