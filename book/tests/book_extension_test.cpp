@@ -121,7 +121,7 @@ TEST(BookExtension, APlainReaderSeesBalancedPairsWithTheSameBalances) {
 TEST(BookExtension, APlainBookStaysPlainAndNumberingLeavesItsFieldsAlone) {
   Book plain = Chart();
   for (const char* date : {"2026/04/02", "2026/04/01"}) {
-    JournalEntry e{date, "現金", "1,000", "売上高", "1,000", "売上", std::string(date).substr(0, 4) + "0401101", 0, 4};
+    JournalEntry e{date, "現金", "1,000", "売上高", "1,000", "売上", std::string(date).substr(0, 4) + "0401101", 0, 4, {}};
     e.orderKey = std::string(date).substr(0, 4) + std::string(date).substr(5, 2) + std::string(date).substr(8, 2) + "101";
     plain.journal.Insert(e);
   }
@@ -157,9 +157,9 @@ TEST(BookExtension, AFlippedByteInTheBlockIsReportedAndThePlainDataStillRead) {
 
 TEST(BookExtension, LeftOverTextInUnusedFieldsIsNeverTakenForAStamp) {
   Book plain = Chart();
-  plain.journal.Insert(JournalEntry{"2026/04/01", "現金", "1,000", "売上高", "1,000", "売上", "20260401101", 0, 4});
+  plain.journal.Insert(JournalEntry{"2026/04/01", "現金", "1,000", "売上高", "1,000", "売上", "20260401101", 0, 4, {}});
   std::string bytes = Bytes(plain);
-  for (const std::string leftOver : {std::string("メモ：旧システムより"), std::string("TLV10000000001"),
+  for (const std::string& leftOver : {std::string("メモ：旧システムより"), std::string("TLV10000000001"),
                                      std::string("TLV1000000000100000000000000000000deadbeef")}) {
     std::string withText = bytes;
     withText.replace(EntryRecordOffset(0) + 152, leftOver.size(), leftOver);

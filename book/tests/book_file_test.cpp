@@ -33,7 +33,7 @@ AccountRecord Account(const char* name, const char* class1, const char* class2, 
 
 JournalEntry Entry(const char* date, const char* debit, const char* amount, const char* credit, const char* description,
                    const char* key, std::int16_t debitNo, std::int16_t creditNo) {
-  return JournalEntry{date, debit, amount, credit, amount, description, key, debitNo, creditNo};
+  return JournalEntry{date, debit, amount, credit, amount, description, key, debitNo, creditNo, {}};
 }
 
 // The book that book/tests/data/fixture.tlmo holds (made by make_fixture.py from the layout alone).

@@ -182,9 +182,9 @@ TEST(JournalCsvImport, BuildsRowsAsTheEntryPanelDoes) {
                                                               "2024-04-04,普通預金,12.3456,現金,+12.3456,\"b\"\r\n"));
   ASSERT_TRUE(in.ok()) << in.errors.front().Text();
   ASSERT_EQ(in.entries.size(), 2u);
-  EXPECT_EQ(in.entries[0], (JournalEntry{"2024/04/03", "現金", "1,000", "売上高", "1,000", "a", "20240403100", 0, 2}));
+  EXPECT_EQ(in.entries[0], (JournalEntry{"2024/04/03", "現金", "1,000", "売上高", "1,000", "a", "20240403100", 0, 2, {}}));
   EXPECT_EQ(in.entries[1],
-            (JournalEntry{"2024/04/04", "普通預金", "12.3456", "現金", "12.3456", "b", "20240404110", 1, 0}));
+            (JournalEntry{"2024/04/04", "普通預金", "12.3456", "現金", "12.3456", "b", "20240404110", 1, 0, {}}));
 }
 
 TEST(JournalCsvImport, ReadsUtf8WithoutMarkAndCp932) {

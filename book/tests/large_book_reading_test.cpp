@@ -37,7 +37,7 @@ std::string BookBytes(const std::function<std::size_t(std::size_t)>& keyOf) {
   book.accounts = {AccountRecord{"現金", "資産", "流動資産", "", "100", 0, 0},
                    AccountRecord{"売上高", "収益", "売上高", "", "500", 0, 1}};
   for (std::size_t i = 0; i < kEntries; ++i)
-    book.journal.Append(JournalEntry{"2024/04/01", "現金", "1,000", "売上高", "1,000", "", "00000000000", 0, 1});
+    book.journal.Append(JournalEntry{"2024/04/01", "現金", "1,000", "売上高", "1,000", "", "00000000000", 0, 1, {}});
   std::string bytes;
   EXPECT_EQ(WriteBookBytes(book, bytes).result, SaveResult::Saved);
   for (std::size_t i = 0; i < kEntries; ++i) {

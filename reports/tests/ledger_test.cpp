@@ -113,7 +113,7 @@ TEST(AllLedgers, RenderedOnTwoThreadsTheyComeOutAsTheWalkInOrder) {
     const std::string amount = std::to_string(100 + i);
     book.journal.Insert(JournalEntry{
         day, "科目" + std::to_string(i % 50), amount, i % 4 ? "現金" : "科目" + std::to_string(i % 7), amount,
-        "摘要" + std::to_string(i), day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + "000", -1, -1});
+        "摘要" + std::to_string(i), day.substr(0, 4) + day.substr(5, 2) + day.substr(8, 2) + "000", -1, -1, {}});
   }
   RecomputeAccountNumbers(book);
   for (PeriodKind kind : {PeriodKind::AllDates, PeriodKind::AnyPeriod}) {
