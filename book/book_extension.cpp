@@ -230,7 +230,8 @@ std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t 
   // for the hundreds of thousands of vouchers a large book details. The block as a whole is
   // guarded by its SHA-256.
   static constexpr char kFieldEnd = '\x1f', kRowEnd = '\x1e';
-  std::string text;
+  thread_local std::string text;  // one buffer for the hundreds of thousands of vouchers of a large book
+  text.clear();
   for (std::size_t i = first; i < first + count; ++i) {
     const JournalRow row = journal[i];
     for (std::string_view t : {row.date, row.debitAccount, row.debitAmount, row.creditAccount, row.creditAmount,
@@ -279,16 +280,18 @@ std::string BlockRecords(std::string_view block) {
   return out;
 }
 
-std::optional<std::string> BlockFromRecords(std::string_view records, std::size_t length) {
-  std::string out;
-  out.reserve(length);
-  for (std::size_t at = 0; out.size() < length; at += kRecordSize) {
+std::optional<std::string> BlockFromRecords(std::string records, std::size_t length) {
+  // Each record's text moves down over the marks in place: a large block is never held twice.
+  std::size_t out = 0;
+  for (std::size_t at = 0; out < length; at += kRecordSize) {
     if (at + 1 > records.size() || records[at] != kRecordMark) return std::nullopt;
-    const std::size_t take = std::min(kPayloadPerRecord, length - out.size());
+    const std::size_t take = std::min(kPayloadPerRecord, length - out);
     if (at + 1 + take > records.size()) return std::nullopt;
-    out.append(records.substr(at + 1, take));
+    std::memmove(records.data() + out, records.data() + at + 1, take);
+    out += take;
   }
-  return out;
+  records.resize(length);
+  return records;
 }
 
 std::size_t Locator::RecordBytes() const {

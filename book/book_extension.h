@@ -30,7 +30,7 @@ std::optional<RowStamp> ReadRowStamp(std::string_view record);
 std::string EncodeBlock(const Book& book);
 std::string BlockRecords(std::string_view block);
 // The block text back from its records (length: the block's, from the locator).
-std::optional<std::string> BlockFromRecords(std::string_view records, std::size_t length);
+std::optional<std::string> BlockFromRecords(std::string records, std::size_t length);
 
 struct Locator {
   std::size_t offset = 0;       // where the block's records start in the file

@@ -445,7 +445,7 @@ template <class ReadRange>
 std::optional<std::string> ExtensionBlock(const book_extension::Locator& locator, ReadRange read) {
   std::string records;
   if (!read(locator.offset, locator.RecordBytes(), records)) return std::nullopt;
-  std::optional<std::string> block = book_extension::BlockFromRecords(records, locator.length);
+  std::optional<std::string> block = book_extension::BlockFromRecords(std::move(records), locator.length);
   if (block && book_extension::LocatorFor(*block, locator.offset, locator.entryCount).sha256 != locator.sha256)
     return std::nullopt;
   return block;
