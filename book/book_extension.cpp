@@ -107,10 +107,12 @@ std::optional<std::uint64_t> ReadNumber(std::string_view text) {
   return value;
 }
 
-std::string Escape(std::string_view text) {
-  if (text.find_first_of("\\\t\n\r") == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
+// A field's text into the block, with \, tab, line feed and carriage return escaped.
+void AppendEscaped(std::string& out, std::string_view text) {
+  if (text.find_first_of("\\\t\n\r") == std::string_view::npos) {
+    out += text;
+    return;
+  }
   for (char c : text) {
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -120,7 +122,6 @@ std::string Escape(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
 std::string Unescape(std::string_view text) {
@@ -159,7 +160,7 @@ void AddLine(std::string& out, std::initializer_list<std::string_view> parts) {
   bool first = true;
   for (std::string_view p : parts) {
     if (!first) out += '\t';
-    out += Escape(p);
+    AppendEscaped(out, p);
     first = false;
   }
   out += '\n';
@@ -170,11 +171,17 @@ std::unordered_map<VoucherNumber, VoucherSpan> SpansOf(const JournalList& journa
                                                        const std::unordered_map<VoucherNumber, VoucherDetail>& wanted) {
   std::unordered_map<VoucherNumber, VoucherSpan> spans;
   if (wanted.empty()) return spans;
+  // Which numbers are wanted, by number: a million rows ask, and a bit is cheaper than a hash.
+  VoucherNumber highest = 0;
+  for (const auto& [number, detail] : wanted) highest = std::max(highest, number);
+  std::vector<bool> isWanted(static_cast<std::size_t>(highest) + 1);
+  for (const auto& [number, detail] : wanted) isWanted[number] = true;
+  spans.reserve(wanted.size());
   for (std::size_t i = 0; i < journal.size();) {
     const VoucherSpan span = VoucherRowsAt(journal, i);
     const VoucherNumber number = journal.Voucher(i);
     // A number seen twice apart is no voucher's rows any more: neither span counts.
-    if (number != 0 && wanted.count(number) != 0 && !spans.emplace(number, span).second) spans[number] = {};
+    if (number != 0 && number <= highest && isWanted[number] && !spans.emplace(number, span).second) spans[number] = {};
     i = span.first + span.count;
   }
   return spans;
@@ -247,7 +254,9 @@ std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t 
 
 std::string EncodeBlock(const Book& book) {
   const BookExtension& e = book.extension;
-  std::string out(kBlockHeader);
+  std::string out;
+  out.reserve(64 + 64 * e.counterparties.size() + 320 * e.details.size());  // a detailed voucher's few lines
+  out += kBlockHeader;
   out += '\n';
   AddLine(out, {"next", std::to_string(e.nextVoucher)});
   for (const Counterparty& c : e.counterparties) AddLine(out, {"counterparty", c.code, c.name, c.kana, c.registration});
