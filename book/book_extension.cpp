@@ -338,9 +338,13 @@ std::optional<Locator> ReadLocator(std::string_view record, bool& damaged) {
 }
 
 void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locatorFound, bool locatorDamaged,
-                std::size_t unstampedRows, std::size_t locatorEntryCount) {
+                std::size_t unstampedRows) {
   BookExtension& e = book.extension;
   std::vector<std::string>& notes = e.openNotes;
+  const auto noteUnstamped = [&] {
+    notes.push_back("伝票番号のない仕訳が " + std::to_string(unstampedRows) +
+                    " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
+  };
   VoucherNumber highest = 0;
   for (std::size_t i = 0; i < book.journal.size(); ++i) highest = std::max(highest, book.journal.Voucher(i));
   e.nextVoucher = std::max<VoucherNumber>(e.nextVoucher, highest + 1);
@@ -349,9 +353,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locato
         "拡張データ（伝票の明細・摘要の全文・取引先）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
   }
   if (!block) {
-    if (locatorFound && unstampedRows > 0 && unstampedRows < book.journal.size())
-      notes.push_back("伝票番号のない仕訳が " + std::to_string(unstampedRows) +
-                      " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
+    if (locatorFound && unstampedRows > 0 && unstampedRows < book.journal.size()) noteUnstamped();
     return;
   }
   std::unordered_map<VoucherNumber, VoucherDetail>& details = e.details;
@@ -410,11 +412,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locato
   if (!changed.empty())
     notes.push_back("伝票 " + NumberList(changed) +
                     " は他のプログラムで変更されていたため、明細（複数行の内訳・摘要の全文・取引先）を読み込まず、仕訳のとおりに読み込みました。");
-  if (unstampedRows > 0 || locatorEntryCount != book.journal.size()) {
-    if (unstampedRows > 0)
-      notes.push_back("伝票番号のない仕訳が " + std::to_string(unstampedRows) +
-                      " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
-  }
+  if (unstampedRows > 0) noteUnstamped();
 }
 
 }  // namespace tallimo::book_extension

@@ -50,7 +50,7 @@ std::optional<Locator> ReadLocator(std::string_view record2, bool& damaged);
 // program changed are dropped, never attached to other rows; each problem becomes a note in
 // book.extension.openNotes. block is nullopt when the locator points at nothing readable.
 void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locatorFound, bool locatorDamaged,
-                std::size_t unstampedRows, std::size_t locatorEntryCount);
+                std::size_t unstampedRows);
 
 // The hash that ties a voucher's detail to its rows: over the rows' seven texts.
 std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count);

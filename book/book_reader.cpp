@@ -461,12 +461,9 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
   outcome.unfaithfulRecords = decoder.UnfaithfulRecords();
   out = std::move(decoder.Finish());
   const std::optional<book_extension::Locator>& locator = decoder.ExtensionLocator();
-  if (locator || decoder.UnstampedRows() < out.journal.size()) {
+  if (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size()) {
     const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read) : std::nullopt;
-    book_extension::ApplyBlock(out, block, locator.has_value(), decoder.LocatorDamaged(), decoder.UnstampedRows(),
-                               locator ? locator->entryCount : out.journal.size());
-  } else if (decoder.LocatorDamaged()) {
-    book_extension::ApplyBlock(out, std::nullopt, false, true, decoder.UnstampedRows(), out.journal.size());
+    book_extension::ApplyBlock(out, block, locator.has_value(), decoder.LocatorDamaged(), decoder.UnstampedRows());
   }
   if (facts != nullptr) {
     *facts = decoder.TakeFacts();

@@ -2,6 +2,7 @@
 
 #include "core/date.h"
 #include "core/money.h"
+#include "core/order_key.h"
 
 namespace tallimo {
 namespace {
@@ -18,6 +19,10 @@ std::string FirstCharacters(const std::string& text, std::size_t n) {
 }
 
 }  // namespace
+
+std::string EntryOrderKey(std::string_view compactDate, const std::string& debitCode) {
+  return std::string(compactDate) + FirstCharacters(debitCode, 3);
+}
 
 EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& t) {
   EntryCheck check;
@@ -48,7 +53,7 @@ EntryCheck ValidateJournalEntry(const AccountTable& accounts, const EntryTexts& 
   e.creditAccount = t.creditAccount;
   e.creditAmount = t.creditAmount;
   e.description = t.description;
-  e.orderKey = date->ToCompactText() + FirstCharacters(accounts[static_cast<std::size_t>(debit)].code, 3);
+  e.orderKey = EntryOrderKey(date->ToCompactText(), accounts[static_cast<std::size_t>(debit)].code);
   e.debitNo = debit;
   e.creditNo = credit;
   return check;

@@ -4,21 +4,12 @@
 
 #include "core/date.h"
 #include "core/messages.h"
+#include "core/order_key.h"
 
 namespace tallimo {
 namespace {
 
 constexpr const char* kPairNeedsDescription = "摘要を入力してください。";
-
-std::string FirstCharacters(const std::string& text, std::size_t n) {
-  std::size_t i = 0, count = 0;
-  while (i < text.size() && count < n) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    ++count;
-  }
-  return text.substr(0, i < text.size() ? i : text.size());
-}
 
 }  // namespace
 
@@ -70,9 +61,8 @@ std::vector<JournalEntry> VoucherRows(const Voucher& voucher, const AccountTable
   const AccountNameIndex index(accounts);
   const std::int16_t firstDebit = index.Find(voucher.lines.debit[0].account);
   const std::optional<Date> date = ParseDate(voucher.date);
-  const std::string key = (date ? date->ToCompactText() : std::string()) +
-                          (firstDebit >= 0 ? FirstCharacters(accounts[static_cast<std::size_t>(firstDebit)].code, 3)
-                                           : std::string());
+  const std::string key = EntryOrderKey(date ? date->ToCompactText() : std::string(),
+                                        firstDebit >= 0 ? accounts[static_cast<std::size_t>(firstDebit)].code : std::string());
   rows.reserve(pairs.size());
   for (const VoucherPair& p : pairs) {
     const VoucherLine& d = voucher.lines.debit[p.debitLine];
@@ -113,14 +103,15 @@ VoucherCheck ValidateVoucher(const AccountTable& accounts, const BookExtension& 
       if (!line.account.empty() && index.Find(line.account) < 0)
         note(std::string(msg::kNotInChartPrefix) + line.account + msg::kNotInChartSuffix);
       bool tooLarge = false;
-      const std::optional<Money> amount = line.amount.empty() ? std::optional<Money>() : ParseMoney(line.amount, tooLarge);
+      const std::optional<Money> amount = ParseMoney(line.amount, tooLarge);  // an empty amount is noted above
       if (!line.amount.empty() && !amount) note(tooLarge ? msg::kAmountTooLarge : msg::kHalfWidthAmount);
       if (CharacterCount(line.description) > kMaxDescriptionCharacters) note(msg::kDescriptionOver64);
       if (!line.counterparty.empty() && !extension.FindCounterparty(line.counterparty))
         note(std::string(msg::kUnknownCounterpartyPrefix) + line.counterparty + msg::kUnknownCounterpartySuffix);
-      if (amount) totals[side] += *amount;
-      else allRead = false;
-      out[side]->push_back({line.account, amount.value_or(0), line.description, line.counterparty});
+      const Money value = amount.value_or(0);
+      totals[side] += value;
+      allRead = allRead && amount.has_value();
+      out[side]->push_back({line.account, value, line.description, line.counterparty});
     }
   }
   if (voucher.lines.debit.empty() || voucher.lines.credit.empty()) note(msg::kVoucherNeedsBothSides);
