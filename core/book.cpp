@@ -116,7 +116,11 @@ JournalEntry JournalRow::ToEntry() const {
           std::string(orderKey),
           debitNo,
           creditNo,
-          stamp};
+          stamp,
+          std::string(counterparty),
+          debitTax,
+          creditTax,
+          category};
 }
 
 // A copy's rows point into the same texts: a million-entry journal is copied as its forty
@@ -145,14 +149,16 @@ void JournalList::clear() {
 }
 
 JournalRow JournalList::ViewOf(const Row& row) {
-  return {Text(row, 0), Text(row, 1), Text(row, 2), Text(row, 3), Text(row, 4),
-          Text(row, 5), Text(row, 6), row.debitNo,  row.creditNo, row.stamp};
+  return {Text(row, 0),     Text(row, 1),  Text(row, 2),   Text(row, 3),
+          Text(row, 4),     Text(row, 5),  Text(row, 6),   row.debitNo,
+          row.creditNo,     row.stamp,     Text(row, kCounterpartyField), row.debitTax,
+          row.creditTax,    row.category};
 }
 
 JournalList::Row JournalList::Store(const JournalRow& view) {
   const std::string_view texts[kTextFields] = {view.date,          view.debitAccount, view.debitAmount,
                                                view.creditAccount, view.creditAmount, view.description,
-                                               view.orderKey};
+                                               view.orderKey,      view.counterparty};
   std::size_t total = 0;
   for (std::string_view t : texts) total += t.size();
   Row row;
@@ -169,6 +175,9 @@ JournalList::Row JournalList::Store(const JournalRow& view) {
   row.debitNo = view.debitNo;
   row.creditNo = view.creditNo;
   row.stamp = view.stamp;
+  row.debitTax = view.debitTax;
+  row.creditTax = view.creditTax;
+  row.category = view.category;
   return row;
 }
 
@@ -287,7 +296,13 @@ bool operator==(const JournalList& a, const JournalList& b) {
 bool SameStamps(const JournalList& a, const JournalList& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(a.rows_[i].stamp == b.rows_[i].stamp)) return false;
+  {
+    const JournalList::Row& x = a.rows_[i];
+    const JournalList::Row& y = b.rows_[i];
+    if (!(x.stamp == y.stamp) || x.debitTax != y.debitTax || x.creditTax != y.creditTax || x.category != y.category ||
+        JournalList::Text(x, JournalList::kCounterpartyField) != JournalList::Text(y, JournalList::kCounterpartyField))
+      return false;
+  }
   return true;
 }
 
@@ -296,6 +311,8 @@ void ClearJournal(Book& book) {
   book.extension.details.clear();
   book.extension.nextVoucher = 1;
   book.extension.openNotes.clear();
+  book.extension.closedThrough.clear();
+  book.extension.history = {};
 }
 
 void RecomputeAccountNumbers(Book& book) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -83,11 +84,17 @@ struct JournalEntry {
   std::string debitAmount;     // 3 "借方金額", as typed
   std::string creditAccount;   // 4 "貸方"
   std::string creditAmount;    // 5 "貸方金額", as typed
-  std::string description;     // 6 "適用"
+  std::string description;     // 6 "適用", in full (the file's field keeps what fits 30 bytes)
   std::string orderKey;        // 7 "優先番号": yyyymmdd + first three characters of the debit code
   std::int16_t debitNo = -1;   // 8 "借方No"
   std::int16_t creditNo = -1;  // 9 "貸方No"
   RowStamp stamp;
+  // Beyond the columns, kept in the file's extension: the 取引先 code of the row's lines, each
+  // line's 税区分 (none: the account's default) and the 事業区分 of its sales line (0: the book's).
+  std::string counterparty;
+  std::optional<TaxClass> debitTax;
+  std::optional<TaxClass> creditTax;
+  std::uint8_t category = 0;
 
   // Column text by 1-based column number, as the journal list shows it.
   std::string Column(int column) const;
@@ -110,6 +117,10 @@ struct JournalRow {
   std::int16_t debitNo = -1;
   std::int16_t creditNo = -1;
   RowStamp stamp;
+  std::string_view counterparty;
+  std::optional<TaxClass> debitTax;
+  std::optional<TaxClass> creditTax;
+  std::uint8_t category = 0;
 
   std::string Column(int column) const;
   JournalEntry ToEntry() const;
@@ -123,7 +134,8 @@ struct JournalRow {
 };
 
 inline JournalRow JournalEntry::View() const {
-  return {date, debitAccount, debitAmount, creditAccount, creditAmount, description, orderKey, debitNo, creditNo, stamp};
+  return {date,    debitAccount, debitAmount, creditAccount, creditAmount, description, orderKey,
+          debitNo, creditNo,     stamp,       counterparty,  debitTax,     creditTax,   category};
 }
 
 inline bool operator==(const JournalEntry& a, const JournalEntry& b) { return a.View() == b.View(); }
@@ -201,20 +213,31 @@ class JournalList {
   const RowStamp& Stamp(std::size_t index) const { return rows_[index].stamp; }
   VoucherNumber Voucher(std::size_t index) const { return rows_[index].stamp.voucher; }
   void SetStamp(std::size_t index, const RowStamp& stamp) { rows_[index].stamp = stamp; }
+  void SetTaxes(std::size_t index, std::optional<TaxClass> debitTax, std::optional<TaxClass> creditTax,
+                std::uint8_t category) {
+    rows_[index].debitTax = debitTax;
+    rows_[index].creditTax = creditTax;
+    rows_[index].category = category;
+  }
 
-  // Compares the rows' columns; SameStamps compares their stamps too.
+  // Compares the rows' columns; SameStamps compares what rows carry beyond them (stamps, 取引先,
+  // 税区分, 事業区分).
   friend bool operator==(const JournalList& a, const JournalList& b);
   friend bool SameStamps(const JournalList& a, const JournalList& b);
 
  private:
-  static constexpr int kTextFields = 7;
+  static constexpr int kTextFields = 8;
   static constexpr int kOrderKeyField = 6;
+  static constexpr int kCounterpartyField = 7;
   struct Row {
     const char* text = nullptr;
     std::uint32_t ends[kTextFields] = {};  // where each text ends, counted from text
     std::int16_t debitNo = -1;
     std::int16_t creditNo = -1;
     RowStamp stamp;
+    std::optional<TaxClass> debitTax;
+    std::optional<TaxClass> creditTax;
+    std::uint8_t category = 0;
   };
   static std::string_view Text(const Row& row, int field) {
     const std::uint32_t begin = field == 0 ? 0 : row.ends[field - 1];
@@ -258,8 +281,9 @@ struct Book {
   bool IsLoaded() const { return !info.companyName.empty(); }
 };
 
-// Empties the journal and what belongs to its vouchers (details, numbering); the chart, the
-// company details and the counterparty master stay. For a book that starts a new year.
+// Empties the journal and what belongs to its vouchers (details, numbering, the closing date,
+// the history); the chart, the company details, the tax settings and the counterparty master
+// stay. For a book that starts a new year.
 void ClearJournal(Book& book);
 
 // Recomputes columns 8 and 9 of every entry from the account names.

@@ -10,22 +10,9 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/tax_class.h"
 
 namespace tallimo {
-
-enum class TaxClass : std::uint8_t {
-  NotSubject,                    // 対象外
-  Sales10,                       // 課税売上10%
-  Sales8Reduced,                 // 課税売上8%(軽)
-  ExemptSales,                   // 非課税売上
-  ExportSales,                   // 輸出免税
-  Purchase10,                    // 課対仕入10%
-  Purchase8Reduced,              // 課対仕入8%(軽)
-  Purchase10Transitional,        // 課対仕入10%(経過)
-  Purchase8ReducedTransitional,  // 課対仕入8%(軽)(経過)
-  ExemptPurchase,                // 非課税仕入
-};
-inline constexpr std::size_t kTaxClassCount = 10;
 
 enum class TaxRate : std::uint8_t { None, Standard, Reduced };
 enum class TaxSide : std::uint8_t { None, Sales, Purchase };
@@ -53,13 +40,11 @@ TaxClass DefaultTaxClass(std::string_view class1, std::string_view accountName);
 // percent, by the purchase date.
 int TransitionalDeductionPercent(const Date& purchase);
 
-enum class TaxMethod : std::uint8_t { Exempt, General, Simplified, TwentyPercent, ThirtyPercent };
 // 免税, 本則, 簡易, 2割特例, 3割特例; and the command line's general, simplified, twenty, thirty.
 const char* TaxMethodName(TaxMethod method);
 std::optional<TaxMethod> TaxMethodByCliName(std::string_view name);
 
 // 事業区分 第1種 … 第6種 (1 … 6) and its deemed purchase rate for the simplified method, in percent.
-inline constexpr int kBusinessCategories = 6;
 int DeemedPurchasePercent(int category);
 
 // A period's figures, tax included, in yen: sales by rate (returns already taken off), qualified

@@ -88,8 +88,8 @@ bool NeedsDetail(const VoucherDetail& lines) {
   if (lines.debit.size() != 1 || lines.credit.size() != 1) return true;
   const VoucherLine& d = lines.debit[0];
   const VoucherLine& c = lines.credit[0];
-  return d.description != c.description || !FitsPlainDescription(d.description) || !d.counterparty.empty() ||
-         !c.counterparty.empty();
+  return d.description != c.description || d.counterparty != c.counterparty ||
+         (d.category != 0 && c.category != 0 && d.category != c.category);
 }
 
 }  // namespace tallimo

@@ -1,17 +1,20 @@
 // Vouchers (振替伝票): a date, one or more debit lines and one or more credit lines that balance,
 // each line with its own 摘要 and 取引先. The journal keeps every voucher as balanced debit/credit
-// pairs, as the plain book format holds entries; what the pairs cannot say (the lines as
-// entered, full descriptions, counterparties) is the voucher's detail, kept beside them.
+// pairs, as the plain book format holds entries, each row with its full 摘要, its 取引先 and its
+// lines' 税区分; what the rows cannot say (the lines as entered) is the voucher's detail.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/history.h"
 #include "core/money.h"
+#include "core/tax_class.h"
 
 namespace tallimo {
 
@@ -23,6 +26,8 @@ struct VoucherLine {
   Money amount = 0;
   std::string description;   // in full, up to kMaxDescriptionCharacters
   std::string counterparty;  // a 取引先 code; empty for none
+  std::optional<TaxClass> tax;  // 税区分; none: the account's default
+  std::uint8_t category = 0;    // 事業区分 of a sales line, 0: the book's default
   friend bool operator==(const VoucherLine&, const VoucherLine&) = default;
 };
 
@@ -55,10 +60,19 @@ struct BookExtension {
   std::unordered_map<VoucherNumber, VoucherDetail> details;
   // What the open found wrong with the extension, for the window and the book check (Japanese).
   std::vector<std::string> openNotes;
+  TaxSettings tax;
+  // 税区分 of accounts whose lines do not take the default of their class and name, by code.
+  std::map<std::string, TaxClass> accountTax;
+  // 締め日: vouchers dated on or before it can be neither added, corrected nor deleted.
+  // "yyyy/mm/dd", or empty while no period is closed.
+  std::string closedThrough;
+  // Every change saved, never rewritten. Not part of the book's content when books are compared.
+  BookHistory history;
 
   const Counterparty* FindCounterparty(std::string_view code) const;
   friend bool operator==(const BookExtension& a, const BookExtension& b) {
-    return a.nextVoucher == b.nextVoucher && a.counterparties == b.counterparties && a.details == b.details;
+    return a.nextVoucher == b.nextVoucher && a.counterparties == b.counterparties && a.details == b.details &&
+           a.tax == b.tax && a.accountTax == b.accountTax && a.closedThrough == b.closedThrough;
   }
 };
 
@@ -86,8 +100,8 @@ struct VoucherPair {
 // and one of them is not above 0 (such a voucher cannot be split into pairs).
 std::vector<VoucherPair> PairVoucherLines(const VoucherDetail& lines);
 
-// True when the voucher needs its detail kept: more than one line on a side, two descriptions,
-// a description that the plain field does not hold, or a counterparty.
+// True when the voucher's single row cannot say it: more than one line on a side, or lines whose
+// 摘要, 取引先 or 事業区分 differ (a row holds one of each for both its lines).
 bool NeedsDetail(const VoucherDetail& lines);
 
 }  // namespace tallimo

@@ -24,9 +24,10 @@ VoucherSpan VoucherRowsAt(const JournalList& journal, std::size_t index) {
 
 VoucherDetail LinesOfRow(const JournalRow& row) {
   VoucherDetail lines;
-  lines.debit.push_back({std::string(row.debitAccount), MoneyOrZero(row.debitAmount), std::string(row.description), {}});
-  lines.credit.push_back(
-      {std::string(row.creditAccount), MoneyOrZero(row.creditAmount), std::string(row.description), {}});
+  lines.debit.push_back({std::string(row.debitAccount), MoneyOrZero(row.debitAmount), std::string(row.description),
+                         std::string(row.counterparty), row.debitTax, row.category});
+  lines.credit.push_back({std::string(row.creditAccount), MoneyOrZero(row.creditAmount), std::string(row.description),
+                          std::string(row.counterparty), row.creditTax, row.category});
   return lines;
 }
 
@@ -72,11 +73,15 @@ std::vector<JournalEntry> VoucherRows(const Voucher& voucher, const AccountTable
     e.debitAccount = d.account;
     e.creditAccount = c.account;
     e.debitAmount = e.creditAmount = AmountText(p.amount);
-    e.description = PlainDescription(d.description.empty() ? c.description : d.description);
+    e.description = d.description.empty() ? c.description : d.description;
     e.orderKey = key;
     e.debitNo = index.Find(d.account);
     e.creditNo = index.Find(c.account);
     e.stamp = voucher.stamp;
+    e.counterparty = d.counterparty.empty() ? c.counterparty : d.counterparty;
+    e.debitTax = d.tax;
+    e.creditTax = c.tax;
+    e.category = d.category != 0 ? d.category : c.category;
   }
   return rows;
 }

@@ -66,8 +66,8 @@ std::string AmountText(Money amount);
 
 // The journal rows of a balanced voucher (empty when it does not balance), every one with the
 // voucher's stamp and the order key of its first debit line, so they stay together in the
-// journal. A pair's description is its debit line's, or its credit line's when that is empty,
-// cut to the plain field. Accounts unknown to the chart get number -1.
+// journal. A pair's description and 取引先 are its debit line's, or its credit line's when that
+// is empty; each side keeps its line's 税区分. Accounts unknown to the chart get number -1.
 std::vector<JournalEntry> VoucherRows(const Voucher& voucher, const AccountTable& accounts);
 
 // True when the voucher has several lines on a side: reports then show it line by line.
