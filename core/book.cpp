@@ -126,7 +126,7 @@ JournalEntry JournalRow::ToEntry() const {
 // A copy's rows point into the same texts: a million-entry journal is copied as its forty
 // megabytes of rows, not its texts too.
 JournalList::JournalList(const JournalList& other)
-    : rows_(other.rows_), text_(other.text_.Share()), liveTextBytes_(other.liveTextBytes_) {}
+    : rows_(other.rows_), text_(other.text_.Share()), liveTextBytes_(other.liveTextBytes_), wideRows_(other.wideRows_) {}
 
 JournalList& JournalList::operator=(const JournalList& other) {
   if (this != &other) {
@@ -146,6 +146,7 @@ void JournalList::clear() {
   rows_.clear();
   text_ = TextArena();
   liveTextBytes_ = 0;
+  wideRows_ = 0;
 }
 
 JournalRow JournalList::ViewOf(const Row& row) {
@@ -183,6 +184,7 @@ JournalList::Row JournalList::Store(const JournalRow& view, bool descriptionFits
   row.creditTax = view.creditTax;
   row.category = view.category;
   row.descriptionFits = descriptionFits;
+  if (!descriptionFits) ++wideRows_;
   return row;
 }
 
@@ -232,6 +234,8 @@ void JournalList::AppendAll(JournalList&& other) {
   rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end());
   text_.Adopt(std::move(other.text_));
   liveTextBytes_ += other.liveTextBytes_;
+  wideRows_ += other.wideRows_;
+  other.wideRows_ = 0;
   other.rows_.clear();
   other.rows_.shrink_to_fit();
   other.liveTextBytes_ = 0;
@@ -259,6 +263,7 @@ bool JournalList::RemoveAt(std::size_t position) {
   if (position < 1 || position > rows_.size()) return false;
   const Row& row = rows_[position - 1];
   liveTextBytes_ -= row.ends[kTextFields - 1];
+  if (!row.descriptionFits) --wideRows_;
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position - 1));
   CompactIfWasteful();
   return true;
@@ -273,12 +278,14 @@ std::size_t JournalList::InsertAt(std::size_t index, const JournalEntry& entry) 
 
 void JournalList::Replace(std::size_t index, const JournalEntry& entry) {
   liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
+  if (!rows_[index].descriptionFits) --wideRows_;
   rows_[index] = Store(entry.View());
   CompactIfWasteful();
 }
 
 void JournalList::Replace(std::size_t index, const JournalEntry& entry, bool descriptionFits) {
   liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
+  if (!rows_[index].descriptionFits) --wideRows_;
   rows_[index] = Store(entry.View(), descriptionFits);
   CompactIfWasteful();
 }
@@ -291,6 +298,7 @@ void JournalList::SetAccounts(std::size_t index, std::string_view debitAccount, 
     view.debitAccount = debitAccount;
     view.creditAccount = creditAccount;
     liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
+    if (!rows_[index].descriptionFits) --wideRows_;
     rows_[index] = Store(view, rows_[index].descriptionFits);
   }
   rows_[index].debitNo = debitNo;

@@ -218,6 +218,8 @@ class JournalList {
   // Whether the file's 30-byte field holds the row's description as it is; when not, the file's
   // extension keeps it in full.
   bool DescriptionFits(std::size_t index) const { return rows_[index].descriptionFits; }
+  // How many rows have a description the file's field cannot hold.
+  std::size_t RowsWithFullDescriptions() const { return wideRows_; }
   // For a reader whose descriptions come from the file's own fields: they fit as they are, and a
   // million rows need not each be asked.
   void SetDescriptionsFromFile(bool fromFile) { descriptionsFromFile_ = fromFile; }
@@ -261,6 +263,7 @@ class JournalList {
   std::vector<Row, LargeAllocator<Row>> rows_;
   TextArena text_;
   std::size_t liveTextBytes_ = 0;
+  std::size_t wideRows_ = 0;
   bool descriptionsFromFile_ = false;
 };
 

@@ -141,7 +141,8 @@ VoucherCheck ValidateVoucher(const AccountTable& accounts, const BookExtension& 
 bool IsCompound(const VoucherDetail& lines) { return lines.debit.size() > 1 || lines.credit.size() > 1; }
 
 bool UsesVoucherFeatures(const Book& book) {
-  return !book.extension.details.empty() || !book.extension.counterparties.empty();
+  return !book.extension.details.empty() || !book.extension.counterparties.empty() ||
+         book.journal.RowsWithFullDescriptions() > 0;
 }
 
 }  // namespace tallimo

@@ -73,8 +73,9 @@ std::vector<JournalEntry> VoucherRows(const Voucher& voucher, const AccountTable
 // True when the voucher has several lines on a side: reports then show it line by line.
 bool IsCompound(const VoucherDetail& lines);
 
-// True when the book holds any voucher that a plain entry cannot show (several lines, a full
-// description, a counterparty) or keeps counterparties: reports then show 伝票番号 and 取引先.
+// True when the book holds any voucher that a plain entry cannot show (several lines, a
+// description longer than the plain field) or keeps counterparties: reports then show 伝票番号 and
+// 取引先.
 bool UsesVoucherFeatures(const Book& book);
 
 }  // namespace tallimo

@@ -83,7 +83,15 @@ inline Book VoucherFixtureBook() {
 inline Book PlainPairsTwin() {
   Book book = VoucherFixtureBook();
   book.extension = BookExtension{};
-  for (std::size_t i = 0; i < book.journal.size(); ++i) book.journal.SetStamp(i, RowStamp{});
+  JournalList plain;
+  for (std::size_t i = 0; i < book.journal.size(); ++i) {
+    JournalEntry row = book.journal[i].ToEntry();
+    row.stamp = {};
+    row.counterparty.clear();
+    row.description = PlainDescription(row.description);
+    plain.Append(row);
+  }
+  book.journal = std::move(plain);
   return book;
 }
 

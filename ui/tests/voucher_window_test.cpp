@@ -211,6 +211,9 @@ TEST_F(VoucherWindowTest, CorrectionAndDeletionActOnTheWholeVoucher) {
   WhenModalOpens([&](QWidget* modal) {
     loaded = GridText(modal);
     caption = modal->findChild<QLabel*>(QStringLiteral("VoucherNumber"))->text();
+    // Keys go to the focused widget of the active window: the grid's, once the window is active.
+    QApplication::setActiveWindow(modal);
+    (void)QTest::qWaitForWindowActive(modal);
     StartAt(modal, 0, kDebitAmountColumn);
     Cell("310000");
     StartAt(modal, 1, kCreditAmountColumn);
