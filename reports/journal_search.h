@@ -1,6 +1,6 @@
 // Finding journal entries: a query (words of the description, an account on either side, a date
-// range, an amount on either side, a 取引先) and the search that answers it for the window and the
-// CLI. A voucher kept with its lines is found by any of its lines, and found whole.
+// range, an amount or a range of amounts on either side, a 取引先, a 税区分) and the search that
+// answers it for the window and the CLI. A voucher kept with its lines is found by any of its lines, and found whole.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -13,6 +13,7 @@
 #include "core/book.h"
 #include "core/date.h"
 #include "core/money.h"
+#include "core/tax_class.h"
 
 namespace tallimo {
 
@@ -26,10 +27,18 @@ struct JournalQuery {
   std::optional<Money> amount;   // the debit or the credit amount, as a value
   // A 取引先 of a line: its code exactly, or found in its name or kana after folding both sides.
   std::string counterparty;
+  // Some line's amount, of either side, lies in the range (both ends inclusive, either may be absent).
+  std::optional<Money> amountMin;
+  std::optional<Money> amountMax;
+  // Some line's 税区分: its own, else its account's.
+  std::optional<TaxClass> taxClass;
 
   bool IsEmpty() const {
-    return text.empty() && account.empty() && !fromDate && !toDate && !amount && counterparty.empty();
+    return text.empty() && account.empty() && !fromDate && !toDate && !amount && counterparty.empty() &&
+           !amountMin && !amountMax && !taxClass;
   }
+  // A range whose lower end lies above its upper end finds nothing; callers refuse it.
+  bool HasEmptyAmountRange() const { return amountMin && amountMax && *amountMin > *amountMax; }
 };
 
 // Folds text for comparison; FoldForSearch unless the caller brings its own (the window uses

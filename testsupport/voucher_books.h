@@ -83,7 +83,10 @@ inline Book VoucherFixtureBook() {
 inline Book PlainPairsTwin() {
   Book book = VoucherFixtureBook();
   book.extension = BookExtension{};
-  for (std::size_t i = 0; i < book.journal.size(); ++i) book.journal.SetStamp(i, RowStamp{});
+  for (std::size_t i = 0; i < book.journal.size(); ++i) {
+    book.journal.SetStamp(i, RowStamp{});
+    book.journal.Change(i, [](JournalEntry& row) { row.counterparty.clear(); });
+  }
   return book;
 }
 
