@@ -57,16 +57,35 @@ std::string NumberOf(const std::string& record) {
   return record.substr(at, record.find(',', at) - at);
 }
 
+// The fixture as the book file holds it whatever its version: every row's 摘要 within the plain
+// field, and the vouchers with a 取引先 or a longer 摘要 kept with their lines.
+Book FileBook(Book book) {
+  for (std::size_t i = 0; i < book.journal.size(); ++i) {
+    const VoucherNumber number = book.journal.Voucher(i);
+    const JournalRow row = book.journal[i];
+    if (number != 0 && (!row.counterparty.empty() || !FitsPlainDescription(row.description)) &&
+        book.extension.details.count(number) == 0)
+      book.extension.details[number] = VoucherAt(book, VoucherRowsAt(book.journal, i)).lines;
+    book.journal.Change(i, [](JournalEntry& entry) {
+      entry.description = PlainDescription(entry.description);
+      entry.counterparty.clear();
+    });
+  }
+  return book;
+}
+
 class CliClose : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(WriteBookFile(testing::VoucherFixtureBook(), book_).result, SaveResult::Saved);
-    ASSERT_EQ(WriteBookFile(testing::PlainPairsTwin(), twin_).result, SaveResult::Saved);
+    const SaveOutcome book = WriteBookFile(FileBook(testing::VoucherFixtureBook()), book_);
+    ASSERT_EQ(book.result, SaveResult::Saved) << book.reason;
+    const SaveOutcome twin = WriteBookFile(FileBook(testing::PlainPairsTwin()), twin_);
+    ASSERT_EQ(twin.result, SaveResult::Saved) << twin.reason;
   }
   // The book file keeps the 締め日 only with the extension's closing record; until then the
   // round trips have nothing to read back.
   bool FileKeepsClosingDate() {
-    Book book = testing::VoucherFixtureBook();
+    Book book = FileBook(testing::VoucherFixtureBook());
     book.extension.closedThrough = "2026/04/30";
     const std::string probe = dir_.File("probe.tlmo");
     if (WriteBookFile(book, probe).result != SaveResult::Saved) return false;
@@ -112,6 +131,18 @@ TEST_F(CliClose, ClosingAndReopeningGoThroughTheFile) {
       EXPECT_EQ(ReadAll(book_), before) << "a refusal leaves the book byte for byte";
     }
   }
+}
+
+TEST_F(CliClose, ClosingSavesTheBookAndSaysSo) {
+  const ProgramResult nothing = Cli({"close", book_, "--reopen"});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(nothing.err, "締められた期間はありません。\n");
+  const ProgramResult closed = Cli({"close", book_, "--through", "2026/4/30"});
+  EXPECT_EQ(closed.status, 0) << closed.err;
+  EXPECT_EQ(closed.out, "2026/04/30 まで締めました。\n");
+  Book back;
+  ASSERT_TRUE(ReadBookFile(book_, back).ok);
+  EXPECT_TRUE(back.journal == FileBook(testing::VoucherFixtureBook()).journal) << "no voucher touched";
 }
 
 TEST_F(CliClose, MistakesAreRefusedWithTheBookUntouched) {
@@ -188,7 +219,7 @@ TEST_F(CliClose, SearchCsvIsTheExportsRecordsOfTheVouchersFound) {
     std::size_t vouchers;
   };
   const std::vector<Case> cases = {
-      {"vouchers kept with their lines", book_, {"--amount-min", "600", "--amount-max", "300000"}, 4},
+      {"vouchers kept with their lines", book_, {"--amount-min", "600", "--amount-max", "150000"}, 4},
       {"a 取引先", book_, {"--counterparty", "C001"}, 2},
       {"nothing found", book_, {"--text", "該当なし"}, 0},
       {"rows not yet numbered take the export's numbers", twin_, {"--amount-max", "30000"}, 3},
