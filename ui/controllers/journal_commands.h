@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 #include "core/book.h"
+#include "core/date.h"
 #include "document/book_document.h"
 
 namespace tallimo {
