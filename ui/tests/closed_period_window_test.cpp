@@ -25,6 +25,7 @@
 #include "ui/controllers/journal_commands.h"
 #include "ui/controllers/journal_csv_commands.h"
 #include "ui/dialogs/voucher_window.h"
+#include "ui/models/voucher_lines_model.h"
 #include "ui/tests/window_test.h"
 
 namespace tallimo::testing {
@@ -151,6 +152,7 @@ TEST_F(ClosedPeriodWindowTest, EveryPathRefusesAVoucherOfTheClosedPeriod) {
          window->Lines().setData(window->Lines().index(0, kDebitAmountColumn), QStringLiteral("500"), Qt::EditRole);
          window->Lines().setData(window->Lines().index(0, kCreditAccountColumn), U("売上高"), Qt::EditRole);
          window->Lines().setData(window->Lines().index(0, kCreditAmountColumn), QStringLiteral("500"), Qt::EditRole);
+         window->Lines().setData(window->Lines().index(0, kLineDescriptionColumn), U("締めた日"), Qt::EditRole);
          window->Add();
        }},
       {"振替伝票 correcting a closed voucher to an open date",
