@@ -144,6 +144,22 @@ TALLIMO_CLI_BENCH(journal_real990x1000000, "real990x1000000", ({"report", "BOOK"
 TALLIMO_CLI_BENCH(all_ledgers_real990x1000000, "real990x1000000", ({"report", "BOOK", "all-ledgers"}), 0, 0);
 TALLIMO_CLI_BENCH(check_990x1000000, "990x1000000", ({"check", "BOOK"}), 400, 0);
 TALLIMO_CLI_BENCH(search_990x1000000, "990x1000000", ({"search", "BOOK", "--text", "家賃"}), 400, 0);
+// The searches the electronic-books law asks for, within the same budget as the text search:
+// date and amount ranges with a text, with a 税区分 (each line's class looked up), with a 取引先
+// (the rows' own), and the matches written as CSV.
+TALLIMO_CLI_BENCH(search_ranges_990x1000000, "990x1000000",
+                  ({"search", "BOOK", "--from", "2024/07/01", "--to", "2025/03/31", "--amount-min", "10000",
+                    "--amount-max", "500000", "--text", "家賃"}),
+                  400, 0);
+TALLIMO_CLI_BENCH(search_tax_class_990x1000000, "990x1000000",
+                  ({"search", "BOOK", "--amount-min", "1000000", "--amount-max", "1000100", "--tax-class",
+                    "課対仕入10%"}),
+                  400, 0);
+TALLIMO_CLI_BENCH(search_counterparty_990x1000000, "990x1000000",
+                  ({"search", "BOOK", "--from", "2024/04/01", "--to", "2024/09/30", "--counterparty", "C001"}), 400, 0);
+TALLIMO_CLI_BENCH(search_csv_990x1000000, "990x1000000",
+                  ({"search", "BOOK", "--amount-min", "1000000", "--amount-max", "1010000", "--format", "csv"}), 400,
+                  0);
 TALLIMO_CLI_BENCH(trial_balance_990x1000000, "990x1000000", ({"report", "BOOK", "trial-balance"}), 400, 0);
 TALLIMO_CLI_BENCH(monthly_990x1000000, "990x1000000", ({"report", "BOOK", "monthly"}), 400, 0);
 

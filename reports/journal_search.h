@@ -1,6 +1,6 @@
 // Finding journal entries: a query (words of the description, an account on either side, a date
-// range, an amount on either side, a 取引先) and the search that answers it for the window and the
-// CLI. A voucher kept with its lines is found by any of its lines, and found whole.
+// range, an amount or a range of amounts on either side, a 取引先, a 税区分) and the search that
+// answers it for the window and the CLI. A voucher kept with its lines is found by any of its lines, and found whole.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -13,6 +13,7 @@
 #include "core/book.h"
 #include "core/date.h"
 #include "core/money.h"
+#include "core/tax_class.h"
 
 namespace tallimo {
 
@@ -26,10 +27,18 @@ struct JournalQuery {
   std::optional<Money> amount;   // the debit or the credit amount, as a value
   // A 取引先 of a line: its code exactly, or found in its name or kana after folding both sides.
   std::string counterparty;
+  // Some line's amount, of either side, lies in the range (both ends inclusive, either may be absent).
+  std::optional<Money> amountMin;
+  std::optional<Money> amountMax;
+  // Some line's 税区分: its own, else its account's.
+  std::optional<TaxClass> taxClass;
 
   bool IsEmpty() const {
-    return text.empty() && account.empty() && !fromDate && !toDate && !amount && counterparty.empty();
+    return text.empty() && account.empty() && !fromDate && !toDate && !amount && counterparty.empty() &&
+           !amountMin && !amountMax && !taxClass;
   }
+  // A range whose lower end lies above its upper end finds nothing; callers refuse it.
+  bool HasEmptyAmountRange() const { return amountMin && amountMax && *amountMin > *amountMax; }
 };
 
 // Folds text for comparison; FoldForSearch unless the caller brings its own (the window uses
@@ -46,7 +55,8 @@ class JournalSearch {
   const JournalQuery& Query() const { return query_; }
   bool IsEmpty() const { return query_.IsEmpty(); }
 
-  // The row by its own columns (a row of no voucher; no 取引先 is then found).
+  // The row by its own columns, without its book: no 取引先 is then found, and a 税区分 only as the
+  // row's own.
   bool Matches(const JournalRow& entry) const;
   // The voucher of the book's row at a 0-based index: by any of its lines when the book keeps them
   // (each criterion met by some line), else by the row. Every row of a voucher answers the same.
@@ -59,11 +69,21 @@ class JournalSearch {
  private:
   const std::string& Folded(std::string_view description) const;
   bool TextMatches(std::string_view description) const;
-  bool CounterpartyMatches(const BookExtension& extension, const std::string& code) const;
-  bool LinesMatch(const Book& book, const VoucherDetail& lines, std::string_view date) const;
+  bool CounterpartyMatches(const BookExtension& extension, std::string_view code) const;
+  // The accounts' 税区分 by index and the chart's names, made once for a walk of the journal.
+  struct TaxLookup {
+    std::vector<TaxClass> classes;
+    AccountNameIndex names;
+  };
+  static TaxClass ClassOf(const Book& book, const TaxLookup* lookup, std::int16_t accountIndex,
+                          std::optional<TaxClass> own);
+  bool RowMatches(const JournalRow& entry, const Book* book, const TaxLookup* lookup) const;
+  bool LinesMatch(const Book& book, const TaxLookup* lookup, const VoucherDetail& lines, std::string_view date) const;
+  bool AnyLineOfClass(const Book& book, const TaxLookup* lookup, const VoucherDetail& lines) const;
+  bool VoucherMatches(const Book& book, const TaxLookup* lookup, std::size_t index) const;
   // Appends the indexes of the matching rows in [begin, end): by the row, or by its voucher in book.
-  void FindIn(const JournalList& journal, const Book* book, std::size_t begin, std::size_t end,
-              std::vector<std::size_t>& found) const;
+  void FindIn(const JournalList& journal, const Book* book, const TaxLookup* lookup, std::size_t begin,
+              std::size_t end, std::vector<std::size_t>& found) const;
   std::vector<std::size_t> FindAll(const JournalList& journal, const Book* book) const;
   // Below this many rows a second thread costs more than it saves.
   static constexpr std::size_t kRowsForTwoThreads = 100'000;

@@ -29,6 +29,7 @@
 #include "tools/cli_messages.h"
 #include "tools/cli_period.h"
 #include "tools/terminal_text.h"
+#include "tools/unattended_questions.h"
 
 namespace tallimo {
 namespace {
@@ -50,18 +51,6 @@ int FailToOpen(const OpenOutcome& opened) {
 }
 
 std::string Reason(int error) { return std::string("（") + std::strerror(error) + "）"; }
-
-// Nobody is there to answer: every question keeps the file as it is, and the refusal is said by
-// the caller.
-class UnattendedFileQuestions : public FileQuestions {
- public:
-  bool AskOpenLocked() override { return false; }
-  bool AskOverwriteEntriesBeyondCount(std::size_t) override { return false; }
-  bool AskReplaceChangedOnDisk() override { return false; }
-  bool AskSaveAsInstead(const std::string&) override { return false; }
-  void TellUnfaithfulFields(std::size_t, const std::vector<std::size_t>&) override {}
-  void TellSafetyCopyFailed(const std::string&) override {}
-};
 
 // Entries dated outside the book's fiscal year are named on stderr and still imported: a book
 // may hold several years, but a mistyped year should not pass unseen.
@@ -194,6 +183,8 @@ int RunImport(const std::vector<std::string>& args) {
                                 "--allow-duplicates、新しい行だけを取り込むには --skip-duplicates を付けてください。");
   }
   if (repeated > 0 && duplicates == Duplicates::Skip) DropVouchers(csv, duplicate);
+  // Nothing is added to a closed period; the first line dated in it is named.
+  if (const std::optional<std::string> closed = ClosedPeriodInImport(book, csv)) return Fail(kDataError, *closed);
   WarnOutsideFiscalYear(book, csv.vouchers);
   // The same edit the window's import makes.
   document.Replace(std::move(book), bookPath);

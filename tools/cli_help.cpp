@@ -53,6 +53,11 @@ constexpr std::array kSearchOptions{
     CliOptionHelp{"--to YYYY/MM/DD", "この日まで（この日を含む）"},
     CliOptionHelp{"--amount NUMBER", "借方か貸方の金額（1000 は 1,000 にも一致します）"},
     CliOptionHelp{"--counterparty NAME", "取引先（コードが一致するか、名前かカナに含まれる文字列）"},
+    CliOptionHelp{"--amount-min NUMBER", "借方か貸方の金額がこの金額以上（複数行の伝票はどれかの行）"},
+    CliOptionHelp{"--amount-max NUMBER", "借方か貸方の金額がこの金額以下（--amount-min と合わせて範囲）"},
+    CliOptionHelp{"--tax-class NAME", "税区分（課税売上10% など。行の税区分、なければ勘定科目の税区分）"},
+    CliOptionHelp{"--format tsv|csv", "出力形式: journal の帳票と同じ形（tsv、既定）か、export と同じCSV（csv）"},
+    CliOptionHelp{"-o FILE, --output FILE", "CSVを書き出すファイル（csv のとき。なければ標準出力）"},
 };
 
 constexpr std::array kHistoryOptions{
@@ -70,6 +75,11 @@ constexpr std::array kExportOptions{
     CliOptionHelp{"-o FILE.csv, --output FILE.csv", "書き出すCSVファイル（必ず指定します）"},
     CliOptionHelp{"--encoding utf-8|cp932", "文字コード: BOM付きのUTF-8（既定）か、コードページ932"},
     CliOptionHelp{kPeriodOption, "書き出す仕訳の期間（report と同じ。既定は all）"},
+};
+
+constexpr std::array kCloseOptions{
+    CliOptionHelp{"--through YYYY/MM/DD", "この日まで締めます（締め日より後の日付）"},
+    CliOptionHelp{"--reopen", "締めを解除します。--through があればその日まで締め日を戻し、なければ締めをなくします"},
 };
 
 constexpr std::array kImportOptions{
@@ -111,10 +121,12 @@ constexpr std::array kCommands{
     CliCommandHelp{
         "search",
         "search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--amount NUMBER] "
-        "[--counterparty NAME]",
+        "[--amount-min NUMBER] [--amount-max NUMBER] [--counterparty NAME] [--tax-class NAME] "
+        "[--format tsv|csv [-o FILE]]",
         "仕訳を検索します",
         "指定したすべての条件に合う仕訳を、journal の帳票と同じ形で出力します。複数行の伝票は、"
-        "どれかの行が条件に合えば伝票全体を出力します。",
+        "どれかの行が条件に合えば伝票全体を出力します。--format csv は見つかった伝票を export と同じ"
+        "CSV（同じ見出しと列）で書き出します。",
         {},
         kSearchOptions,
     },
@@ -149,9 +161,20 @@ constexpr std::array kCommands{
         "すべての行を追加するか、1行も追加しません。伝票番号と日付が同じ行は1つの伝票になり、"
         "貸借が一致しなければなりません。伝票番号は帳簿が付け直し、帳簿にない取引先はマスタに追加します。誤りのある行があれば帳簿はそのままで、"
         "その行をすべて標準エラー出力に示します。Tallimoで開いている帳簿には取り込みません。"
-        "帳簿にすでにある仕訳と同じ行があるときは、オプションがなければ取り込みません。",
+        "帳簿にすでにある仕訳と同じ行があるときは、オプションがなければ取り込みません。"
+        "締め日以前の日付の伝票があるときは、その最初の行を示して取り込みません。",
         {},
         kImportOptions,
+    },
+    CliCommandHelp{
+        "close",
+        "close BOOK --through YYYY/MM/DD | close BOOK --reopen [--through YYYY/MM/DD]",
+        "期間を締めます（締めの解除）",
+        "帳簿の締め日を設定します。締め日以前の日付の伝票は、追加・訂正・削除も取り込みもできません。"
+        "締め日より前の誤りは、開いている期間に反対仕訳を入れて訂正します。--reopen は締め日を --through の日まで"
+        "戻すか、--through がなければ締めを解除します。Tallimoで開いている帳簿は締めません。",
+        {},
+        kCloseOptions,
     },
 };
 

@@ -1,10 +1,14 @@
 // tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from DATE] [--to DATE] [--amount NUMBER]
-//                         [--counterparty NAME]
+//                         [--amount-min NUMBER] [--amount-max NUMBER] [--counterparty NAME]
+//                         [--tax-class NAME] [--format tsv|csv [-o FILE]]
 //
 // A caption naming the query, the journal report's header line, then every matching entry in
 // journal order exactly as `report BOOK journal` prints it: the matching entries are put
-// through the journal report itself. A voucher is found by any of its lines and shown whole. Exit 0 (also when nothing matches), 1 for a book that
-// cannot be read, 2 for a command-line mistake.
+// through the journal report itself. A voucher is found by any of its lines and shown whole.
+// With --format csv the vouchers found are written as `export` writes them, to FILE or to standard
+// output, so that they can be handed over as a file. Exit 0 (also when nothing matches), 1 for a
+// book that cannot be read or a file that cannot be written, 2 for a command-line mistake (an
+// amount that is no number, a range whose lower end is above its upper end, an unknown 税区分).
 #include "tools/cli_search.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -12,11 +16,15 @@
 #endif
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "book/book_file.h"
+#include "book/selected_csv.h"
+#include "core/consumption_tax.h"
+#include "core/file_replace.h"
 #include "core/date.h"
 #include "core/money.h"
 #include "core/voucher_rows.h"
@@ -40,8 +48,14 @@ int Fail(int status, std::string message) {
   return status;
 }
 
+struct SearchOutput {
+  bool csv = false;
+  std::optional<std::string> file;
+};
+
 // "--name value" or "--name=value" into the query; a usage message on failure.
-std::optional<std::string> ParseQuery(const std::vector<std::string>& args, JournalQuery& query) {
+std::optional<std::string> ParseQuery(const std::vector<std::string>& args, JournalQuery& query,
+                                      SearchOutput& output) {
   for (std::size_t i = 3; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> value;
@@ -50,7 +64,8 @@ std::optional<std::string> ParseQuery(const std::vector<std::string>& args, Jour
       name.resize(eq);
     }
     if (name != "--text" && name != "--account" && name != "--from" && name != "--to" && name != "--amount" &&
-        name != "--counterparty") {
+        name != "--counterparty" && name != "--amount-min" && name != "--amount-max" && name != "--tax-class" &&
+        name != "--format" && name != "-o" && name != "--output") {
       return msg::kCliUnknownArgument + args[i];
     }
     if (!value) {
@@ -63,15 +78,32 @@ std::optional<std::string> ParseQuery(const std::vector<std::string>& args, Jour
       query.account = *value;
     } else if (name == "--counterparty") {
       query.counterparty = *value;
-    } else if (name == "--amount") {
-      query.amount = ParseMoney(*value);
-      if (!query.amount) return "金額の指定が正しくありません: " + *value;
+    } else if (name == "--amount" || name == "--amount-min" || name == "--amount-max") {
+      std::optional<Money>& amount = name == "--amount"       ? query.amount
+                                     : name == "--amount-min" ? query.amountMin
+                                                              : query.amountMax;
+      amount = ParseMoney(*value);
+      if (!amount) return "金額の指定が正しくありません: " + *value;
+    } else if (name == "--tax-class") {
+      query.taxClass = TaxClassByName(*value);
+      if (!query.taxClass) return "不明な税区分です: " + *value;
+    } else if (name == "--format") {
+      if (*value != "tsv" && *value != "csv") return "不明な出力形式です: " + *value + "（tsv, csv）";
+      output.csv = *value == "csv";
+    } else if (name == "-o" || name == "--output") {
+      if (value->empty()) return name + msg::kCliMissingValueSuffix;
+      output.file = *value;
     } else {
       const std::optional<Date> date = value->empty() ? std::nullopt : ParseDate(*value);
       if (!date) return "日付の指定が正しくありません: " + *value;
       (name == "--from" ? query.fromDate : query.toDate) = *date;
     }
   }
+  if (query.HasEmptyAmountRange()) {
+    return "金額の範囲が正しくありません: 下限 " + FormatMoney(*query.amountMin) + " が上限 " +
+           FormatMoney(*query.amountMax) + " を超えています。";
+  }
+  if (output.file && !output.csv) return "-o は --format csv のときに指定します。";
   return std::nullopt;
 }
 
@@ -85,7 +117,12 @@ std::string Caption(const JournalQuery& query, std::size_t found) {
                (query.toDate ? query.toDate->ToSlashText() : std::string());
   }
   if (query.amount) caption += " 金額 " + FormatMoney(*query.amount);
+  if (query.amountMin || query.amountMax) {
+    caption += " 金額 " + (query.amountMin ? FormatMoney(*query.amountMin) : std::string()) + "～" +
+               (query.amountMax ? FormatMoney(*query.amountMax) : std::string());
+  }
   if (!query.counterparty.empty()) caption += " 取引先「" + query.counterparty + "」";
+  if (query.taxClass) caption += std::string(" 税区分「") + InfoOf(*query.taxClass).name + "」";
   return caption + " " + std::to_string(found) + "件";
 }
 
@@ -94,7 +131,8 @@ std::string Caption(const JournalQuery& query, std::size_t found) {
 int RunSearch(const std::vector<std::string>& args) {
   if (args.size() < 3) return Fail(kUsageError, CliUsageLine("search"));
   JournalQuery query;
-  if (const std::optional<std::string> mistake = ParseQuery(args, query)) return Fail(kUsageError, *mistake);
+  SearchOutput output;
+  if (const std::optional<std::string> mistake = ParseQuery(args, query, output)) return Fail(kUsageError, *mistake);
 
   // The book lives until the process ends, as for the reports.
   Book* book = new Book;
@@ -110,6 +148,19 @@ int RunSearch(const std::vector<std::string>& args) {
   JournalSearch search;
   search.SetQuery(query);
   const std::vector<std::size_t> found = search.Find(*book);
+
+  if (output.csv) {
+    const CsvExport csv = ExportSelectedCsv(*book, found, CsvEncoding::Utf8);
+    if (!csv.ok) return Fail(kDataError, csv.message);
+    if (output.file) {
+      if (const int error = ReplaceFileContents(*output.file, csv.bytes); error != 0)
+        return Fail(kDataError, "「" + *output.file + "」に書き出せませんでした（" + std::strerror(error) + "）。");
+    } else if (std::fwrite(csv.bytes.data(), 1, csv.bytes.size(), stdout) != csv.bytes.size() ||
+               std::fflush(stdout) != 0) {
+      return Fail(kDataError, msg::kCliOutputUnwritable);
+    }
+    return kExitSuccess;
+  }
 
   // The journal report of the entries found, as the window's journal report lists them.
   ReportView view;

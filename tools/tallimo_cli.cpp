@@ -42,6 +42,7 @@
 #include "tools/terminal_text.h"
 #include "tools/cli_history.h"
 #include "tools/cli_search.h"
+#include "tools/cli_close.h"
 #include "tools/cli_csv.h"
 #include "tools/cli_period.h"
 #include "tools/cli_renderer.h"
@@ -340,6 +341,8 @@ int Run(const std::vector<std::string>& args) {
     return RunExport(args);
   } else if (args.size() >= 2 && args[1] == "import") {
     return RunImport(args);
+  } else if (args.size() >= 2 && args[1] == "close") {
+    return RunClose(args);
   } else {
     failure = Failure{kUsageError, CliUsageLine()};
   }

@@ -119,6 +119,7 @@ TEST(CliHelp, AMistakeGivesTheCommandsUsageLine) {
       {{"search"}, CliUsageLine("search")},
       {{"export"}, CliUsageLine("export")},
       {{"import", "book.tlmo"}, CliUsageLine("import")},
+      {{"close", "book.tlmo"}, CliUsageLine("close")},
   };
   for (const Case& c : cases) {
     const ProgramResult r = RunCli(c.args);
@@ -128,7 +129,8 @@ TEST(CliHelp, AMistakeGivesTheCommandsUsageLine) {
   }
   EXPECT_EQ(CliUsageLine("search"),
             "使い方: tallimo-cli search BOOK [--text TEXT] [--account NAME] [--from YYYY/MM/DD] [--to YYYY/MM/DD] "
-            "[--amount NUMBER] [--counterparty NAME]");
+            "[--amount NUMBER] [--amount-min NUMBER] [--amount-max NUMBER] [--counterparty NAME] [--tax-class NAME] "
+            "[--format tsv|csv [-o FILE]]");
   EXPECT_EQ(CliUsageLine("check"), "使い方: tallimo-cli check BOOK");
 }
 

@@ -115,6 +115,12 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
   bookPathLabel_->setObjectName(QStringLiteral("StatusBar1Text"));
   // A permanent label: menu hints would wipe a plain status message.
   statusBar()->addWidget(bookPathLabel_, 1);
+  closedThroughLabel_ = new QLabel(statusBar());
+  closedThroughLabel_->setObjectName(QStringLiteral("ClosedThroughText"));
+  statusBar()->addPermanentWidget(closedThroughLabel_);
+  // Closing, reopening and opening a book all reach the views as the whole book.
+  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::ShowClosedThrough);
+  ShowClosedThrough();
 
   InstallKeyFilters();
   savedState_->SetOuterGeometryTwips(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
@@ -326,6 +332,11 @@ void MainWindow::AddEntry() {
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, texts);
   if (!check.ok()) {
     ShowCheckMessages(check.messages);
+    return;
+  }
+  if (RefusedAsClosed(check.entry->date)) {
+    entry_.date->setFocus(Qt::OtherFocusReason);
+    entry_.date->selectAll();
     return;
   }
   if (!ConfirmInFiscalYear(fiscalYear, check.entry->date)) return;

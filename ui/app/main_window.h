@@ -50,6 +50,7 @@ struct DialogHooks {
   std::function<void(MainWindow&)> trendChart;       // 推移グラフ
   std::function<void(MainWindow&)> importCsv;        // 仕訳のインポート(CSV)…
   std::function<void(MainWindow&)> exportCsv;        // 仕訳のエクスポート(CSV)…
+  std::function<void(MainWindow&)> exportFound;      // the search bar's CSV保存
 };
 
 struct StartupInput {
@@ -85,6 +86,14 @@ class MainWindow : public QMainWindow {
   // 「伝票で訂正」: the selected row's whole voucher in the 振替伝票 window.
   void CorrectSelectedVoucher();
   void ShowCounterpartyEditor();
+  // 期間の締め: asks the 締め日 and closes the period through it.
+  void ClosePeriod();
+  // 締めの解除: asks first, then leaves no period closed.
+  void ReopenPeriod();
+  // 反対仕訳を作成: the selected voucher's reversal added and selected.
+  void ReverseSelectedVoucher();
+  // Every row of the vouchers the search bar's query finds, in journal order (all rows when it asks nothing).
+  std::vector<std::size_t> FoundRows() const;
 
   // New, open, save, save as and the exit's save.
   BookCommands& Files() { return files_; }
@@ -141,6 +150,10 @@ class MainWindow : public QMainWindow {
   // The 伝票番号 column shows for books that use vouchers only; Place sets it up again after
   // the list changed its model.
   void ShowVoucherNumberColumn();
+  // The 締め日 in the status bar, or nothing while no period is closed.
+  void ShowClosedThrough();
+  // Tells the refusal and returns true when date lies in the closed period.
+  bool RefusedAsClosed(std::string_view date);
   void PlaceVoucherNumberColumn();
 
   AppState& state_;
@@ -174,6 +187,7 @@ class MainWindow : public QMainWindow {
   QLabel* shownDateLabel_ = nullptr;          // Label11: the inquiry's date
   QLabel* shownBalanceLabel_ = nullptr;       // Label9: the inquiry's balance
   QLabel* bookPathLabel_ = nullptr;           // StatusBar1Text
+  QLabel* closedThroughLabel_ = nullptr;      // ClosedThroughText
 
   PrintDevices devices_;
   FontChoice fontChooser_;

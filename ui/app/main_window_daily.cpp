@@ -125,6 +125,7 @@ void MainWindow::BuildDailyWork(QWidget* central) {
   filter_ = new JournalFilterModel(state_.book, this);
   searchBar_ = new JournalSearchBar(*filter_, *model_, state_.today, central);
   connect(filter_, &JournalFilterModel::queryChanged, this, [this](bool empty) { UseFilter(!empty); });
+  connect(searchBar_, &JournalSearchBar::exportRequested, this, [this] { RunHook(hooks.exportFound); });
   connect(searchBar_, &JournalSearchBar::closed, this, [this] {
     FitJournalList();
     journalList_->setFocus(Qt::OtherFocusReason);
@@ -155,6 +156,7 @@ void MainWindow::BuildDailyWork(QWidget* central) {
   listAction("correctEntry", "訂正... (Enter)", {}, &MainWindow::EditSelectedEntry);
   listAction("correctVoucher", "伝票で訂正...", {}, &MainWindow::CorrectSelectedVoucher);
   listAction("deleteEntry", "削除... (Delete)", {}, &MainWindow::DeleteSelectedEntry);
+  listAction("reverseVoucher", "反対仕訳を作成", {}, &MainWindow::ReverseSelectedVoucher);
   journalList_->installEventFilter(new ListKeys(
       journalList_, [this] { EditSelectedEntry(); }, [this] { DeleteSelectedEntry(); }));
 
@@ -236,6 +238,7 @@ void MainWindow::ShowJournalRow(int journalIndex) {
 void MainWindow::DeleteSelectedEntry() {
   const std::optional<std::size_t> index = SelectedJournalIndex();
   if (!index) return;
+  if (RefusedAsClosed(state_.book.journal[*index].date)) return;
   // Deleting a row deletes its voucher: the question says so when that is more than the row.
   const VoucherSpan span = VoucherRowsAt(state_.book.journal, *index);
   const QString question =

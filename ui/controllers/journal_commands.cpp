@@ -4,6 +4,9 @@
 #include <QUndoCommand>
 #include <utility>
 
+#include "core/reversing_voucher.h"
+#include "document/closing_edit.h"
+
 namespace tallimo {
 
 class EditCommand : public QUndoCommand {
@@ -68,6 +71,18 @@ std::size_t BookHistory::CorrectVoucher(std::size_t index, Voucher voucher) {
   auto& edit = static_cast<EntryEdit&>(
       Push(std::make_unique<EntryEdit>(EntryEdit::CorrectVoucher(index, std::move(voucher))), "訂正"));
   return *edit.InsertedAt();
+}
+
+std::size_t BookHistory::AddReversal(std::size_t index, const Date& today) {
+  if (document_.Contents().journal.Voucher(index) == 0) document_.NumberVouchers();
+  const Book& book = document_.Contents();
+  const std::optional<Date> date = ReversalDate(book, book.journal[index].date, today);
+  return AddVoucher(ReversingVoucher(book, index, date.value_or(today)));
+}
+
+void BookHistory::ChangeClosing(std::string through) {
+  const bool reopens = through.empty() || through < document_.Contents().extension.closedThrough;
+  Push(std::make_unique<ClosingEdit>(std::move(through)), reopens ? "締めの解除" : "締め");
 }
 
 void BookHistory::ChangeCounterparties(std::vector<Counterparty> counterparties) {

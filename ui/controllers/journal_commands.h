@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 #include "core/book.h"
+#include "core/date.h"
 #include "document/book_document.h"
 
 namespace tallimo {
@@ -33,6 +34,12 @@ class BookHistory : public QObject {
   // to; each returns where its first row now stands.
   std::size_t AddVoucher(Voucher voucher);
   std::size_t CorrectVoucher(std::size_t index, Voucher voucher);
+  // The reversing voucher (反対仕訳) of the voucher the row at index belongs to, dated in the open
+  // period (ReversalDate), added as a voucher; where its first row now stands. Rows from before
+  // numbering are numbered first, so the reversal can name its original.
+  std::size_t AddReversal(std::size_t index, const Date& today);
+  // The 締め日 set to through, or cleared with an empty one, as one step.
+  void ChangeClosing(std::string through);
   // The 取引先 master replaced as one step.
   void ChangeCounterparties(std::vector<Counterparty> counterparties);
   // Imported rows as one step; their journal indexes, ascending.

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "book/journal_csv.h"
+#include "book/selected_csv.h"
 #include "core/file_replace.h"
 #include "document/import_check.h"
 #include "ui/controllers/journal_commands.h"
@@ -57,6 +58,24 @@ JournalCsvCommands::JournalCsvCommands(MainWindow& window) : QObject(&window), w
 void JournalCsvCommands::Install() {
   window_.hooks.importCsv = [this](MainWindow&) { ImportCommand(); };
   window_.hooks.exportCsv = [this](MainWindow&) { ExportCommand(); };
+  window_.hooks.exportFound = [this](MainWindow&) { ExportFoundCommand(); };
+}
+
+void JournalCsvCommands::ExportFoundCommand() {
+  Prompter& prompter = window_.Prompts();
+  const std::optional<QString> chosen = prompter.ChooseSaveFile(U(msg::kCsvFileFilter), PresetName(window_, ".csv"));
+  if (!chosen) return;
+  const CsvExport csv = ExportSelectedCsv(window_.State().book, window_.FoundRows(), CsvEncoding::Utf8);
+  if (!csv.ok) {
+    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + Q(csv.message), MessageIcon::Error);
+    return;
+  }
+  if (const int error = ReplaceFileContents(chosen->toStdString(), csv.bytes); error != 0) {
+    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)),
+                     MessageIcon::Error);
+    return;
+  }
+  prompter.Message(QString::number(csv.vouchers) + U(msg::kCsvExportedSuffix), MessageIcon::Information);
 }
 
 void JournalCsvCommands::ExportCommand() {
@@ -104,6 +123,11 @@ void JournalCsvCommands::ImportFile(const QString& path) {
                                             QuestionButtons::YesNoCancel, Answer::Cancel, MessageIcon::Question);
     if (answer == Answer::Cancel) return;
     if (answer == Answer::No) DropVouchers(csv, duplicate);
+  }
+  // Nothing goes into a closed period; the first line dated in it is named.
+  if (const std::optional<std::string> closed = ClosedPeriodInImport(window_.State().book, csv)) {
+    ShowRefusal({*closed});
+    return;
   }
   // Sound lines may still take a balance beyond the amount range, after which no report runs.
   if (const std::optional<std::string> problem = SumOutOfRangeAfterImport(window_.State().document, csv.entries)) {

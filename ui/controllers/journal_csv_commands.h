@@ -32,6 +32,8 @@ class JournalCsvCommands : public QObject {
   void Install();
 
   void ExportCommand();
+  // The vouchers the search bar finds, written as the export writes them.
+  void ExportFoundCommand();
   void ImportCommand();
   // The import of a chosen file: added, or refused with the list of bad lines.
   void ImportFile(const QString& path);

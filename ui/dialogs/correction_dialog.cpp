@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/closed_period.h"
 #include "core/fiscal_year.h"
 #include "ui/controllers/journal_commands.h"
 #include "ui/models/journal_model.h"
@@ -79,6 +80,11 @@ void CorrectionDialog::Change() {
   entry_.Settle(BookFiscalYear(state_.book), state_.today());
   const EntryCheck check = ValidateJournalEntry(state_.book.accounts, entry_.Texts());
   if (check.ok()) {
+    const std::string before(state_.book.journal.At(position_).date);
+    if (const std::optional<std::string> closed = ClosedPeriodMessage(state_.book, before, check.entry->date)) {
+      prompter_.Message(QString::fromStdString(*closed), MessageIcon::None);
+      return;
+    }
     history_.CorrectEntry(position_ - 1, *check.entry);
     accept();
     return;
@@ -87,6 +93,11 @@ void CorrectionDialog::Change() {
 }
 
 void CorrectionDialog::Delete() {
+  if (const std::optional<std::string> closed =
+          ClosedPeriodMessage(state_.book, state_.book.journal.At(position_).date)) {
+    prompter_.Message(QString::fromStdString(*closed), MessageIcon::None);
+    return;
+  }
   if (prompter_.Question(QString::fromUtf8(msg::kConfirmDelete), QuestionButtons::YesNo, Answer::Yes) != Answer::Yes) {
     return;
   }

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/closed_period.h"
 #include "core/date.h"
 #include "core/fiscal_year.h"
 #include "ui/controllers/journal_commands.h"
@@ -220,14 +221,17 @@ VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& pr
   addButton_ = Button(this, "AddVoucher", "追加(&A)");
   correctButton_ = Button(this, "CorrectVoucher", "訂正(&H)");
   deleteButton_ = Button(this, "DeleteVoucher", "削除(&D)");
+  reverseButton_ = Button(this, "ReverseVoucher", "反対仕訳を作成(&R)");
   QPushButton* close = Button(this, "CloseVoucher", "閉じる(&C)");
   connect(removeLine, &QPushButton::clicked, this, &VoucherWindow::RemoveCurrentLine);
   connect(addButton_, &QPushButton::clicked, this, &VoucherWindow::Add);
   connect(correctButton_, &QPushButton::clicked, this, &VoucherWindow::Correct);
   connect(deleteButton_, &QPushButton::clicked, this, &VoucherWindow::Delete);
+  connect(reverseButton_, &QPushButton::clicked, this, &VoucherWindow::Reverse);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   correctButton_->setEnabled(voucherRow_.has_value());
   deleteButton_->setEnabled(voucherRow_.has_value());
+  reverseButton_->setEnabled(voucherRow_.has_value());
 
   auto* top = new QHBoxLayout;
   top->addWidget(dateLabel);
@@ -241,6 +245,7 @@ VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& pr
   buttons->addWidget(addButton_);
   buttons->addWidget(correctButton_);
   buttons->addWidget(deleteButton_);
+  buttons->addWidget(reverseButton_);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -308,6 +313,7 @@ std::optional<Voucher> VoucherWindow::CheckedVoucher() {
     prompter_.Message(CheckMessagesText(check.messages), MessageIcon::None);
     return std::nullopt;
   }
+  if (RefusedAsClosed(check.voucher->date, check.voucher->date)) return std::nullopt;
   if (!ConfirmInFiscalYear(check.voucher->date)) return std::nullopt;
   return check.voucher;
 }
@@ -339,6 +345,7 @@ void VoucherWindow::StartNew() {
   number_->clear();
   correctButton_->setEnabled(false);
   deleteButton_->setEnabled(false);
+  reverseButton_->setEnabled(false);
   grid_->setFocus(Qt::OtherFocusReason);
   grid_->setCurrentIndex(lines_->index(0, kDebitAccountColumn));
 }
@@ -356,14 +363,35 @@ void VoucherWindow::reject() {
 
 void VoucherWindow::Correct() {
   if (!voucherRow_) return;
+  // A correction takes the voucher out of its old date as well as putting it at its new one.
+  const std::string before(state_.book.journal[*voucherRow_].date);
+  if (RefusedAsClosed(before, before)) return;
   std::optional<Voucher> voucher = CheckedVoucher();
   if (!voucher) return;
   history_.CorrectVoucher(*voucherRow_, std::move(*voucher));
   accept();
 }
 
+void VoucherWindow::Reverse() {
+  if (!voucherRow_) return;
+  // The voucher shown stays as it was entered; its reversal goes into the book and is selected.
+  history_.AddReversal(*voucherRow_, state_.today());
+  accept();
+}
+
+bool VoucherWindow::RefusedAsClosed(const std::string& before, const std::string& after) {
+  const std::optional<std::string> closed = ClosedPeriodMessage(state_.book, before, after);
+  if (!closed) return false;
+  prompter_.Message(Q(*closed), MessageIcon::None);
+  date_->setFocus(Qt::OtherFocusReason);
+  date_->selectAll();
+  return true;
+}
+
 void VoucherWindow::Delete() {
   if (!voucherRow_) return;
+  const std::string date(state_.book.journal[*voucherRow_].date);
+  if (RefusedAsClosed(date, date)) return;
   const VoucherSpan span = VoucherRowsAt(state_.book.journal, *voucherRow_);
   const QString question = span.count > 1
                                ? Q(msg::ConfirmDeleteVoucher(state_.book.journal.Voucher(*voucherRow_), span.count))

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include <QDialog>
 
@@ -36,6 +37,8 @@ class VoucherWindow : public QDialog {
   void Add();
   void Correct();
   void Delete();
+  // 反対仕訳を作成: the reversing voucher of the voucher shown, added to the book.
+  void Reverse();
   void RemoveCurrentLine();
 
   VoucherLinesModel& Lines() { return *lines_; }
@@ -48,6 +51,8 @@ class VoucherWindow : public QDialog {
   // The grid checked as a voucher; shows every message and gives none when it does not pass.
   std::optional<Voucher> CheckedVoucher();
   bool ConfirmInFiscalYear(const std::string& date);
+  // Tells the refusal when either date lies in the closed period.
+  bool RefusedAsClosed(const std::string& before, const std::string& after);
   void ShowTotals();
   void StartNew();
 
@@ -64,6 +69,7 @@ class VoucherWindow : public QDialog {
   QPushButton* addButton_ = nullptr;      // AddVoucher
   QPushButton* correctButton_ = nullptr;  // CorrectVoucher
   QPushButton* deleteButton_ = nullptr;   // DeleteVoucher
+  QPushButton* reverseButton_ = nullptr;  // ReverseVoucher
 };
 
 }  // namespace tallimo

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QToolButton>
 
+#include "core/consumption_tax.h"
 #include "core/money.h"
 #include "ui/widgets/key_filters.h"
 #include "ui/platform/ui_fonts.h"
@@ -70,6 +71,18 @@ JournalSearchBar::JournalSearchBar(JournalFilterModel& filter, QAbstractItemMode
   from_ = SearchBox(this, "SearchFrom", "日付から", 11);
   to_ = SearchBox(this, "SearchTo", "日付まで", 11);
   amount_ = SearchBox(this, "SearchAmount", "金額", 10);
+  amountMin_ = SearchBox(this, "SearchAmountMin", "金額から", 10);
+  amountMax_ = SearchBox(this, "SearchAmountMax", "金額まで", 10);
+  counterparty_ = SearchBox(this, "SearchCounterparty", "取引先", 10);
+  taxClass_ = new QComboBox(this);
+  taxClass_->setObjectName(QStringLiteral("SearchTaxClass"));
+  taxClass_->addItem(QStringLiteral("税区分"));  // no class asked
+  for (const TaxClassInfo& info : TaxClasses()) taxClass_->addItem(QString::fromUtf8(info.name));
+  export_ = new QToolButton(this);
+  export_->setObjectName(QStringLiteral("SearchExport"));
+  export_->setText(QStringLiteral("CSV保存"));
+  export_->setToolTip(QStringLiteral("見つかった伝票をCSVファイルに書き出します"));
+  export_->setAutoRaise(true);
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("SearchCount"));
   close_ = new QToolButton(this);
@@ -87,14 +100,23 @@ JournalSearchBar::JournalSearchBar(JournalFilterModel& filter, QAbstractItemMode
   row->addWidget(new QLabel(QStringLiteral("～"), this));
   row->addWidget(to_, 2);
   row->addWidget(amount_, 2);
+  row->addWidget(amountMin_, 2);
+  row->addWidget(new QLabel(QStringLiteral("～"), this));
+  row->addWidget(amountMax_, 2);
+  row->addWidget(counterparty_, 2);
+  row->addWidget(taxClass_, 2);
+  row->addWidget(export_);
   row->addWidget(count_);
   row->addWidget(close_);
 
-  for (QLineEdit* box : {text_, account_->lineEdit(), from_, to_, amount_}) {
+  for (QLineEdit* box : {text_, account_->lineEdit(), from_, to_, amount_, amountMin_, amountMax_, counterparty_}) {
     connect(box, &QLineEdit::textChanged, this, &JournalSearchBar::ApplyQuery);
     box->installEventFilter(this);
   }
   account_->installEventFilter(this);
+  taxClass_->installEventFilter(this);
+  connect(taxClass_, &QComboBox::currentIndexChanged, this, &JournalSearchBar::ApplyQuery);
+  connect(export_, &QToolButton::clicked, this, &JournalSearchBar::exportRequested);
   auto* dateKeys = new DateStepKeys(this);
   from_->installEventFilter(dateKeys);
   to_->installEventFilter(dateKeys);
@@ -120,7 +142,8 @@ void JournalSearchBar::Open() {
 
 void JournalSearchBar::Close() {
   const bool wasVisible = isVisible();
-  for (QLineEdit* box : {text_, from_, to_, amount_}) box->clear();
+  for (QLineEdit* box : {text_, from_, to_, amount_, amountMin_, amountMax_, counterparty_}) box->clear();
+  taxClass_->setCurrentIndex(0);
   account_->setCurrentIndex(-1);
   account_->clearEditText();
   hide();
@@ -169,6 +192,13 @@ void JournalSearchBar::ApplyQuery() {
   if (const QString to = to_->text().trimmed(); !to.isEmpty()) query.toDate = ParseDate(to.toStdString(), today);
   if (const QString amount = HalfWidthNumber(amount_->text().trimmed()); !amount.isEmpty())
     query.amount = ParseMoney(amount.toStdString());
+  if (const QString min = HalfWidthNumber(amountMin_->text().trimmed()); !min.isEmpty())
+    query.amountMin = ParseMoney(min.toStdString());
+  if (const QString max = HalfWidthNumber(amountMax_->text().trimmed()); !max.isEmpty())
+    query.amountMax = ParseMoney(max.toStdString());
+  query.counterparty = counterparty_->text().trimmed().toStdString();
+  if (taxClass_->currentIndex() > 0) query.taxClass = TaxClassByName(taxClass_->currentText().toStdString());
+  rangeReversed_ = query.HasEmptyAmountRange();
   filter_.SetQuery(std::move(query));
   UpdateCount();
 }
@@ -178,6 +208,8 @@ void JournalSearchBar::UpdateCount() {
   const int all = journal_.rowCount();
   const int shown = filter_.sourceModel() != nullptr ? filter_.rowCount() : all;
   count_->setText(QStringLiteral("%1件 / 全%2件").arg(c.toString(shown), c.toString(all)));
+  // A range upside down finds nothing; the bar says why rather than leaving an empty list unexplained.
+  if (rangeReversed_) count_->setText(QStringLiteral("金額の範囲が逆です（下限が上限を超えています）"));
 }
 
 bool JournalSearchBar::eventFilter(QObject* watched, QEvent* event) {

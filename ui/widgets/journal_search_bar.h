@@ -60,6 +60,8 @@ class JournalSearchBar : public QWidget {
 
  signals:
   void closed();
+  // CSV保存: the vouchers found are wanted as a file.
+  void exportRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +77,13 @@ class JournalSearchBar : public QWidget {
   QLineEdit* from_;
   QLineEdit* to_;
   QLineEdit* amount_;
+  QLineEdit* amountMin_;
+  QLineEdit* amountMax_;
+  QLineEdit* counterparty_;
+  QComboBox* taxClass_;
+  QToolButton* export_;
   QLabel* count_;
+  bool rangeReversed_ = false;
   QToolButton* close_;
 };
 
