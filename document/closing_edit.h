@@ -16,6 +16,8 @@ class ClosingEdit final : public BookEdit {
   EditKind Kind() const override { return EditKind::CompanyDetails; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
+  // 締め when the date moves on, 締め解除 when it moves back or is cleared; undone, the other way.
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
 
   const std::string& Before() const { return before_; }
   const std::string& After() const { return after_; }

@@ -82,16 +82,6 @@ class CliClose : public ::testing::Test {
     const SaveOutcome twin = WriteBookFile(FileBook(testing::PlainPairsTwin()), twin_);
     ASSERT_EQ(twin.result, SaveResult::Saved) << twin.reason;
   }
-  // The book file keeps the 締め日 only with the extension's closing record; until then the
-  // round trips have nothing to read back.
-  bool FileKeepsClosingDate() {
-    Book book = FileBook(testing::VoucherFixtureBook());
-    book.extension.closedThrough = "2026/04/30";
-    const std::string probe = dir_.File("probe.tlmo");
-    if (WriteBookFile(book, probe).result != SaveResult::Saved) return false;
-    Book back;
-    return ReadBookFile(probe, back).ok && back.extension.closedThrough == "2026/04/30";
-  }
   std::string ClosedThrough(const std::string& path) {
     Book back;
     EXPECT_TRUE(ReadBookFile(path, back).ok);
@@ -103,7 +93,6 @@ class CliClose : public ::testing::Test {
 };
 
 TEST_F(CliClose, ClosingAndReopeningGoThroughTheFile) {
-  if (!FileKeepsClosingDate()) GTEST_SKIP() << "the book file does not keep the 締め日 yet";
   struct Step {
     std::vector<std::string> args;
     int status;
@@ -163,7 +152,6 @@ TEST_F(CliClose, MistakesAreRefusedWithTheBookUntouched) {
 }
 
 TEST_F(CliClose, AnImportIntoAClosedPeriodIsRefusedNamingItsLine) {
-  if (!FileKeepsClosingDate()) GTEST_SKIP() << "the book file does not keep the 締め日 yet";
   ASSERT_EQ(Cli({"close", book_, "--through", "2026/04/30"}).status, 0);
   const std::string before = ReadAll(book_);
   const std::string csv = dir_.File("in.csv");
