@@ -1,6 +1,7 @@
 #include "ui/app/menu_actions.h"
 
 #include "ui/app/main_window.h"
+#include "ui/dialogs/voucher_window.h"
 #include "ui/platform/ui_messages.h"
 
 namespace tallimo {
@@ -37,6 +38,8 @@ const MenuItemSpec kMenuItems[] = {
     {"edit", "find", "検索", Qt::Key_F, [](MainWindow& w) { w.OpenSearch(); }},
     {"edit", "kugiriVoucher", nullptr, kNoKey, nullptr},
     {"edit", "voucherEntry", "振替伝票...", Qt::Key_T, [](MainWindow& w) { w.ShowVoucherWindow(std::nullopt); }},
+    {"edit", "taxSettlement", msg::kSettlementCaption, kNoKey,
+     [](MainWindow& w) { OfferTaxSettlement(w.State(), w.History(), w.Prompts(), &w); }},
     {"insatsu", "hyouji", "表示・印刷・Excel保存", Qt::Key_P, [](MainWindow& w) { Hook(w, &DialogHooks::reports); }},
     {"insatsu", "trendChartItem", "推移グラフ", kNoKey, [](MainWindow& w) { Hook(w, &DialogHooks::trendChart); }},
     {"option", "kiso", "基礎情報設定", Qt::Key_B, [](MainWindow& w) { Hook(w, &DialogHooks::companyDetails); }},
