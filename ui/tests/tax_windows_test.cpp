@@ -270,10 +270,54 @@ TEST_F(TaxWindowsTest, CorrectingAVoucherShowsItsStoredClasses) {
   auto window = OpenVoucher(at);
   EXPECT_EQ(Shown(window.get(), 0, kCreditTaxClassColumn), U("課税売上8%(軽)"));
   EXPECT_EQ(Shown(window.get(), 0, kDebitTaxClassColumn), U("対象外"));
-  // A row entered in the panel has no class of its own: it shows its accounts'.
-  auto plain = OpenVoucher(0);
+  // A row with no class of its own (as the entry panel keeps them) shows its accounts'.
+  Voucher plainVoucher;
+  plainVoucher.date = "2004/01/05";
+  plainVoucher.lines.debit = {{"現金", Yen(10000), "売上", "", std::nullopt, 0}};
+  plainVoucher.lines.credit = {{"売上高", Yen(10000), "売上", "", std::nullopt, 0}};
+  const std::size_t plainAt = History().AddVoucher(plainVoucher);
+  ASSERT_FALSE(Contents().journal[plainAt].creditTax.has_value());
+  auto plain = OpenVoucher(plainAt);
   EXPECT_EQ(Shown(plain.get(), 0, kCreditTaxClassColumn), U("課税売上10%"));
   EXPECT_EQ(Shown(plain.get(), 0, kDebitTaxClassColumn), U("対象外"));
+}
+
+TEST_F(TaxWindowsTest, UnderTheSimplifiedMethodASalesRowCarriesItsOwnCategory) {
+  {
+    auto plain = OpenVoucher();
+    EXPECT_TRUE(Grid(plain.get())->isColumnHidden(kCategoryColumn));  // 免税: no 事業区分
+    EXPECT_TRUE(Grid(plain.get())->isColumnHidden(kDebitTaxColumn));  // 税込経理: no tax column
+    plain->close();
+  }
+  History().ChangeTaxSettings({TaxMethod::Simplified, false, 5});
+  struct Case {
+    const char* name;
+    const char* category;  // chosen in the row's box, or left empty
+    int stored;
+    int counted;  // as the return counts it
+  } cases[] = {{"its own", "第1種", 1, 1}, {"the book's", "", 0, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = OpenVoucher();
+    EXPECT_FALSE(Grid(window.get())->isColumnHidden(kCategoryColumn));
+    EXPECT_TRUE(Grid(window.get())->isColumnHidden(kCreditTaxColumn));
+    StartAt(window.get(), 0, kDebitAccountColumn);
+    for (const char* text : {"売掛金", "22000", "売上高", "22000", "卸売", ""}) Cell(text);
+    if (*c.category != '\0') {
+      StartAt(window.get(), 0, kCategoryColumn);
+      Press(Qt::Key_F2);
+      auto* box = window->findChild<QComboBox*>(QStringLiteral("CategoryCell"));
+      ASSERT_NE(box, nullptr);
+      box->setCurrentIndex(box->findText(U(c.category)));
+      Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(window->Lines().Rows()[0][kCategoryColumn], U(c.category));
+    Add(window.get());
+    const std::size_t row = LastVoucherRow();
+    ASSERT_NE(row, SIZE_MAX);
+    EXPECT_EQ(Contents().journal[row].category, c.stored);
+    EXPECT_EQ(LineCategory(Contents(), Contents().journal[row].category), c.counted);
+  }
 }
 
 // ---- 税抜経理 ----
