@@ -17,6 +17,8 @@ constexpr TaxAccountPlace kTaxAccountPlaces[] = {
     {kMiscIncomeAccount, "収益", "営業外収益"}, {kMiscLossAccount, "費用", "営業外費用"},
 };
 
+constexpr long long kMaxCode = 9999;
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.size() <= 9 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -36,12 +38,15 @@ std::string FreeCode(const std::vector<AccountRow>& rows, const TaxAccountPlace&
   std::optional<std::string> after = highest(true);
   if (!after) after = highest(false);
   const std::size_t width = after ? after->size() : 3;
-  long long code = after ? std::stoll(*after) + 1 : 900;
-  for (;; ++code) {
+  const long long start = after ? std::stoll(*after) + 1 : 900;
+  // Codes have at most four digits: past 9999 the search goes on from 1.
+  for (long long step = 0; step < kMaxCode; ++step) {
+    const long long code = (start - 1 + step) % kMaxCode + 1;
     std::string text = std::to_string(code);
     if (text.size() < width) text.insert(0, width - text.size(), '0');
     if (!used.contains(text)) return text;
   }
+  return {};
 }
 
 Money Balance(const Book& book, std::string_view name, const Date& last, bool debitSide) {

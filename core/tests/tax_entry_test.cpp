@@ -121,6 +121,13 @@ TEST(TaxEntryAccounts, TheMissingTaxAccountsAreAddedUnderTheirClassesWithFreeCod
   EXPECT_EQ(missing[1].code, "302");
   EXPECT_EQ(missing[2].code, "303");  // after the one just chosen
   AddAccounts(book, missing);
+  // Past the last four-digit code, the first code free from 1.
+  AccountTable full = TaxBook().accounts;
+  full.push_back({"雑費", "費用", "営業外費用", "", "9999", 0, 0});
+  RenumberAccounts(full);
+  const std::vector<AccountInput> wrapped = MissingAccounts(full, {kMiscLossAccount});
+  ASSERT_EQ(wrapped.size(), 1u);
+  EXPECT_EQ(wrapped[0].code, "0001");
   EXPECT_GE(FindAccountIndex(book.accounts, "仮払消費税"), 0);
   EXPECT_GE(FindAccountIndex(book.accounts, "未払消費税"), 0);
   EXPECT_TRUE(MissingAccounts(book.accounts, {kPaidTaxAccount, kReceivedTaxAccount}).empty());

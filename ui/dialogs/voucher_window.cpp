@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -314,7 +315,10 @@ VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& pr
                          (tax.method == TaxMethod::Simplified ? category : 0);
   const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
   grid_->setMinimumSize(account * 2 + amount * 2 + counterparty + description / 2 + taxColumns / 2, rowHeight * 6);
-  resize(account * 2 + amount * 2 + counterparty + description + taxColumns + 80, rowHeight * 12 + 140);
+  int width = account * 2 + amount * 2 + counterparty + description + taxColumns + 80;
+  // The tax columns make the grid wide: the window starts no wider than the screen leaves room for.
+  if (const QScreen* shown = screen()) width = std::min(width, shown->availableGeometry().width() * 9 / 10);
+  resize(width, rowHeight * 12 + 140);
   grid_->installEventFilter(new GridKeys(grid_, [this] { RemoveCurrentLine(); }));
 
   totals_ = new QLabel(this);
