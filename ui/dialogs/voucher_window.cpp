@@ -218,8 +218,9 @@ bool FitsEntryPanel(const Voucher& voucher) {
   if (lines.debit.size() != 1 || lines.credit.size() != 1) return false;
   const VoucherLine& debit = lines.debit.front();
   const VoucherLine& credit = lines.credit.front();
+  // The panel has no 税区分 nor 事業区分: lines that carry their own are corrected where they show.
   return debit.counterparty.empty() && credit.counterparty.empty() && debit.description == credit.description &&
-         debit.amount == credit.amount;
+         debit.amount == credit.amount && !debit.tax && !credit.tax && debit.category == 0 && credit.category == 0;
 }
 
 VoucherWindow::VoucherWindow(AppState& state, BookHistory& history, Prompter& prompter,

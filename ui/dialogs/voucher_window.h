@@ -27,7 +27,8 @@ class BookHistory;
 class VoucherLinesModel;
 
 // True when the entry panel can show the voucher as it is: one row, one line a side with the
-// same 摘要 on both and no 取引先. Any other voucher is corrected in the 振替伝票 window.
+// same 摘要 on both, no 取引先 and no 税区分 or 事業区分 of their own. Any other voucher is corrected
+// in the 振替伝票 window.
 bool FitsEntryPanel(const Voucher& voucher);
 
 // 消費税の精算仕訳: the year-end settlement of a 税抜経理 book proposed in the 振替伝票 window for the

@@ -320,6 +320,24 @@ TEST_F(TaxWindowsTest, UnderTheSimplifiedMethodASalesRowCarriesItsOwnCategory) {
   }
 }
 
+TEST_F(TaxWindowsTest, AnEntryWhoseLinesCarryClassesIsCorrectedInTheGridThatShowsThem) {
+  // The panel has no 税区分: corrected there, a reduced-rate sale would lose its class.
+  Voucher voucher;
+  voucher.date = "2004/01/21";
+  voucher.lines.debit = {{"現金", Yen(1080), "弁当", "", TaxClass::NotSubject, 0}};
+  voucher.lines.credit = {{"売上高", Yen(1080), "弁当", "", TaxClass::Sales8Reduced, 0}};
+  const std::size_t at = History().AddVoucher(voucher);
+  driver->SelectRow(static_cast<int>(at));
+  QString opened;
+  WhenModalOpens([&opened](QWidget* modal) {
+    opened = modal->objectName();
+    modal->close();
+  });
+  driver->Click(QStringLiteral("Command6"));
+  EXPECT_EQ(opened, QStringLiteral("VoucherWindow"));
+  EXPECT_EQ(Contents().journal[at].creditTax, TaxClass::Sales8Reduced);
+}
+
 // ---- 税抜経理 ----
 
 TEST_F(TaxWindowsTest, ATaxIncludedSaleIsKeptAsItsNetAndItsTaxAndShownWholeAgain) {
