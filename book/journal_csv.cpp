@@ -274,7 +274,8 @@ class CsvRowWriter {
       const std::string debitAccount = GuardFormula(entry.debitAccount),
                         creditAccount = GuardFormula(entry.creditAccount),
                         description = GuardFormula(entry.description);
-      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, {}});
+      const std::string counterparty = GuardFormula(CounterpartyText(std::string(entry.counterparty)));
+      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, counterparty});
       return;
     }
     for (const LineRow& laid : LayLinesInRows(*lines)) {
@@ -703,6 +704,10 @@ std::vector<JournalEntry> ImportedRowMaker::Rows(const Voucher& voucher) const {
     e.orderKey += code.substr(0, std::min(end, code.size()));
   }
   e.stamp = voucher.stamp;
+  e.counterparty = d.counterparty;
+  e.debitTax = d.tax;
+  e.creditTax = c.tax;
+  e.category = d.category != 0 ? d.category : c.category;
   return rows;
 }
 

@@ -50,7 +50,10 @@ class JournalWriter {
     const VoucherNumber number = journal.Voucher(index);
     const auto detail = number == 0 ? book_.extension.details.end() : book_.extension.details.find(number);
     if (detail == book_.extension.details.end()) {
-      view.SetCell(AddPlainRow(entry, view), kVoucherNumberColumn, NumberText(number));
+      const std::size_t row = AddPlainRow(entry, view);
+      view.SetCell(row, kVoucherNumberColumn, NumberText(number));
+      if (!entry.counterparty.empty())
+        view.SetCell(row, kCounterpartyColumn, CounterpartyName(book_.extension, std::string(entry.counterparty)));
       return;
     }
     if (index > 0 && journal.Voucher(index - 1) == number) return;  // shown at its first row
