@@ -1,6 +1,7 @@
 #include "ui/app/menu_actions.h"
 
 #include "ui/app/main_window.h"
+#include "ui/dialogs/voucher_window.h"
 #include "ui/platform/ui_messages.h"
 
 namespace tallimo {
@@ -40,6 +41,8 @@ const MenuItemSpec kMenuItems[] = {
     {"edit", "kugiriClose", nullptr, kNoKey, nullptr},
     {"edit", "closePeriod", "期間の締め...", kNoKey, [](MainWindow& w) { w.ClosePeriod(); }},
     {"edit", "reopenPeriod", "締めの解除...", kNoKey, [](MainWindow& w) { w.ReopenPeriod(); }},
+    {"edit", "taxSettlement", msg::kSettlementCaption, kNoKey,
+     [](MainWindow& w) { OfferTaxSettlement(w.State(), w.History(), w.Prompts(), &w); }},
     {"insatsu", "hyouji", "表示・印刷・Excel保存", Qt::Key_P, [](MainWindow& w) { Hook(w, &DialogHooks::reports); }},
     {"insatsu", "trendChartItem", "推移グラフ", kNoKey, [](MainWindow& w) { Hook(w, &DialogHooks::trendChart); }},
     {"option", "kiso", "基礎情報設定", Qt::Key_B, [](MainWindow& w) { Hook(w, &DialogHooks::companyDetails); }},

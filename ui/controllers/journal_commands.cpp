@@ -6,6 +6,8 @@
 
 #include "core/reversing_voucher.h"
 #include "document/closing_edit.h"
+#include "core/tax_entry.h"
+#include "document/tax_edits.h"
 
 namespace tallimo {
 
@@ -29,7 +31,9 @@ class EditCommand : public QUndoCommand {
  private:
   void Announce(std::optional<std::size_t> row) {
     emit history_.rowTouched(row ? static_cast<int>(*row) : -1);
-    if (edit_->Kind() == EditKind::ChartCommit) emit history_.accountsChanged();
+    auto* group = dynamic_cast<EditGroup*>(edit_.get());
+    if (edit_->Kind() == EditKind::ChartCommit || (group != nullptr && group->ChangesChart()))
+      emit history_.accountsChanged();
   }
 
   BookHistory& history_;
@@ -85,6 +89,24 @@ void BookHistory::ChangeClosing(std::string through) {
   Push(std::make_unique<ClosingEdit>(std::move(through)), reopens ? "締めの解除" : "締め");
 }
 
+std::size_t BookHistory::AddVoucher(Voucher voucher, std::vector<AccountInput> newAccounts) {
+  if (newAccounts.empty()) return AddVoucher(std::move(voucher));
+  std::vector<std::unique_ptr<BookEdit>> edits;
+  edits.push_back(std::make_unique<ChartEdit>([accounts = std::move(newAccounts)](Book& book) { AddAccounts(book, accounts); }));
+  edits.push_back(std::make_unique<EntryEdit>(EntryEdit::AddVoucher(std::move(voucher))));
+  auto& group = static_cast<EditGroup&>(Push(std::make_unique<EditGroup>(std::move(edits)), "追加"));
+  return *static_cast<EntryEdit&>(group.Last()).InsertedAt();
+}
+
+std::size_t BookHistory::CorrectVoucher(std::size_t index, Voucher voucher, std::vector<AccountInput> newAccounts) {
+  if (newAccounts.empty()) return CorrectVoucher(index, std::move(voucher));
+  std::vector<std::unique_ptr<BookEdit>> edits;
+  edits.push_back(std::make_unique<ChartEdit>([accounts = std::move(newAccounts)](Book& book) { AddAccounts(book, accounts); }));
+  edits.push_back(std::make_unique<EntryEdit>(EntryEdit::CorrectVoucher(index, std::move(voucher))));
+  auto& group = static_cast<EditGroup&>(Push(std::make_unique<EditGroup>(std::move(edits)), "訂正"));
+  return *static_cast<EntryEdit&>(group.Last()).InsertedAt();
+}
+
 void BookHistory::ChangeCounterparties(std::vector<Counterparty> counterparties) {
   Push(std::make_unique<CounterpartiesEdit>(std::move(counterparties)), "取引先の設定");
 }
@@ -102,6 +124,22 @@ const ImportEdit& BookHistory::ImportVouchers(std::vector<Voucher> vouchers,
 
 void BookHistory::CommitChart(std::function<void(Book&)> commit) {
   Push(std::make_unique<ChartEdit>(std::move(commit)), "勘定科目設定");
+}
+
+void BookHistory::CommitChart(std::function<void(Book&)> commit, std::map<std::string, TaxClass> accountTax) {
+  if (accountTax == document_.Contents().extension.accountTax) {
+    CommitChart(std::move(commit));
+    return;
+  }
+  std::vector<std::unique_ptr<BookEdit>> edits;
+  edits.push_back(std::make_unique<ChartEdit>(std::move(commit)));
+  edits.push_back(std::make_unique<AccountTaxEdit>(std::move(accountTax)));
+  Push(std::make_unique<EditGroup>(std::move(edits)), "勘定科目設定");
+}
+
+void BookHistory::ChangeTaxSettings(TaxSettings settings) {
+  if (settings == document_.Contents().extension.tax) return;
+  Push(std::make_unique<TaxSettingsEdit>(settings), "消費税の設定");
 }
 
 void BookHistory::ChangeDetails(BasicInfo info) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 
 #include "core/book.h"
 #include "core/date.h"
+#include "core/chart_of_accounts.h"
+#include "core/tax_class.h"
 #include "document/book_document.h"
 
 namespace tallimo {
@@ -40,6 +44,10 @@ class BookHistory : public QObject {
   std::size_t AddReversal(std::size_t index, const Date& today);
   // The 締め日 set to through, or cleared with an empty one, as one step.
   void ChangeClosing(std::string through);
+  // As those, with the accounts the voucher names that the chart lacks added first, in the same
+  // step: undone, the voucher and the accounts go together.
+  std::size_t AddVoucher(Voucher voucher, std::vector<AccountInput> newAccounts);
+  std::size_t CorrectVoucher(std::size_t index, Voucher voucher, std::vector<AccountInput> newAccounts);
   // The 取引先 master replaced as one step.
   void ChangeCounterparties(std::vector<Counterparty> counterparties);
   // Imported rows as one step; their journal indexes, ascending.
@@ -48,6 +56,10 @@ class BookHistory : public QObject {
   const ImportEdit& ImportVouchers(std::vector<Voucher> vouchers, std::vector<Counterparty> newCounterparties);
   // Runs commit (which replaces the chart and renames accounts in the journal) as one step.
   void CommitChart(std::function<void(Book&)> commit);
+  // As CommitChart, with the accounts' own 税区分 replaced in the same step.
+  void CommitChart(std::function<void(Book&)> commit, std::map<std::string, TaxClass> accountTax);
+  // The book's consumption-tax settings, as a step that undo takes back.
+  void ChangeTaxSettings(TaxSettings settings);
   // The company details: a change of the book the history does not undo.
   void ChangeDetails(BasicInfo info);
   // A wholesale change that is never undone (the new-year wizard).

@@ -2,7 +2,9 @@
 
 #include "ui/controllers/journal_commands.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +16,7 @@
 
 #include "ui/dialogs/account_change_dialog.h"
 #include "core/checked_money.h"
+#include "core/consumption_tax.h"
 #include "ui/models/account_rows_model.h"
 #include "ui/widgets/class_combos.h"
 #include "ui/platform/dialog_parts.h"
@@ -49,6 +52,23 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(MainWindow& main, EditorMode mode, 
 
   fields_ = BuildAccountFields(this);
 
+  // 税区分: what the selected account's lines take when they name none.
+  auto* taxLabel = new QLabel(U("税区分"), this);
+  taxLabel->setObjectName(QStringLiteral("TaxClassLabel"));
+  taxClass_ = new QComboBox(this);
+  taxClass_->setObjectName(QStringLiteral("TaxClassCombo"));
+  for (const TaxClassInfo& info : TaxClasses()) taxClass_->addItem(U(info.name), static_cast<int>(info.taxClass));
+  taxClass_->setEnabled(false);
+  taxLabel->setBuddy(taxClass_);
+  connect(taxClass_, &QComboBox::activated, this,
+          [this](int index) { SetSelectedTaxClass(static_cast<TaxClass>(taxClass_->itemData(index).toInt())); });
+  model_->SetTaxClassOf([this](const AccountRow& row) { return U(InfoOf(TaxClassOf(row)).name); });
+  list_->setColumnWidth(7, 130);
+  list_->setMinimumSize(740, 360);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ChartOfAccountsEditor::ShowSelectedTaxClass);
+  connect(model_, &QAbstractItemModel::modelReset, this, &ChartOfAccountsEditor::ShowSelectedTaxClass);
+
   QPushButton* add = Button(this, "Command4", "追加(&A)");
   QPushButton* change = Button(this, "Command3", "変更(&H)");
   QPushButton* remove = Button(this, "Command6", "削除(&D)");
@@ -70,6 +90,10 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(MainWindow& main, EditorMode mode, 
 
   auto* side = new QVBoxLayout;
   side->addWidget(fields_.frame);
+  auto* taxRow = new QHBoxLayout;
+  taxRow->addWidget(taxLabel);
+  taxRow->addWidget(taxClass_, 1);
+  side->addLayout(taxRow);
   auto* rowButtons = new QHBoxLayout;
   rowButtons->addWidget(add);
   rowButtons->addWidget(change);
@@ -92,8 +116,46 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(MainWindow& main, EditorMode mode, 
 void ChartOfAccountsEditor::Load() {
   log_.clear();
   fields_.classes->Refill(ClassLevel::Class1);
-  const AccountTable& table = main_.State().book.accounts;
-  model_->Change([&](std::vector<AccountRow>& rows) { rows = LoadAccountRows(table); });
+  const Book& book = main_.State().book;
+  taxClasses_.clear();
+  model_->Change([&](std::vector<AccountRow>& rows) {
+    rows = LoadAccountRows(book.accounts);
+    for (const AccountRow& row : rows) {
+      const auto own = book.extension.accountTax.find(row.code);
+      if (own != book.extension.accountTax.end()) taxClasses_[row.number] = own->second;
+    }
+  });
+}
+
+TaxClass ChartOfAccountsEditor::TaxClassOf(const AccountRow& row) const {
+  const auto own = taxClasses_.find(row.number);
+  return own != taxClasses_.end() ? own->second : DefaultTaxClass(row.class1, row.name);
+}
+
+void ChartOfAccountsEditor::ShowSelectedTaxClass() {
+  const std::optional<std::size_t> row = SelectedRow();
+  taxClass_->setEnabled(row.has_value());
+  if (!row) return;
+  const TaxClass shown = TaxClassOf(model_->Rows()[*row]);
+  taxClass_->setCurrentIndex(taxClass_->findData(static_cast<int>(shown)));
+}
+
+void ChartOfAccountsEditor::SetSelectedTaxClass(TaxClass taxClass) {
+  const std::optional<std::size_t> row = SelectedRow();
+  if (!row) return;
+  taxClasses_[model_->Rows()[*row].number] = taxClass;
+  model_->RefreshTaxClasses();
+  ShowSelectedTaxClass();
+}
+
+std::map<std::string, TaxClass> ChartOfAccountsEditor::AccountTaxToStore() const {
+  std::map<std::string, TaxClass> stored;
+  for (const AccountRow& row : model_->Rows()) {
+    const auto own = taxClasses_.find(row.number);
+    // A choice that is the default of the account's class and name is not kept: it follows the default.
+    if (own != taxClasses_.end() && own->second != DefaultTaxClass(row.class1, row.name)) stored[row.code] = own->second;
+  }
+  return stored;
 }
 
 void ChartOfAccountsEditor::Refuse(const char* text) { main_.Prompts().Message(U(text), MessageIcon::None); }
@@ -143,6 +205,8 @@ void ChartOfAccountsEditor::DeleteSelected() {
     main_.Prompts().Message(Q(*refusal), MessageIcon::Error);
     return;
   }
+  // A number freed may be given to the next account added: its class goes with the row.
+  taxClasses_.erase(chosen.number);
   model_->Change([&](std::vector<AccountRow>& rows) { rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*row)); });
 }
 
@@ -157,7 +221,8 @@ bool ChartOfAccountsEditor::Commit() {
   }
   AppState& state = main_.State();
   // One step of the history: undo brings back the chart and the names the journal had.
-  main_.History().CommitChart([&](Book& book) { CommitAccountRows(book, model_->Rows(), log_); });
+  main_.History().CommitChart([&](Book& book) { CommitAccountRows(book, model_->Rows(), log_); },
+                               AccountTaxToStore());
   std::vector<std::string> names;
   for (const AccountRecord& r : state.book.accounts) names.push_back(r.name);
   main_.RefillAccountSelectors(names);

@@ -2,14 +2,22 @@
 
 namespace tallimo {
 namespace {
-constexpr const char* kHeaders[] = {"コード", "勘定科目名", "所属1", "所属2", "所属３", "残高", "No."};
+constexpr const char* kHeaders[] = {"コード", "勘定科目名", "所属1", "所属2", "所属３", "残高", "No.", "税区分"};
+constexpr int kTaxClassColumn = 7;
 }
 
 int AccountRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int AccountRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 7; }
+int AccountRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : taxClassOf_ ? 8 : 7;
+}
+
+void AccountRowsModel::RefreshTaxClasses() {
+  if (!taxClassOf_ || rows_.empty()) return;
+  emit dataChanged(index(0, kTaxClassColumn), index(rowCount() - 1, kTaxClassColumn), {Qt::DisplayRole});
+}
 
 QVariant AccountRowsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -33,13 +41,15 @@ QVariant AccountRowsModel::data(const QModelIndex& index, int role) const {
       return QString::fromStdString(r.balanceText);
     case 6:
       return QString::number(r.number);
+    case kTaxClassColumn:
+      return taxClassOf_ ? taxClassOf_(r) : QVariant();
     default:
       return {};
   }
 }
 
 QVariant AccountRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= 7) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   if (role == Qt::DisplayRole) return QString::fromUtf8(kHeaders[section]);
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(section == 5 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);

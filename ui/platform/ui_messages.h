@@ -88,6 +88,22 @@ inline std::string ConfirmDeleteVoucher(unsigned long number, std::size_t rows) 
 }
 inline constexpr const char* kUnreadableAmounts = "（読めない金額があります）";
 
+// The consumption tax in the windows: the book's settings, the grid's 税区分, the settlement.
+inline constexpr const char* kChooseBusinessCategory = "簡易課税の事業区分を選んでください。";
+// Shown under the 振替伝票 grid when a purchase line's class was turned to its (経過) class.
+inline std::string TransitionalNote(int line, const std::string& counterparty, const std::string& taxClass) {
+  return std::to_string(line) + "行目：取引先「" + counterparty + "」に登録番号がないため、税区分を「" + taxClass +
+         "」にしました。違う場合は税区分を選び直してください。";
+}
+inline constexpr const char* kTaxAccountsAdded = "勘定科目を追加しました：";
+inline constexpr const char* kSettlementCaption = "消費税の精算仕訳...";
+inline constexpr const char* kSettlementOnlyExcludingTax =
+    "消費税の精算仕訳は税抜経理の帳簿で使います。基礎情報設定で経理方式を税抜経理にしてください。";
+inline constexpr const char* kNothingToSettle = "仮受消費税と仮払消費税に残高がないため、精算する仕訳はありません。";
+inline constexpr const char* kNoFiscalYearToSettle = "決算期と年度から会計期間が分からないため、精算仕訳を作れません。";
+inline constexpr const char* kTaxSplitCannotPair =
+    "税抜の仕訳に分けると借方と貸方の行を組にできません。金額が0以下の行を別の伝票にしてください。";
+
 // The print settings dialog.
 inline constexpr const char* kHalfWidthNumbers = "入力値は半角数字で入力してください。";
 

@@ -25,6 +25,9 @@
 #include "ui/controllers/journal_csv_commands.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/chart_of_accounts_editor.h"
+#include "ui/dialogs/company_details_dialog.h"
+#include "core/fiscal_year.h"
+#include "core/tax_entry.h"
 #include "ui/dialogs/counterparty_editor.h"
 #include "ui/dialogs/voucher_window.h"
 #include "ui/models/voucher_lines_model.h"
@@ -225,6 +228,53 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     Save(&counterparties, "counterparties.png");
     counterparties.close();
+
+    // 税抜経理: a purchase from a seller without a 登録番号 and a sale, typed tax included; the
+    // company details with the tax settings; and the year-end settlement proposed.
+    form.History().ChangeTaxSettings({tallimo::TaxMethod::General, true, 0});
+    {
+      tallimo::CompanyDetailsDialog details(form, tallimo::DetailsMode::Change, &form);
+      details.show();
+      QTest::qWait(300);
+      Save(&details, "form3_tax.png");
+      details.close();
+    }
+    {
+      tallimo::VoucherWindow taxed(state, form.History(), prompter, std::nullopt, &form);
+      taxed.show();
+      if (!state.book.journal.empty())
+        taxed.findChild<QLineEdit*>(QStringLiteral("VoucherDate"))
+            ->setText(QString::fromStdString(std::string(state.book.journal[state.book.journal.size() / 2].date)));
+      tallimo::VoucherLinesModel& taxLines = taxed.Lines();
+      const struct {
+        int row;
+        int column;
+        const char* text;
+      } typedTax[] = {{0, tallimo::kDebitAccountColumn, "消耗品費"}, {0, tallimo::kDebitAmountColumn, "3300"},
+                      {0, tallimo::kCreditAccountColumn, "現金"},   {0, tallimo::kCreditAmountColumn, "3300"},
+                      {0, tallimo::kLineDescriptionColumn, "文具"}, {0, tallimo::kCounterpartyColumn, "C002"},
+                      {1, tallimo::kDebitAccountColumn, "売掛金"},  {1, tallimo::kDebitAmountColumn, "11000"},
+                      {1, tallimo::kCreditAccountColumn, "売上高"}, {1, tallimo::kCreditAmountColumn, "11000"},
+                      {1, tallimo::kLineDescriptionColumn, "売上"}, {1, tallimo::kCounterpartyColumn, "C001"}};
+      for (const auto& cell : typedTax)
+        taxLines.setData(taxLines.index(cell.row, cell.column), QString::fromUtf8(cell.text), Qt::EditRole);
+      QTest::qWait(300);
+      Save(&taxed, "voucher_tax.png");
+      taxed.Add();
+      QTest::qWait(300);
+      Save(&taxed, "voucher_tax_added.png");
+      taxed.close();
+    }
+    if (const std::optional<tallimo::FiscalYear> year = tallimo::BookFiscalYear(state.book)) {
+      if (const auto settlement = tallimo::SettlementVoucher(state.book, year->first, year->last)) {
+        tallimo::VoucherWindow settle(state, form.History(), prompter, std::nullopt, &form);
+        settle.Propose(settlement->voucher);
+        settle.show();
+        QTest::qWait(300);
+        Save(&settle, "settlement.png");
+        settle.close();
+      }
+    }
 
     tallimo::BookWizard wizard(form);
     wizard.ShowNewBookDialog();

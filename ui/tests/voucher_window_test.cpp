@@ -102,12 +102,13 @@ class VoucherWindowTest : public WindowOnBookTest {
     grid->setFocus(Qt::OtherFocusReason);
     grid->setCurrentIndex(grid->model()->index(row, column));
   }
+  // The six typed cells of each row; the 税区分 and tax cells are the tax tests' business.
   static QString GridText(QWidget* window) {
     QStringList rows;
     const QAbstractItemModel* model = Grid(window)->model();
     for (int r = 0; r < model->rowCount(); ++r) {
       QStringList cells;
-      for (int c = 0; c < model->columnCount(); ++c) cells << model->data(model->index(r, c)).toString();
+      for (int c = 0; c <= kCounterpartyColumn; ++c) cells << model->data(model->index(r, c)).toString();
       rows << cells.join(u'|');
     }
     return rows.join(u'\n');
