@@ -19,6 +19,7 @@ class TaxSettingsEdit final : public BookEdit {
   EditKind Kind() const override { return EditKind::CompanyDetails; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
 
  private:
   TaxSettings before_;
@@ -32,6 +33,7 @@ class AccountTaxEdit final : public BookEdit {
   EditKind Kind() const override { return EditKind::ChartCommit; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
 
  private:
   std::map<std::string, TaxClass> before_;
@@ -48,6 +50,8 @@ class EditGroup final : public BookEdit {
   void Revert(BookDocument& document) override;
   std::optional<std::size_t> RowAfterApply() const override { return edits_.back()->RowAfterApply(); }
   std::optional<std::size_t> RowAfterRevert() const override { return edits_.back()->RowAfterRevert(); }
+  // Each edit's events, in the order the edits were applied or reverted.
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
   BookEdit& Last() { return *edits_.back(); }
   // True when one of the edits changed the chart: the account lists need refilling.
   bool ChangesChart() const;
