@@ -41,8 +41,10 @@ inline VoucherLine TLine(const char* account, long long yen, std::optional<TaxCl
   return line;
 }
 
-// A simple voucher of one debit and one credit line.
+// A simple voucher of one debit and one credit line, both with the 摘要 either gives.
 inline void PutPair(Book& book, const char* date, VoucherLine debit, VoucherLine credit) {
+  if (debit.description.empty()) debit.description = credit.description;
+  if (credit.description.empty()) credit.description = debit.description;
   PutVoucher(book, Voucher{date, {{std::move(debit)}, {std::move(credit)}}, {}});
 }
 
@@ -85,7 +87,7 @@ inline Book MixedTaxBook() {
           TLine("現金", 33000));
   PutPair(book, "2026/11/30", TLine("普通預金", 1200), TLine("受取利息", 1200, TaxClass::ExemptSales, 0, "利息"));
   PutPair(book, "2026/11/30", TLine("給料手当", 250000, std::nullopt, 0, "給与"), TLine("普通預金", 250000));
-  PutPair(book, "2026/12/01", TLine("普通預金", 300000), TLine("現金", 300000));
+  PutPair(book, "2026/12/01", TLine("普通預金", 300000), TLine("現金", 300000, std::nullopt, 0, "預け入れ"));
   return book;
 }
 
