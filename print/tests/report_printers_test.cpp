@@ -472,3 +472,23 @@ TEST(PrintTaxReports, TheReturnsNotesWrapAcrossTheTableAtTheReportSize) {
 
 }  // namespace
 }  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+// The printed 仕訳帳 carries the marks of the journal: ※ for reduced-rate lines and the
+// deductible share of transitional purchases by their date.
+TEST(PrintTaxReports, ThePrintedJournalMarksReducedAndTransitionalLines) {
+  const Book book = testing::MixedTaxBook();
+  ReportView view;
+  BuildJournalReport(book, OpenStartDate(), OpenEndDate(), view);
+  RecordingSurface surface;
+  PrintJournal(PrintJob{surface, book, TenPointOptions()}, view);
+  std::string printed;
+  for (const RecordedText& t : surface.Texts()) printed += t.text;
+  for (const char* mark : {"食品売上　※", "食品仕入　※", "事務用品　80%控除対象", "事務用品　70%控除対象"})
+    EXPECT_NE(printed.find(mark), std::string::npos) << mark;
+}
+
+}  // namespace
+}  // namespace tallimo
