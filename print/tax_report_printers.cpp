@@ -40,8 +40,7 @@ PrintResult PrintConsumptionTax(const PrintJob& job, const ReportView& view) {
   PrinterSurface& s = job.surface;
   const int pagesBefore = s.PagesSent();
   s.SetDocumentTitle(kConsumptionTaxTitle);
-  const std::vector<ColumnWidth> widths{{kReturnLabelKanji, WidthUnit::Kanji},
-                                        {kReturnAmountDigits, WidthUnit::Digit}};
+  const std::vector<ColumnWidth> widths{{kReturnLabelKanji, WidthUnit::Kanji}, {kReturnAmountDigits, WidthUnit::Digit}};
   PageEngine e(s, ReadPrintSettings(job.options), widths);
   const double size = e.Settings().fontSize;
   const double rh = e.RowHeight();

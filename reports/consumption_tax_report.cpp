@@ -35,10 +35,10 @@ void BuildConsumptionTaxReport(const Book& book, PeriodKind periodKind, Date fro
   }
 
   std::vector<std::string> notes;
-  if (choice.bookIsExempt)
-    notes.emplace_back("課税方式が免税に設定されているため、本則課税で計算した参考の金額です。");
+  if (choice.bookIsExempt) notes.emplace_back("課税方式が免税に設定されているため、本則課税で計算した参考の金額です。");
   if (choice.method == TaxMethod::Simplified && facts.uncategorisedSales != 0)
-    notes.push_back("事業区分のない課税売上 " + FormatMoney(static_cast<Money>(facts.uncategorisedSales) * kMoneyScale) +
+    notes.push_back("事業区分のない課税売上 " +
+                    FormatMoney(static_cast<Money>(facts.uncategorisedSales) * kMoneyScale) +
                     "円は、第6種（みなし仕入率40%）として計算しました。会社情報で既定の事業区分を設定してください。");
   if (facts.fractionsCut) notes.emplace_back("1円未満の端数は切り捨てて集計しました。");
   notes.insert(notes.end(), figures.notes.begin(), figures.notes.end());

@@ -129,8 +129,8 @@ void BuildTaxSummary(const Book& book, PeriodKind periodKind, Date fromDate, Dat
   const bool excludingTax = book.extension.tax.excludingTax;
   Figures sales, purchases, subtotal;
   const auto closeGroup = [&](int order) {
-    const TaxClass taxClass = order == static_cast<int>(kTaxClassCount) ? TaxClass::NotSubject
-                                                                       : static_cast<TaxClass>(order);
+    const TaxClass taxClass =
+        order == static_cast<int>(kTaxClassCount) ? TaxClass::NotSubject : static_cast<TaxClass>(order);
     const std::size_t row = view.AddRow("", RowKind::Total);
     view.SetCell(row, kNameCell, "小計");
     view.SetCell(row, kClassCell, InfoOf(taxClass).name);
@@ -145,8 +145,8 @@ void BuildTaxSummary(const Book& book, PeriodKind periodKind, Date fromDate, Dat
   for (const auto& [key, included] : groups) {
     if (openGroup >= 0 && key.order != openGroup) closeGroup(openGroup);
     openGroup = key.order;
-    const TaxClass taxClass = key.order == static_cast<int>(kTaxClassCount) ? TaxClass::NotSubject
-                                                                            : static_cast<TaxClass>(key.order);
+    const TaxClass taxClass =
+        key.order == static_cast<int>(kTaxClassCount) ? TaxClass::NotSubject : static_cast<TaxClass>(key.order);
     const TaxClassInfo& info = InfoOf(taxClass);
     Figures f;
     f.included = included;

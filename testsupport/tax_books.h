@@ -75,8 +75,7 @@ inline Book WorkedFiguresBook(TaxMethod method, std::uint8_t category = 0, const
 inline Book MixedTaxBook() {
   Book book = EmptyTaxBook(TaxMethod::General);
   PutPair(book, "2026/04/10", TLine("売掛金", 1100000), TLine("売上高", 1100000, std::nullopt, 0, "売上"));
-  PutPair(book, "2026/04/15", TLine("現金", 540000),
-          TLine("売上高", 540000, TaxClass::Sales8Reduced, 0, "食品売上"));
+  PutPair(book, "2026/04/15", TLine("現金", 540000), TLine("売上高", 540000, TaxClass::Sales8Reduced, 0, "食品売上"));
   PutPair(book, "2026/05/01", TLine("売上高", 110000, std::nullopt, 0, "返品"), TLine("売掛金", 110000));
   PutPair(book, "2026/05/10", TLine("仕入高", 330000, std::nullopt, 0, "仕入"), TLine("買掛金", 330000));
   PutPair(book, "2026/05/20", TLine("仕入高", 216000, TaxClass::Purchase8Reduced, 0, "食品仕入"),

@@ -119,9 +119,9 @@ TEST(TaxCsvImport, AnUnknownClassOrCategoryIsRefusedNamingTheLine) {
                         Case{"2026/06/01,仕入高,1000,現金,1000,a,,,,対象外 ,", "対象外 "},
                         Case{"2026/06/01,現金,1000,売上高,1000,a,,,,,第7種", "第7種"},
                         Case{"2026/06/01,現金,1000,売上高,1000,a,,,,,5", "5"}}) {
-    const CsvImport in = ReadJournalCsv(book.accounts, book.extension,
-                                        std::string(kBom) + kHeader11 + "\r\n2026/05/01,現金,1,売上高,1,ok,,,,,\r\n" +
-                                            c.row + "\r\n");
+    const CsvImport in =
+        ReadJournalCsv(book.accounts, book.extension,
+                       std::string(kBom) + kHeader11 + "\r\n2026/05/01,現金,1,売上高,1,ok,,,,,\r\n" + c.row + "\r\n");
     SCOPED_TRACE(c.row);
     ASSERT_EQ(in.errors.size(), 1u);
     EXPECT_EQ(in.errors[0].line, 3u);

@@ -34,16 +34,26 @@ TEST(TaxClassCheck, NamesEachContradictingLine) {
     std::vector<std::string> words;  // each must be in the one message
   };
   const std::vector<Case> cases = {
-      {"a sales class on an expense account", TLine("消耗品費", 1100, TaxClass::Sales10, 0, "誤り"),
-       TLine("現金", 1100), {"2026/07/01", "伝票番号 11", "消耗品費", "課税売上10%"}},
-      {"an exempt sale on an expense account", TLine("仕入高", 500, TaxClass::ExemptSales, 0, "誤り"),
-       TLine("現金", 500), {"仕入高", "非課税売上"}},
-      {"an export on an expense account", TLine("仕入高", 500, TaxClass::ExportSales, 0, "誤り"), TLine("現金", 500),
+      {"a sales class on an expense account",
+       TLine("消耗品費", 1100, TaxClass::Sales10, 0, "誤り"),
+       TLine("現金", 1100),
+       {"2026/07/01", "伝票番号 11", "消耗品費", "課税売上10%"}},
+      {"an exempt sale on an expense account",
+       TLine("仕入高", 500, TaxClass::ExemptSales, 0, "誤り"),
+       TLine("現金", 500),
+       {"仕入高", "非課税売上"}},
+      {"an export on an expense account",
+       TLine("仕入高", 500, TaxClass::ExportSales, 0, "誤り"),
+       TLine("現金", 500),
        {"仕入高", "輸出免税"}},
-      {"a purchase class on a revenue account", TLine("現金", 1100),
-       TLine("売上高", 1100, TaxClass::Purchase10Transitional, 0, "誤り"), {"売上高", "課対仕入10%(経過)"}},
-      {"an exempt purchase on a revenue account", TLine("現金", 1100),
-       TLine("受取利息", 1100, TaxClass::ExemptPurchase, 0, "誤り"), {"受取利息", "非課税仕入"}},
+      {"a purchase class on a revenue account",
+       TLine("現金", 1100),
+       TLine("売上高", 1100, TaxClass::Purchase10Transitional, 0, "誤り"),
+       {"売上高", "課対仕入10%(経過)"}},
+      {"an exempt purchase on a revenue account",
+       TLine("現金", 1100),
+       TLine("受取利息", 1100, TaxClass::ExemptPurchase, 0, "誤り"),
+       {"受取利息", "非課税仕入"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,11 +77,11 @@ TEST(TaxClassCheck, ReturnsAssetsAndOutsideLinesAreNoContradiction) {
 // A voucher whose one wrong line the journal keeps as several pairs is named once.
 TEST(TaxClassCheck, ALineKeptAsSeveralPairsIsNamedOnce) {
   Book book = testing::EmptyTaxBook(TaxMethod::General);
-  testing::PutVoucher(book, Voucher{"2026/07/01",
-                                    {{TLine("消耗品費", 3000, TaxClass::Sales10, 0, "誤り")},
-                                     {TLine("現金", 1000, std::nullopt, 0, "誤り"),
-                                      TLine("普通預金", 2000, std::nullopt, 0, "誤り")}},
-                                    {}});
+  testing::PutVoucher(
+      book, Voucher{"2026/07/01",
+                    {{TLine("消耗品費", 3000, TaxClass::Sales10, 0, "誤り")},
+                     {TLine("現金", 1000, std::nullopt, 0, "誤り"), TLine("普通預金", 2000, std::nullopt, 0, "誤り")}},
+                    {}});
   EXPECT_EQ(TaxProblems(book).size(), 1u);
 }
 

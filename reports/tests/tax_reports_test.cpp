@@ -82,8 +82,13 @@ TEST(ConsumptionTaxReport, HeaderAndTheReturnsLabelsInOrder) {
   ASSERT_EQ(view.ColumnCount(), 2u);
   EXPECT_EQ(view.Column(0).header, "項目");
   EXPECT_EQ(view.Column(1).header, "金額");
-  const char* labels[] = {"課税標準額", "消費税額", "控除対象仕入税額", "差引税額", "地方消費税の課税標準となる消費税額",
-                          "譲渡割額", "消費税及び地方消費税の合計税額"};
+  const char* labels[] = {"課税標準額",
+                          "消費税額",
+                          "控除対象仕入税額",
+                          "差引税額",
+                          "地方消費税の課税標準となる消費税額",
+                          "譲渡割額",
+                          "消費税及び地方消費税の合計税額"};
   ASSERT_GE(view.RowCount(), 7u);
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(view.Cell(i + 1, 0), labels[i]);
   EXPECT_NE(view.Caption().find("本則"), std::string::npos) << view.Caption();
@@ -100,7 +105,7 @@ TEST(ConsumptionTaxReport, ReproducesTheWorkedFigures) {
     long long totalAsPublished;
   };
   const long long tax = 5500000LL * 100 / 110 / 1000 * 1000 * 78 / 1000;  // 390,000
-  const long long qualified = 1100000LL * 78 / 1100;                        // 7.8/110 of the purchase
+  const long long qualified = 1100000LL * 78 / 1100;                      // 7.8/110 of the purchase
   const Case cases[] = {
       {"2割特例: 80 % of the tax", WorkedFiguresBook(TaxMethod::TwentyPercent), TaxMethod::TwentyPercent,
        tax * 80 / 100, 312000, 100000},
@@ -167,8 +172,8 @@ TEST(ConsumptionTaxReport, TwoRatesEachCutOnTheirOwn) {
   const Book book = MixedTaxBook();
   // Sales 10 %: 1,100,000 less the 110,000 return; 8 %: 540,000. Purchases 10 %: 330,000 qualified,
   // 55,000 (経過, 80 %) and 33,000 (経過, 70 %); 8 %: 216,000.
-  const long long deduction = 330000LL * 78 / 1100 + 216000LL * 624 / 10800 + 55000LL * 78 * 80 / 110000 +
-                              33000LL * 78 * 70 / 110000;
+  const long long deduction =
+      330000LL * 78 / 1100 + 216000LL * 624 / 10800 + 55000LL * 78 * 80 / 110000 + 33000LL * 78 * 70 / 110000;
   const ReportView view = Build(book, ReportKind::ConsumptionTax);
   ExpectReturn(view, ReturnByStatute(990000, 540000, deduction), deduction);
   EXPECT_EQ(Line(view, "課税標準額(10%)"), 900000);

@@ -55,8 +55,8 @@ TEST_F(CliTax, TheWorkedFiguresByEachMethod) {
   };
   // 消費税額 390,000 = 5,000,000 × 7.8 %; 本則 deducts 1,100,000 × 7.8/110, 2割特例 80 % and 3割特例
   // 70 % of the tax; the sales carry no 事業区分, so 簡易 takes 第6種's 40 %.
-  for (const Case& c : {Case{"general", 78000, 400000}, Case{"twenty", 312000, 100000},
-                        Case{"thirty", 273000, 150000}, Case{"simplified", 156000, 300000}}) {
+  for (const Case& c : {Case{"general", 78000, 400000}, Case{"twenty", 312000, 100000}, Case{"thirty", 273000, 150000},
+                        Case{"simplified", 156000, 300000}}) {
     const ProgramResult r = Cli({"report", book_, "consumption-tax", "--method", c.method});
     SCOPED_TRACE(c.method);
     ASSERT_EQ(r.status, 0) << r.err;
