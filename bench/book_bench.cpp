@@ -12,6 +12,7 @@
 #include <tuple>
 #include <utility>
 
+#include "book/book_extension.h"
 #include "book/book_file.h"
 #include "book/book_guard.h"
 #include "core/journal_entry.h"
@@ -36,15 +37,18 @@ struct GeneratedBook {
 
 // Generating the million-entry book takes seconds; every benchmark shares one copy. A book with
 // vouchers has every row numbered, compound vouchers, counterparties and long descriptions.
-const GeneratedBook& Generated(std::size_t accounts, std::size_t entries, bool vouchers = false) {
-  static std::map<std::tuple<std::size_t, std::size_t, bool>, std::unique_ptr<GeneratedBook>> books;
-  auto& slot = books[{accounts, entries, vouchers}];
+// vouchers: with AddVoucherFeatures; history: that many history events too.
+const GeneratedBook& Generated(std::size_t accounts, std::size_t entries, bool vouchers = false,
+                               std::size_t history = 0) {
+  static std::map<std::tuple<std::size_t, std::size_t, bool, std::size_t>, std::unique_ptr<GeneratedBook>> books;
+  auto& slot = books[{accounts, entries, vouchers, history}];
   if (!slot) {
     slot = std::make_unique<GeneratedBook>();
     slot->book = MakeLargeBook(accounts, entries, 42);
     if (vouchers) AddVoucherFeatures(slot->book);
+    if (history > 0) AddHistory(slot->book, history);
     slot->path = Scratch().File(std::to_string(accounts) + "x" + std::to_string(entries) +
-                                (vouchers ? "-vouchers" : "") + ".tlmo");
+                                (vouchers ? "-vouchers" : "") + "-h" + std::to_string(history) + ".tlmo");
     const SaveOutcome outcome = WriteBookFile(slot->book, slot->path);
     if (outcome.result != SaveResult::Saved) {
       std::fprintf(stderr, "cannot write %s: %s\n", slot->path.c_str(), outcome.reason.c_str());
@@ -117,9 +121,11 @@ void BM_SaveBookGuarded(benchmark::State& state) {
   }
 }
 
+// range(2): history events, a fifth of the entries in the large book.
 void BM_OpenVoucherBook(benchmark::State& state) {
-  const GeneratedBook& source =
-      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)), true);
+  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)),
+                                          static_cast<std::size_t>(state.range(1)), true,
+                                          static_cast<std::size_t>(state.range(2)));
   {
     const double before = HeapInUseMb();
     Book book;
@@ -137,11 +143,15 @@ void BM_OpenVoucherBook(benchmark::State& state) {
 }
 
 void BM_SaveVoucherBook(benchmark::State& state) {
-  const GeneratedBook& source =
-      Generated(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)), true);
+  const GeneratedBook& source = Generated(static_cast<std::size_t>(state.range(0)),
+                                          static_cast<std::size_t>(state.range(1)), true,
+                                          static_cast<std::size_t>(state.range(2)));
   const std::string path = Scratch().File("saved-vouchers.tlmo");
+  // A book as it stands after an open: the history read is written back as it was.
+  Book book = source.book;
+  book_extension::SealHistory(book.extension.history);
   for (auto _ : state) {
-    if (WriteBookFile(source.book, path).result != SaveResult::Saved) state.SkipWithError("save failed");
+    if (WriteBookFile(book, path).result != SaveResult::Saved) state.SkipWithError("save failed");
   }
 }
 
@@ -167,8 +177,12 @@ BENCHMARK(BM_OpenBook)->Apply(Sizes);
 BENCHMARK(BM_OpenBookColdHeap)->Apply(Sizes);
 BENCHMARK(BM_SaveBook)->Apply(Sizes);
 BENCHMARK(BM_SaveBookGuarded)->Apply(Sizes);
-BENCHMARK(BM_OpenVoucherBook)->Apply(Sizes);
-BENCHMARK(BM_SaveVoucherBook)->Apply(Sizes);
+void VoucherSizes(benchmark::internal::Benchmark* b) {
+  b->Args({300, 100'000, 0})->Args({990, 1'000'000, 0})->Args({990, 1'000'000, 200'000})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_OpenVoucherBook)->Apply(VoucherSizes);
+BENCHMARK(BM_SaveVoucherBook)->Apply(VoucherSizes);
 BENCHMARK(BM_InsertEntryMidYear)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

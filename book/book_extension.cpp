@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "book/book_records.h"
+#include "core/consumption_tax.h"
 #include "core/money.h"
 #include "core/voucher_rows.h"
 
@@ -36,7 +37,10 @@ constexpr Field kLocatorHash{56, 64};
 constexpr Field kLocatorEntryCount{120, 20};
 constexpr Field kLocatorCheck{140, 8};
 
-constexpr std::string_view kBlockHeader = "TALLIMO-EXTENSION\t1";
+// Version 2 keeps each row's full 摘要, 取引先 and 税区分 on a row line of its own and leaves the
+// description out of a detail's rows hash; version 1 blocks are still read.
+constexpr std::string_view kBlockSignature = "TALLIMO-EXTENSION";
+constexpr std::string_view kBlockHeader = "TALLIMO-EXTENSION\t2";
 constexpr char kRecordMark = '~';
 constexpr std::size_t kPayloadPerRecord = kRecordSize - 1;
 
@@ -140,7 +144,7 @@ std::string Unescape(std::string_view text) {
 }
 
 // A line's first fields, split at tabs; count says how many it has (at most kMaxParts).
-constexpr std::size_t kMaxParts = 8;
+constexpr std::size_t kMaxParts = 10;
 struct Parts {
   std::string_view part[kMaxParts];
   std::size_t count = 0;
@@ -199,7 +203,9 @@ std::string NumberList(const std::vector<VoucherNumber>& numbers) {
 
 bool HasExtension(const Book& book) {
   const BookExtension& e = book.extension;
-  if (e.nextVoucher > 1 || !e.counterparties.empty() || !e.details.empty()) return true;
+  if (e.nextVoucher > 1 || !e.counterparties.empty() || !e.details.empty() || !e.accountTax.empty() ||
+      !(e.tax == TaxSettings{}) || !e.closedThrough.empty() || !e.history.events.empty())
+    return true;
   for (std::size_t i = 0; i < book.journal.size(); ++i)
     if (book.journal.Voucher(i) != 0) return true;
   return false;
@@ -232,48 +238,122 @@ std::optional<RowStamp> ReadRowStamp(std::string_view record) {
                   static_cast<std::uint32_t>(*changed)};
 }
 
-std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count) {
+std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count, bool withDescription) {
   // A CRC-32 and the length of the texts: enough to tell rows another program changed, and cheap
   // for the hundreds of thousands of vouchers a large book details. The block as a whole is
-  // guarded by its SHA-256.
+  // guarded by its SHA-256, and each row's texts by its stamp.
   static constexpr char kFieldEnd = '\x1f', kRowEnd = '\x1e';
   thread_local std::string text;  // one buffer for the hundreds of thousands of vouchers of a large book
   text.clear();
   for (std::size_t i = first; i < first + count; ++i) {
     const JournalRow row = journal[i];
-    for (std::string_view t : {row.date, row.debitAccount, row.debitAmount, row.creditAccount, row.creditAmount,
-                               row.description, row.orderKey}) {
+    for (std::string_view t : {row.date, row.debitAccount, row.debitAmount, row.creditAccount, row.creditAmount}) {
       text += t;
       text += kFieldEnd;
     }
+    if (withDescription) {
+      text += row.description;
+      text += kFieldEnd;
+    }
+    text += row.orderKey;
+    text += kFieldEnd;
     text += kRowEnd;
   }
   const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
   return Hex32(static_cast<std::uint32_t>(crc)) + Hex32(static_cast<std::uint32_t>(text.size()));
 }
 
+namespace {
+
+std::string_view TaxName(std::optional<TaxClass> tax) { return tax ? InfoOf(*tax).name : std::string_view(); }
+
+std::string CategoryText(std::uint8_t category) { return category == 0 ? std::string() : std::to_string(category); }
+
+std::uint8_t ReadCategory(std::string_view text) {
+  const auto value = ReadNumber(text);
+  return value && *value >= 1 && *value <= static_cast<std::uint64_t>(kBusinessCategories) ? static_cast<std::uint8_t>(*value)
+                                                                                            : 0;
+}
+
+std::optional<TaxMethod> TaxMethodByName(std::string_view name) {
+  for (TaxMethod m : {TaxMethod::Exempt, TaxMethod::General, TaxMethod::Simplified, TaxMethod::TwentyPercent,
+                      TaxMethod::ThirtyPercent})
+    if (name == TaxMethodName(m)) return m;
+  return std::nullopt;
+}
+
+bool HasRowExtras(const JournalList& journal, std::size_t i) {
+  const JournalRow row = journal[i];
+  return !row.counterparty.empty() || row.debitTax || row.creditTax || row.category != 0 || !journal.DescriptionFits(i);
+}
+
+}  // namespace
+
+std::string EncodeHistoryEvent(const HistoryEvent& event, std::string_view previousHash) {
+  std::string line;
+  AddLine(line, {"event", std::to_string(event.sequence), std::to_string(event.at), HistoryKindCode(event.kind),
+                 std::to_string(event.voucher), event.date, event.before, event.after, previousHash});
+  line.pop_back();  // the line's hash is of its text without the line feed
+  return line;
+}
+
+std::string EventHash(std::string_view line) { return Sha256Hex(line); }
+
 std::string EncodeBlock(const Book& book) {
   const BookExtension& e = book.extension;
+  const JournalList& journal = book.journal;
   std::string out;
-  out.reserve(64 + 64 * e.counterparties.size() + 320 * e.details.size());  // a detailed voucher's few lines
+  out.reserve(64 + 64 * e.counterparties.size() + 320 * e.details.size() + e.history.savedText.size());
   out += kBlockHeader;
   out += '\n';
   AddLine(out, {"next", std::to_string(e.nextVoucher)});
+  if (!(e.tax == TaxSettings{}))
+    AddLine(out, {"tax", TaxMethodName(e.tax.method), e.tax.excludingTax ? "税抜経理" : "税込経理",
+                  CategoryText(e.tax.category)});
+  for (const auto& [code, tax] : e.accountTax) AddLine(out, {"account-tax", code, InfoOf(tax).name});
+  if (!e.closedThrough.empty()) AddLine(out, {"closed", e.closedThrough});
   for (const Counterparty& c : e.counterparties) AddLine(out, {"counterparty", c.code, c.name, c.kana, c.registration});
   // Details in the order of their numbers, so the same book always gives the same block.
   std::vector<VoucherNumber> numbers;
   numbers.reserve(e.details.size());
   for (const auto& [number, detail] : e.details) numbers.push_back(number);
   std::sort(numbers.begin(), numbers.end());
-  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(book.journal, e.details);
+  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(journal, e.details);
   for (VoucherNumber number : numbers) {
     const auto span = spans.find(number);
     if (span == spans.end() || span->second.count == 0) continue;  // no rows: nothing to describe
-    AddLine(out, {"voucher", std::to_string(number), RowsHash(book.journal, span->second.first, span->second.count)});
+    AddLine(out, {"voucher", std::to_string(number), RowsHash(journal, span->second.first, span->second.count, false)});
     const VoucherDetail& detail = e.details.at(number);
     for (const auto& [kind, lines] : {std::pair{"debit", &detail.debit}, std::pair{"credit", &detail.credit}})
       for (const VoucherLine& l : *lines)
-        AddLine(out, {kind, l.account, MoneyToPlainText(l.amount), l.description, l.counterparty});
+        AddLine(out, {kind, l.account, MoneyToPlainText(l.amount), l.description, l.counterparty, TaxName(l.tax),
+                      CategoryText(l.category)});
+  }
+  // What each row carries beyond its plain fields, by its voucher and its place in it.
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const VoucherNumber number = journal.Voucher(i);
+    place = i > 0 && number != 0 && journal.Voucher(i - 1) == number ? place + 1 : 0;
+    if (number == 0 || !HasRowExtras(journal, i)) continue;
+    const JournalRow row = journal[i];
+    AddLine(out, {"row", std::to_string(number), std::to_string(place), row.counterparty, TaxName(row.debitTax),
+                  TaxName(row.creditTax), CategoryText(row.category),
+                  journal.DescriptionFits(i) ? std::string_view() : row.description});
+  }
+  // The history last: the events the file held go back as they were read, the new ones follow,
+  // each carrying the hash of the one before it.
+  const HistoryLog& h = e.history;
+  if (!h.events.empty()) {
+    std::string events = h.savedText;
+    std::string last = h.lastHash;
+    for (std::size_t i = std::min(h.saved, h.events.size()); i < h.events.size(); ++i) {
+      const std::string line = EncodeHistoryEvent(h.events[i], last);
+      last = EventHash(line);
+      events += line;
+      events += '\n';
+    }
+    AddLine(out, {"history", std::to_string(h.events.size()), last});
+    out += events;
   }
   return out;
 }
@@ -337,33 +417,117 @@ std::optional<Locator> ReadLocator(std::string_view record, bool& damaged) {
   return Locator{*offset, *length, std::string(record.substr(kLocatorHash.offset, kLocatorHash.width)), *entries};
 }
 
-void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locatorFound, bool locatorDamaged,
-                std::size_t unstampedRows) {
+void SealHistory(HistoryLog& history) {
+  for (std::size_t i = std::min(history.saved, history.events.size()); i < history.events.size(); ++i) {
+    const std::string line = EncodeHistoryEvent(history.events[i], history.lastHash);
+    history.lastHash = EventHash(line);
+    history.savedText += line;
+    history.savedText += '\n';
+  }
+  history.saved = history.events.size();
+}
+
+namespace {
+
+// The history's lines as the file holds them: kept as they are, and checked link by link. A
+// break is named by the sequence numbers around it; nothing is repaired.
+void ReadHistory(HistoryLog& history, const std::vector<std::string_view>& lines, std::string_view count,
+                 std::string_view lastHash, std::vector<std::string>& notes) {
+  history = {};
+  std::vector<std::string> problems;
+  std::string previous;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Parts split = SplitTabs(lines[i]);
+    const std::string_view* parts = split.part;
+    HistoryEvent event;
+    const auto sequence = ReadNumber(parts[1]);
+    const auto at = ReadNumber(parts[2]);
+    const auto kind = HistoryKindByCode(parts[3]);
+    const auto voucher = ReadNumber(parts[4]);
+    const std::string shown = sequence ? std::to_string(*sequence) : "（不明）";
+    if (split.count < 9 || !sequence || !at || !kind || !voucher) {
+      problems.push_back("連番 " + shown + " の記録が読めません");
+    } else {
+      event.sequence = *sequence;
+      event.at = static_cast<std::uint32_t>(std::min<std::uint64_t>(*at, UINT32_MAX));
+      event.kind = *kind;
+      event.voucher = static_cast<std::uint32_t>(std::min<std::uint64_t>(*voucher, UINT32_MAX));
+      event.date = Unescape(parts[5]);
+      event.before = Unescape(parts[6]);
+      event.after = Unescape(parts[7]);
+      if (*sequence != i + 1) problems.push_back("連番 " + shown + " が " + std::to_string(i + 1) + " 番目にあります（削除または並べ替え）");
+      if (parts[8] != previous)
+        problems.push_back(i == 0 ? "最初の記録（連番 " + shown + "）の前の記録が削除されています"
+                                  : "連番 " + std::to_string(history.events.back().sequence) + " が変更されたか、連番 " +
+                                        shown + " との間の記録が削除されています");
+    }
+    history.events.push_back(std::move(event));
+    previous = EventHash(lines[i]);
+    history.savedText.append(lines[i]).append("\n");
+  }
+  history.saved = history.events.size();
+  // The hash the block states is kept, not the one the lines give: an event changed after it was
+  // written stays visible through every later save.
+  history.lastHash = lastHash.empty() && lines.empty() ? std::string() : std::string(lastHash);
+  const auto expected = ReadNumber(count);
+  if (!lines.empty() || expected.value_or(0) != 0) {
+    if (!expected || *expected != lines.size())
+      problems.push_back("記録の数が " + std::string(count) + " 件のはずが " + std::to_string(lines.size()) + " 件です");
+    else if (lastHash != previous)
+      problems.push_back("最後の記録（連番 " + std::to_string(lines.size()) + "）が変更されています");
+  }
+  if (problems.empty()) return;
+  std::string note = "操作履歴が改ざんされています：";
+  for (std::size_t i = 0; i < problems.size() && i < 10; ++i) note += (i ? "、" : "") + problems[i];
+  if (problems.size() > 10) note += " ほか " + std::to_string(problems.size() - 10) + " 件";
+  note += "。記録はそのまま残します。";
+  notes.push_back(std::move(note));
+}
+
+struct RowLine {
+  VoucherNumber number;
+  std::size_t place;
+  const Parts* parts;
+};
+
+}  // namespace
+
+void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockIntact, bool locatorFound,
+                bool locatorDamaged, std::size_t unstampedRows) {
   BookExtension& e = book.extension;
+  JournalList& journal = book.journal;
   std::vector<std::string>& notes = e.openNotes;
   const auto noteUnstamped = [&] {
     notes.push_back("伝票番号のない仕訳が " + std::to_string(unstampedRows) +
                     " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
   };
   VoucherNumber highest = 0;
-  for (std::size_t i = 0; i < book.journal.size(); ++i) highest = std::max(highest, book.journal.Voucher(i));
+  for (std::size_t i = 0; i < journal.size(); ++i) highest = std::max(highest, journal.Voucher(i));
   e.nextVoucher = std::max<VoucherNumber>(e.nextVoucher, highest + 1);
-  if (locatorDamaged || (locatorFound && !block)) {
+  if (locatorDamaged || (locatorFound && (!block || !blockIntact))) {
     notes.push_back(
-        "拡張データ（伝票の明細・摘要の全文・取引先）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
+        "拡張データ（伝票の明細・摘要の全文・取引先・税区分）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
   }
   if (!block) {
-    if (locatorFound && unstampedRows > 0 && unstampedRows < book.journal.size()) noteUnstamped();
+    if (locatorFound && unstampedRows > 0 && unstampedRows < journal.size()) noteUnstamped();
     return;
   }
-  std::unordered_map<VoucherNumber, VoucherDetail>& details = e.details;
-  details.clear();
+  std::string_view text = *block;
+  const std::string_view header = text.substr(0, text.find('\n'));
+  const Parts headerParts = SplitTabs(header);
+  const int version = headerParts.part[0] == kBlockSignature && headerParts.count >= 2 && headerParts.part[1] == "1" ? 1 : 2;
+  std::unordered_map<VoucherNumber, VoucherDetail> details;
   details.reserve(block->size() / 160);  // a detailed voucher takes some two hundred bytes
   std::vector<std::pair<VoucherNumber, std::string_view>> hashes;  // views into the block
   std::vector<Counterparty> counterparties;
+  std::vector<Parts> rowParts;
+  std::vector<std::string_view> events;
+  std::string_view historyCount, historyHash;
+  TaxSettings tax;
+  std::map<std::string, TaxClass> accountTax;
+  std::string closed;
   VoucherNumber next = 1;
   VoucherDetail* current = nullptr;
-  std::string_view text = *block;
   bool first = true;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -373,10 +537,22 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locato
       first = false;
       continue;  // the header line; a later version's lines are skipped below
     }
+    if (line.substr(0, 6) == "event\t") {
+      events.push_back(line);
+      continue;
+    }
     const Parts split = SplitTabs(line);
     const std::string_view* parts = split.part;
     const std::string_view kind = parts[0];
-    if (kind == "next" && split.count >= 2) {
+    if (kind == "history" && split.count >= 3) {
+      historyCount = parts[1];
+      historyHash = parts[2];
+    }
+    // A damaged block gives nothing but its history, which is kept so no save drops it.
+    if (!blockIntact) continue;
+    if (kind == "row" && split.count >= 8) {
+      rowParts.push_back(split);
+    } else if (kind == "next" && split.count >= 2) {
       next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
     } else if (kind == "counterparty" && split.count >= 5) {
       counterparties.push_back({Unescape(parts[1]), Unescape(parts[2]), Unescape(parts[3]), Unescape(parts[4])});
@@ -390,28 +566,103 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locato
     } else if ((kind == "debit" || kind == "credit") && split.count >= 5 && current != nullptr) {
       VoucherLine l{Unescape(parts[1]), ParseMoney(Unescape(parts[2])).value_or(0), Unescape(parts[3]),
                     Unescape(parts[4])};
+      if (split.count >= 6) l.tax = TaxClassByName(parts[5]);
+      if (split.count >= 7) l.category = ReadCategory(parts[6]);
       (kind == "debit" ? current->debit : current->credit).push_back(std::move(l));
+    } else if (kind == "tax" && split.count >= 4) {
+      tax.method = TaxMethodByName(parts[1]).value_or(TaxMethod::Exempt);
+      tax.excludingTax = parts[2] == "税抜経理";
+      tax.category = ReadCategory(parts[3]);
+    } else if (kind == "account-tax" && split.count >= 3) {
+      if (const auto c = TaxClassByName(parts[2])) accountTax[Unescape(parts[1])] = *c;
+    } else if (kind == "closed" && split.count >= 2) {
+      closed = Unescape(parts[1]);
     }
+  }
+  ReadHistory(e.history, events, historyCount, historyHash, notes);
+  if (!blockIntact) {
+    if (unstampedRows > 0) noteUnstamped();
+    return;
   }
   e.counterparties = std::move(counterparties);
   e.nextVoucher = std::max(next, e.nextVoucher);
+  e.tax = tax;
+  e.accountTax = std::move(accountTax);
+  e.closedThrough = std::move(closed);
   // A detail describes its rows only while they are the rows it was written with.
-  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(book.journal, details);
+  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(journal, details);
   std::vector<VoucherNumber> changed;
   for (const auto& [number, hash] : hashes) {
     const auto detail = details.find(number);
     if (detail == details.end()) continue;  // a number listed twice: dropped at its first
     const auto span = spans.find(number);
     if (span == spans.end() || span->second.count == 0 ||
-        RowsHash(book.journal, span->second.first, span->second.count) != hash || PairVoucherLines(detail->second).empty()) {
+        RowsHash(journal, span->second.first, span->second.count, version == 1) != hash ||
+        PairVoucherLines(detail->second).empty()) {
       changed.push_back(number);
       details.erase(detail);
     }
   }
+  // A first-version detail also held what rows now carry themselves: its rows take it over,
+  // and a voucher the rows can say whole keeps no detail.
+  if (version == 1) {
+    for (auto it = details.begin(); it != details.end();) {
+      const VoucherSpan span = spans.at(it->first);
+      Voucher voucher{std::string(journal[span.first].date), it->second, journal.Stamp(span.first)};
+      const std::vector<JournalEntry> rows = VoucherRows(voucher, book.accounts);
+      for (std::size_t k = 0; k < rows.size() && k < span.count; ++k) {
+        JournalEntry row = journal[span.first + k].ToEntry();
+        row.description = rows[k].description;
+        row.counterparty = rows[k].counterparty;
+        journal.Replace(span.first + k, row);
+      }
+      it = NeedsDetail(it->second) ? std::next(it) : details.erase(it);
+    }
+  }
+  e.details = std::move(details);
+  // Each row line finds its row by voucher number and place; its full 摘要 only while the row's
+  // plain field still holds what it was cut to.
+  if (!rowParts.empty()) {
+    std::vector<std::uint32_t> firstRow(static_cast<std::size_t>(highest) + 1, UINT32_MAX);
+    for (std::size_t i = journal.size(); i-- > 0;) {
+      const VoucherNumber number = journal.Voucher(i);
+      if (number != 0) firstRow[number] = static_cast<std::uint32_t>(i);
+    }
+    std::vector<VoucherNumber> lost;
+    for (const Parts& split : rowParts) {
+      const std::string_view* parts = split.part;
+      const auto number = ReadNumber(parts[1]);
+      const auto place = ReadNumber(parts[2]);
+      if (!number || !place || *number == 0 || *number > highest || firstRow[*number] == UINT32_MAX ||
+          firstRow[*number] + *place >= journal.size() || journal.Voucher(firstRow[*number] + *place) != *number) {
+        if (number && *number > 0 && *number <= UINT32_MAX) lost.push_back(static_cast<VoucherNumber>(*number));
+        continue;
+      }
+      const std::size_t index = firstRow[*number] + *place;
+      const std::string counterparty = Unescape(parts[3]);
+      const std::string description = Unescape(parts[7]);
+      journal.SetTaxes(index, TaxClassByName(parts[4]), TaxClassByName(parts[5]), ReadCategory(parts[6]));
+      if (counterparty.empty() && description.empty()) continue;
+      JournalEntry row = journal[index].ToEntry();
+      row.counterparty = counterparty;
+      bool fits = true;
+      if (!description.empty()) {
+        if (PlainDescription(description) == row.description) {
+          row.description = description;
+          fits = false;
+        } else {
+          lost.push_back(static_cast<VoucherNumber>(*number));
+        }
+      }
+      journal.Replace(index, row, fits);
+    }
+    changed.insert(changed.end(), lost.begin(), lost.end());
+  }
   std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   if (!changed.empty())
     notes.push_back("伝票 " + NumberList(changed) +
-                    " は他のプログラムで変更されていたため、明細（複数行の内訳・摘要の全文・取引先）を読み込まず、仕訳のとおりに読み込みました。");
+                    " は他のプログラムで変更されていたため、明細（複数行の内訳・摘要の全文・取引先・税区分）を読み込まず、仕訳のとおりに読み込みました。");
   if (unstampedRows > 0) noteUnstamped();
 }
 

@@ -2,7 +2,8 @@
 // ignores: each journal record's field H (the row's voucher number and times, with a check
 // that ties them to the record), record 2 (where the extension block lies, its length and
 // hash), and the block itself after the last counted record (the voucher details, the
-// counterparty master, the next voucher number). docs/book-format.md describes the layout.
+// counterparty master, the next voucher number, each row's full 摘要, 取引先 and 税区分, the
+// tax settings, the closing date and the history). docs/book-format.md describes the layout.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -49,10 +50,20 @@ std::optional<Locator> ReadLocator(std::string_view record2, bool& damaged);
 // After a read: takes the block (or its absence) into the book. Details whose rows another
 // program changed are dropped, never attached to other rows; each problem becomes a note in
 // book.extension.openNotes. block is nullopt when the locator points at nothing readable.
-void ApplyBlock(Book& book, const std::optional<std::string>& block, bool locatorFound, bool locatorDamaged,
-                std::size_t unstampedRows);
+// blockIntact is false when the block's text is not what the locator's hash says: then only its
+// history is taken, so that no later save drops it, and the chain's check names what changed.
+void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockIntact, bool locatorFound,
+                bool locatorDamaged, std::size_t unstampedRows);
 
-// The hash that ties a voucher's detail to its rows: over the rows' seven texts.
-std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count);
+// Encodes the history's events not yet in savedText, so the next save appends and never
+// encodes an event twice.
+void SealHistory(HistoryLog& history);
+// One event as its line in the block, without the line feed; its hash is the SHA-256 of it.
+std::string EncodeHistoryEvent(const HistoryEvent& event, std::string_view previousHash);
+std::string EventHash(std::string_view line);
+
+// The hash that ties a voucher's detail to its rows: over the rows' texts, the description left
+// out since the second version (a row's stamp covers it).
+std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count, bool withDescription);
 
 }  // namespace tallimo::book_extension

@@ -122,6 +122,7 @@ class BookDecoder {
 
     names_.emplace(book_.accounts);  // the table is final from here on
     book_.journal.reserve(JournalRoomAfterOpen(entryCount_));
+    book_.journal.SetDescriptionsFromFile(true);
     return true;
   }
 
@@ -142,6 +143,7 @@ class BookDecoder {
     entriesRead_ = entryIndex;
     book_.journal = JournalList();
     book_.journal.reserve(entryCount_ - std::min(entryCount_, entryIndex));
+    book_.journal.SetDescriptionsFromFile(true);
     // The header and accounts are the first decoder's to report; only this slice's fields count.
     book_.originalBytes.clear();
     unfaithfulFields_ = 0;
@@ -441,13 +443,14 @@ std::size_t CountEntryLikeBeyond(std::string_view bytes, std::size_t entryCount)
 
 // The block a locator points at, from a reader of byte ranges; nullopt when it is not there whole
 // or not what the locator's hash says.
+// intact tells whether it is: a block that is not is still handed on, for its history.
 template <class ReadRange>
-std::optional<std::string> ExtensionBlock(const book_extension::Locator& locator, ReadRange read) {
+std::optional<std::string> ExtensionBlock(const book_extension::Locator& locator, ReadRange read, bool& intact) {
+  intact = false;
   std::string records;
   if (!read(locator.offset, locator.RecordBytes(), records)) return std::nullopt;
   std::optional<std::string> block = book_extension::BlockFromRecords(std::move(records), locator.length);
-  if (block && book_extension::LocatorFor(*block, locator.offset, locator.entryCount).sha256 != locator.sha256)
-    return std::nullopt;
+  intact = block && book_extension::LocatorFor(*block, locator.offset, locator.entryCount).sha256 == locator.sha256;
   return block;
 }
 
@@ -460,10 +463,13 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
   outcome.unfaithfulFields = decoder.UnfaithfulFields();
   outcome.unfaithfulRecords = decoder.UnfaithfulRecords();
   out = std::move(decoder.Finish());
+  out.journal.SetDescriptionsFromFile(false);  // from here on, rows come from the user
   const std::optional<book_extension::Locator>& locator = decoder.ExtensionLocator();
   if (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size()) {
-    const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read) : std::nullopt;
-    book_extension::ApplyBlock(out, block, locator.has_value(), decoder.LocatorDamaged(), decoder.UnstampedRows());
+    bool intact = false;
+    const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read, intact) : std::nullopt;
+    book_extension::ApplyBlock(out, block, intact, locator.has_value(), decoder.LocatorDamaged(),
+                               decoder.UnstampedRows());
   }
   if (facts != nullptr) {
     *facts = decoder.TakeFacts();

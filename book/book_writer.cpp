@@ -177,11 +177,19 @@ bool EncodeEntries(const Book& book, RecordWriter& writer, std::size_t first, st
       std::string where = "仕訳 " + std::to_string(n + 1) + " 行目の";
       return writer.Put(record, field, text, where, label);
     };
+    // A description longer than the field keeps what fits here; the extension keeps it whole.
+    std::string_view description = entry.description;
+    std::string cut;
+    // A row without a number has no place in the extension: its text must fit, or the save is refused.
+    if (!book.journal.DescriptionFits(n) && entry.stamp.voucher != 0) {
+      cut = PlainDescription(entry.description);
+      description = cut;
+    }
     if (!(put(kEntryDate, entry.date, "日付") && put(kEntryDebitAccount, entry.debitAccount, "借方") &&
           put(kEntryDebitAmount, entry.debitAmount, "借方金額") &&
           put(kEntryCreditAccount, entry.creditAccount, "貸方") &&
           put(kEntryCreditAmount, entry.creditAmount, "貸方金額") &&
-          put(kEntryDescription, entry.description, "適用") && put(kEntryOrderKey, entry.orderKey, "優先番号")))
+          put(kEntryDescription, description, "適用") && put(kEntryOrderKey, entry.orderKey, "優先番号")))
       return false;
     if (entry.stamp.voucher != 0) book_extension::PutRowStamp(writer.Record(record), entry.stamp);
   }

@@ -315,7 +315,6 @@ class CsvRowWriter {
       const std::string debitAccount = GuardFormula(entry.debitAccount),
                         creditAccount = GuardFormula(entry.creditAccount),
                         description = GuardFormula(entry.description);
-      // A row carries its 取引先 itself now that a simple voucher keeps no detail for one.
       const std::string counterparty = GuardFormula(CounterpartyText(std::string(entry.counterparty)));
       AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, counterparty,
                             ClassText(entry.debitAccount, entry.debitNo, entry.debitTax),
@@ -838,9 +837,6 @@ std::vector<JournalEntry> ImportedRowMaker::Rows(const Voucher& voucher) const {
   e.creditAccount = c.account;
   e.debitAmount = e.creditAmount = GroupedAmount(d.amount);
   e.description = d.description;
-  e.debitTax = d.tax;
-  e.creditTax = c.tax;
-  e.category = d.category != 0 ? d.category : c.category;
   e.debitNo = index_.Find(d.account);
   e.creditNo = index_.Find(c.account);
   e.orderKey = date ? date->ToCompactText() : std::string();
@@ -854,6 +850,10 @@ std::vector<JournalEntry> ImportedRowMaker::Rows(const Voucher& voucher) const {
     e.orderKey += code.substr(0, std::min(end, code.size()));
   }
   e.stamp = voucher.stamp;
+  e.counterparty = d.counterparty;
+  e.debitTax = d.tax;
+  e.creditTax = c.tax;
+  e.category = d.category != 0 ? d.category : c.category;
   return rows;
 }
 

@@ -156,6 +156,10 @@ JournalRow JournalList::ViewOf(const Row& row) {
 }
 
 JournalList::Row JournalList::Store(const JournalRow& view) {
+  return Store(view, descriptionsFromFile_ || FitsPlainDescription(view.description));
+}
+
+JournalList::Row JournalList::Store(const JournalRow& view, bool descriptionFits) {
   const std::string_view texts[kTextFields] = {view.date,          view.debitAccount, view.debitAmount,
                                                view.creditAccount, view.creditAmount, view.description,
                                                view.orderKey,      view.counterparty};
@@ -178,6 +182,7 @@ JournalList::Row JournalList::Store(const JournalRow& view) {
   row.debitTax = view.debitTax;
   row.creditTax = view.creditTax;
   row.category = view.category;
+  row.descriptionFits = descriptionFits;
   return row;
 }
 
@@ -186,7 +191,8 @@ void JournalList::CompactIfWasteful() {
   if (text_.BytesHeld() <= 2 * liveTextBytes_ + kSlack) return;
   JournalList compact;
   compact.rows_.reserve(rows_.capacity());
-  for (const Row& row : rows_) compact.rows_.push_back(compact.Store(ViewOf(row)));
+  compact.descriptionsFromFile_ = descriptionsFromFile_;
+  for (const Row& row : rows_) compact.rows_.push_back(compact.Store(ViewOf(row), row.descriptionFits));
   *this = std::move(compact);
 }
 
@@ -271,6 +277,12 @@ void JournalList::Replace(std::size_t index, const JournalEntry& entry) {
   CompactIfWasteful();
 }
 
+void JournalList::Replace(std::size_t index, const JournalEntry& entry, bool descriptionFits) {
+  liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
+  rows_[index] = Store(entry.View(), descriptionFits);
+  CompactIfWasteful();
+}
+
 void JournalList::SetAccounts(std::size_t index, std::string_view debitAccount, std::string_view creditAccount,
                               std::int16_t debitNo, std::int16_t creditNo) {
   JournalRow view = ViewOf(rows_[index]);
@@ -279,7 +291,7 @@ void JournalList::SetAccounts(std::size_t index, std::string_view debitAccount, 
     view.debitAccount = debitAccount;
     view.creditAccount = creditAccount;
     liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
-    rows_[index] = Store(view);
+    rows_[index] = Store(view, rows_[index].descriptionFits);
   }
   rows_[index].debitNo = debitNo;
   rows_[index].creditNo = creditNo;

@@ -196,6 +196,8 @@ class JournalList {
   std::size_t InsertAt(std::size_t index, const JournalEntry& entry);
   // Puts entry in place of the row at a 0-based index; the caller keeps the key order.
   void Replace(std::size_t index, const JournalEntry& entry);
+  // The same, for a reader that knows whether the file's field holds the description.
+  void Replace(std::size_t index, const JournalEntry& entry, bool descriptionFits);
   // Replace with a copy of the row after edit(JournalEntry&) changed it.
   template <class Edit>
   void Change(std::size_t index, Edit edit) {
@@ -213,6 +215,12 @@ class JournalList {
   const RowStamp& Stamp(std::size_t index) const { return rows_[index].stamp; }
   VoucherNumber Voucher(std::size_t index) const { return rows_[index].stamp.voucher; }
   void SetStamp(std::size_t index, const RowStamp& stamp) { rows_[index].stamp = stamp; }
+  // Whether the file's 30-byte field holds the row's description as it is; when not, the file's
+  // extension keeps it in full.
+  bool DescriptionFits(std::size_t index) const { return rows_[index].descriptionFits; }
+  // For a reader whose descriptions come from the file's own fields: they fit as they are, and a
+  // million rows need not each be asked.
+  void SetDescriptionsFromFile(bool fromFile) { descriptionsFromFile_ = fromFile; }
   void SetTaxes(std::size_t index, std::optional<TaxClass> debitTax, std::optional<TaxClass> creditTax,
                 std::uint8_t category) {
     rows_[index].debitTax = debitTax;
@@ -238,19 +246,22 @@ class JournalList {
     std::optional<TaxClass> debitTax;
     std::optional<TaxClass> creditTax;
     std::uint8_t category = 0;
+    bool descriptionFits = true;
   };
   static std::string_view Text(const Row& row, int field) {
     const std::uint32_t begin = field == 0 ? 0 : row.ends[field - 1];
     return {row.text + begin, row.ends[field] - begin};
   }
   static JournalRow ViewOf(const Row& row);
-  Row Store(const JournalRow& row);
+  Row Store(const JournalRow& row, bool descriptionFits);
+  Row Store(const JournalRow& row);  // asks whether the description fits
   // Rewrites every row into a new arena when removed and replaced text outweighs the rest.
   void CompactIfWasteful();
 
   std::vector<Row, LargeAllocator<Row>> rows_;
   TextArena text_;
   std::size_t liveTextBytes_ = 0;
+  bool descriptionsFromFile_ = false;
 };
 
 struct BasicInfo {

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 
@@ -35,7 +37,7 @@ struct HistoryEvent {
   friend bool operator==(const HistoryEvent&, const HistoryEvent&) = default;
 };
 
-struct BookHistory {
+struct HistoryLog {
   std::vector<HistoryEvent> events;
   // How many of events the book file already holds; those are written back as they were read.
   std::size_t saved = 0;
@@ -44,5 +46,12 @@ struct BookHistory {
   // The chain's last hash as the file's block holds it (lowercase hex), empty for none.
   std::string lastHash;
 };
+
+// 追加, 訂正, 削除 …: as the history window and the command line's 種別 column write them.
+const char* HistoryKindName(HistoryKind kind);
+// add, correct, delete, import, chart, counterparty, company, close, reopen, origin: as the book
+// file and the command line's --kind write them.
+const char* HistoryKindCode(HistoryKind kind);
+std::optional<HistoryKind> HistoryKindByCode(std::string_view code);
 
 }  // namespace tallimo

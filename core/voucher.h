@@ -67,7 +67,7 @@ struct BookExtension {
   // "yyyy/mm/dd", or empty while no period is closed.
   std::string closedThrough;
   // Every change saved, never rewritten. Not part of the book's content when books are compared.
-  BookHistory history;
+  HistoryLog history;
 
   const Counterparty* FindCounterparty(std::string_view code) const;
   friend bool operator==(const BookExtension& a, const BookExtension& b) {

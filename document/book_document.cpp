@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "book/book_extension.h"
+#include "core/clock.h"
+
 namespace tallimo {
 
 void BookDocument::Replace(Book book, std::string path) {
@@ -27,18 +30,34 @@ void BookDocument::Apply(BookEdit& edit) {
     edit.stateAfter_ = nextState_++;
   }
   edit.Apply(*this);
+  RecordHistory(edit, false);
   StateMoved(edit.stateAfter_);
 }
 
 void BookDocument::Revert(BookEdit& edit) {
   edit.Revert(*this);
+  RecordHistory(edit, true);
   StateMoved(edit.stateBefore_);
 }
 
 void BookDocument::ApplyForGood(BookEdit& edit) {
   edit.Apply(*this);
+  RecordHistory(edit, false);
   saved_ = kNeverSaved;
   StateMoved(nextState_++);
+}
+
+void BookDocument::RecordHistory(const BookEdit& edit, bool reverted) {
+  std::vector<HistoryEvent> events;
+  edit.Record(*this, reverted, events);
+  if (events.empty()) return;
+  HistoryLog& history = book_.extension.history;
+  const std::uint32_t now = NowSeconds();
+  for (HistoryEvent& event : events) {
+    event.sequence = history.events.size() + 1;
+    event.at = now;
+    history.events.push_back(std::move(event));
+  }
 }
 
 void BookDocument::MarkSaved() {
@@ -47,6 +66,8 @@ void BookDocument::MarkSaved() {
 }
 
 BookFileIdentity::SaveStep BookDocument::Save(const std::string& path, FileQuestions& questions) {
+  // Events already encoded are written back as they are: a save appends to the history.
+  book_extension::SealHistory(book_.extension.history);
   const BookFileIdentity::SaveStep step = file_.Save(book_, path, questions);
   if (step == BookFileIdentity::SaveStep::Saved) {
     path_ = path;

@@ -83,6 +83,8 @@ class BookDocument {
     for (BookObserver* observer : observers_) call(*observer);
   }
   void StateMoved(std::uint64_t to);
+  // Appends the events of an edit just applied or reverted to the book's history.
+  void RecordHistory(const BookEdit& edit, bool reverted);
 
   Book book_;
   std::string path_;

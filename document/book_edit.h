@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/book.h"
+#include "core/history.h"
 #include "core/voucher_rows.h"
 
 namespace tallimo {
@@ -38,6 +39,9 @@ class BookEdit {
   // The journal row a window would select after Apply or Revert (0-based); nullopt for none.
   virtual std::optional<std::size_t> RowAfterApply() const { return std::nullopt; }
   virtual std::optional<std::size_t> RowAfterRevert() const { return std::nullopt; }
+  // The events the change leaves in the book's history once applied, or once undone (reverted):
+  // an undo is a change like any other. Their numbers and times are the document's to give.
+  virtual void Record(const BookDocument& /*document*/, bool /*reverted*/, std::vector<HistoryEvent>& /*events*/) const {}
 
  private:
   friend class BookDocument;
@@ -77,6 +81,7 @@ class EntryEdit final : public BookEdit {
   std::optional<std::size_t> InsertedAt() const { return insertAt_; }
   // The voucher's number after Apply (the removed one's for a deletion).
   VoucherNumber Number() const { return number_; }
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
   // The rows taken out by a correction or deletion, and those put in, once applied.
   const std::vector<JournalEntry>& RemovedRows() const { return removed_; }
   const std::vector<JournalEntry>& InsertedRows() const { return inserted_; }
@@ -114,6 +119,7 @@ class ImportEdit final : public BookEdit {
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
   std::optional<std::size_t> RowAfterApply() const override;
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
   // The journal indexes the entries got, ascending.
   const std::vector<std::size_t>& Indexes() const { return indexes_; }
   std::size_t EntryCount() const { return entries_.size(); }
@@ -144,6 +150,7 @@ class ChartEdit final : public BookEdit {
   EditKind Kind() const override { return EditKind::ChartCommit; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
 
  private:
   struct AccountSides {
@@ -174,6 +181,7 @@ class CounterpartiesEdit final : public BookEdit {
   EditKind Kind() const override { return EditKind::Counterparties; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
 
  private:
   std::vector<Counterparty> before_;
@@ -187,6 +195,7 @@ class DetailsEdit final : public BookEdit {
   EditKind Kind() const override { return EditKind::CompanyDetails; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument& document) override;
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
 
  private:
   BasicInfo before_;
@@ -201,9 +210,15 @@ class WholeBookEdit final : public BookEdit {
   EditKind Kind() const override { return EditKind::WholeBook; }
   void Apply(BookDocument& document) override;
   void Revert(BookDocument&) override {}
+  // A book whose history the change emptied (a new year) starts its own, naming the book it came
+  // from and the last link of that book's history.
+  void Record(const BookDocument& document, bool reverted, std::vector<HistoryEvent>& events) const override;
 
  private:
   std::function<void(Book&)> change_;
+  std::string fromPath_;
+  std::string fromLastHash_;
+  std::size_t fromEvents_ = 0;
 };
 
 }  // namespace tallimo

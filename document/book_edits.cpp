@@ -1,15 +1,72 @@
 // The edits. A journal change is at most one row taken out and one row put in; its revert
 // replays it backwards at the same indexes, which hold because edits are reverted in order.
 // A chart commit keeps both charts and the account columns of the entries it changed.
+#include <algorithm>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
 
+#include "book/book_extension.h"
 #include "book/journal_csv.h"
 #include "core/clock.h"
+#include "core/history_text.h"
 #include "document/book_document.h"
 #include "document/book_edit.h"
 
 namespace tallimo {
+namespace {
+
+// The voucher some rows hold: its detail's lines when it keeps one, else a line a side per row.
+Voucher VoucherOfRows(const JournalEntry* rows, std::size_t count, const VoucherDetail* detail) {
+  Voucher voucher;
+  voucher.date = rows[0].date;
+  voucher.stamp = rows[0].stamp;
+  if (detail != nullptr) {
+    voucher.lines = *detail;
+    return voucher;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    VoucherDetail row = LinesOfRow(rows[i].View());
+    voucher.lines.debit.push_back(std::move(row.debit[0]));
+    voucher.lines.credit.push_back(std::move(row.credit[0]));
+  }
+  return voucher;
+}
+
+HistoryEvent VoucherEvent(HistoryKind kind, const Voucher* before, const Voucher* after) {
+  HistoryEvent event;
+  event.kind = kind;
+  const Voucher& about = after != nullptr ? *after : *before;
+  event.voucher = about.stamp.voucher;
+  event.date = about.date;
+  if (before != nullptr) event.before = VoucherContent(*before);
+  if (after != nullptr) event.after = VoucherContent(*after);
+  return event;
+}
+
+// The lines of one list that the other lacks as they are: what a change of a table took out
+// (before) and put in (after).
+template <class Item, class Text>
+void TableChange(const std::vector<Item>& before, const std::vector<Item>& after, Text text, HistoryEvent& event) {
+  for (const Item& item : before)
+    if (std::find(after.begin(), after.end(), item) == after.end()) event.before += (event.before.empty() ? "" : "\n") + text(item);
+  for (const Item& item : after)
+    if (std::find(before.begin(), before.end(), item) == before.end()) event.after += (event.after.empty() ? "" : "\n") + text(item);
+}
+
+std::string AccountText(const AccountRecord& a) {
+  return a.code + "\t" + a.name + "\t" + a.class1 + "／" + a.class2 + "／" + a.class3 + "\t" + MoneyToPlainText(a.openingBalance);
+}
+
+std::string CounterpartyText(const Counterparty& c) {
+  return c.code + "\t" + c.name + "\t" + c.kana + "\t" + c.registration;
+}
+
+std::string InfoText(const BasicInfo& info) {
+  return "会社名\t" + info.companyName + "\n決算期\t" + info.fiscalPeriod + "\n年度\t" + info.fiscalYear;
+}
+
+}  // namespace
 
 void EntryEdit::Prepare(const Book& book) {
   prepared_ = true;
@@ -30,12 +87,7 @@ void EntryEdit::Prepare(const Book& book) {
   stamp.changedAt = NowSeconds();
   if (!removeAt_ || stamp.enteredAt == 0) stamp.enteredAt = removeAt_ ? 0 : stamp.changedAt;
   if (JournalEntry* entry = std::get_if<JournalEntry>(&pending_)) {
-    // One row as typed; a description the plain field cannot hold goes whole into the detail.
-    if (!FitsPlainDescription(entry->description)) {
-      VoucherDetail lines = LinesOfRow(entry->View());
-      insertedDetail_ = std::move(lines);
-      entry->description = PlainDescription(entry->description);
-    }
+    // One row as typed: the row keeps its full description, the file's extension what its field cannot.
     entry->stamp = stamp;
     inserted_.push_back(std::move(*entry));
   } else {
@@ -157,7 +209,14 @@ void CounterpartiesEdit::Apply(BookDocument& document) {
 
 void CounterpartiesEdit::Revert(BookDocument& document) { document.ChangeCounterparties(before_); }
 
-void WholeBookEdit::Apply(BookDocument& document) { document.ChangeWhole(change_); }
+void WholeBookEdit::Apply(BookDocument& document) {
+  HistoryLog from = document.Contents().extension.history;
+  book_extension::SealHistory(from);  // the chain's last link, as the book's next save writes it
+  fromPath_ = document.Path();
+  fromEvents_ = from.events.size();
+  fromLastHash_ = from.lastHash;
+  document.ChangeWhole(change_);
+}
 
 void DetailsEdit::Apply(BookDocument& document) {
   before_ = document.Contents().info;
@@ -165,5 +224,65 @@ void DetailsEdit::Apply(BookDocument& document) {
 }
 
 void DetailsEdit::Revert(BookDocument& document) { document.ChangeDetails(before_); }
+
+void EntryEdit::Record(const BookDocument&, bool reverted, std::vector<HistoryEvent>& events) const {
+  std::optional<Voucher> out, in;
+  if (!removed_.empty())
+    out = VoucherOfRows(removed_.data(), removed_.size(), removedDetail_ ? &*removedDetail_ : nullptr);
+  if (!inserted_.empty())
+    in = VoucherOfRows(inserted_.data(), inserted_.size(), insertedDetail_ ? &*insertedDetail_ : nullptr);
+  if (reverted) std::swap(out, in);
+  const HistoryKind kind = out && in ? HistoryKind::Correct : in ? HistoryKind::Add : HistoryKind::Delete;
+  if (!out && !in) return;
+  events.push_back(VoucherEvent(kind, out ? &*out : nullptr, in ? &*in : nullptr));
+}
+
+void ImportEdit::Record(const BookDocument&, bool reverted, std::vector<HistoryEvent>& events) const {
+  std::unordered_map<VoucherNumber, const VoucherDetail*> details;
+  for (const auto& [number, detail] : details_) details.emplace(number, &detail);
+  // Each voucher imported is an event of its own, so it can be found by its number; undone, each
+  // is a deletion.
+  for (std::size_t first = 0; first < entries_.size();) {
+    std::size_t end = first + 1;
+    const VoucherNumber number = entries_[first].stamp.voucher;
+    while (number != 0 && end < entries_.size() && entries_[end].stamp.voucher == number) ++end;
+    const auto detail = details.find(number);
+    const Voucher voucher = VoucherOfRows(&entries_[first], end - first, detail == details.end() ? nullptr : detail->second);
+    events.push_back(reverted ? VoucherEvent(HistoryKind::Delete, &voucher, nullptr)
+                              : VoucherEvent(HistoryKind::Import, nullptr, &voucher));
+    first = end;
+  }
+}
+
+void ChartEdit::Record(const BookDocument&, bool reverted, std::vector<HistoryEvent>& events) const {
+  HistoryEvent event;
+  event.kind = HistoryKind::Chart;
+  TableChange(reverted ? after_ : before_, reverted ? before_ : after_, AccountText, event);
+  if (!event.before.empty() || !event.after.empty()) events.push_back(std::move(event));
+}
+
+void CounterpartiesEdit::Record(const BookDocument&, bool reverted, std::vector<HistoryEvent>& events) const {
+  HistoryEvent event;
+  event.kind = HistoryKind::Counterparties;
+  TableChange(reverted ? after_ : before_, reverted ? before_ : after_, CounterpartyText, event);
+  if (!event.before.empty() || !event.after.empty()) events.push_back(std::move(event));
+}
+
+void DetailsEdit::Record(const BookDocument&, bool reverted, std::vector<HistoryEvent>& events) const {
+  if (before_ == after_) return;
+  HistoryEvent event;
+  event.kind = HistoryKind::Company;
+  event.before = InfoText(reverted ? after_ : before_);
+  event.after = InfoText(reverted ? before_ : after_);
+  events.push_back(std::move(event));
+}
+
+void WholeBookEdit::Record(const BookDocument& document, bool, std::vector<HistoryEvent>& events) const {
+  if (!document.Contents().extension.history.events.empty()) return;  // the book kept its history
+  HistoryEvent event;
+  event.kind = HistoryKind::Origin;
+  event.before = "前の帳簿\t" + fromPath_ + "\n操作履歴\t" + std::to_string(fromEvents_) + " 件\n最後の記録のハッシュ\t" + fromLastHash_;
+  events.push_back(std::move(event));
+}
 
 }  // namespace tallimo

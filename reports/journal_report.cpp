@@ -91,6 +91,8 @@ class JournalWriter {
     if (detail == book_.extension.details.end()) {
       const std::size_t row = AddPlainRow(entry, view);
       view.SetCell(row, kVoucherNumberColumn, NumberText(number));
+      if (!entry.counterparty.empty())
+        view.SetCell(row, kCounterpartyColumn, CounterpartyName(book_.extension, std::string(entry.counterparty)));
       MarkRow(entry, *date, row, view);
       return;
     }

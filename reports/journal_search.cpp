@@ -6,6 +6,7 @@
 #include <future>
 #include <system_error>
 
+#include "core/voucher_rows.h"
 #include "reports/search_fold.h"
 
 namespace tallimo {
@@ -108,6 +109,8 @@ bool JournalSearch::MatchesVoucher(const Book& book, std::size_t index) const {
     const auto detail = book.extension.details.find(number);
     if (detail != book.extension.details.end()) return LinesMatch(book, detail->second, row.date);
   }
+  // A row's own 取引先 is asked of as a voucher line's is.
+  if (!query_.counterparty.empty()) return LinesMatch(book, LinesOfRow(row), row.date);
   return Matches(row);
 }
 

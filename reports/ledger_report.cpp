@@ -220,9 +220,11 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
       VoucherLedgerLines(detail->second, account.name, lines);
     } else {
       lastVoucher = 0;
-      if (debited) lines.push_back({true, MoneyOrZero(entry.debitAmount), entry.creditAccount, entry.description, {}});
+      if (debited)
+        lines.push_back({true, MoneyOrZero(entry.debitAmount), entry.creditAccount, entry.description, entry.counterparty});
       if (credited)
-        lines.push_back({false, MoneyOrZero(entry.creditAmount), entry.debitAccount, entry.description, {}});
+        lines.push_back(
+            {false, MoneyOrZero(entry.creditAmount), entry.debitAccount, entry.description, entry.counterparty});
     }
     for (const LedgerLine& line : lines) {
       const std::size_t row = view.AddRow(entry.date);

@@ -465,28 +465,66 @@ void AddVoucherFeatures(Book& book) {
     e.counterparties.push_back({code, std::string("取引先") + code, std::string("トリヒキサキ") + code,
                                 i % 2 == 0 ? registration : ""});
   }
-  JournalList& journal = book.journal;
+  const JournalList& source = book.journal;
+  JournalList journal;
+  journal.reserve(JournalRoomAfterOpen(source.size()));
   VoucherNumber number = 0;
   constexpr std::uint32_t kEntered = 1'720'000'000;
-  for (std::size_t i = 0; i < journal.size(); ++i) {
+  for (std::size_t i = 0; i < source.size(); ++i) {
     ++number;
-    const bool pair = i % 5 == 0 && i + 1 < journal.size() && journal.OrderKey(i) == journal.OrderKey(i + 1);
+    const bool pair = i % 5 == 0 && i + 1 < source.size() && source.OrderKey(i) == source.OrderKey(i + 1);
     const std::size_t rows = pair ? 2 : 1;
     VoucherDetail detail;
     for (std::size_t k = i; k < i + rows; ++k) {
-      journal.SetStamp(k, {number, kEntered + static_cast<std::uint32_t>(k), kEntered + static_cast<std::uint32_t>(k)});
-      const JournalRow row = journal[k];
+      JournalEntry row = source[k].ToEntry();
+      row.stamp = {number, kEntered + static_cast<std::uint32_t>(k), kEntered + static_cast<std::uint32_t>(k)};
       const std::string counterparty = e.counterparties[k % kCounterparties].code;
-      detail.debit.push_back({std::string(row.debitAccount), MoneyOrZero(row.debitAmount),
-                              std::string(row.description) + "（" + counterparty + " 様 請求書番号 " + std::to_string(k) + "）",
-                              counterparty});
-      detail.credit.push_back({std::string(row.creditAccount), MoneyOrZero(row.creditAmount),
-                               std::string(row.description), counterparty});
+      const std::string full = row.description + "（" + counterparty + " 様 請求書番号 " + std::to_string(k) + "）";
+      row.counterparty = counterparty;
+      if (k % 2 == 0) {
+        row.debitTax = TaxClass::Purchase10;
+        row.creditTax = TaxClass::NotSubject;
+      }
+      if (pair) {
+        // A compound voucher: lines whose descriptions differ, kept as its detail.
+        detail.debit.push_back({row.debitAccount, MoneyOrZero(row.debitAmount), full, counterparty, row.debitTax, 0});
+        detail.credit.push_back({row.creditAccount, MoneyOrZero(row.creditAmount), row.description, counterparty,
+                                 row.creditTax, 0});
+      } else if (i % 5 == 1) {
+        row.description = full;  // longer than the plain field: the extension keeps it whole
+      }
+      journal.Append(row);
     }
-    if (pair || i % 5 == 1) e.details.emplace(number, std::move(detail));
+    if (pair) e.details.emplace(number, std::move(detail));
     i += rows - 1;
   }
+  book.journal = std::move(journal);
   e.nextVoucher = number + 1;
+}
+
+void AddHistory(Book& book, std::size_t events) {
+  HistoryLog& history = book.extension.history;
+  history.events.reserve(history.events.size() + events);
+  constexpr std::uint32_t kFrom = 1'720'000'000;
+  for (std::size_t i = 0; i < events; ++i) {
+    const std::size_t row = (i * 7919) % std::max<std::size_t>(book.journal.size(), 1);
+    HistoryEvent event;
+    event.sequence = history.events.size() + 1;
+    event.at = kFrom + static_cast<std::uint32_t>(i * 60);
+    event.kind = i % 10 == 0 ? HistoryKind::Correct : i % 25 == 0 ? HistoryKind::Delete : HistoryKind::Add;
+    if (!book.journal.empty()) {
+      const JournalRow r = book.journal[row];
+      event.voucher = book.journal.Voucher(row);
+      event.date = std::string(r.date);
+      const std::string content = "借方\t" + std::string(r.debitAccount) + "\t" + std::string(r.debitAmount) + "\t" +
+                                  std::string(r.description) + "\t" + std::string(r.counterparty) + "\t\t\n貸方\t" +
+                                  std::string(r.creditAccount) + "\t" + std::string(r.creditAmount) + "\t" +
+                                  std::string(r.description) + "\t" + std::string(r.counterparty) + "\t\t";
+      if (event.kind != HistoryKind::Add) event.before = content;
+      if (event.kind != HistoryKind::Delete) event.after = content;
+    }
+    history.events.push_back(std::move(event));
+  }
 }
 
 }  // namespace tallimo

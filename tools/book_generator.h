@@ -23,10 +23,14 @@ Book MakeLargeBook(std::size_t accounts, std::size_t entries, std::uint64_t seed
 // and skewed account use (an account drawn with weight 1/rank, so a few carry most postings).
 Book MakeRealisticBook(std::size_t accounts, std::size_t entries, std::uint64_t seed);
 
-// Makes a book use vouchers the way a firm keeping them would: every row numbered and stamped, a
-// counterparty master of 2,000 (half with a 登録番号), one voucher in five of two rows with the
-// same key made compound, and one in five given a counterparty and a description longer than the
-// plain field holds. Deterministic.
+// Makes a book use vouchers the way a firm keeping them would: every row numbered and stamped and
+// naming one of a counterparty master of 2,000 (half with a 登録番号), every other row with its
+// 税区分 set, one voucher in five of two rows with the same key made compound (lines with
+// descriptions of their own), and one in five with a description longer than the plain field
+// holds. Deterministic.
 void AddVoucherFeatures(Book& book);
+
+// Appends events history events (additions, corrections, deletions of the book's vouchers).
+void AddHistory(Book& book, std::size_t events);
 
 }  // namespace tallimo

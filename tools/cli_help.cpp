@@ -60,6 +60,17 @@ constexpr std::array kSearchOptions{
     CliOptionHelp{"--counterparty NAME", "取引先（コードが一致するか、名前かカナに含まれる文字列）"},
 };
 
+constexpr std::array kHistoryOptions{
+    CliOptionHelp{"--voucher N", "伝票番号（削除した伝票も、その番号で内容とともに見つかります）"},
+    CliOptionHelp{"--from YYYY/MM/DD", "この日に行った変更から（この日を含む）"},
+    CliOptionHelp{"--to YYYY/MM/DD", "この日に行った変更まで（この日を含む）"},
+    CliOptionHelp{"--kind KIND",
+                  "種別: add（追加）, correct（訂正）, delete（削除）, import（取込）, chart（勘定科目）, "
+                  "counterparty（取引先）, company（会社情報）, close（締め）, reopen（締め解除）, origin（開始）"},
+    CliOptionHelp{"--counterparty NAME", "変更の前か後の内容に含まれる取引先（コード、名前かカナの一部）"},
+    CliOptionHelp{"--late DAYS", "取引の日付から DAYS 日より後に入力された伝票の追加と取込"},
+};
+
 constexpr std::array kExportOptions{
     CliOptionHelp{"-o FILE.csv, --output FILE.csv", "書き出すCSVファイル（必ず指定します）"},
     CliOptionHelp{"--encoding utf-8|cp932", "文字コード: BOM付きのUTF-8（既定）か、コードページ932"},
@@ -112,6 +123,18 @@ constexpr std::array kCommands{
         "どれかの行が条件に合えば伝票全体を出力します。",
         {},
         kSearchOptions,
+    },
+    CliCommandHelp{
+        "history",
+        "history BOOK [--voucher N] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--kind KIND] [--counterparty NAME] "
+        "[--late DAYS]",
+        "操作履歴を出力します",
+        "帳簿に保存された変更（伝票の追加・訂正・削除、取込、勘定科目・取引先・会社情報の変更、締め）を、"
+        "行った順にタブ区切りで出力します。見出しの行は「連番\t日時\t種別\t伝票番号\t日付\t内容」です。"
+        "指定した条件はすべて満たすものを出力します。履歴の連鎖（SHA-256）が壊れているときは、"
+        "その連番を標準エラー出力に示し、記録はそのまま出力します。",
+        {},
+        kHistoryOptions,
     },
     CliCommandHelp{
         "export",

@@ -41,6 +41,7 @@
 #include "tools/cli_help.h"
 #include "tools/cli_messages.h"
 #include "tools/terminal_text.h"
+#include "tools/cli_history.h"
 #include "tools/cli_search.h"
 #include "tools/cli_csv.h"
 #include "tools/cli_period.h"
@@ -344,6 +345,8 @@ int Run(const std::vector<std::string>& args) {
     return RunCheckCommand(args);
   } else if (args.size() >= 2 && args[1] == "search") {
     return RunSearch(args);
+  } else if (args.size() >= 2 && args[1] == "history") {
+    return RunHistory(args);
   } else if (args.size() >= 2 && args[1] == "export") {
     return RunExport(args);
   } else if (args.size() >= 2 && args[1] == "import") {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -55,6 +56,53 @@ Book VoucherBook() {
   return book;
 }
 
+// The same month kept by a taxable firm: a simple sale to a 取引先 with a long description and
+// reduced-rate and transitional classes on single rows (no detail), its settings, its accounts'
+// own classes, a closed month and a history.
+Book TaxBook() {
+  Book book = VoucherBook();
+  JournalEntry sale = VoucherRows({"2026/04/10",
+                                   {{{"売掛金", Yen(10800), "山田商店様 4月10日納品分 食料品（軽減税率）請求書No.2026-0410", "C001"}},
+                                    {{"売上高", Yen(10800), "山田商店様 4月10日納品分 食料品（軽減税率）請求書No.2026-0410", "C001",
+                                      TaxClass::Sales8Reduced, 2}}},
+                                   {7, 400, 400}},
+                                  book.accounts)[0];
+  book.journal.Insert(sale);
+  JournalEntry fee = VoucherRows({"2026/04/12",
+                                  {{{"支払手数料", Yen(1100), "手数料", "C002", TaxClass::Purchase10Transitional, 0}},
+                                   {{"現金", Yen(1100), "手数料", "C002"}}},
+                                  {8, 500, 500}},
+                                 book.accounts)[0];
+  book.journal.Insert(fee);
+  book.extension.nextVoucher = 9;
+  book.extension.tax = {TaxMethod::Simplified, true, 4};
+  book.extension.accountTax = {{"741", TaxClass::ExemptPurchase}};
+  book.extension.closedThrough = "2026/03/31";
+  for (int i = 1; i <= 3; ++i) {
+    HistoryEvent event;
+    event.sequence = static_cast<std::uint64_t>(i);
+    event.at = 1'780'000'000u + static_cast<std::uint32_t>(i);
+    event.kind = i == 2 ? HistoryKind::Correct : HistoryKind::Add;
+    event.voucher = static_cast<std::uint32_t>(i);
+    event.date = "2026/04/0" + std::to_string(i);
+    event.before = i == 2 ? "借方\t現金\t1,000\t摘要\t\t\t" : "";
+    event.after = "借方\t現金\t2,000\t摘要\tC001\t\t\n貸方\t売上高\t2,000\t摘要\tC001\t課税売上10%\t";
+    book.extension.history.events.push_back(event);
+  }
+  return book;
+}
+
+// The journal as a reader of the plain format sees it: each description cut to its field.
+JournalList PlainView(const JournalList& journal) {
+  JournalList out;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    JournalEntry row = journal[i].ToEntry();
+    row.description = PlainDescription(row.description);
+    out.Append(row);
+  }
+  return out;
+}
+
 std::string Bytes(const Book& book) {
   std::string bytes;
   EXPECT_EQ(WriteBookBytes(book, bytes).result, SaveResult::Saved);
@@ -102,6 +150,68 @@ TEST(BookExtension, VouchersCounterpartiesAndFullTextsSurviveSaveAndOpen) {
   EXPECT_EQ(Bytes(read), Bytes(book)) << "a second save writes the same bytes";
 }
 
+TEST(BookExtension, RowsKeepTheirCounterpartyFullTextAndTaxClassesWithoutADetail) {
+  const Book book = TaxBook();
+  ASSERT_EQ(book.extension.details.size(), 2u) << "only the two compound vouchers keep a detail";
+  const Book read = Read(Bytes(book));
+  EXPECT_TRUE(read.journal == book.journal);
+  EXPECT_TRUE(SameStamps(read.journal, book.journal)) << "取引先, 税区分 and 事業区分 of every row";
+  EXPECT_EQ(read.extension, book.extension) << "tax settings, accounts' classes and the closing date";
+  EXPECT_TRUE(read.extension.openNotes.empty()) << read.extension.openNotes.front();
+  EXPECT_EQ(read.extension.history.events, book.extension.history.events);
+  for (std::size_t i = 0; i < read.journal.size(); ++i)
+    if (read.journal.Voucher(i) == 7) {
+      EXPECT_EQ(read.journal[i].description, "山田商店様 4月10日納品分 食料品（軽減税率）請求書No.2026-0410");
+      EXPECT_EQ(read.journal[i].counterparty, "C001");
+      EXPECT_EQ(read.journal[i].creditTax, TaxClass::Sales8Reduced);
+      EXPECT_EQ(read.journal[i].debitTax, std::nullopt) << "the account's default";
+      EXPECT_EQ(read.journal[i].category, 2);
+    }
+  EXPECT_EQ(Bytes(read), Bytes(book)) << "a second save writes the same bytes";
+}
+
+// A history is a chain: each event carries the hash of the one before, and the block the last
+// one's. Whatever is changed, removed or reordered is named by its sequence number at open (and
+// so by the check); the books still open, and the events stay as they were read.
+TEST(BookExtension, ATamperedHistoryIsNamedAndKeptAsItWas) {
+  const Book book = TaxBook();
+  const std::string bytes = Bytes(book);
+  const std::size_t blockStart = (1000 + book.journal.size()) * kRecord;
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> tamper;
+    const char* named;
+  };
+  const auto replaceFirst = [](std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  const Case cases[] = {
+      {"an amount changed", [&](std::string& t) { replaceFirst(t, "1,000", "9,000"); }, "連番 2 が変更された"},
+      {"the last changed", [&](std::string& t) { replaceFirst(t, "event\t3\t1780000003", "event\t3\t1780000004"); },
+       "最後の記録（連番 3）"},
+  };
+  for (const Case& c : cases) {
+    // The tamperer edits the text of the block in place (the same length), leaving the locator's
+    // hash as it was: the open says the block is damaged and still takes the history from it.
+    std::string tampered = bytes;
+    std::string text = tampered.substr(blockStart);
+    c.tamper(text);
+    tampered.replace(blockStart, text.size(), text);
+    const Book read = Read(tampered);
+    ASSERT_EQ(read.extension.history.events.size(), 3u) << c.name;
+    std::string notes;
+    for (const std::string& n : read.extension.openNotes) notes += n + "\n";
+    EXPECT_NE(notes.find("操作履歴が改ざんされています"), std::string::npos) << c.name << notes;
+    EXPECT_NE(notes.find(c.named), std::string::npos) << c.name << notes;
+    const Book again = Read(Bytes(read));
+    EXPECT_EQ(again.extension.history.events, read.extension.history.events) << c.name << ": never repaired";
+    ASSERT_FALSE(again.extension.openNotes.empty()) << c.name;
+    EXPECT_NE(again.extension.openNotes.back().find(c.named), std::string::npos) << c.name << ": still named after a save";
+  }
+}
+
 TEST(BookExtension, APlainReaderSeesBalancedPairsWithTheSameBalances) {
   const std::string bytes = Bytes(VoucherBook());
   // A reader of the plain format: record 2, field H and what follows the entries mean nothing to it.
@@ -113,7 +223,7 @@ TEST(BookExtension, APlainReaderSeesBalancedPairsWithTheSameBalances) {
     EXPECT_EQ(book.journal[i].debitAmount, book.journal[i].creditAmount) << "every pair balances";
   }
   const Book plainBook = Read(plain.substr(0, (1000 + book.journal.size()) * kRecord));
-  EXPECT_TRUE(plainBook.journal == book.journal);
+  EXPECT_TRUE(plainBook.journal == PlainView(book.journal)) << "the same pairs, descriptions cut to the field";
   EXPECT_EQ(PlainBalances(plainBook), LineBalances(book));
   EXPECT_EQ(book.journal.size(), 5u);
 }
@@ -147,7 +257,7 @@ TEST(BookExtension, AFlippedByteInTheBlockIsReportedAndThePlainDataStillRead) {
     std::string damaged = bytes;
     damaged[at] ^= 0x01;
     const Book read = Read(damaged);
-    EXPECT_TRUE(read.journal == book.journal) << at;
+    EXPECT_TRUE(read.journal == PlainView(book.journal)) << at;
     EXPECT_TRUE(read.extension.details.empty()) << at;
     ASSERT_EQ(read.extension.openNotes.size(), 1u) << at;
     EXPECT_NE(read.extension.openNotes[0].find("壊れている"), std::string::npos);

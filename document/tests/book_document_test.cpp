@@ -271,7 +271,7 @@ TEST(VoucherEdits, ActOnTheWholeVoucherAndRevertExactly) {
   SetClockForTests(nullptr);
 }
 
-TEST(VoucherEdits, KeepALongDescriptionWholeInTheDetail) {
+TEST(VoucherEdits, KeepALongDescriptionWholeInTheRow) {
   BookDocument document;
   document.Replace(SmallBook(), "");
   const std::string longText = "東京都千代田区の山田商店様より商品代金の入金（請求書No.1234）";
@@ -280,7 +280,9 @@ TEST(VoucherEdits, KeepALongDescriptionWholeInTheDetail) {
   EntryEdit add = EntryEdit::Add(entry);
   document.Apply(add);
   const Book& book = document.Contents();
-  EXPECT_EQ(book.journal[0].description, PlainDescription(longText));
+  EXPECT_EQ(book.journal[0].description, longText);
+  EXPECT_FALSE(book.journal.DescriptionFits(0)) << "the file's extension keeps it whole";
+  EXPECT_TRUE(book.extension.details.empty()) << "a simple entry needs no detail for it";
   const Voucher voucher = VoucherAt(book, VoucherRowsAt(book.journal, 0));
   EXPECT_EQ(voucher.lines.debit[0].description, longText);
   EXPECT_EQ(voucher.lines.credit[0].description, longText);

@@ -58,6 +58,8 @@ std::optional<std::string> CounterpartyUses(const Book& book, const std::string&
         numbers.insert(number);
     }
   }
+  for (std::size_t i = 0; i < book.journal.size(); ++i)
+    if (book.journal[i].counterparty == code) numbers.insert(book.journal.Voucher(i));
   if (numbers.empty()) return std::nullopt;
   std::map<VoucherNumber, std::string> dates;
   for (auto it = numbers.begin(); it != numbers.end() && dates.size() < kUsesListed; ++it) dates[*it];
