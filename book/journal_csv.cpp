@@ -10,6 +10,7 @@
 #include "book/book_file.h"
 #include "book/csv_records.h"
 #include "book/field_codec.h"
+#include "core/consumption_tax.h"
 #include "core/cp932.h"
 #include "core/journal_lines.h"
 #include "core/journal_entry.h"
@@ -28,6 +29,39 @@ constexpr const char* kCsvControlCharacter = "改行やタブなどの制御文�
 constexpr const char* kCsvLineTooLongPrefix = "行が長すぎます（";
 constexpr const char* kCsvLineTooLongSuffix = "バイトまで）。";
 constexpr const char* kCsvEightFieldsPrefix = "項目は8つにしてください（この行は";
+constexpr const char* kCsvElevenFieldsPrefix = "項目は11個にしてください（この行は";
+constexpr const char* kCsvUnknownTaxClassPrefix = "税区分「";
+constexpr const char* kCsvUnknownTaxClassSuffix = "」は税区分の一覧にありません。";
+constexpr const char* kCsvUnknownCategoryPrefix = "事業区分「";
+constexpr const char* kCsvUnknownCategorySuffix = "」は第1種から第6種で入力してください。";
+
+// The fields of the headers before 税区分: the voucher issue's eight.
+constexpr std::size_t kVoucherFields = 8;
+
+// 事業区分 as the file writes it: 第1種 … 第6種; empty for none.
+std::string CategoryText(int category) {
+  return category >= 1 && category <= kBusinessCategories ? "第" + std::to_string(category) + "種" : std::string();
+}
+
+// 1 … 6 for 第1種 … 第6種, 0 for an empty text, nullopt for anything else.
+std::optional<std::uint8_t> CategoryOf(std::string_view text) {
+  if (text.empty()) return std::uint8_t{0};
+  for (int c = 1; c <= kBusinessCategories; ++c)
+    if (text == CategoryText(c)) return static_cast<std::uint8_t>(c);
+  return std::nullopt;
+}
+
+// Every account's default 税区分, by index: the book's setting for the account, else the default
+// of its class and name.
+std::vector<TaxClass> DefaultClasses(const AccountTable& accounts, const BookExtension& extension) {
+  std::vector<TaxClass> classes;
+  classes.reserve(accounts.size());
+  for (const AccountRecord& a : accounts) {
+    const auto own = extension.accountTax.find(a.code);
+    classes.push_back(own != extension.accountTax.end() ? own->second : DefaultTaxClass(a.class1, a.name));
+  }
+  return classes;
+}
 constexpr const char* kCsvNoPair = "借方か貸方の勘定科目と金額を入力してください。";
 const std::string kCsvVoucherNumberPrefix = "伝票番号「";
 constexpr const char* kCsvSplitAcrossDates = "」の行の日付が異なります（";
@@ -234,7 +268,14 @@ namespace {
 // lines a row per line (or shared line pair).
 class CsvRowWriter {
  public:
-  CsvRowWriter(const JournalList& journal, const BookExtension* extension) : journal_(journal), extension_(extension) {
+  // accounts: the chart whose defaults stand for lines without a class of their own; nullptr
+  // writes only the lines' own classes.
+  CsvRowWriter(const JournalList& journal, const BookExtension* extension, const AccountTable* accounts)
+      : journal_(journal), extension_(extension), accounts_(accounts) {
+    if (accounts_ != nullptr) {
+      index_.emplace(*accounts_);
+      classes_ = DefaultClasses(*accounts_, extension_ != nullptr ? *extension_ : BookExtension{});
+    }
     // Rows not yet numbered get what the next save gives them: numbers from the book's next one,
     // in journal order.
     VoucherNumber highest = 0;
@@ -275,26 +316,44 @@ class CsvRowWriter {
                         creditAccount = GuardFormula(entry.creditAccount),
                         description = GuardFormula(entry.description);
       const std::string counterparty = GuardFormula(CounterpartyText(std::string(entry.counterparty)));
-      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, counterparty});
+      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, counterparty,
+                            ClassText(entry.debitAccount, entry.debitNo, entry.debitTax),
+                            ClassText(entry.creditAccount, entry.creditNo, entry.creditTax),
+                            CategoryText(entry.category)});
       return;
     }
     for (const LineRow& laid : LayLinesInRows(*lines)) {
-      std::string debitAccount, debit, creditAccount, credit;
+      std::string debitAccount, debit, creditAccount, credit, debitClass, creditClass;
       const VoucherLine* texts = nullptr;
+      // The row's 事業区分 is its sales line's, else whichever line has one.
+      int category = 0;
+      bool salesCategory = false;
+      const auto take = [&](const VoucherLine& line, std::string& classText) {
+        classText = ClassText(line.account, -1, line.tax);
+        const std::optional<TaxClass> effective = TaxClassByName(classText);
+        const bool sales = effective && InfoOf(*effective).side == TaxSide::Sales;
+        if (line.category != 0 && !salesCategory && (sales || category == 0)) {
+          category = line.category;
+          salesCategory = sales;
+        }
+      };
       if (laid.debit) {
         texts = &lines->debit[*laid.debit];
         debitAccount = GuardFormula(texts->account);
         debit = MoneyToPlainText(texts->amount);
+        take(*texts, debitClass);
       }
       if (laid.credit) {
         const VoucherLine& line = lines->credit[*laid.credit];
         creditAccount = GuardFormula(line.account);
         credit = MoneyToPlainText(line.amount);
+        take(line, creditClass);
         if (texts == nullptr) texts = &line;
       }
       const std::string description = GuardFormula(texts->description);
       const std::string counterparty = GuardFormula(CounterpartyText(texts->counterparty));
-      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, counterparty});
+      AppendCsvRecord(out, {date, debitAccount, debit, creditAccount, credit, description, numberText, counterparty,
+                            debitClass, creditClass, CategoryText(category)});
     }
   }
 
@@ -303,6 +362,18 @@ class CsvRowWriter {
     if (extension_ == nullptr || number == 0) return nullptr;
     const auto found = extension_->details.find(number);
     return found == extension_->details.end() ? nullptr : &found->second;
+  }
+
+  // A line's 税区分 by name: its own, else its account's (hint: the stored account number, checked
+  // against the name); empty for a side without an account, or when the chart is not known.
+  std::string ClassText(std::string_view account, std::int16_t hint, std::optional<TaxClass> own) const {
+    if (own) return InfoOf(*own).name;
+    if (accounts_ == nullptr || account.empty()) return {};
+    std::int16_t index = hint;
+    if (index < 0 || static_cast<std::size_t>(index) >= accounts_->size() ||
+        (*accounts_)[static_cast<std::size_t>(index)].name != account)
+      index = index_->Find(account);
+    return InfoOf(index >= 0 ? classes_[static_cast<std::size_t>(index)] : TaxClass::NotSubject).name;
   }
 
   // The name, which reads back to the same 取引先 unless another has it too or it is some code.
@@ -317,19 +388,22 @@ class CsvRowWriter {
 
   const JournalList& journal_;
   const BookExtension* extension_;
+  const AccountTable* accounts_;
+  std::optional<AccountNameIndex> index_;
+  std::vector<TaxClass> classes_;
   VoucherNumber nextFree_ = 1;
   std::unordered_map<std::string, int> names_;
   std::unordered_set<std::string> codes_;
 };
 
-CsvExport ExportVouchers(const JournalList& journal, const BookExtension* extension, CsvEncoding encoding,
-                         const std::optional<CsvPeriod>& period) {
+CsvExport ExportVouchers(const JournalList& journal, const BookExtension* extension, const AccountTable* accounts,
+                         CsvEncoding encoding, const std::optional<CsvPeriod>& period) {
   CsvExport result;
   std::string out;
   out.reserve(64 + journal.size() * 100);
   if (encoding == CsvEncoding::Utf8) out.append(kUtf8Mark);
   out.append(kCsvHeader).append("\r\n");
-  CsvRowWriter writer(journal, extension);
+  CsvRowWriter writer(journal, extension, accounts);
   // The rows written, by their first journal index and number, to name one that cannot be written.
   std::vector<std::pair<std::size_t, VoucherNumber>> exported;
   for (std::size_t i = 0; i < journal.size(); ++i) {
@@ -368,11 +442,11 @@ CsvExport ExportVouchers(const JournalList& journal, const BookExtension* extens
 }  // namespace
 
 CsvExport ExportJournalCsv(const Book& book, CsvEncoding encoding, const std::optional<CsvPeriod>& period) {
-  return ExportVouchers(book.journal, &book.extension, encoding, period);
+  return ExportVouchers(book.journal, &book.extension, &book.accounts, encoding, period);
 }
 
 CsvExport ExportJournalCsv(const JournalList& journal, CsvEncoding encoding, const std::optional<CsvPeriod>& period) {
-  return ExportVouchers(journal, nullptr, encoding, period);
+  return ExportVouchers(journal, nullptr, nullptr, encoding, period);
 }
 
 namespace {
@@ -420,7 +494,11 @@ class CounterpartyCodes {
 class VoucherLinesReader {
  public:
   VoucherLinesReader(const AccountTable& accounts, const BookExtension& extension)
-      : accounts_(accounts), extension_(extension), codes_(extension) {}
+      : accounts_(accounts),
+        extension_(extension),
+        codes_(extension),
+        index_(accounts),
+        classes_(DefaultClasses(accounts, extension)) {}
 
   // One line's fields; false with messages when the line itself is bad.
   bool Add(std::size_t line, std::vector<std::string>& f, std::string& messages) {
@@ -453,6 +531,39 @@ class VoucherLinesReader {
       }
     }
     if (!fits) return false;
+    // 税区分 and 事業区分: an empty field leaves the line to its account and the book.
+    std::optional<TaxClass> debitTax, creditTax;
+    for (const auto& [field, tax] : {std::pair{&f[8], &debitTax}, std::pair{&f[9], &creditTax}}) {
+      if (field->empty()) continue;
+      *tax = TaxClassByName(*field);
+      if (!*tax) {
+        messages += kCsvUnknownTaxClassPrefix + *field + kCsvUnknownTaxClassSuffix;
+        fits = false;
+      }
+    }
+    const std::optional<std::uint8_t> category = CategoryOf(f[10]);
+    if (!category) {
+      messages += kCsvUnknownCategoryPrefix + f[10] + kCsvUnknownCategorySuffix;
+      fits = false;
+    }
+    if (!fits) return false;
+    const bool hasDebit = !f[1].empty() || !f[2].empty();
+    const bool hasCredit = !f[3].empty() || !f[4].empty();
+    // The class a line keeps: none when its account gives that class anyway.
+    const auto own = [&](const std::string& account, std::optional<TaxClass> tax) -> std::optional<TaxClass> {
+      const std::int16_t index = index_.Find(account);
+      if (tax && index >= 0 && classes_[static_cast<std::size_t>(index)] == *tax) return std::nullopt;
+      return tax;
+    };
+    const auto isSales = [&](const std::string& account, std::optional<TaxClass> tax) {
+      const std::int16_t index = index_.Find(account);
+      const TaxClass effective =
+          tax ? *tax : index >= 0 ? classes_[static_cast<std::size_t>(index)] : TaxClass::NotSubject;
+      return InfoOf(effective).side == TaxSide::Sales;
+    };
+    // The 事業区分 is the sales line's: the credit line's unless only the debit line sells.
+    const bool categoryOnCredit =
+        hasCredit && (isSales(f[3], creditTax) || !hasDebit || !isSales(f[1], debitTax));
     const std::string code = codes_.Code(f[7]);
     Pending* voucher = nullptr;
     if (!f[6].empty()) {
@@ -469,8 +580,14 @@ class VoucherLinesReader {
       if (day != voucher->day || (!day && f[0] != voucher->texts.date)) voucher->split = true;
     }
     voucher->lines.push_back(line);
-    if (!f[1].empty() || !f[2].empty()) voucher->texts.debit.push_back({f[1], f[2], f[5], code});
-    if (!f[3].empty() || !f[4].empty()) voucher->texts.credit.push_back({f[3], f[4], f[5], code});
+    if (hasDebit) {
+      voucher->texts.debit.push_back({f[1], f[2], f[5], code});
+      voucher->debitTaxes.push_back({own(f[1], debitTax), categoryOnCredit ? std::uint8_t{0} : *category});
+    }
+    if (hasCredit) {
+      voucher->texts.credit.push_back({f[3], f[4], f[5], code});
+      voucher->creditTaxes.push_back({own(f[3], creditTax), categoryOnCredit ? *category : std::uint8_t{0}});
+    }
     return true;
   }
 
@@ -488,6 +605,7 @@ class VoucherLinesReader {
         continue;
       }
       if (std::optional<Voucher> simple = SimpleVoucher(p)) {
+        GiveTaxes(p, *simple);
         import.vouchers.push_back(std::move(*simple));
         import.voucherLines.push_back(std::move(p.lines));
         continue;
@@ -499,6 +617,7 @@ class VoucherLinesReader {
         import.errors.push_back({p.lines.front(), messages + Naming(p)});
         continue;
       }
+      GiveTaxes(p, *check.voucher);
       import.vouchers.push_back(std::move(*check.voucher));
       import.voucherLines.push_back(std::move(p.lines));
     }
@@ -506,13 +625,31 @@ class VoucherLinesReader {
   }
 
  private:
+  // What a line keeps beyond its texts.
+  struct LineTax {
+    std::optional<TaxClass> tax;
+    std::uint8_t category = 0;
+  };
   struct Pending {
     std::string number;
     std::optional<Date> day;
     VoucherTexts texts;
+    std::vector<LineTax> debitTaxes, creditTaxes;  // beside texts.debit and texts.credit
     std::vector<std::size_t> lines;
     bool split = false;  // lines of several dates
   };
+
+  // The checked voucher's lines are the texts' lines in their order.
+  static void GiveTaxes(const Pending& p, Voucher& voucher) {
+    for (std::size_t i = 0; i < voucher.lines.debit.size() && i < p.debitTaxes.size(); ++i) {
+      voucher.lines.debit[i].tax = p.debitTaxes[i].tax;
+      voucher.lines.debit[i].category = p.debitTaxes[i].category;
+    }
+    for (std::size_t i = 0; i < voucher.lines.credit.size() && i < p.creditTaxes.size(); ++i) {
+      voucher.lines.credit[i].tax = p.creditTaxes[i].tax;
+      voucher.lines.credit[i].category = p.creditTaxes[i].category;
+    }
+  }
 
   // A voucher of one line a side without a 取引先 whose 摘要 the journal field holds, checked as
   // the entry panel checks an entry (which is what ValidateVoucher would find of it, at the cost of
@@ -543,13 +680,15 @@ class VoucherLinesReader {
   const AccountTable& accounts_;
   const BookExtension& extension_;
   CounterpartyCodes codes_;
+  const AccountNameIndex index_;
+  const std::vector<TaxClass> classes_;
   std::vector<Pending> pending_;  // by first line
   std::unordered_map<std::string, std::size_t> byNumber_;
   FieldCodec codec_;
   std::string scratch_;
 };
 
-// The fields of kCsvHeader.
+// The fields of kCsvHeader (and, its first eight, of the voucher issue's header).
 std::vector<std::string_view> VoucherHeaderFields() {
   std::vector<std::string_view> fields;
   std::string_view header = kCsvHeader;
@@ -594,8 +733,13 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, const BookExtension& exte
   CsvRecord record;
   const std::vector<std::string_view> voucherHeader = VoucherHeaderFields();
   const bool read = reader.Next(record) && !record.unclosedQuote;
-  const bool withVouchers =
+  const bool withTaxes =
       read && std::equal(record.fields.begin(), record.fields.end(), voucherHeader.begin(), voucherHeader.end());
+  const bool withVouchers =
+      withTaxes || (read && std::equal(record.fields.begin(), record.fields.end(), voucherHeader.begin(),
+                                       voucherHeader.begin() + kVoucherFields));
+  // Under the longer headers a line may also have the six fields of old, or the eight of vouchers.
+  const std::size_t headerFields = withTaxes ? voucherHeader.size() : kVoucherFields;
   const bool hasHeader = withVouchers || (read && std::equal(record.fields.begin(), record.fields.end(),
                                                              kHeaderFields.begin(), kHeaderFields.end()));
   if (!hasHeader) result.errors.push_back({1, msg::kCsvBadHeader});
@@ -609,8 +753,10 @@ CsvImport ReadJournalCsv(const AccountTable& accounts, const BookExtension& exte
         messages = msg::kUnclosedQuote;
       } else if (IsBlankRecord(record)) {
         continue;
-      } else if (record.fields.size() != voucherHeader.size() && record.fields.size() != kHeaderFields.size()) {
-        messages = kCsvEightFieldsPrefix + std::to_string(record.fields.size()) + msg::kCsvFieldCountSuffix;
+      } else if (record.fields.size() != headerFields && record.fields.size() != kHeaderFields.size() &&
+                 record.fields.size() != kVoucherFields) {
+        messages = (withTaxes ? kCsvElevenFieldsPrefix : kCsvEightFieldsPrefix) + std::to_string(record.fields.size()) +
+                   msg::kCsvFieldCountSuffix;
       } else if (record.fields.resize(voucherHeader.size()); vouchers.Add(record.line, record.fields, messages)) {
         continue;
       }

@@ -32,12 +32,15 @@ struct CsvExport {
   std::size_t vouchers = 0;  // the vouchers written
 };
 
-// The header every export writes; an import also takes the first six columns alone.
-inline constexpr const char* kCsvHeader = "日付,借方科目,借方金額,貸方科目,貸方金額,摘要,伝票番号,取引先";
+// The header every export writes; an import also takes its first six or first eight columns alone
+// (the headers of older exports), whose lines then take their accounts' 税区分.
+inline constexpr const char* kCsvHeader =
+    "日付,借方科目,借方金額,貸方科目,貸方金額,摘要,伝票番号,取引先,借方税区分,貸方税区分,事業区分";
 
 // The vouchers in journal order under kCsvHeader: a row per entry with the stored date and names,
-// the amounts as plain numbers (1500000, 1234.5, -2500), the description, the 伝票番号 and no
-// 取引先; a voucher kept with its lines, a row per line or per debit and credit line that share
+// the amounts as plain numbers (1500000, 1234.5, -2500), the description, the 伝票番号, no
+// 取引先, each side's 税区分 by name (the line's own, else its account's; with a journal alone only
+// a line's own) and the row's 事業区分 (第1種 … 第6種, empty for the book's default); a voucher kept with its lines, a row per line or per debit and credit line that share
 // their 摘要 (in full) and 取引先 (its name; its code when another 取引先 has that name, or a code
 // is that name). A row not yet numbered gets the number the book's next save would give it. Without a
 // period every entry goes out; with one, the entries whose date converts and lies inside it, as
@@ -77,6 +80,8 @@ struct CsvImport {
 // same 伝票番号 and date are one voucher, checked as the 振替伝票 window checks one (a 伝票番号 on
 // lines of several dates is refused, naming them); lines without a 伝票番号 are a voucher each.
 // A 取引先 is found by its code, else by its name; an unknown one is added with a new code.
+// A 税区分 is read by its name (empty: the account's), and kept on the line only when it is not the
+// account's anyway; a 事業区分 goes to the row's sales line. An unknown one refuses the line.
 CsvImport ReadJournalCsv(const AccountTable& accounts, const BookExtension& extension, std::string_view bytes);
 // The same for a book without 取引先.
 CsvImport ReadJournalCsv(const AccountTable& accounts, std::string_view bytes);

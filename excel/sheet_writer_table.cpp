@@ -30,6 +30,12 @@ constexpr SheetWriterRow kWriters[] = {
     {ReportKind::MonthlyTrend,
      [](SpreadsheetSession& session, const Book& book, const ReportRequest&, const ReportView& view,
         ProgressReporter& progress) { return WriteMonthlyTrendSheet(session, book, view, progress); }},
+    {ReportKind::TaxSummary,
+     [](SpreadsheetSession& session, const Book& book, const ReportRequest&, const ReportView& view,
+        ProgressReporter& progress) { return WriteTaxSummarySheet(session, book, view, progress); }},
+    {ReportKind::ConsumptionTax,
+     [](SpreadsheetSession& session, const Book& book, const ReportRequest&, const ReportView& view,
+        ProgressReporter& progress) { return WriteConsumptionTaxSheet(session, book, view, progress); }},
 };
 
 }  // namespace

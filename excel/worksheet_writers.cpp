@@ -116,6 +116,37 @@ void WriteVoucherHeadings(SpreadsheetSession& session, int firstColumn) {
   session.SetBorders({RowSpan(5, firstColumn, firstColumn + 1)}, BorderRule::HairlineFrame);
 }
 
+// A note's width in half-width characters that the two columns of the return's sheet show.
+constexpr std::size_t kNoteLineUnits = 84;
+
+// A text cut into lines of at most units half-widths (a wide character counts two), after a 。
+// or 、 where one falls in the line's last quarter: a cell shows one line, so a long note is
+// written over several rows.
+std::vector<std::string> CutIntoLines(const std::string& text, std::size_t units) {
+  std::vector<std::string> lines;
+  std::size_t start = 0, used = 0, lastBreak = std::string::npos, i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t width = lead < 0x80 ? 1 : 2;
+    if (used + width > units) {
+      const std::size_t cut = lastBreak != std::string::npos ? lastBreak : i;
+      lines.push_back(text.substr(start, cut - start));
+      start = cut;
+      used = 0;
+      lastBreak = std::string::npos;
+      i = start;
+      continue;
+    }
+    used += width;
+    i += length;
+    const std::string_view character(text.data() + i - length, length);
+    if ((character == "。" || character == "、") && used * 4 >= units * 3) lastBreak = i;
+  }
+  if (start < text.size() || lines.empty()) lines.push_back(text.substr(start));
+  return lines;
+}
+
 }  // namespace
 
 std::string SheetNameFor(const std::string& accountName, const std::set<std::string>& taken) {
@@ -321,6 +352,63 @@ OutputResult WriteMonthlyTrendSheet(SpreadsheetSession& session, const Book& boo
   // The template frames a year of months; a longer period's headings get the same frame.
   session.SetBorders({RowSpan(5, 1, static_cast<int>(headings.size()))}, BorderRule::HairlineFrame);
   return WriteAmountTable(session, book, view, 9, progress);
+}
+
+OutputResult WriteTaxSummarySheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
+                                  ProgressReporter& progress) {
+  const OutputResult written = WriteAmountTable(session, book, view, 4, progress);
+  if (!written.ok) return written;
+  // Every subtotal closes its 税区分, so each gets the rule the first closing row has.
+  std::vector<CellRange> closing;
+  for (std::size_t row = 1; row <= view.RowCount(); ++row) {
+    if (view.Kind(row) == RowKind::Total) closing.push_back(RowSpan(SheetRow(row), 1, 6));
+  }
+  if (!closing.empty()) session.SetBorders(closing, BorderRule::TopThin);
+  return SessionResult(session);
+}
+
+OutputResult WriteConsumptionTaxSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
+                                      ProgressReporter& progress) {
+  session.SetValue(4, 1, book.info.companyName);
+  session.SetValue(4, 2, view.Caption());
+  session.SetShrinkToFit({CellAt(4, 1), CellAt(4, 2)});
+  if (!session.Ok()) return SessionResult(session);
+
+  // The figures first, framed, then each note in pieces as wide as the two columns.
+  ReportView laid;
+  laid.AddColumn("", Align::Left);
+  laid.AddColumn("", Align::Right);
+  for (std::size_t row = 1; row <= view.RowCount(); ++row) {
+    if (const std::optional<Money> value = view.CellValue(row, 1)) {
+      const std::size_t at = laid.AddRow(view.Cell(row, 0), view.Kind(row));
+      laid.SetCell(at, 1, view.Cell(row, 1), value);
+      continue;
+    }
+    for (const std::string& piece : CutIntoLines(view.Cell(row, 0), kNoteLineUnits)) laid.AddRow(piece, RowKind::Blank);
+  }
+  const std::size_t rows = laid.RowCount();
+  StartBar(progress, rows);
+  progress.SetDetailText(msg::kWritingExcel);
+  std::set<int> amountColumns;
+  std::size_t figures = 0;
+  const OutputResult written = WriteRows(
+      session, rows,
+      [&](std::size_t row, CellRow& cells, std::string&) {
+        cells.emplace_back(laid.Cell(row, 0));
+        if (const std::optional<Money> value = laid.CellValue(row, 1)) {
+          cells.emplace_back(std::in_place_type<double>, static_cast<double>(*value) / kMoneyScale);
+          amountColumns.insert(2);
+          figures = row;
+        } else {
+          cells.emplace_back(std::string());
+        }
+        return true;
+      },
+      [&](std::size_t last) { progress.SetValue(static_cast<int>(last)); });
+  if (!written.ok) return written;
+  FormatAmountColumns(session, figures, amountColumns);
+  if (figures > 0) session.SetBorders({DataRange(figures, 2)}, BorderRule::HairlineFrame);
+  return SessionResult(session);
 }
 
 OutputResult WriteAllLedgerSheets(SpreadsheetSession& session, const Book& book, const ReportRequest& request,

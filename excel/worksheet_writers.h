@@ -49,6 +49,14 @@ OutputResult WriteTrialBalanceSheet(SpreadsheetSession& session, const Book& boo
 // code, name and one amount per month and the total, amounts as numbers.
 OutputResult WriteMonthlyTrendSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
                                     ProgressReporter& progress);
+// 消費税集計表: A4 company name, D4 the period; code, name, 税区分 and the three amounts in A to F,
+// amounts as numbers, the rule above every subtotal and total.
+OutputResult WriteTaxSummarySheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
+                                  ProgressReporter& progress);
+// 消費税の計算: A4 company name, B4 the period and method; the return's lines in A and B, amounts as
+// numbers; each note across A and B below them, unframed.
+OutputResult WriteConsumptionTaxSheet(SpreadsheetSession& session, const Book& book, const ReportView& view,
+                                      ProgressReporter& progress);
 // One ledger sheet per account to output, copied from sheet 2 (the current sheet) and named
 // after the account (see SheetNameFor), then the contents on sheet 1 with a link to every ledger sheet.
 OutputResult WriteAllLedgerSheets(SpreadsheetSession& session, const Book& book, const ReportRequest& request,

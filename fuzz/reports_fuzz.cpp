@@ -57,7 +57,8 @@ void RunReports(const Book& book) {
       request.printEmpty = (options & 2) != 0;
       // The options steer only the ledger; the other reports run once per period.
       for (ReportKind kind : {ReportKind::IncomeStatement, ReportKind::BalanceSheet, ReportKind::Journal,
-                              ReportKind::TrialBalance, ReportKind::MonthlyTrend}) {
+                              ReportKind::TrialBalance, ReportKind::MonthlyTrend, ReportKind::TaxSummary,
+                              ReportKind::ConsumptionTax}) {
         if (options != 0) break;
         request.kind = kind;
         ReportView view;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "print/monthly_trend_printer.h"
+#include "print/tax_report_printers.h"
 #include "print/trial_balance_printer.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_stream.h"
@@ -34,6 +35,10 @@ constexpr ReportPrinterRow kPrinters[] = {
                                   ProgressReporter*) { return PrintTrialBalance(job, view); }},
     {ReportKind::MonthlyTrend, [](const PrintJob& job, const ReportRequest&, ReportView& view,
                                   ProgressReporter*) { return PrintMonthlyTrend(job, view); }},
+    {ReportKind::TaxSummary, [](const PrintJob& job, const ReportRequest&, ReportView& view,
+                                ProgressReporter*) { return PrintTaxSummary(job, view); }},
+    {ReportKind::ConsumptionTax, [](const PrintJob& job, const ReportRequest&, ReportView& view,
+                                    ProgressReporter*) { return PrintConsumptionTax(job, view); }},
 };
 
 }  // namespace

@@ -33,30 +33,6 @@ constexpr ColumnWidth kIncomeStatementColumns[] = {{12, kKanji}, {11, kKanji}, {
 
 bool IsLedgerTotal(RowKind kind) { return kind == RowKind::MonthTotal || kind == RowKind::PeriodTotal; }
 
-// A text cut into the pieces that each fit width at size, between characters: a full description
-// in a narrow column goes on over the rows below rather than shrinking out of sight.
-std::vector<std::string> WrapToWidth(PageEngine& engine, std::string_view text, double width, double size) {
-  std::vector<std::string> pieces(1);
-  engine.Surface().SetFontSize(size);
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = std::min<std::size_t>(lead < 0x80   ? 1
-                                                     : lead < 0xE0 ? 2
-                                                     : lead < 0xF0 ? 3
-                                                                   : 4,
-                                                     text.size() - i);
-    const std::string_view character = text.substr(i, length);
-    i += length;
-    std::string longer = pieces.back();
-    longer.append(character);
-    if (!pieces.back().empty() && engine.TextWidth(longer) > width)
-      pieces.emplace_back(character);
-    else
-      pieces.back() = std::move(longer);
-  }
-  return pieces;
-}
-
 // The header step of the journal and the statements: one line of the report font, rounded, plus a row.
 double LineAndRow(PageEngine& engine) { return RoundHalfEven(engine.TextHeight("あ")) + engine.RowHeight(); }
 
@@ -79,6 +55,30 @@ PrintResult PrintResultOf(const PrinterSurface& surface, int pagesBefore) {
 
 std::string LedgerDocumentTitle(std::string_view accountName) {
   return std::string(kLedgerTitle) + " ・ " + std::string(accountName);
+}
+
+// A text cut into the pieces that each fit width at size, between characters: a full description
+// in a narrow column goes on over the rows below rather than shrinking out of sight.
+std::vector<std::string> WrapToWidth(PageEngine& engine, std::string_view text, double width, double size) {
+  std::vector<std::string> pieces(1);
+  engine.Surface().SetFontSize(size);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = std::min<std::size_t>(lead < 0x80   ? 1
+                                                     : lead < 0xE0 ? 2
+                                                     : lead < 0xF0 ? 3
+                                                                   : 4,
+                                                     text.size() - i);
+    const std::string_view character = text.substr(i, length);
+    i += length;
+    std::string longer = pieces.back();
+    longer.append(character);
+    if (!pieces.back().empty() && engine.TextWidth(longer) > width)
+      pieces.emplace_back(character);
+    else
+      pieces.back() = std::move(longer);
+  }
+  return pieces;
 }
 
 PrintResult PrintJournal(const PrintJob& job, const ReportView& view) {

@@ -5,10 +5,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/book.h"
 #include "core/outcome.h"
 #include "core/session.h"
+#include "print/page_engine.h"
 #include "print/print_messages.h"
 #include "print/printer_surface.h"
 #include "print/progress_reporter.h"
@@ -42,6 +44,9 @@ struct PrintResult {
   // A failure as the program's one outcome type.
   Outcome AsOutcome() const { return status == PrintStatus::Failed ? Outcome::Failed(message, reason) : Outcome{}; }
 };
+
+// A text cut into the pieces that each fit width at size, between characters.
+std::vector<std::string> WrapToWidth(PageEngine& engine, std::string_view text, double width, double size);
 
 // What a print on surface came to since it had sent pagesBefore pages.
 PrintResult PrintResultOf(const PrinterSurface& surface, int pagesBefore);

@@ -10,8 +10,10 @@
 #include <system_error>
 #include <utility>
 
+#include "core/book_tax.h"
 #include "core/checked_money.h"
 #include "core/classification.h"
+#include "core/consumption_tax.h"
 #include "core/date.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
@@ -197,6 +199,7 @@ const char* BookProblemKindText(BookProblemKind kind) {
       {BookProblemKind::Totals, "貸借合計"},
       {BookProblemKind::Control, "制御文字"},
       {BookProblemKind::Extension, "拡張データ"},
+      {BookProblemKind::TaxClass, "税区分"},
   };
   for (const auto& [k, text] : kTexts) {
     if (k == kind) return text;
@@ -208,6 +211,53 @@ std::string BookProblemLine(const BookProblem& problem) {
   const std::string record = problem.record == 0 ? "-" : "レコード " + std::to_string(problem.record);
   return record + "\t" + BookProblemKindText(problem.kind) + "\t" + problem.detail;
 }
+
+namespace {
+
+// Lines whose 税区分 belongs to the other side of the business than their account: a sales class
+// (課税売上, 非課税売上, 輸出免税) on a 費用 account, a purchase class on a 収益 account. Such a
+// line is counted on the wrong side of the return. A voucher's line the journal keeps as several
+// pairs is named once.
+class TaxClassChecker {
+ public:
+  explicit TaxClassChecker(const Book& book) : book_(book), classes_(AccountTaxClasses(book)) {}
+
+  void Check(std::size_t record, const JournalRow& row, std::int16_t debit, std::int16_t credit, ProblemList& out) {
+    const VoucherNumber number = row.stamp.voucher;
+    if (number == 0 || number != voucher_) named_.clear();
+    voucher_ = number;
+    CheckLine(record, row, "借方", debit, row.debitTax, out);
+    CheckLine(record, row, "貸方", credit, row.creditTax, out);
+  }
+
+ private:
+  void CheckLine(std::size_t record, const JournalRow& row, const char* side, std::int16_t index,
+            std::optional<TaxClass> own, ProblemList& out) {
+    if (index < 0) return;
+    const AccountRecord& account = book_.accounts[static_cast<std::size_t>(index)];
+    const TaxClass taxClass = LineTaxClass(classes_, index, own);
+    const TaxSide taxSide = InfoOf(taxClass).side;
+    const bool contradicts = (taxSide == TaxSide::Sales && account.class1 == "費用") ||
+                             (taxSide == TaxSide::Purchase && account.class1 == "収益");
+    if (!contradicts) return;
+    const std::string key = std::string(side) + account.name + InfoOf(taxClass).name;
+    if (std::find(named_.begin(), named_.end(), key) != named_.end()) return;
+    named_.push_back(key);
+    const std::string number = row.stamp.voucher == 0 ? std::string() : " 伝票番号 " + std::to_string(row.stamp.voucher);
+    out.Add(record, BookProblemKind::TaxClass,
+            std::string(row.date) + number + ": " + side + Quoted(account.name) + "（" + account.class1 + "）の税区分" +
+                Quoted(InfoOf(taxClass).name) + "は" +
+                (taxSide == TaxSide::Sales ? "売上の税区分で、費用の科目には使えません。"
+                                           : "仕入の税区分で、収益の科目には使えません。"));
+  }
+
+  const Book& book_;
+  const std::vector<TaxClass> classes_;
+  VoucherNumber voucher_ = 0;
+  std::vector<std::string> named_;  // the voucher's lines named so far
+};
+
+}  // namespace
 
 std::vector<BookProblem> CheckFileCounts(const BookFileFacts& facts) {
   ProblemList out;
@@ -270,6 +320,7 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
   bool balanceOutOfRange = false;
   const EntryAccountFinder finder(accounts);
   StoredDateReader dates;
+  TaxClassChecker taxClasses(book);
   for (std::size_t e = 0; e < book.journal.size(); ++e) {
     const JournalRow entry = book.journal[e];
     const std::size_t record = (*records)[e];
@@ -292,6 +343,7 @@ std::vector<BookProblem> CheckBook(const Book& book, const BookFileFacts* facts)
       out.Add(record, BookProblemKind::UnknownName, "借方" + Quoted(entry.debitAccount) + "は勘定科目にありません。");
     if (c < 0)
       out.Add(record, BookProblemKind::UnknownName, "貸方" + Quoted(entry.creditAccount) + "は勘定科目にありません。");
+    taxClasses.Check(record, entry, d, c, out);
     if (!date) continue;  // the ledgers skip it too
     // An amount that does not read counts as 0, as everywhere.
     auto post = [&](std::int16_t at, const std::vector<int>& signs, Money amount) {

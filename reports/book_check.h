@@ -28,6 +28,7 @@ enum class BookProblemKind : std::uint8_t {
   Totals,         // the balance sheet's two totals differ
   Control,        // a text holding a control character (line end, tab, NUL …)
   Extension,      // the extension (voucher details, counterparties) is damaged or no longer fits the entries
+  TaxClass,       // a line's 税区分 contradicts its account: a sales class on an expense, a purchase class on a revenue
 };
 
 struct BookProblem {

@@ -7,9 +7,12 @@
 
 #include <string>
 
+#include "core/book_tax.h"
+#include "core/consumption_tax.h"
 #include "core/journal_lines.h"
 #include "core/money.h"
 #include "core/voucher_rows.h"
+#include "reports/aggregation.h"
 
 namespace tallimo {
 
@@ -29,11 +32,47 @@ void AddJournalColumns(ReportView& view, bool vouchers) {
 
 std::string NumberText(VoucherNumber number) { return number == 0 ? std::string() : std::to_string(number); }
 
+// True when some line or account of the book names a 税区分 of its own: only then can a line be
+// reduced-rate or transitional (no default class is), so only then are the marks looked for.
+bool UsesTaxClasses(const Book& book) {
+  if (!book.extension.accountTax.empty()) return true;
+  for (std::size_t i = 0; i < book.journal.size(); ++i) {
+    const JournalRow row = book.journal[i];
+    if (row.debitTax || row.creditTax) return true;
+  }
+  return false;
+}
+
+// What the journal says of a line, as the invoice rules ask the books to: ※ for a reduced-rate
+// line, and for a purchase from a seller who is not registered the share deducted by its date
+// ("80%控除対象").
+void AppendMark(std::string& marks, TaxClass taxClass, const std::optional<Date>& date) {
+  const TaxClassInfo& info = InfoOf(taxClass);
+  std::string mark;
+  if (info.rate == TaxRate::Reduced) mark = "※";
+  if (info.transitional && date)
+    mark.append(mark.empty() ? "" : " ").append(std::to_string(TransitionalDeductionPercent(*date))).append("%控除対象");
+  if (mark.empty() || marks.find(mark) != std::string::npos) return;
+  marks.append(marks.empty() ? "" : " ").append(mark);
+}
+
+// The 適用 with the row's marks after it.
+std::string MarkedDescription(std::string_view description, const std::string& marks) {
+  std::string text(description);
+  if (!marks.empty()) text.append(text.empty() ? "" : "　").append(marks);
+  return text;
+}
+
 // Writes the journal's rows for the report of one book.
 class JournalWriter {
  public:
   JournalWriter(const Book& book, Date fromDate, Date toDate)
-      : book_(book), vouchers_(UsesVoucherFeatures(book)), fromDate_(fromDate), toDate_(toDate) {}
+      : book_(book), vouchers_(UsesVoucherFeatures(book)), fromDate_(fromDate), toDate_(toDate) {
+    if (UsesTaxClasses(book)) {
+      classes_ = AccountTaxClasses(book);
+      finder_.emplace(book.accounts);
+    }
+  }
 
   bool Vouchers() const { return vouchers_; }
 
@@ -44,7 +83,7 @@ class JournalWriter {
     const std::optional<Date> date = ParseStoredDate(entry.date);
     if (!date || *date < fromDate_ || *date > toDate_) return;
     if (!vouchers_) {
-      AddPlainRow(entry, view);
+      MarkRow(entry, *date, AddPlainRow(entry, view), view);
       return;
     }
     const VoucherNumber number = journal.Voucher(index);
@@ -54,6 +93,7 @@ class JournalWriter {
       view.SetCell(row, kVoucherNumberColumn, NumberText(number));
       if (!entry.counterparty.empty())
         view.SetCell(row, kCounterpartyColumn, CounterpartyName(book_.extension, std::string(entry.counterparty)));
+      MarkRow(entry, *date, row, view);
       return;
     }
     if (index > 0 && journal.Voucher(index - 1) == number) return;  // shown at its first row
@@ -71,24 +111,43 @@ class JournalWriter {
     return row;
   }
 
+  // A plain row's marks after its 適用, for a book that uses tax classes.
+  void MarkRow(const JournalRow& entry, const Date& date, std::size_t row, ReportView& view) const {
+    if (!finder_) return;
+    std::string marks;
+    AppendMark(marks, LineTaxClass(classes_, finder_->Debit(entry), entry.debitTax), date);
+    AppendMark(marks, LineTaxClass(classes_, finder_->Credit(entry), entry.creditTax), date);
+    if (!marks.empty()) view.SetCell(row, 5, MarkedDescription(entry.description, marks));
+  }
+
+  // A voucher line's mark, for a book that uses tax classes.
+  void AppendLineMark(std::string& marks, const VoucherLine& line, const std::optional<Date>& date) const {
+    if (!finder_) return;
+    AppendMark(marks, LineTaxClass(classes_, FindAccountIndex(book_.accounts, line.account), line.tax), date);
+  }
+
   void AddLines(std::string_view date, VoucherNumber number, const VoucherDetail& lines, ReportView& view) const {
     const std::string numberText = NumberText(number);
+    const std::optional<Date> day = ParseStoredDate(date);
     for (const LineRow& laid : LayLinesInRows(lines)) {
       const std::size_t row = view.AddRow(date);
       const VoucherLine* texts = nullptr;
+      std::string marks;
       if (laid.debit) {
         const VoucherLine& line = lines.debit[*laid.debit];
         view.SetCell(row, 1, line.account);
         view.SetCell(row, 2, AmountText(line.amount), line.amount);
         texts = &line;
+        AppendLineMark(marks, line, day);
       }
       if (laid.credit) {
         const VoucherLine& line = lines.credit[*laid.credit];
         view.SetCell(row, 3, line.account);
         view.SetCell(row, 4, AmountText(line.amount), line.amount);
         if (texts == nullptr) texts = &line;
+        AppendLineMark(marks, line, day);
       }
-      view.SetCell(row, 5, texts->description);
+      view.SetCell(row, 5, MarkedDescription(texts->description, marks));
       view.SetCell(row, kVoucherNumberColumn, numberText);
       view.SetCell(row, kCounterpartyColumn, CounterpartyName(book_.extension, texts->counterparty));
     }
@@ -98,6 +157,9 @@ class JournalWriter {
   const bool vouchers_;
   const Date fromDate_;
   const Date toDate_;
+  // Set only for a book that uses tax classes: every account's class, and the rows' accounts.
+  std::vector<TaxClass> classes_;
+  std::optional<EntryAccountFinder> finder_;
 };
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "reports/consumption_tax_report.h"
 #include "reports/income_statement.h"
 #include "reports/journal_report.h"
 #include "reports/ledger_report.h"
 #include "reports/monthly_trend.h"
+#include "reports/tax_summary.h"
 #include "reports/trial_balance.h"
 
 namespace tallimo {
@@ -50,6 +52,16 @@ constexpr ReportEntry kCatalogue[] = {
      PeriodRule::AnyPeriod, ReportScope::Book, kMonthlyTrendTemplate, 1,
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {
        BuildMonthlyTrend(book, r.periodKind, r.fromDate, r.toDate, view);
+     }},
+    {ReportKind::TaxSummary, "tax-summary", kTaxSummaryTitle, kTaxSummaryTitle, DialogTarget::Statements,
+     PeriodRule::AnyPeriod, ReportScope::Book, kTaxSummaryTemplate, 1,
+     [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {
+       BuildTaxSummary(book, r.periodKind, r.fromDate, r.toDate, view);
+     }},
+    {ReportKind::ConsumptionTax, "consumption-tax", kConsumptionTaxTitle, kConsumptionTaxTitle,
+     DialogTarget::Statements, PeriodRule::AnyPeriod, ReportScope::Book, kConsumptionTaxTemplate, 1,
+     [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {
+       BuildConsumptionTaxReport(book, r.periodKind, r.fromDate, r.toDate, r.taxMethod, view);
      }},
 };
 

@@ -25,6 +25,8 @@ inline constexpr const char* kBalanceSheetTitle = "貸借対照表";
 inline constexpr const char* kIncomeStatementTitle = "損益計算書";
 inline constexpr const char* kTrialBalanceTitle = "合計残高試算表";
 inline constexpr const char* kMonthlyTrendTitle = "月次推移表";
+inline constexpr const char* kTaxSummaryTitle = "消費税集計表";
+inline constexpr const char* kConsumptionTaxTitle = "消費税の計算";
 // The dialog's item for the ledgers of every account.
 inline constexpr const char* kAllLedgersItem = "全勘定科目";
 
@@ -35,6 +37,8 @@ inline constexpr const char* kBalanceSheetTemplate = "bsfile.xls";
 inline constexpr const char* kJournalTemplate = "siwake.xls";
 inline constexpr const char* kTrialBalanceTemplate = "tbfile.xls";
 inline constexpr const char* kMonthlyTrendTemplate = "mtfile.xls";
+inline constexpr const char* kTaxSummaryTemplate = "taxsummary.xls";
+inline constexpr const char* kConsumptionTaxTemplate = "taxreturn.xls";
 
 // Which periods a report takes.
 enum class PeriodRule : std::uint8_t {

@@ -11,6 +11,7 @@
 
 #include "core/date.h"
 #include "core/money.h"
+#include "core/tax_class.h"
 
 namespace tallimo {
 
@@ -22,6 +23,8 @@ enum class ReportKind : std::uint8_t {
   AllLedgers = 4,
   TrialBalance = 5,
   MonthlyTrend = 6,
+  TaxSummary = 7,
+  ConsumptionTax = 8,
 };
 enum class OutputMode : std::uint8_t { ExcelPrint = 0, ExcelSave = 1, Display = 2, DirectPrint = 3 };
 enum class PeriodKind : std::uint8_t { FromFiscalStart = 0, AnyPeriod = 1, AllDates = 2 };
@@ -35,6 +38,7 @@ struct ReportRequest {
   Date toDate;
   bool carryForward = false;  // the ledgers close the period with 次期繰越
   bool printEmpty = false;    // the ledgers of accounts without postings are output too
+  std::optional<TaxMethod> taxMethod;  // 消費税の計算: the 課税方式 asked for; nullopt: the book's
   friend bool operator==(const ReportRequest&, const ReportRequest&) = default;
 };
 

@@ -26,6 +26,8 @@ constexpr std::array kReportNames{
     CliOptionHelp{"all-ledgers", "総勘定元帳（すべての勘定科目）"},
     CliOptionHelp{"trial-balance", "合計残高試算表"},
     CliOptionHelp{"monthly", "月次推移表（月ごとに1列）"},
+    CliOptionHelp{"tax-summary", "消費税集計表（勘定科目と税区分ごとの税込金額・税抜金額・消費税額）"},
+    CliOptionHelp{"consumption-tax", "消費税の計算（申告書の各欄の金額。--method の課税方式、既定は帳簿の課税方式）"},
 };
 
 constexpr std::array kReportOptions{
@@ -35,6 +37,9 @@ constexpr std::array kReportOptions{
                   "balance-sheet は日付時点の帳票なので all か to: だけです"},
     CliOptionHelp{"--carry-forward", "次期繰越処理を行う（勘定科目・総勘定元帳）"},
     CliOptionHelp{"--print-empty", "期間中に繰越と仕訳がない科目も出力する（総勘定元帳）"},
+    CliOptionHelp{"--method general|simplified|twenty|thirty",
+                  "消費税の計算の課税方式: 本則、簡易、2割特例、3割特例（既定は帳簿の課税方式。"
+                  "帳簿が免税のときは本則で計算し、その旨を注記します）"},
     CliOptionHelp{"--format tsv|pdf|xls|xlsx|ods", "出力形式（既定は tsv）"},
     CliOptionHelp{"-o FILE, --output FILE", "書き出すファイル（tsv 以外では必ず指定します）"},
 };
@@ -91,7 +96,8 @@ constexpr std::array kCommands{
     CliCommandHelp{
         "report",
         "report BOOK REPORT [--account NAME] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD] "
-        "[--carry-forward] [--print-empty] [--format tsv|pdf|xls|xlsx|ods -o FILE]",
+        "[--carry-forward] [--print-empty] [--method general|simplified|twenty|thirty] "
+        "[--format tsv|pdf|xls|xlsx|ods -o FILE]",
         "帳票を出力します",
         "帳票をUTF-8のタブ区切りテキストで標準出力に出力します（表題の行、列見出しの行、各行）。"
         "--format pdf はプログラムと同じ割り付けでA4のPDFに、xls は帳票のテンプレートに書き込んだ"
@@ -147,8 +153,9 @@ constexpr std::array kCommands{
         "export BOOK -o FILE.csv [--encoding utf-8|cp932] [--period all|to:YYYY/MM/DD|range:YYYY/MM/DD:YYYY/MM/DD]",
         "仕訳をCSVファイルに書き出します",
         "仕訳帳をRFC 4180のCSVに書き出します。見出しの行は「日付,借方科目,借方金額,貸方科目,貸方金額,摘要,"
-        "伝票番号,取引先」で、金額は桁区切りなしです。複数行の伝票は行ごとに書き、同じ伝票番号の行が"
-        "1つの伝票です。取引先は名前で書きます。",
+        "伝票番号,取引先,借方税区分,貸方税区分,事業区分」で、金額は桁区切りなしです。複数行の伝票は行ごとに書き、"
+        "同じ伝票番号の行が1つの伝票です。取引先は名前で、税区分は行の税区分（なければ勘定科目の税区分）を"
+        "名前で、事業区分は第1種〜第6種で書きます。",
         {},
         kExportOptions,
     },

@@ -26,6 +26,7 @@
 #include "core/date.h"
 #include "core/book.h"
 #include "core/checked_money.h"
+#include "core/consumption_tax.h"
 #include "core/messages.h"
 #include "core/money.h"
 #include "reports/aggregation.h"
@@ -73,6 +74,7 @@ struct Options {
   std::optional<std::string> date;
   std::optional<std::string> format;  // tsv (default), pdf, xls, xlsx, ods
   std::optional<std::string> output;  // file for pdf and xls
+  std::optional<std::string> method;  // consumption-tax: general, simplified, twenty, thirty
   bool carryForward = false;
   bool printEmpty = false;
 };
@@ -106,6 +108,8 @@ std::optional<Failure> ParseOptions(const std::vector<std::string>& args, std::s
       out.printEmpty = true;
     } else if (forReport && name == "--format") {
       ok = takeValue(out.format);
+    } else if (forReport && name == "--method") {
+      ok = takeValue(out.method);
     } else if (forReport && (name == "-o" || name == "--output")) {
       ok = takeValue(out.output);
     } else if (!forReport && name == "--date") {
@@ -246,6 +250,13 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
   if (report->periodRule == PeriodRule::AtDate && request.periodKind == PeriodKind::AnyPeriod) {
     return Failure{kUsageError, std::string(report->cliName) +
                                     " は日付時点の帳票なので range: の期間は指定できません（all か to:YYYY/MM/DD）。"};
+  }
+  if (options.method) {
+    if (report->kind != ReportKind::ConsumptionTax)
+      return Failure{kUsageError, "--method は consumption-tax でだけ指定できます。"};
+    request.taxMethod = TaxMethodByCliName(*options.method);
+    if (!request.taxMethod)
+      return Failure{kUsageError, "不明な課税方式です: " + *options.method + "（general, simplified, twenty, thirty）"};
   }
   if (report->scope == ReportScope::OneAccount) {
     if (!options.account)

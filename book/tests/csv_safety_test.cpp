@@ -15,7 +15,7 @@ using namespace std::string_literals;
 
 constexpr const char* kBomAndHeader = "\xEF\xBB\xBF日付,借方科目,借方金額,貸方科目,貸方金額,摘要\r\n";
 constexpr const char* kBomAndExportHeader =
-    "\xEF\xBB\xBF日付,借方科目,借方金額,貸方科目,貸方金額,摘要,伝票番号,取引先\r\n";
+    "\xEF\xBB\xBF日付,借方科目,借方金額,貸方科目,貸方金額,摘要,伝票番号,取引先,借方税区分,貸方税区分,事業区分\r\n";
 
 AccountTable Chart() {
   AccountTable accounts(2);
@@ -67,7 +67,7 @@ TEST(CsvFormulaGuard, TextsThatStartAFormulaLeaveGuardedAndComeBackExact) {
     const CsvExport out = ExportJournalCsv(book.journal, CsvEncoding::Utf8);
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.bytes,
-              kBomAndExportHeader + std::string("2024/04/01,現金,1000,売上高,1000,") + c.exported + ",1,\r\n");
+              kBomAndExportHeader + std::string("2024/04/01,現金,1000,売上高,1000,") + c.exported + ",1,,,,\r\n");
     const CsvImport back = ReadJournalCsv(book.accounts, out.bytes);
     ASSERT_TRUE(back.ok()) << back.errors.front().Text();
     ASSERT_EQ(back.entries.size(), 1U);
@@ -82,7 +82,7 @@ TEST(CsvFormulaGuard, NegativeAmountsLeaveAsNumbers) {
   InsertJournalEntry(book, 0,
                      ValidateJournalEntry(book.accounts, {"2024/04/01", "現金", "-2,500", "売上高", "-2,500", "戻し"}));
   EXPECT_EQ(ExportJournalCsv(book.journal, CsvEncoding::Utf8).bytes,
-            kBomAndExportHeader + std::string("2024/04/01,現金,-2500,売上高,-2500,戻し,1,\r\n"));
+            kBomAndExportHeader + std::string("2024/04/01,現金,-2500,売上高,-2500,戻し,1,,,,\r\n"));
 }
 
 struct RefusedCase {

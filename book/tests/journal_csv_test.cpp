@@ -112,9 +112,9 @@ std::string ExportedFile(const std::string& rows) { return kBom + std::string(kC
 TEST(JournalCsvExport, WritesStoredTextsAndPlainAmounts) {
   const CsvExport out = ExportJournalCsv(SmallBook().journal, CsvEncoding::Utf8);
   ASSERT_TRUE(out.ok) << out.message;
-  EXPECT_EQ(out.bytes, ExportedFile("2024/04/01,現金,1500000,売上高,1500000,\"店頭売上, 4月\",1,\r\n"
-                                    "2024/04/02,仕入高,1234.5,現金,1234.5,\"端数 \"\"税込\"\"\",2,\r\n"
-                                    "2024/05/10,現金,-2500,普通預金,-2500,戻し,3,\r\n"));
+  EXPECT_EQ(out.bytes, ExportedFile("2024/04/01,現金,1500000,売上高,1500000,\"店頭売上, 4月\",1,,,,\r\n"
+                                    "2024/04/02,仕入高,1234.5,現金,1234.5,\"端数 \"\"税込\"\"\",2,,,,\r\n"
+                                    "2024/05/10,現金,-2500,普通預金,-2500,戻し,3,,,,\r\n"));
 }
 
 TEST(JournalCsvExport, Cp932IsTheSameTextWithoutMark) {
@@ -139,7 +139,7 @@ TEST(JournalCsvExport, PeriodChoosesEntriesAsTheReportsDo) {
   journal.Change(0, [](JournalEntry& e) { e.date = "昔のどこか"; });  // a date that does not convert
   const CsvPeriod april{*Date::FromYmd(2024, 4, 1), *Date::FromYmd(2024, 4, 30)};
   const CsvExport out = ExportJournalCsv(journal, CsvEncoding::Utf8, april);
-  EXPECT_EQ(out.bytes, ExportedFile("2024/04/02,仕入高,1234.5,現金,1234.5,\"端数 \"\"税込\"\"\",2,\r\n"));
+  EXPECT_EQ(out.bytes, ExportedFile("2024/04/02,仕入高,1234.5,現金,1234.5,\"端数 \"\"税込\"\"\",2,,,,\r\n"));
   // Without a period every entry goes out as stored.
   EXPECT_NE(ExportJournalCsv(journal, CsvEncoding::Utf8).bytes.find("昔のどこか"), std::string::npos);
 }

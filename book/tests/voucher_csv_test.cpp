@@ -31,10 +31,23 @@ const std::string kFixtureRows = std::string(
                                  "2026/05/20,支払手数料,660,,,振込手数料,4,\r\n"
                                  "2026/05/31,現金,5000,普通預金,5000,小口入金,5,\r\n";
 
+// The same rows as the export writes them: each line's 税区分 (here its account's) after 取引先.
+const std::string kExportedFixtureRows =
+    std::string(
+        "2026/04/01,普通預金,200000,現金,200000,現金預け入れ,1,,対象外,対象外,\r\n"
+        "2026/04/10,売掛金,110000,売上高,110000,") +
+    kLongSaleDescription +
+    ",2,株式会社サンプル商事,対象外,課税売上10%,\r\n"
+    "2026/04/25,給料手当,300000,預り金,30000,4月分給与,3,,対象外,対象外,\r\n"
+    "2026/04/25,,,普通預金,270000,4月分給与,3,,,対象外,\r\n"
+    "2026/05/20,普通預金,109340,売掛金,110000,サンプル商事 入金,4,株式会社サンプル商事,対象外,対象外,\r\n"
+    "2026/05/20,支払手数料,660,,,振込手数料,4,,課対仕入10%,,\r\n"
+    "2026/05/31,現金,5000,普通預金,5000,小口入金,5,,対象外,対象外,\r\n";
+
 TEST(VoucherCsvExport, WritesEachVoucherLineByLineUnderItsNumber) {
   const CsvExport out = ExportJournalCsv(VoucherFixtureBook(), CsvEncoding::Utf8);
   ASSERT_TRUE(out.ok) << out.message;
-  EXPECT_EQ(out.bytes, File(kFixtureRows));
+  EXPECT_EQ(out.bytes, File(kExportedFixtureRows));
   EXPECT_EQ(out.vouchers, 5u);
   const CsvExport cp932 = ExportJournalCsv(VoucherFixtureBook(), CsvEncoding::Cp932);
   ASSERT_TRUE(cp932.ok) << cp932.message;
@@ -63,7 +76,7 @@ TEST(VoucherCsvExport, ACounterpartyWhoseNameIsNotUniqueGoesOutByCode) {
   Book book = VoucherFixtureBook();
   book.extension.counterparties.push_back({"C003", "株式会社サンプル商事", "", ""});
   const std::string bytes = ExportJournalCsv(book, CsvEncoding::Utf8).bytes;
-  EXPECT_NE(bytes.find("サンプル商事 入金,4,C001\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("サンプル商事 入金,4,C001,"), std::string::npos);
 }
 
 // --- Import --------------------------------------------------------------------------------
@@ -82,6 +95,14 @@ TEST(VoucherCsvImport, LinesWithOneNumberAndDateAreOneVoucher) {
   EXPECT_EQ(in.voucherLines[2], (std::vector<std::size_t>{4, 5}));
   EXPECT_EQ(in.entries.size(), 7u);  // the pairs the vouchers are kept as
   EXPECT_EQ(in.entries[2].debitAmount, "30,000");
+}
+
+TEST(VoucherCsvImport, TheExportedRowsWithTheirClassesReadAsTheSameVouchers) {
+  const Book book = VoucherFixtureBook();
+  const CsvImport plain = ReadJournalCsv(book.accounts, book.extension, File(kFixtureRows));
+  const CsvImport exported = ReadJournalCsv(book.accounts, book.extension, File(kExportedFixtureRows));
+  ASSERT_TRUE(exported.ok()) << exported.errors.front().Text();
+  EXPECT_EQ(exported.vouchers, plain.vouchers);
 }
 
 TEST(VoucherCsvImport, UnknownCounterpartiesAreAddedOnceUnderNewCodes) {
@@ -161,7 +182,7 @@ TEST(VoucherCsvImport, BadVouchersAreRefusedNamingTheirLines) {
        "2026/06/01,,,普通預金,270000,,9,\r\n"
        "2026/06/02,現金,1,売上高,1,,,\r\n",
        {"2行目: 摘要を入力してください。（伝票番号「9」: 2行目・3行目・4行目）", "5行目: 摘要を入力してください。"}},
-      {"seven fields", "2026/06/01,現金,1000,売上高,1000,a,\r\n", {"2行目: 項目は8つにしてください（この行は7つ）。"}},
+      {"seven fields", "2026/06/01,現金,1000,売上高,1000,a,\r\n", {"2行目: 項目は11個にしてください（この行は7つ）。"}},
       {"errors of lines and vouchers in line order",
        "2026/06/01,現金,1000,売上高,999,a,,\r\n"
        "2026/06/01,現金,\t1,売上高,1,a,,\r\n",

@@ -1,5 +1,5 @@
 // make-templates: writes the template workbooks (tlmoprintfile.xls, plfile.xls, bsfile.xls,
-// siwake.xls, tbfile.xls, mtfile.xls) into the directory given, through the same office layer as the program.
+// siwake.xls, tbfile.xls, mtfile.xls, taxsummary.xls, taxreturn.xls) into the directory given, through the same office layer as the program.
 // Run by hand when their design changes; the files are committed and users may edit them.
 #include <iostream>
 #include <string>
@@ -169,6 +169,29 @@ void MakeMonthlyTrend(TemplateDesigner& d) {
   d.SetPageLayout(layout);
 }
 
+void MakeTaxSummary(TemplateDesigner& d) {
+  Setup(d, kTaxSummaryTitle);
+  Title(d, "消　費　税　集　計　表", 6);
+  Columns(d, {{"コード", 1600, HorizontalAlign::Centre},
+              {"勘定科目", 4000, HorizontalAlign::Left},
+              {"税区分", 5000, HorizontalAlign::Left},
+              {"税込金額", 3000, HorizontalAlign::Right},
+              {"税抜金額", 3000, HorizontalAlign::Right},
+              {"消費税額", 3000, HorizontalAlign::Right}});
+  HeaderCell(d, RowSpan(4, 1, 3), HorizontalAlign::Left);   // company name
+  HeaderCell(d, RowSpan(4, 4, 6), HorizontalAlign::Right);  // period
+  Layout(d, true);
+}
+
+void MakeConsumptionTax(TemplateDesigner& d) {
+  Setup(d, kConsumptionTaxTitle);
+  Title(d, "消　費　税　の　計　算", 2);
+  Columns(d, {{"項　　目", 11000, HorizontalAlign::Left}, {"金　額", 4500, HorizontalAlign::Right}});
+  HeaderCell(d, CellAt(4, 1), HorizontalAlign::Left);   // company name
+  HeaderCell(d, CellAt(4, 2), HorizontalAlign::Right);  // period and method
+  Layout(d, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,7 +208,8 @@ int main(int argc, char** argv) {
   for (const Made& made :
        {Made{kLedgerTemplate, MakeLedger}, Made{kIncomeStatementTemplate, MakeIncomeStatement},
         Made{kBalanceSheetTemplate, MakeBalanceSheet}, Made{kJournalTemplate, MakeJournal},
-        Made{kTrialBalanceTemplate, MakeTrialBalance}, Made{kMonthlyTrendTemplate, MakeMonthlyTrend}}) {
+        Made{kTrialBalanceTemplate, MakeTrialBalance}, Made{kMonthlyTrendTemplate, MakeMonthlyTrend},
+        Made{kTaxSummaryTemplate, MakeTaxSummary}, Made{kConsumptionTaxTemplate, MakeConsumptionTax}}) {
     made.make(*designer);
     designer->SaveAs(directory + "/" + made.file);
     if (!designer->Ok()) break;

@@ -19,6 +19,7 @@ expected=(
   share/tallimo/sample.tlmo
   share/tallimo/templates/tlmoprintfile.xls share/tallimo/templates/plfile.xls share/tallimo/templates/bsfile.xls
   share/tallimo/templates/siwake.xls share/tallimo/templates/tbfile.xls share/tallimo/templates/mtfile.xls
+  share/tallimo/templates/taxsummary.xls share/tallimo/templates/taxreturn.xls
   share/applications/tallimo.desktop share/icons/hicolor/scalable/apps/tallimo.svg
   share/metainfo/org.tallimo.Tallimo.metainfo.xml share/doc/tallimo/README.md share/man/man1/tallimo-cli.1.gz
 )

@@ -421,3 +421,74 @@ TEST(PrintJournalBlocks, PrintsInBlocksTheSamePagesAsTheWholeJournal) {
 
 }  // namespace
 }  // namespace tallimo
+
+#include "print/tax_report_printers.h"
+#include "testsupport/tax_books.h"
+
+namespace tallimo {
+namespace {
+
+TEST(PrintTaxReports, EachKindGoesToItsPrinterWithEveryFigure) {
+  const Book book = testing::MixedTaxBook();
+  for (const auto& [kind, title] : {std::pair{ReportKind::TaxSummary, "消費税集計表"},
+                                    std::pair{ReportKind::ConsumptionTax, "消費税の計算"}}) {
+    const ReportRequest request = AllDates(kind, title);
+    ReportView view;
+    ASSERT_TRUE(BuildReport(book, request, view, {}).built);
+    RecordingSurface surface;
+    const PrintResult result = PrintReport(PrintJob{surface, book, TenPointOptions()}, request, view, nullptr);
+    EXPECT_EQ(result.status, PrintStatus::Printed) << title;
+    std::string printed;
+    for (const RecordedText& t : surface.Texts()) printed += t.text + "\n";
+    for (std::size_t r = 1; r <= view.RowCount(); ++r) {
+      for (std::size_t c = 0; c < view.ColumnCount(); ++c) {
+        if (view.CellValue(r, c)) EXPECT_NE(printed.find(view.Cell(r, c)), std::string::npos) << title << r;
+      }
+    }
+    EXPECT_NE(printed.find(view.Caption()), std::string::npos) << title;
+  }
+}
+
+// A note is as wide as the table, not its first column: it goes on over the rows below at the
+// report's size instead of shrinking.
+TEST(PrintTaxReports, TheReturnsNotesWrapAcrossTheTableAtTheReportSize) {
+  const Book book = testing::WorkedFiguresBook(TaxMethod::Exempt);
+  const ReportRequest request = AllDates(ReportKind::ConsumptionTax, "消費税の計算");
+  ReportView view;
+  ASSERT_TRUE(BuildReport(book, request, view, {}).built);
+  const std::string note = view.Cell(view.RowCount(), 0);
+  ASSERT_FALSE(view.CellValue(view.RowCount(), 1).has_value());
+  RecordingSurface surface;
+  PrintReport(PrintJob{surface, book, TenPointOptions()}, request, view, nullptr);
+  std::string joined;
+  for (const RecordedText& t : surface.Texts()) {
+    if (note.find(t.text) != std::string::npos && t.text.size() > 6) {
+      joined += t.text;
+      EXPECT_DOUBLE_EQ(t.size, 10) << t.text;
+    }
+  }
+  EXPECT_EQ(joined, note);
+}
+
+}  // namespace
+}  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+// The printed 仕訳帳 carries the marks of the journal: ※ for reduced-rate lines and the
+// deductible share of transitional purchases by their date.
+TEST(PrintTaxReports, ThePrintedJournalMarksReducedAndTransitionalLines) {
+  const Book book = testing::MixedTaxBook();
+  ReportView view;
+  BuildJournalReport(book, OpenStartDate(), OpenEndDate(), view);
+  RecordingSurface surface;
+  PrintJournal(PrintJob{surface, book, TenPointOptions()}, view);
+  std::string printed;
+  for (const RecordedText& t : surface.Texts()) printed += t.text;
+  for (const char* mark : {"食品売上　※", "食品仕入　※", "事務用品　80%控除対象", "事務用品　70%控除対象"})
+    EXPECT_NE(printed.find(mark), std::string::npos) << mark;
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -15,7 +15,10 @@
 #include "reports/monthly_trend.h"
 #include "reports/report_tsv.h"
 #include "reports/tests/fixture_books.h"
+#include "reports/consumption_tax_report.h"
+#include "reports/tax_summary.h"
 #include "reports/trial_balance.h"
+#include "testsupport/tax_books.h"
 
 namespace tallimo {
 namespace {
@@ -111,6 +114,24 @@ const GoldenCase kCases[] = {
      }},
     {"monthly_trend_empty_book",
      [](ReportView& v) { BuildMonthlyTrend(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v); }},
+    // Two rates, a sales return, (経過) lines either side of 2026/10/01, exempt and outside lines.
+    {"tax_summary_all_dates",
+     [](ReportView& v) { BuildTaxSummary(testing::MixedTaxBook(), kAll, D("1900/01/01"), D("9999/12/31"), v); }},
+    {"tax_summary_range",
+     [](ReportView& v) { BuildTaxSummary(testing::MixedTaxBook(), kRange, D("2026/05/01"), D("2026/09/30"), v); }},
+    {"tax_summary_empty_book",
+     [](ReportView& v) { BuildTaxSummary(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), v); }},
+    {"consumption_tax_general",
+     [](ReportView& v) {
+       BuildConsumptionTaxReport(testing::MixedTaxBook(), kAll, D("1900/01/01"), D("9999/12/31"), std::nullopt, v);
+     }},
+    {"consumption_tax_simplified_without_category",
+     [](ReportView& v) {
+       BuildConsumptionTaxReport(testing::MixedTaxBook(), kAll, D("1900/01/01"), D("9999/12/31"),
+                                 TaxMethod::Simplified, v);
+     }},
+    {"consumption_tax_exempt_book",
+     [](ReportView& v) { BuildConsumptionTaxReport(Book{}, kAll, D("1900/01/01"), D("9999/12/31"), std::nullopt, v); }},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }

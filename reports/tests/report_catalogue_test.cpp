@@ -20,7 +20,7 @@ using testing::D;
 
 constexpr ReportKind kEveryKind[] = {ReportKind::AccountLedger, ReportKind::IncomeStatement, ReportKind::BalanceSheet,
                                      ReportKind::Journal,       ReportKind::AllLedgers,      ReportKind::TrialBalance,
-                                     ReportKind::MonthlyTrend};
+                                     ReportKind::MonthlyTrend,  ReportKind::TaxSummary,      ReportKind::ConsumptionTax};
 
 TEST(ReportCatalogue, HoldsEveryKindOnceWithNamesNoOtherRowShares) {
   std::set<ReportKind> kinds;
@@ -43,7 +43,8 @@ TEST(ReportCatalogue, HoldsEveryKindOnceWithNamesNoOtherRowShares) {
 }
 
 TEST(ReportCatalogue, AnswersTheCommandLineTheDialogAndTheFileNames) {
-  EXPECT_EQ(ReportCliNames(), "journal, ledger, income-statement, balance-sheet, all-ledgers, trial-balance, monthly");
+  EXPECT_EQ(ReportCliNames(), "journal, ledger, income-statement, balance-sheet, all-ledgers, trial-balance, monthly, "
+            "tax-summary, consumption-tax");
   const struct {
     const char* item;
     ReportKind kind;
@@ -52,7 +53,9 @@ TEST(ReportCatalogue, AnswersTheCommandLineTheDialogAndTheFileNames) {
                {"仕訳帳", ReportKind::Journal},
                {"全勘定科目", ReportKind::AllLedgers},
                {"合計残高試算表", ReportKind::TrialBalance},
-               {"月次推移表", ReportKind::MonthlyTrend}};
+               {"月次推移表", ReportKind::MonthlyTrend},
+               {"消費税集計表", ReportKind::TaxSummary},
+               {"消費税の計算", ReportKind::ConsumptionTax}};
   for (const auto& c : items) {
     ASSERT_NE(FindReportByItem(c.item), nullptr) << c.item;
     EXPECT_EQ(FindReportByItem(c.item)->kind, c.kind) << c.item;
@@ -76,6 +79,8 @@ TEST(ReportCatalogue, AnswersTheCommandLineTheDialogAndTheFileNames) {
       {ReportKind::BalanceSheet, "貸借対照表", "貸借対照表", "bsfile.xls", 1},
       {ReportKind::TrialBalance, "合計残高試算表", "合計残高試算表", "tbfile.xls", 1},
       {ReportKind::MonthlyTrend, "月次推移表", "月次推移表", "mtfile.xls", 1},
+      {ReportKind::TaxSummary, "消費税集計表", "消費税集計表", "taxsummary.xls", 1},
+      {ReportKind::ConsumptionTax, "消費税の計算", "消費税の計算", "taxreturn.xls", 1},
   };
   for (const auto& c : files) {
     request.kind = c.kind;

@@ -514,10 +514,11 @@ TEST_F(Cli, ExportTakesAPeriod) {
   const std::string out = Path("december.csv");
   ASSERT_EQ(Run({"export", Path("ledger.tlmo"), "--period", "range:2004/12/20:2004/12/31", "-o", out}).status, 0);
   EXPECT_EQ(ReadAll(out),
-            "\xEF\xBB\xBF日付,借方科目,借方金額,貸方科目,貸方金額,摘要,伝票番号,取引先\r\n"
-            "2004/12/20,現金,2000,売上,2000,十二月の売上,13,\r\n"
-            "2004/12/28,現金,1000,現金,1000,両替,14,\r\n"
-            "2004/12/28,法人税,900,現金,900,中間納付,15,\r\n");
+            "\xEF\xBB\xBF日付,借方科目,借方金額,貸方科目,貸方金額,摘要,伝票番号,取引先,借方税区分,貸方税区分,"
+            "事業区分\r\n"
+            "2004/12/20,現金,2000,売上,2000,十二月の売上,13,,対象外,課税売上10%,\r\n"
+            "2004/12/28,現金,1000,現金,1000,両替,14,,対象外,対象外,\r\n"
+            "2004/12/28,法人税,900,現金,900,中間納付,15,,対象外,対象外,\r\n");
 }
 
 TEST_F(Cli, ImportWithABadLineAddsNothingAndListsEachBadLine) {

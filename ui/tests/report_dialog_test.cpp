@@ -252,7 +252,10 @@ TEST_F(ReportDialogTest, MouseOnATargetFillsTheItemBox) {
     bool displayEnabled;
   };
   const Case cases[] = {
-      {"statements", 2, {U("損益計算書"), U("貸借対照表"), U("合計残高試算表"), U("月次推移表")}, true},
+      {"statements",
+       2,
+       {U("損益計算書"), U("貸借対照表"), U("合計残高試算表"), U("月次推移表"), U("消費税集計表"), U("消費税の計算")},
+       true},
       {"journal", 6, {U("仕訳帳")}, true},
       {"all ledgers: display disabled", 10, {U("全勘定科目")}, false},
       {"accounts", 1, {U("現金"), U("普通預金"), U("買掛金"), U("資本金"), U("売上高"), U("仕入高")}, true},
@@ -618,7 +621,8 @@ TEST_F(ReportPrintTest, TheNewStatementsPrintUnderTheirOwnNames) {
     ReportKind kind;
   };
   for (const Case& c :
-       {Case{"合計残高試算表", ReportKind::TrialBalance}, Case{"月次推移表", ReportKind::MonthlyTrend}}) {
+       {Case{"合計残高試算表", ReportKind::TrialBalance}, Case{"月次推移表", ReportKind::MonthlyTrend},
+        Case{"消費税集計表", ReportKind::TaxSummary}, Case{"消費税の計算", ReportKind::ConsumptionTax}}) {
     Prompts().Forget();
     const QString pdf = TempFile((std::string(c.item) + ".pdf").c_str());
     Prompts().files = {pdf};
@@ -881,7 +885,8 @@ TEST_F(ReportDialogTest, TheNewStatementsFillTheirOwnTemplates) {
     const char* item;
     const char* templateFile;
   };
-  for (const Case& c : {Case{"合計残高試算表", "tbfile.xls"}, Case{"月次推移表", "mtfile.xls"}}) {
+  for (const Case& c : {Case{"合計残高試算表", "tbfile.xls"}, Case{"月次推移表", "mtfile.xls"},
+                        Case{"消費税集計表", "taxsummary.xls"}, Case{"消費税の計算", "taxreturn.xls"}}) {
     const QString file = TempFile((std::string(c.item) + ".xls").c_str());
     Prompts().files = {file};
     RunItem(c.item, 5);
