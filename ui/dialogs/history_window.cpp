@@ -67,6 +67,7 @@ QTableView* Table(QWidget* parent, const char* name, ReportViewModel* model) {
   table->verticalHeader()->hide();
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->setWordWrap(false);
+  table->horizontalHeader()->setStretchLastSection(true);
   return table;
 }
 
@@ -188,7 +189,6 @@ HistoryWindow::HistoryWindow(AppState& state, Prompter& prompter, PrintDevices& 
   state_.document.AddObserver(this);
   ShowNote();
   Fill();
-  listModel_->ApplyColumnWidths(list_);
 }
 
 HistoryWindow::~HistoryWindow() { state_.document.RemoveObserver(this); }
@@ -243,6 +243,7 @@ bool HistoryWindow::Search() {
   if (!query) return false;
   query_ = std::move(*query);
   shown_ = nullptr;
+  shownSequence_.reset();
   Fill();
   if (!rows_.empty()) list_->selectRow(0);
   return true;
@@ -256,12 +257,14 @@ void HistoryWindow::ClearConditions() {
 
 void HistoryWindow::Fill() {
   // The pointers into the history go stale when it grows: the shown event is found again by number.
-  const std::optional<std::uint64_t> keep = shown_ ? std::optional(shown_->sequence) : std::nullopt;
+  const std::optional<std::uint64_t> keep = shownSequence_;
   shown_ = nullptr;
+  shownSequence_.reset();
   rows_ = ListHistory(state_.book, query_);
   listModel_->BeginChange();
   listView_ = HistoryListView(rows_, Caption());
   listModel_->EndChange();
+  listModel_->ApplyColumnWidths(list_);
   count_->setText(QString::number(rows_.size()) + U("件"));
   int select = -1;
   for (std::size_t i = 0; keep && i < rows_.size(); ++i)
@@ -276,6 +279,7 @@ void HistoryWindow::ShowSelected() {
   const QModelIndexList selected = list_->selectionModel()->selectedRows();
   const bool chosen = !selected.isEmpty() && static_cast<std::size_t>(selected.front().row()) < rows_.size();
   shown_ = chosen ? rows_[static_cast<std::size_t>(selected.front().row())].event : nullptr;
+  shownSequence_ = shown_ ? std::optional(shown_->sequence) : std::nullopt;
   const bool lines = shown_ && HoldsVoucherLines(shown_->kind);
   const std::vector<Counterparty>& counterparties = state_.book.extension.counterparties;
   for (auto [view, model, table, content] :
@@ -336,6 +340,7 @@ void HistoryWindow::SavedStateChanged() { Fill(); }
 
 void HistoryWindow::BookReset() {
   shown_ = nullptr;
+  shownSequence_.reset();
   ShowNote();
   Fill();
 }
@@ -345,7 +350,6 @@ HistoryWindow* ShowHistoryWindow(AppState& state, Prompter& prompter, PrintDevic
   if (!window) {
     window = new HistoryWindow(state, prompter, devices, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowFlag(Qt::Window, true);
   }
   window->show();
   window->raise();

@@ -2,6 +2,7 @@
 // (by when, 伝票番号, 種別, 取引先 and late entry, all at once), the chosen event's content before
 // and after side by side, the list printed through the page engine and written as CSV.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ class HistoryWindow : public QDialog, private BookObserver {
   HistoryQuery query_;
   std::vector<HistoryListRow> rows_;
   const HistoryEvent* shown_ = nullptr;
+  std::optional<std::uint64_t> shownSequence_;  // shown_'s 連番, which outlives the pointer
   ReportView listView_;
   ReportView beforeView_;
   ReportView afterView_;
