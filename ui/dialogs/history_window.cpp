@@ -191,7 +191,11 @@ HistoryWindow::HistoryWindow(AppState& state, Prompter& prompter, PrintDevices& 
   Fill();
 }
 
-HistoryWindow::~HistoryWindow() { state_.document.RemoveObserver(this); }
+HistoryWindow::~HistoryWindow() {
+  state_.document.RemoveObserver(this);
+  // The models read views that die before the tables do: the tables let go of them first.
+  for (QTableView* table : {list_, before_, after_}) table->setModel(nullptr);
+}
 
 std::optional<HistoryQuery> HistoryWindow::ReadQuery() {
   HistoryQuery query;
