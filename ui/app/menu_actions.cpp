@@ -1,6 +1,7 @@
 #include "ui/app/menu_actions.h"
 
 #include "ui/app/main_window.h"
+#include "ui/dialogs/history_window.h"
 #include "ui/dialogs/voucher_window.h"
 #include "ui/platform/ui_messages.h"
 
@@ -45,6 +46,8 @@ const MenuItemSpec kMenuItems[] = {
      [](MainWindow& w) { OfferTaxSettlement(w.State(), w.History(), w.Prompts(), &w); }},
     {"insatsu", "hyouji", "表示・印刷・Excel保存", Qt::Key_P, [](MainWindow& w) { Hook(w, &DialogHooks::reports); }},
     {"insatsu", "trendChartItem", "推移グラフ", kNoKey, [](MainWindow& w) { Hook(w, &DialogHooks::trendChart); }},
+    {"insatsu", "historyWindowItem", kHistoryWindowTitle, kNoKey,
+     [](MainWindow& w) { ShowHistoryWindow(w.State(), w.Prompts(), w.Devices(), &w); }},
     {"option", "kiso", "基礎情報設定", Qt::Key_B, [](MainWindow& w) { Hook(w, &DialogHooks::companyDetails); }},
     {"option", "kamoku", "勘定科目設定", Qt::Key_K, [](MainWindow& w) { Hook(w, &DialogHooks::chartOfAccounts); }},
     {"option", "counterparties", "取引先の設定...", kNoKey, [](MainWindow& w) { w.ShowCounterpartyEditor(); }},

@@ -1,7 +1,7 @@
 // Pictures of the windows for a person to look at: the main window on a book, the entry
 // error box, the correction dialog, the options dialog, the version box, the report dialog
 // with each report shown, the trend chart, the print settings dialog, the chart-of-accounts editor, the account
-// change dialog, the 振替伝票 window, the 取引先 master and the new-book wizard's two dialogs.
+// change dialog, the 振替伝票 window, the 取引先 master, the 操作履歴 window and the new-book wizard's two dialogs.
 // Usage: ui_screenshots OUTPUT_DIR BOOK.tlmo   (run under a display, e.g. xvfb-run)
 #include <cstdio>
 
@@ -29,6 +29,7 @@
 #include "core/fiscal_year.h"
 #include "core/tax_entry.h"
 #include "ui/dialogs/counterparty_editor.h"
+#include "ui/dialogs/history_window.h"
 #include "ui/dialogs/voucher_window.h"
 #include "ui/models/voucher_lines_model.h"
 #include "ui/dialogs/report_dialog.h"
@@ -228,6 +229,13 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     Save(&counterparties, "counterparties.png");
     counterparties.close();
+    // The history of what was done above, the last change chosen so its two sides show.
+    tallimo::HistoryWindow* history = tallimo::ShowHistoryWindow(state, prompter, form.Devices(), &form);
+    if (auto* list = history->findChild<QTableView*>(QStringLiteral("historyList")); list->model()->rowCount() > 0)
+      list->selectRow(list->model()->rowCount() - 1);
+    QTest::qWait(300);
+    Save(history, "history.png");
+    history->close();
 
     // 税抜経理: a purchase from a seller without a 登録番号 and a sale, typed tax included; the
     // company details with the tax settings; and the year-end settlement proposed.
