@@ -78,7 +78,7 @@ TEST_F(JournalCsvWindowTest, ExportWritesTheJournalToTheChosenFile) {
   EXPECT_EQ(driver->prompter.shown[0].filter, U("CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*"));
   EXPECT_EQ(driver->prompter.shown[0].text, U("book.csv"));
   EXPECT_EQ(driver->prompter.shown[1].text, U("4件の仕訳を書き出しました。"));
-  EXPECT_EQ(FileBytes(file), ExportJournalCsv(driver->state.book.journal, CsvEncoding::Utf8).bytes);
+  EXPECT_EQ(FileBytes(file), ExportJournalCsv(driver->state.book, CsvEncoding::Utf8).bytes);
 }
 
 // Two sound lines whose sum no report can hold were imported, and then every report stopped.
