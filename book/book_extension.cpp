@@ -647,7 +647,10 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
       row.counterparty = counterparty;
       bool fits = true;
       if (!description.empty()) {
-        if (PlainDescription(description) == row.description) {
+        // The field keeps no trailing blanks: a cut that ended in one reads back without it.
+        std::string cut = PlainDescription(description);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (cut == row.description) {
           row.description = description;
           fits = false;
         } else {

@@ -170,6 +170,18 @@ TEST(BookExtension, RowsKeepTheirCounterpartyFullTextAndTaxClassesWithoutADetail
   EXPECT_EQ(Bytes(read), Bytes(book)) << "a second save writes the same bytes";
 }
 
+TEST(BookExtension, AFullDescriptionWhoseCutEndsInABlankComesBackWhole) {
+  Book book = Chart();
+  const std::string full = std::string(29, 'x') + " and the rest of a long description";
+  JournalEntry row = VoucherRows({"2026/04/01", {{{"現金", Yen(100), full, ""}}, {{"売上高", Yen(100), full, ""}}}, {1, 1, 1}},
+                                 book.accounts)[0];
+  book.journal.Insert(row);
+  book.extension.nextVoucher = 2;
+  const Book read = Read(Bytes(book));
+  EXPECT_EQ(read.journal[0].description, full);
+  EXPECT_TRUE(read.extension.openNotes.empty()) << read.extension.openNotes.front();
+}
+
 // A history is a chain: each event carries the hash of the one before, and the block the last
 // one's. Whatever is changed, removed or reordered is named by its sequence number at open (and
 // so by the check); the books still open, and the events stay as they were read.
