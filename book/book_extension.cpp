@@ -629,6 +629,12 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
       if (number != 0) firstRow[number] = static_cast<std::uint32_t>(i);
     }
     std::vector<VoucherNumber> lost;
+    struct RowExtra {
+      std::string counterparty;
+      std::string description;
+    };
+    std::vector<RowExtra> extras(journal.size());
+    std::size_t wide = 0;
     for (const Parts& split : rowParts) {
       const std::string_view* parts = split.part;
       const auto number = ReadNumber(parts[1]);
@@ -639,25 +645,40 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
         continue;
       }
       const std::size_t index = firstRow[*number] + *place;
-      const std::string counterparty = Unescape(parts[3]);
-      const std::string description = Unescape(parts[7]);
+      RowExtra& extra = extras[index];
+      extra.counterparty = Unescape(parts[3]);
       journal.SetTaxes(index, TaxClassByName(parts[4]), TaxClassByName(parts[5]), ReadCategory(parts[6]));
-      if (counterparty.empty() && description.empty()) continue;
-      JournalEntry row = journal[index].ToEntry();
-      row.counterparty = counterparty;
-      bool fits = true;
-      if (!description.empty()) {
-        // The field keeps no trailing blanks: a cut that ended in one reads back without it.
-        std::string cut = PlainDescription(description);
-        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-        if (cut == row.description) {
-          row.description = description;
-          fits = false;
-        } else {
-          lost.push_back(static_cast<VoucherNumber>(*number));
-        }
+      if (parts[7].empty()) continue;
+      std::string description = Unescape(parts[7]);
+      // The field keeps no trailing blanks: a cut that ended in one reads back without it.
+      std::string cut = PlainDescription(description);
+      while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+      if (cut == journal[index].description) {
+        extra.description = std::move(description);
+        ++wide;
+      } else {
+        lost.push_back(static_cast<VoucherNumber>(*number));
       }
-      journal.Replace(index, row, fits);
+    }
+    // The rows are stored once more with their texts, in one pass: rows are not replaced one by
+    // one, which for a million rows would copy each twice.
+    JournalList rebuilt;
+    rebuilt.reserve(JournalRoomAfterOpen(journal.size()));
+    rebuilt.SetDescriptionsFromFile(true);
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+      JournalRow row = journal[i];
+      if (!extras[i].counterparty.empty()) row.counterparty = extras[i].counterparty;
+      rebuilt.AppendUnsorted(row);
+    }
+    rebuilt.SetDescriptionsFromFile(false);
+    journal = std::move(rebuilt);
+    if (wide > 0) {
+      for (std::size_t i = 0; i < journal.size(); ++i) {
+        if (extras[i].description.empty()) continue;
+        JournalEntry row = journal[i].ToEntry();
+        row.description = std::move(extras[i].description);
+        journal.Replace(i, row, false);
+      }
     }
     changed.insert(changed.end(), lost.begin(), lost.end());
   }
