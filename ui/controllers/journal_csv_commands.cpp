@@ -61,16 +61,13 @@ void JournalCsvCommands::Install() {
   window_.hooks.exportFound = [this](MainWindow&) { ExportFoundCommand(); };
 }
 
-void JournalCsvCommands::ExportFoundCommand() {
-  Prompter& prompter = window_.Prompts();
-  const std::optional<QString> chosen = prompter.ChooseSaveFile(U(msg::kCsvFileFilter), PresetName(window_, ".csv"));
-  if (!chosen) return;
-  const CsvExport csv = ExportSelectedCsv(window_.State().book, window_.FoundRows(), CsvEncoding::Utf8);
+// Writes an export to the chosen file and says how it went: the journal's and the search's alike.
+static void WriteExport(Prompter& prompter, const QString& chosen, const CsvExport& csv) {
   if (!csv.ok) {
     prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + Q(csv.message), MessageIcon::Error);
     return;
   }
-  if (const int error = ReplaceFileContents(chosen->toStdString(), csv.bytes); error != 0) {
+  if (const int error = ReplaceFileContents(chosen.toStdString(), csv.bytes); error != 0) {
     prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)),
                      MessageIcon::Error);
     return;
@@ -78,21 +75,18 @@ void JournalCsvCommands::ExportFoundCommand() {
   prompter.Message(QString::number(csv.vouchers) + U(msg::kCsvExportedSuffix), MessageIcon::Information);
 }
 
+void JournalCsvCommands::ExportFoundCommand() {
+  Prompter& prompter = window_.Prompts();
+  const std::optional<QString> chosen = prompter.ChooseSaveFile(U(msg::kCsvFileFilter), PresetName(window_, ".csv"));
+  if (!chosen) return;
+  WriteExport(prompter, *chosen, ExportSelectedCsv(window_.State().book, window_.FoundRows(), CsvEncoding::Utf8));
+}
+
 void JournalCsvCommands::ExportCommand() {
   Prompter& prompter = window_.Prompts();
   const std::optional<QString> chosen = prompter.ChooseSaveFile(U(msg::kCsvFileFilter), PresetName(window_, ".csv"));
   if (!chosen) return;
-  const CsvExport csv = ExportJournalCsv(window_.State().book, CsvEncoding::Utf8);
-  if (!csv.ok) {
-    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + Q(csv.message), MessageIcon::Error);
-    return;
-  }
-  if (const int error = ReplaceFileContents(chosen->toStdString(), csv.bytes); error != 0) {
-    prompter.Message(U(msg::kCsvCannotWrite) + u'\n' + QString::fromLocal8Bit(std::strerror(error)),
-                     MessageIcon::Error);
-    return;
-  }
-  prompter.Message(QString::number(csv.vouchers) + U(msg::kCsvExportedSuffix), MessageIcon::Information);
+  WriteExport(prompter, *chosen, ExportJournalCsv(window_.State().book, CsvEncoding::Utf8));
 }
 
 void JournalCsvCommands::ImportCommand() {
