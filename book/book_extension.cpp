@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 #include "book/book_records.h"
@@ -27,6 +28,22 @@ constexpr std::size_t kStampDigits = 10;
 constexpr std::size_t kStampChecked = 4 + 3 * kStampDigits;  // bytes of H the check covers
 constexpr std::size_t kStampCheckWidth = 8;
 
+// The rest of field H: "R1", the debit and credit 税区分 as letters (kTaxLetters, '-' for none),
+// the 事業区分 digit, the 取引先 code (printable ASCII, blank-filled), a blank and a CRC-32 of bytes
+// 34-91 of H. The stamp's check is among those bytes, so the extras belong to fields A-G too.
+constexpr std::size_t kExtrasAt = kStampChecked + kStampCheckWidth;  // 42
+constexpr std::string_view kExtrasSignature = "R1";
+constexpr std::size_t kExtrasDebitTax = 44, kExtrasCreditTax = 45, kExtrasCategory = 46;
+constexpr std::size_t kExtrasCodeAt = 47, kExtrasCodeWidth = 44;
+constexpr std::size_t kExtrasCheckAt = 92;
+// A 税区分's letter in field H is its place here; the order is the file's, never to change.
+constexpr TaxClass kTaxLetters[] = {TaxClass::NotSubject,       TaxClass::Sales10,
+                                    TaxClass::Sales8Reduced,    TaxClass::ExemptSales,
+                                    TaxClass::ExportSales,      TaxClass::Purchase10,
+                                    TaxClass::Purchase8Reduced, TaxClass::Purchase10Transitional,
+                                    TaxClass::Purchase8ReducedTransitional, TaxClass::ExemptPurchase};
+static_assert(std::size(kTaxLetters) == kTaxClassCount);
+
 // Record 2: a signature, the block's offset, length, SHA-256 and the entry count it was
 // written with, and a CRC-32 of all of that.
 constexpr std::string_view kLocatorSignature = "TALLIMO-EXT/1";
@@ -37,10 +54,11 @@ constexpr Field kLocatorHash{56, 64};
 constexpr Field kLocatorEntryCount{120, 20};
 constexpr Field kLocatorCheck{140, 8};
 
-// Version 2 keeps each row's full 摘要, 取引先 and 税区分 on a row line of its own and leaves the
-// description out of a detail's rows hash; version 1 blocks are still read.
+// Version 3 keeps a row's 取引先 and 税区分 in its record's field H, and a row line only for what
+// that cannot hold (a full 摘要, a long 取引先 code). Version 2 kept a row line for every row that
+// carried anything, version 1 also the description in a detail's rows hash; both are still read.
 constexpr std::string_view kBlockSignature = "TALLIMO-EXTENSION";
-constexpr std::string_view kBlockHeader = "TALLIMO-EXTENSION\t2";
+constexpr std::string_view kBlockHeader = "TALLIMO-EXTENSION\t3";
 constexpr char kRecordMark = '~';
 constexpr std::size_t kPayloadPerRecord = kRecordSize - 1;
 
@@ -238,6 +256,70 @@ std::optional<RowStamp> ReadRowStamp(std::string_view record) {
                   static_cast<std::uint32_t>(*changed)};
 }
 
+bool CounterpartyFitsRecord(std::string_view code) {
+  if (code.size() > kExtrasCodeWidth || code.empty() || code.front() == ' ' || code.back() == ' ') return false;
+  return std::all_of(code.begin(), code.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+namespace {
+
+char TaxLetter(std::optional<TaxClass> tax) {
+  if (!tax) return '-';
+  for (std::size_t i = 0; i < std::size(kTaxLetters); ++i)
+    if (kTaxLetters[i] == *tax) return static_cast<char>('A' + i);
+  return '-';
+}
+
+std::optional<TaxClass> TaxByLetter(char letter, bool& ok) {
+  if (letter == '-') return std::nullopt;
+  const int i = letter - 'A';
+  if (i < 0 || i >= static_cast<int>(std::size(kTaxLetters))) {
+    ok = false;
+    return std::nullopt;
+  }
+  return kTaxLetters[i];
+}
+
+}  // namespace
+
+bool PutRowExtras(char* record, const JournalRow& row) {
+  const bool codeFits = row.counterparty.empty() || CounterpartyFitsRecord(row.counterparty);
+  if ((row.counterparty.empty() || !codeFits) && !row.debitTax && !row.creditTax && row.category == 0) return codeFits;
+  char* h = record + kStampField.offset;
+  std::memcpy(h + kExtrasAt, kExtrasSignature.data(), kExtrasSignature.size());
+  h[kExtrasDebitTax] = TaxLetter(row.debitTax);
+  h[kExtrasCreditTax] = TaxLetter(row.creditTax);
+  h[kExtrasCategory] = static_cast<char>('0' + std::min<int>(row.category, kBusinessCategories));
+  std::memset(h + kExtrasCodeAt, ' ', kExtrasCodeWidth + 1);
+  if (codeFits) std::memcpy(h + kExtrasCodeAt, row.counterparty.data(), row.counterparty.size());
+  const std::string check = Hex32(Crc({h + kStampChecked, kExtrasCheckAt - kStampChecked}));
+  std::memcpy(h + kExtrasCheckAt, check.data(), kStampCheckWidth);
+  return codeFits;
+}
+
+std::optional<RowExtras> ReadRowExtras(std::string_view record, bool& damaged) {
+  damaged = false;
+  if (record.size() < kRecordSize) return std::nullopt;
+  const std::string_view h = record.substr(kStampField.offset, kStampField.width);
+  if (h.substr(kExtrasAt, kExtrasSignature.size()) != kExtrasSignature) return std::nullopt;
+  damaged = true;
+  if (h.substr(kExtrasCheckAt, kStampCheckWidth) != Hex32(Crc(h.substr(kStampChecked, kExtrasCheckAt - kStampChecked))))
+    return std::nullopt;
+  bool ok = true;
+  RowExtras extras;
+  extras.debitTax = TaxByLetter(h[kExtrasDebitTax], ok);
+  extras.creditTax = TaxByLetter(h[kExtrasCreditTax], ok);
+  const char category = h[kExtrasCategory];
+  if (category < '0' || category > '0' + kBusinessCategories) ok = false;
+  extras.category = static_cast<std::uint8_t>(category - '0');
+  std::string_view code = h.substr(kExtrasCodeAt, kExtrasCodeWidth);
+  while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
+  if (!ok || (!code.empty() && !CounterpartyFitsRecord(code))) return std::nullopt;
+  extras.counterparty = code;
+  damaged = false;
+  return extras;
+}
+
 std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t count, bool withDescription) {
   // A CRC-32 and the length of the texts: enough to tell rows another program changed, and cheap
   // for the hundreds of thousands of vouchers a large book details. The block as a whole is
@@ -282,9 +364,11 @@ std::optional<TaxMethod> TaxMethodByName(std::string_view name) {
   return std::nullopt;
 }
 
-bool HasRowExtras(const JournalList& journal, std::size_t i) {
-  const JournalRow row = journal[i];
-  return !row.counterparty.empty() || row.debitTax || row.creditTax || row.category != 0 || !journal.DescriptionFits(i);
+// Whether a row needs a row line: what its record's field H cannot hold.
+bool NeedsRowLine(const JournalList& journal, std::size_t i) {
+  if (!journal.DescriptionFits(i)) return true;
+  const std::string_view counterparty = journal[i].counterparty;
+  return !counterparty.empty() && !CounterpartyFitsRecord(counterparty);
 }
 
 }  // namespace
@@ -329,12 +413,12 @@ std::string EncodeBlock(const Book& book) {
         AddLine(out, {kind, l.account, MoneyToPlainText(l.amount), l.description, l.counterparty, TaxName(l.tax),
                       CategoryText(l.category)});
   }
-  // What each row carries beyond its plain fields, by its voucher and its place in it.
+  // What a row carries that its record cannot hold, by its voucher and its place in it.
   std::size_t place = 0;
   for (std::size_t i = 0; i < journal.size(); ++i) {
     const VoucherNumber number = journal.Voucher(i);
     place = i > 0 && number != 0 && journal.Voucher(i - 1) == number ? place + 1 : 0;
-    if (number == 0 || !HasRowExtras(journal, i)) continue;
+    if (number == 0 || !NeedsRowLine(journal, i)) continue;
     const JournalRow row = journal[i];
     AddLine(out, {"row", std::to_string(number), std::to_string(place), row.counterparty, TaxName(row.debitTax),
                   TaxName(row.creditTax), CategoryText(row.category),
@@ -493,7 +577,7 @@ struct RowLine {
 }  // namespace
 
 void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockIntact, bool locatorFound,
-                bool locatorDamaged, std::size_t unstampedRows) {
+                bool locatorDamaged, std::size_t unstampedRows, std::vector<VoucherNumber> unreadableExtras) {
   BookExtension& e = book.extension;
   JournalList& journal = book.journal;
   std::vector<std::string>& notes = e.openNotes;
@@ -508,7 +592,15 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
     notes.push_back(
         "拡張データ（伝票の明細・摘要の全文・取引先・税区分）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
   }
+  const auto noteChanged = [&](std::vector<VoucherNumber> changed) {
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    if (!changed.empty())
+      notes.push_back("伝票 " + NumberList(changed) +
+                      " は他のプログラムで変更されていたため、明細（複数行の内訳・摘要の全文・取引先・税区分）を読み込まず、仕訳のとおりに読み込みました。");
+  };
   if (!block) {
+    noteChanged(std::move(unreadableExtras));
     if (locatorFound && unstampedRows > 0 && unstampedRows < journal.size()) noteUnstamped();
     return;
   }
@@ -520,7 +612,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
   details.reserve(block->size() / 160);  // a detailed voucher takes some two hundred bytes
   std::vector<std::pair<VoucherNumber, std::string_view>> hashes;  // views into the block
   std::vector<Counterparty> counterparties;
-  std::vector<Parts> rowParts;
+  std::vector<std::string_view> rowLines;  // split when taken, after the scan
   std::vector<std::string_view> events;
   std::string_view historyCount, historyHash;
   TaxSettings tax;
@@ -541,6 +633,10 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
       events.push_back(line);
       continue;
     }
+    if (line.substr(0, 4) == "row\t") {
+      if (blockIntact) rowLines.push_back(line);
+      continue;
+    }
     const Parts split = SplitTabs(line);
     const std::string_view* parts = split.part;
     const std::string_view kind = parts[0];
@@ -550,9 +646,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
     }
     // A damaged block gives nothing but its history, which is kept so no save drops it.
     if (!blockIntact) continue;
-    if (kind == "row" && split.count >= 8) {
-      rowParts.push_back(split);
-    } else if (kind == "next" && split.count >= 2) {
+    if (kind == "next" && split.count >= 2) {
       next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
     } else if (kind == "counterparty" && split.count >= 5) {
       counterparties.push_back({Unescape(parts[1]), Unescape(parts[2]), Unescape(parts[3]), Unescape(parts[4])});
@@ -581,6 +675,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
   }
   ReadHistory(e.history, events, historyCount, historyHash, notes);
   if (!blockIntact) {
+    noteChanged(std::move(unreadableExtras));
     if (unstampedRows > 0) noteUnstamped();
     return;
   }
@@ -622,7 +717,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
   e.details = std::move(details);
   // Each row line finds its row by voucher number and place; its full 摘要 only while the row's
   // plain field still holds what it was cut to.
-  if (!rowParts.empty()) {
+  if (!rowLines.empty()) {
     std::vector<std::uint32_t> firstRow(static_cast<std::size_t>(highest) + 1, UINT32_MAX);
     for (std::size_t i = journal.size(); i-- > 0;) {
       const VoucherNumber number = journal.Voucher(i);
@@ -630,12 +725,17 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
     }
     std::vector<VoucherNumber> lost;
     struct RowExtra {
+      std::size_t index;
       std::string counterparty;
-      std::string description;
+      std::optional<TaxClass> debitTax, creditTax;
+      std::uint8_t category;
+      std::string description;  // empty: the plain field's stands
     };
-    std::vector<RowExtra> extras(journal.size());
-    std::size_t wide = 0;
-    for (const Parts& split : rowParts) {
+    std::vector<RowExtra> extras;
+    extras.reserve(rowLines.size());
+    for (std::string_view line : rowLines) {
+      const Parts split = SplitTabs(line);
+      if (split.count < 8) continue;
       const std::string_view* parts = split.part;
       const auto number = ReadNumber(parts[1]);
       const auto place = ReadNumber(parts[2]);
@@ -645,48 +745,61 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
         continue;
       }
       const std::size_t index = firstRow[*number] + *place;
-      RowExtra& extra = extras[index];
-      extra.counterparty = Unescape(parts[3]);
-      journal.SetTaxes(index, TaxClassByName(parts[4]), TaxClassByName(parts[5]), ReadCategory(parts[6]));
-      if (parts[7].empty()) continue;
-      std::string description = Unescape(parts[7]);
-      // The field keeps no trailing blanks: a cut that ended in one reads back without it.
-      std::string cut = PlainDescription(description);
-      while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-      if (cut == journal[index].description) {
-        extra.description = std::move(description);
-        ++wide;
-      } else {
-        lost.push_back(static_cast<VoucherNumber>(*number));
+      RowExtra extra{index, Unescape(parts[3]), TaxClassByName(parts[4]), TaxClassByName(parts[5]),
+                     ReadCategory(parts[6]), {}};
+      if (!parts[7].empty()) {
+        std::string description = Unescape(parts[7]);
+        // The field keeps no trailing blanks: a cut that ended in one reads back without it.
+        std::string cut = PlainDescription(description);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (cut == journal[index].description)
+          extra.description = std::move(description);
+        else
+          lost.push_back(static_cast<VoucherNumber>(*number));
       }
+      extras.push_back(std::move(extra));
     }
-    // The rows are stored once more with their texts, in one pass: rows are not replaced one by
-    // one, which for a million rows would copy each twice.
-    JournalList rebuilt;
-    rebuilt.reserve(JournalRoomAfterOpen(journal.size()));
-    rebuilt.SetDescriptionsFromFile(true);
-    for (std::size_t i = 0; i < journal.size(); ++i) {
-      JournalRow row = journal[i];
-      if (!extras[i].counterparty.empty()) row.counterparty = extras[i].counterparty;
-      rebuilt.AppendUnsorted(row);
-    }
-    rebuilt.SetDescriptionsFromFile(false);
-    journal = std::move(rebuilt);
-    if (wide > 0) {
+    const auto take = [&](JournalRow& row, const RowExtra& extra) {
+      if (!extra.counterparty.empty()) row.counterparty = extra.counterparty;
+      row.debitTax = extra.debitTax;
+      row.creditTax = extra.creditTax;
+      row.category = extra.category;
+    };
+    if (extras.size() > journal.size() / 4) {
+      // An older block's line for nearly every row: the rows are stored once more with their
+      // texts, in one pass, rather than replaced one by one, which would copy each twice.
+      std::vector<std::uint32_t> extraOf(journal.size(), UINT32_MAX);
+      for (std::size_t k = 0; k < extras.size(); ++k) extraOf[extras[k].index] = static_cast<std::uint32_t>(k);
+      JournalList rebuilt;
+      rebuilt.reserve(JournalRoomAfterOpen(journal.size()));
+      rebuilt.SetDescriptionsFromFile(true);
       for (std::size_t i = 0; i < journal.size(); ++i) {
-        if (extras[i].description.empty()) continue;
-        JournalEntry row = journal[i].ToEntry();
-        row.description = std::move(extras[i].description);
-        journal.Replace(i, row, false);
+        JournalRow row = journal[i];
+        if (extraOf[i] != UINT32_MAX) take(row, extras[extraOf[i]]);
+        rebuilt.AppendUnsorted(row);
+      }
+      rebuilt.SetDescriptionsFromFile(false);
+      journal = std::move(rebuilt);
+      for (RowExtra& extra : extras) {
+        if (extra.description.empty()) continue;
+        JournalEntry row = journal[extra.index].ToEntry();
+        row.description = std::move(extra.description);
+        journal.Replace(extra.index, row, false);
+      }
+    } else {
+      for (RowExtra& extra : extras) {
+        JournalRow view = journal[extra.index];
+        take(view, extra);
+        JournalEntry row = view.ToEntry();
+        const bool fits = extra.description.empty() && journal.DescriptionFits(extra.index);
+        if (!extra.description.empty()) row.description = std::move(extra.description);
+        journal.Replace(extra.index, row, fits);
       }
     }
     changed.insert(changed.end(), lost.begin(), lost.end());
   }
-  std::sort(changed.begin(), changed.end());
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  if (!changed.empty())
-    notes.push_back("伝票 " + NumberList(changed) +
-                    " は他のプログラムで変更されていたため、明細（複数行の内訳・摘要の全文・取引先・税区分）を読み込まず、仕訳のとおりに読み込みました。");
+  changed.insert(changed.end(), unreadableExtras.begin(), unreadableExtras.end());
+  noteChanged(std::move(changed));
   if (unstampedRows > 0) noteUnstamped();
 }
 

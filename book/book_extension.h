@@ -26,6 +26,24 @@ void PutRowStamp(char* record, const RowStamp& stamp);
 // The stamp field H holds, when it is one of ours and still belongs to fields A-G.
 std::optional<RowStamp> ReadRowStamp(std::string_view record);
 
+// What a row carries beyond its plain fields and stamp, kept in the rest of field H: its 取引先
+// code, its two 税区分 and its 事業区分. Written after PutRowStamp; nothing for a row without any.
+// False when the 取引先 code cannot go there (see CounterpartyFitsRecord): the block's row line
+// then carries it.
+bool PutRowExtras(char* record, const JournalRow& row);
+struct RowExtras {
+  std::string_view counterparty;  // a view of the record's bytes
+  std::optional<TaxClass> debitTax;
+  std::optional<TaxClass> creditTax;
+  std::uint8_t category = 0;
+};
+// The extras of a record whose stamp ReadRowStamp took, when field H holds them and their check
+// still matches the stamp's. damaged is set when H has their signature but fails that check.
+std::optional<RowExtras> ReadRowExtras(std::string_view record, bool& damaged);
+// Whether a 取引先 code can be kept in field H: printable ASCII, no blank at either end, and short
+// enough. Codes are short ASCII nearly always; others go to a row line of the block.
+bool CounterpartyFitsRecord(std::string_view code);
+
 // The block's text for a book, and the records that carry it: each record starts with "~" so
 // that none reads as a journal entry, and the rest of the last is blank.
 std::string EncodeBlock(const Book& book);
@@ -52,8 +70,9 @@ std::optional<Locator> ReadLocator(std::string_view record2, bool& damaged);
 // book.extension.openNotes. block is nullopt when the locator points at nothing readable.
 // blockIntact is false when the block's text is not what the locator's hash says: then only its
 // history is taken, so that no later save drops it, and the chain's check names what changed.
+// unreadableExtras: the vouchers of rows whose field H held extras that failed their check.
 void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockIntact, bool locatorFound,
-                bool locatorDamaged, std::size_t unstampedRows);
+                bool locatorDamaged, std::size_t unstampedRows, std::vector<VoucherNumber> unreadableExtras = {});
 
 // Encodes the history's events not yet in savedText, so the next save appends and never
 // encodes an event twice.

@@ -136,6 +136,8 @@ class BookDecoder {
   const std::optional<book_extension::Locator>& ExtensionLocator() const { return locator_; }
   bool LocatorDamaged() const { return locatorDamaged_; }
   std::size_t UnstampedRows() const { return unstamped_; }
+  // Vouchers of rows whose field H held a 取引先 or 税区分 that failed its check.
+  const std::vector<VoucherNumber>& UnreadableExtras() const { return unreadableExtras_; }
 
   // For a decoder that reads a later part of the entries: the next slice starts at this entry,
   // and its rows wait, in file order, for Absorb to take them.
@@ -169,6 +171,7 @@ class BookDecoder {
     later.book_.originalBytes.clear();
     unfaithfulFields_ += later.unfaithfulFields_;
     unstamped_ += later.unstamped_;
+    unreadableExtras_.insert(unreadableExtras_.end(), later.unreadableExtras_.begin(), later.unreadableExtras_.end());
     unfaithfulRecords_.insert(unfaithfulRecords_.end(), later.unfaithfulRecords_.begin(),
                               later.unfaithfulRecords_.end());
     facts_.undecodable.insert(facts_.undecodable.end(), later.facts_.undecodable.begin(),
@@ -192,10 +195,20 @@ class BookDecoder {
       row.creditAmount = Text(FieldBytes(record, kEntryCreditAmount), recordNumber, out);
       row.description = Text(FieldBytes(record, kEntryDescription), recordNumber, out);
       row.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber, out);
-      if (const std::optional<RowStamp> stamp = book_extension::ReadRowStamp(record))
+      if (const std::optional<RowStamp> stamp = book_extension::ReadRowStamp(record)) {
         row.stamp = *stamp;
-      else
+        bool damaged = false;
+        if (const std::optional<book_extension::RowExtras> extras = book_extension::ReadRowExtras(record, damaged)) {
+          row.counterparty = extras->counterparty;
+          row.debitTax = extras->debitTax;
+          row.creditTax = extras->creditTax;
+          row.category = extras->category;
+        } else if (damaged) {
+          unreadableExtras_.push_back(stamp->voucher);
+        }
+      } else {
         ++unstamped_;
+      }
       NoteUndecodable(record, recordNumber, kEntryTexts);
       ++entriesRead_;
       if (!book_.journal.AppendUnsorted(row)) inOrder_ = false;
@@ -306,6 +319,7 @@ class BookDecoder {
   std::optional<book_extension::Locator> locator_;
   bool locatorDamaged_ = false;
   std::size_t unstamped_ = 0;  // rows whose field H holds no stamp of ours
+  std::vector<VoucherNumber> unreadableExtras_;
   // Accounts met in entries, one per slot (a slot taken by other bytes is simply filled again).
   struct KnownAccount {
     std::uint64_t hash = 0;
@@ -465,11 +479,12 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
   out = std::move(decoder.Finish());
   out.journal.SetDescriptionsFromFile(false);  // from here on, rows come from the user
   const std::optional<book_extension::Locator>& locator = decoder.ExtensionLocator();
-  if (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size()) {
+  if (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size() ||
+      !decoder.UnreadableExtras().empty()) {
     bool intact = false;
     const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read, intact) : std::nullopt;
     book_extension::ApplyBlock(out, block, intact, locator.has_value(), decoder.LocatorDamaged(),
-                               decoder.UnstampedRows());
+                               decoder.UnstampedRows(), decoder.UnreadableExtras());
   }
   if (facts != nullptr) {
     *facts = decoder.TakeFacts();

@@ -191,7 +191,10 @@ bool EncodeEntries(const Book& book, RecordWriter& writer, std::size_t first, st
           put(kEntryCreditAmount, entry.creditAmount, "貸方金額") &&
           put(kEntryDescription, description, "適用") && put(kEntryOrderKey, entry.orderKey, "優先番号")))
       return false;
-    if (entry.stamp.voucher != 0) book_extension::PutRowStamp(writer.Record(record), entry.stamp);
+    if (entry.stamp.voucher != 0) {
+      book_extension::PutRowStamp(writer.Record(record), entry.stamp);
+      book_extension::PutRowExtras(writer.Record(record), entry);
+    }
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "book/book_file.h"
+#include "core/consumption_tax.h"
 #include "core/voucher_rows.h"
 
 namespace tallimo {
@@ -168,6 +169,98 @@ TEST(BookExtension, RowsKeepTheirCounterpartyFullTextAndTaxClassesWithoutADetail
       EXPECT_EQ(read.journal[i].category, 2);
     }
   EXPECT_EQ(Bytes(read), Bytes(book)) << "a second save writes the same bytes";
+}
+
+std::string BlockText(const std::string& bytes) {
+  bool damaged = false;
+  const auto locator = book_extension::ReadLocator(std::string_view(bytes).substr(kRecord, kRecord), damaged);
+  if (!locator) return {};
+  return book_extension::BlockFromRecords(bytes.substr(locator->offset), locator->length).value_or("");
+}
+
+// The file with another block in place of its own, and record 2 pointing at it.
+std::string WithBlock(std::string bytes, const std::string& block, std::size_t entryCount) {
+  bool damaged = false;
+  const auto locator = book_extension::ReadLocator(std::string_view(bytes).substr(kRecord, kRecord), damaged);
+  bytes.resize(locator->offset);
+  bytes += book_extension::BlockRecords(block);
+  bytes.replace(kRecord, kRecord, book_extension::EncodeLocator(book_extension::LocatorFor(block, locator->offset, entryCount)));
+  return bytes;
+}
+
+std::size_t RowOfVoucher(const Book& book, VoucherNumber number) {
+  for (std::size_t i = 0; i < book.journal.size(); ++i)
+    if (book.journal.Voucher(i) == number) return i;
+  return SIZE_MAX;
+}
+
+// A row's 取引先 and 税区分 sit in its own record, next to its stamp; the block keeps a row line
+// only for what the record cannot hold: a full 摘要, or a code that is not short ASCII.
+TEST(BookExtension, ARowsCounterpartyAndTaxClassesLiveInItsRecord) {
+  Book book = TaxBook();
+  book.extension.counterparties.push_back({"取引先コード", "漢字のコード", "", ""});
+  book.journal.Insert(VoucherRows({"2026/04/15",
+                                   {{{"支払手数料", Yen(330), "手数料", "取引先コード", TaxClass::Purchase10, 0}},
+                                    {{"現金", Yen(330), "手数料", "取引先コード"}}},
+                                   {9, 600, 600}},
+                                  book.accounts)[0]);
+  book.extension.nextVoucher = 10;
+  const std::string bytes = Bytes(book);
+  const std::string block = BlockText(bytes);
+  const std::size_t fee = RowOfVoucher(book, 8);
+  EXPECT_EQ(bytes.substr(EntryRecordOffset(fee) + 152 + 42, 7), "R1H-0C0") << "(経過) 仕入, none, 事業区分 0, C0…";
+  EXPECT_EQ(block.find("row\t8\t"), std::string::npos) << "a short code needs no row line";
+  EXPECT_NE(block.find("row\t7\t0\tC001\t\t課税売上8%(軽)\t2\t山田商店様"), std::string::npos) << "a full 摘要 does";
+  EXPECT_NE(block.find("row\t9\t0\t取引先コード\t課対仕入10%\t"), std::string::npos) << "so does a code of kanji";
+  const Book read = Read(bytes);
+  EXPECT_TRUE(read.journal == book.journal);
+  EXPECT_TRUE(SameStamps(read.journal, book.journal));
+  EXPECT_TRUE(read.extension.openNotes.empty()) << read.extension.openNotes.front();
+  EXPECT_EQ(Bytes(read), bytes);
+
+  // The previous version kept a row line for every row that carried anything, and nothing in H
+  // after the stamp: such a file reads the same.
+  std::string older = bytes;
+  std::string olderBlock = block;
+  olderBlock.replace(olderBlock.find("\t3\n"), 3, "\t2\n");
+  for (std::size_t at; (at = olderBlock.find("\nrow\t")) != std::string::npos;)
+    olderBlock.erase(at + 1, olderBlock.find('\n', at + 1) - at);
+  std::string rowLines;
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < book.journal.size(); ++i) {
+    older.replace(EntryRecordOffset(i) + 152 + 42, 58, std::string(58, ' '));
+    const JournalRow row = book.journal[i];
+    place = i > 0 && book.journal.Voucher(i - 1) == row.stamp.voucher ? place + 1 : 0;
+    if (row.counterparty.empty() && !row.debitTax && !row.creditTax && row.category == 0 && book.journal.DescriptionFits(i))
+      continue;
+    rowLines += "row\t" + std::to_string(row.stamp.voucher) + "\t" + std::to_string(place) + "\t" +
+                std::string(row.counterparty) + "\t" + (row.debitTax ? InfoOf(*row.debitTax).name : "") + "\t" +
+                (row.creditTax ? InfoOf(*row.creditTax).name : "") + "\t" +
+                (row.category ? std::to_string(row.category) : "") + "\t" +
+                (book.journal.DescriptionFits(i) ? std::string() : std::string(row.description)) + "\n";
+  }
+  olderBlock.insert(olderBlock.find("history\t"), rowLines);
+  const Book readOlder = Read(WithBlock(older, olderBlock, book.journal.size()));
+  EXPECT_TRUE(readOlder.journal == book.journal);
+  EXPECT_TRUE(SameStamps(readOlder.journal, book.journal));
+  EXPECT_EQ(readOlder.extension, book.extension);
+  EXPECT_TRUE(readOlder.extension.openNotes.empty()) << readOlder.extension.openNotes.front();
+  EXPECT_EQ(Bytes(readOlder), bytes) << "saved again in today's layout";
+}
+
+// A flipped byte among a row's extras: the row keeps its plain fields and its number, loses what
+// the extras said, and the open names its voucher.
+TEST(BookExtension, ARowsDamagedExtrasAreNamedAndNeverGuessed) {
+  const Book book = TaxBook();
+  std::string bytes = Bytes(book);
+  const std::size_t fee = RowOfVoucher(book, 8);
+  bytes[EntryRecordOffset(fee) + 152 + 48] ^= 0x01;  // C002 -> C012
+  const Book read = Read(bytes);
+  EXPECT_EQ(read.journal.Voucher(fee), 8u);
+  EXPECT_EQ(read.journal[fee].counterparty, "");
+  EXPECT_EQ(read.journal[fee].debitTax, std::nullopt);
+  ASSERT_EQ(read.extension.openNotes.size(), 1u);
+  EXPECT_NE(read.extension.openNotes[0].find("伝票 8 は他のプログラムで変更"), std::string::npos);
 }
 
 TEST(BookExtension, AFullDescriptionWhoseCutEndsInABlankComesBackWhole) {
