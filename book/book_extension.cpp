@@ -7,6 +7,10 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <numeric>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "book/book_records.h"
@@ -116,6 +120,42 @@ std::string Sha256Hex(std::string_view text) {
   EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
   return Hex(digest, size);
 }
+
+// SHA-256 of many short texts: the digest is fetched and its context made once, which for the
+// hundreds of thousands of history lines of a large book costs more than the hashing itself.
+class LineHasher {
+ public:
+  LineHasher() : md_(EVP_MD_fetch(nullptr, "SHA256", nullptr)), context_(EVP_MD_CTX_new()) {}
+  ~LineHasher() {
+    EVP_MD_CTX_free(context_);
+    EVP_MD_free(md_);
+  }
+  LineHasher(const LineHasher&) = delete;
+  LineHasher& operator=(const LineHasher&) = delete;
+
+  // The lowercase hex digest of text, valid until the next call.
+  std::string_view Hash(std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (md_ == nullptr || context_ == nullptr || EVP_DigestInit_ex(context_, md_, nullptr) != 1 ||
+        EVP_DigestUpdate(context_, text.data(), text.size()) != 1 || EVP_DigestFinal_ex(context_, digest, &size) != 1) {
+      hex_ = Sha256Hex(text);
+      return hex_;
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    hex_.resize(2 * size);
+    for (unsigned int i = 0; i < size; ++i) {
+      hex_[2 * i] = kDigits[digest[i] >> 4];
+      hex_[2 * i + 1] = kDigits[digest[i] & 15];
+    }
+    return hex_;
+  }
+
+ private:
+  EVP_MD* md_;
+  EVP_MD_CTX* context_;
+  std::string hex_;
+};
 
 void PutNumber(char* at, std::size_t width, std::uint64_t value) {
   for (std::size_t i = width; i-- > 0; value /= 10) at[i] = static_cast<char>('0' + value % 10);
@@ -519,18 +559,29 @@ void ReadHistory(HistoryLog& history, const std::vector<std::string_view>& lines
                  std::string_view lastHash, std::vector<std::string>& notes) {
   history = {};
   std::vector<std::string> problems;
+  LineHasher hasher;
   std::string previous;
+  history.events.reserve(lines.size());
+  // The lines as the file holds them, taken at once when they stand together, as a block writes them.
+  const bool together = !lines.empty() && lines.back().data() + lines.back().size() - lines.front().data() ==
+                                              static_cast<std::ptrdiff_t>(std::accumulate(
+                                                  lines.begin(), lines.end(), lines.size() - 1,
+                                                  [](std::size_t sum, std::string_view l) { return sum + l.size(); }));
+  if (together) {
+    history.savedText.reserve(lines.back().data() + lines.back().size() - lines.front().data() + 1);
+    history.savedText.assign(lines.front().data(), lines.back().data() + lines.back().size());
+    history.savedText += '\n';
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Parts split = SplitTabs(lines[i]);
     const std::string_view* parts = split.part;
-    HistoryEvent event;
+    HistoryEvent& event = history.events.emplace_back();
     const auto sequence = ReadNumber(parts[1]);
     const auto at = ReadNumber(parts[2]);
     const auto kind = HistoryKindByCode(parts[3]);
     const auto voucher = ReadNumber(parts[4]);
-    const std::string shown = sequence ? std::to_string(*sequence) : "（不明）";
     if (split.count < 9 || !sequence || !at || !kind || !voucher) {
-      problems.push_back("連番 " + shown + " の記録が読めません");
+      problems.push_back("連番 " + (sequence ? std::to_string(*sequence) : std::string("（不明）")) + " の記録が読めません");
     } else {
       event.sequence = *sequence;
       event.at = static_cast<std::uint32_t>(std::min<std::uint64_t>(*at, UINT32_MAX));
@@ -539,15 +590,16 @@ void ReadHistory(HistoryLog& history, const std::vector<std::string_view>& lines
       event.date = Unescape(parts[5]);
       event.before = Unescape(parts[6]);
       event.after = Unescape(parts[7]);
+      const std::string shown = std::to_string(*sequence);
       if (*sequence != i + 1) problems.push_back("連番 " + shown + " が " + std::to_string(i + 1) + " 番目にあります（削除または並べ替え）");
       if (parts[8] != previous)
-        problems.push_back(i == 0 ? "最初の記録（連番 " + shown + "）の前の記録が削除されています"
-                                  : "連番 " + std::to_string(history.events.back().sequence) + " が変更されたか、連番 " +
-                                        shown + " との間の記録が削除されています");
+        problems.push_back(i == 0 || history.events.size() < 2
+                               ? "最初の記録（連番 " + shown + "）の前の記録が削除されています"
+                               : "連番 " + std::to_string(history.events[history.events.size() - 2].sequence) +
+                                     " が変更されたか、連番 " + shown + " との間の記録が削除されています");
     }
-    history.events.push_back(std::move(event));
-    previous = EventHash(lines[i]);
-    history.savedText.append(lines[i]).append("\n");
+    previous = hasher.Hash(lines[i]);
+    if (!together) history.savedText.append(lines[i]).append("\n");
   }
   history.saved = history.events.size();
   // The hash the block states is kept, not the one the lines give: an event changed after it was
@@ -576,8 +628,9 @@ struct RowLine {
 
 }  // namespace
 
-void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockIntact, bool locatorFound,
-                bool locatorDamaged, std::size_t unstampedRows, std::vector<VoucherNumber> unreadableExtras) {
+void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string_view expectedSha256,
+                bool locatorFound, bool locatorDamaged, std::size_t unstampedRows,
+                std::vector<VoucherNumber> unreadableExtras) {
   BookExtension& e = book.extension;
   JournalList& journal = book.journal;
   std::vector<std::string>& notes = e.openNotes;
@@ -585,13 +638,13 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
     notes.push_back("伝票番号のない仕訳が " + std::to_string(unstampedRows) +
                     " 件あります（他のプログラムで追加・変更されたものです）。保存時に新しい伝票番号を付けます。");
   };
+  const auto noteDamaged = [&] {
+    notes.push_back(
+        "拡張データ（伝票の明細・摘要の全文・取引先・税区分）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
+  };
   VoucherNumber highest = 0;
   for (std::size_t i = 0; i < journal.size(); ++i) highest = std::max(highest, journal.Voucher(i));
   e.nextVoucher = std::max<VoucherNumber>(e.nextVoucher, highest + 1);
-  if (locatorDamaged || (locatorFound && (!block || !blockIntact))) {
-    notes.push_back(
-        "拡張データ（伝票の明細・摘要の全文・取引先・税区分）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
-  }
   const auto noteChanged = [&](std::vector<VoucherNumber> changed) {
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
@@ -600,21 +653,67 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
                       " は他のプログラムで変更されていたため、明細（複数行の内訳・摘要の全文・取引先・税区分）を読み込まず、仕訳のとおりに読み込みました。");
   };
   if (!block) {
+    if (locatorDamaged || locatorFound) noteDamaged();
     noteChanged(std::move(unreadableExtras));
     if (locatorFound && unstampedRows > 0 && unstampedRows < journal.size()) noteUnstamped();
     return;
   }
   std::string_view text = *block;
+  // The history and its events come last. Its chain is checked, and the block's hash computed,
+  // on a second thread while this one reads the vouchers: for a large book each takes as long.
+  std::size_t historyAt = text.size();
+  for (std::string_view start : {std::string_view("\nhistory\t"), std::string_view("\nevent\t")})
+    historyAt = std::min(historyAt, std::min(text.size(), text.find(start)));
+  bool blockIntact = false;
+  HistoryLog history;
+  std::vector<std::string> historyNotes;
+  std::exception_ptr historyFailure;
+  const auto readHistory = [&] {
+    try {
+      blockIntact = !locatorDamaged && Sha256Hex(*block) == expectedSha256;
+      std::vector<std::string_view> events;
+      std::string_view historyCount, historyHash;
+      std::string_view rest = std::string_view(*block).substr(historyAt);
+      while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (line.substr(0, 6) == "event\t") {
+          events.push_back(line);
+        } else if (line.substr(0, 8) == "history\t") {
+          const Parts split = SplitTabs(line);
+          if (split.count >= 3) {
+            historyCount = split.part[1];
+            historyHash = split.part[2];
+          }
+        }
+      }
+      ReadHistory(history, events, historyCount, historyHash, historyNotes);
+    } catch (...) {
+      historyFailure = std::current_exception();
+    }
+  };
+  std::thread historyThread;
+  try {
+    historyThread = std::thread(readHistory);
+  } catch (const std::system_error&) {
+    readHistory();  // no thread to be had: the history first, on this one
+  }
+  struct JoinHistory {
+    std::thread& thread;
+    ~JoinHistory() {
+      if (thread.joinable()) thread.join();
+    }
+  } joinHistory{historyThread};
+  text = text.substr(0, historyAt);
   const std::string_view header = text.substr(0, text.find('\n'));
   const Parts headerParts = SplitTabs(header);
   const int version = headerParts.part[0] == kBlockSignature && headerParts.count >= 2 && headerParts.part[1] == "1" ? 1 : 2;
   std::unordered_map<VoucherNumber, VoucherDetail> details;
-  details.reserve(block->size() / 160);  // a detailed voucher takes some two hundred bytes
+  details.reserve(text.size() / 160);  // a detailed voucher takes some two hundred bytes
   std::vector<std::pair<VoucherNumber, std::string_view>> hashes;  // views into the block
   std::vector<Counterparty> counterparties;
   std::vector<std::string_view> rowLines;  // split when taken, after the scan
-  std::vector<std::string_view> events;
-  std::string_view historyCount, historyHash;
   TaxSettings tax;
   std::map<std::string, TaxClass> accountTax;
   std::string closed;
@@ -629,23 +728,13 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
       first = false;
       continue;  // the header line; a later version's lines are skipped below
     }
-    if (line.substr(0, 6) == "event\t") {
-      events.push_back(line);
-      continue;
-    }
     if (line.substr(0, 4) == "row\t") {
-      if (blockIntact) rowLines.push_back(line);
+      rowLines.push_back(line);
       continue;
     }
     const Parts split = SplitTabs(line);
     const std::string_view* parts = split.part;
     const std::string_view kind = parts[0];
-    if (kind == "history" && split.count >= 3) {
-      historyCount = parts[1];
-      historyHash = parts[2];
-    }
-    // A damaged block gives nothing but its history, which is kept so no save drops it.
-    if (!blockIntact) continue;
     if (kind == "next" && split.count >= 2) {
       next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
     } else if (kind == "counterparty" && split.count >= 5) {
@@ -658,11 +747,15 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
         hashes.emplace_back(static_cast<VoucherNumber>(*number), parts[2]);
       }
     } else if ((kind == "debit" || kind == "credit") && split.count >= 5 && current != nullptr) {
-      VoucherLine l{Unescape(parts[1]), ParseMoney(Unescape(parts[2])).value_or(0), Unescape(parts[3]),
-                    Unescape(parts[4])};
-      if (split.count >= 6) l.tax = TaxClassByName(parts[5]);
-      if (split.count >= 7) l.category = ReadCategory(parts[6]);
-      (kind == "debit" ? current->debit : current->credit).push_back(std::move(l));
+      std::vector<VoucherLine>& side = kind == "debit" ? current->debit : current->credit;
+      if (side.empty()) side.reserve(2);
+      VoucherLine& l = side.emplace_back();
+      l.account = Unescape(parts[1]);
+      l.amount = ParseMoney(parts[2]).value_or(0);  // plain decimal: nothing to unescape
+      l.description = Unescape(parts[3]);
+      l.counterparty = Unescape(parts[4]);
+      if (split.count >= 6 && !parts[5].empty()) l.tax = TaxClassByName(parts[5]);
+      if (split.count >= 7 && !parts[6].empty()) l.category = ReadCategory(parts[6]);
     } else if (kind == "tax" && split.count >= 4) {
       tax.method = TaxMethodByName(parts[1]).value_or(TaxMethod::Exempt);
       tax.excludingTax = parts[2] == "税抜経理";
@@ -673,7 +766,12 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockI
       closed = Unescape(parts[1]);
     }
   }
-  ReadHistory(e.history, events, historyCount, historyHash, notes);
+  if (historyThread.joinable()) historyThread.join();
+  if (historyFailure) std::rethrow_exception(historyFailure);
+  // A damaged block gives nothing but its history, which is kept so no save drops it.
+  if (!blockIntact) noteDamaged();
+  e.history = std::move(history);
+  notes.insert(notes.end(), std::make_move_iterator(historyNotes.begin()), std::make_move_iterator(historyNotes.end()));
   if (!blockIntact) {
     noteChanged(std::move(unreadableExtras));
     if (unstampedRows > 0) noteUnstamped();

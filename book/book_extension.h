@@ -68,11 +68,12 @@ std::optional<Locator> ReadLocator(std::string_view record2, bool& damaged);
 // After a read: takes the block (or its absence) into the book. Details whose rows another
 // program changed are dropped, never attached to other rows; each problem becomes a note in
 // book.extension.openNotes. block is nullopt when the locator points at nothing readable.
-// blockIntact is false when the block's text is not what the locator's hash says: then only its
+// When the block's text does not have the SHA-256 the locator names (expectedSha256), only its
 // history is taken, so that no later save drops it, and the chain's check names what changed.
 // unreadableExtras: the vouchers of rows whose field H held extras that failed their check.
-void ApplyBlock(Book& book, const std::optional<std::string>& block, bool blockIntact, bool locatorFound,
-                bool locatorDamaged, std::size_t unstampedRows, std::vector<VoucherNumber> unreadableExtras = {});
+void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string_view expectedSha256,
+                bool locatorFound, bool locatorDamaged, std::size_t unstampedRows,
+                std::vector<VoucherNumber> unreadableExtras = {});
 
 // Encodes the history's events not yet in savedText, so the next save appends and never
 // encodes an event twice.

@@ -20,6 +20,7 @@
 #include "book/book_file.h"
 #include "book/book_records.h"
 #include "book/field_codec.h"
+#include "core/large_memory.h"
 #include "core/messages.h"
 #include "core/money.h"
 #include "core/outcome.h"
@@ -455,17 +456,16 @@ std::size_t CountEntryLikeBeyond(std::string_view bytes, std::size_t entryCount)
   return found;
 }
 
-// The block a locator points at, from a reader of byte ranges; nullopt when it is not there whole
-// or not what the locator's hash says.
-// intact tells whether it is: a block that is not is still handed on, for its history.
+// The block a locator points at, from a reader of byte ranges; nullopt when it is not there
+// whole. Whether it is what the locator's hash says is for ApplyBlock to find.
 template <class ReadRange>
-std::optional<std::string> ExtensionBlock(const book_extension::Locator& locator, ReadRange read, bool& intact) {
-  intact = false;
+std::optional<std::string> ExtensionBlock(const book_extension::Locator& locator, ReadRange read) {
   std::string records;
+  // Tens of megabytes for a large book, touched once: huge pages fault in far fewer steps.
+  records.reserve(locator.RecordBytes());
+  AdviseHugePages(records.data(), records.capacity());
   if (!read(locator.offset, locator.RecordBytes(), records)) return std::nullopt;
-  std::optional<std::string> block = book_extension::BlockFromRecords(std::move(records), locator.length);
-  intact = block && book_extension::LocatorFor(*block, locator.offset, locator.entryCount).sha256 == locator.sha256;
-  return block;
+  return book_extension::BlockFromRecords(std::move(records), locator.length);
 }
 
 template <class ReadRange>
@@ -481,9 +481,9 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
   const std::optional<book_extension::Locator>& locator = decoder.ExtensionLocator();
   if (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size() ||
       !decoder.UnreadableExtras().empty()) {
-    bool intact = false;
-    const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read, intact) : std::nullopt;
-    book_extension::ApplyBlock(out, block, intact, locator.has_value(), decoder.LocatorDamaged(),
+    const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read) : std::nullopt;
+    book_extension::ApplyBlock(out, block, locator ? std::string_view(locator->sha256) : std::string_view(),
+                               locator.has_value(), decoder.LocatorDamaged(),
                                decoder.UnstampedRows(), decoder.UnreadableExtras());
   }
   if (facts != nullptr) {
