@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -228,23 +229,23 @@ void AddLine(std::string& out, std::initializer_list<std::string_view> parts) {
   out += '\n';
 }
 
-// The numbers and spans of the journal's vouchers that have more than a plain row to say.
-std::unordered_map<VoucherNumber, VoucherSpan> SpansOf(const JournalList& journal,
-                                                       const std::unordered_map<VoucherNumber, VoucherDetail>& wanted) {
-  std::unordered_map<VoucherNumber, VoucherSpan> spans;
-  if (wanted.empty()) return spans;
-  // Which numbers are wanted, by number: a million rows ask, and a bit is cheaper than a hash.
-  VoucherNumber highest = 0;
-  for (const auto& [number, detail] : wanted) highest = std::max(highest, number);
-  std::vector<bool> isWanted(static_cast<std::size_t>(highest) + 1);
-  for (const auto& [number, detail] : wanted) isWanted[number] = true;
-  spans.reserve(wanted.size());
-  for (std::size_t i = 0; i < journal.size();) {
-    const VoucherSpan span = VoucherRowsAt(journal, i);
+// The rows of every voucher number up to highest, by number. A number without rows, or whose
+// rows stand apart (no voucher's rows any more), has a count of 0.
+std::vector<VoucherSpan> SpanIndex(const JournalList& journal, VoucherNumber highest) {
+  static constexpr std::size_t kApart = SIZE_MAX;
+  std::vector<VoucherSpan> spans(static_cast<std::size_t>(highest) + 1);
+  for (std::size_t i = 0; i < journal.size(); ++i) {
     const VoucherNumber number = journal.Voucher(i);
-    // A number seen twice apart is no voucher's rows any more: neither span counts.
-    if (number != 0 && number <= highest && isWanted[number] && !spans.emplace(number, span).second) spans[number] = {};
-    i = span.first + span.count;
+    if (number == 0 || number > highest) continue;
+    VoucherSpan& span = spans[number];
+    if (span.first == kApart) continue;
+    if (span.count == 0) {
+      span = {i, 1};
+    } else if (span.first + span.count == i) {
+      ++span.count;
+    } else {
+      span = {kApart, 0};
+    }
   }
   return spans;
 }
@@ -442,11 +443,11 @@ std::string EncodeBlock(const Book& book) {
   numbers.reserve(e.details.size());
   for (const auto& [number, detail] : e.details) numbers.push_back(number);
   std::sort(numbers.begin(), numbers.end());
-  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(journal, e.details);
+  const std::vector<VoucherSpan> spans = SpanIndex(journal, numbers.empty() ? 0 : numbers.back());
   for (VoucherNumber number : numbers) {
-    const auto span = spans.find(number);
-    if (span == spans.end() || span->second.count == 0) continue;  // no rows: nothing to describe
-    AddLine(out, {"voucher", std::to_string(number), RowsHash(journal, span->second.first, span->second.count, false)});
+    const VoucherSpan span = spans[number];
+    if (span.count == 0) continue;  // no rows: nothing to describe
+    AddLine(out, {"voucher", std::to_string(number), RowsHash(journal, span.first, span.count, false)});
     const VoucherDetail& detail = e.details.at(number);
     for (const auto& [kind, lines] : {std::pair{"debit", &detail.debit}, std::pair{"credit", &detail.credit}})
       for (const VoucherLine& l : *lines)
@@ -628,6 +629,120 @@ struct RowLine {
 
 }  // namespace
 
+namespace {
+
+// What a stretch of the block's lines (before the history) says.
+struct ParsedPart {
+  std::unordered_map<VoucherNumber, VoucherDetail> details;
+  std::vector<std::pair<VoucherNumber, std::string_view>> hashes;  // views into the block
+  std::vector<Counterparty> counterparties;
+  std::vector<std::string_view> rowLines;  // split when taken, after the scan
+  std::optional<TaxSettings> tax;
+  std::map<std::string, TaxClass> accountTax;
+  std::optional<std::string> closed;
+  std::optional<VoucherNumber> next;
+  std::vector<VoucherNumber> changed;  // details dropped because their rows changed
+};
+
+// Drops the details whose rows are no longer the rows they were written with.
+void Verify(ParsedPart& part, const JournalList& journal, const std::vector<VoucherSpan>& spans, bool withDescription) {
+  for (const auto& [number, hash] : part.hashes) {
+    const auto detail = part.details.find(number);
+    if (detail == part.details.end()) continue;  // a number listed twice: dropped at its first
+    const VoucherSpan span = number < spans.size() ? spans[number] : VoucherSpan{};
+    if (span.count == 0 || RowsHash(journal, span.first, span.count, withDescription) != hash ||
+        PairVoucherLines(detail->second).empty()) {
+      part.changed.push_back(number);
+      part.details.erase(detail);
+    }
+  }
+}
+
+// Whole lines; a voucher's lines are never split between two stretches. Reads journal only.
+void ParseLines(std::string_view text, ParsedPart& out) {
+  out.details.reserve(text.size() / 160);  // a detailed voucher takes some two hundred bytes
+  VoucherDetail* current = nullptr;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.substr(0, 4) == "row\t") {
+      out.rowLines.push_back(line);
+      continue;
+    }
+    const Parts split = SplitTabs(line);
+    const std::string_view* parts = split.part;
+    const std::string_view kind = parts[0];
+    if (kind == "next" && split.count >= 2) {
+      out.next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
+    } else if (kind == "counterparty" && split.count >= 5) {
+      out.counterparties.push_back({Unescape(parts[1]), Unescape(parts[2]), Unescape(parts[3]), Unescape(parts[4])});
+    } else if (kind == "voucher" && split.count >= 3) {
+      const auto number = ReadNumber(parts[1]);
+      current = nullptr;
+      if (number && *number > 0 && *number <= UINT32_MAX) {
+        current = &out.details[static_cast<VoucherNumber>(*number)];
+        out.hashes.emplace_back(static_cast<VoucherNumber>(*number), parts[2]);
+      }
+    } else if ((kind == "debit" || kind == "credit") && split.count >= 5 && current != nullptr) {
+      std::vector<VoucherLine>& side = kind == "debit" ? current->debit : current->credit;
+      if (side.empty()) side.reserve(2);
+      VoucherLine& l = side.emplace_back();
+      l.account = Unescape(parts[1]);
+      l.amount = ParseMoney(parts[2]).value_or(0);  // plain decimal: nothing to unescape
+      l.description = Unescape(parts[3]);
+      l.counterparty = Unescape(parts[4]);
+      if (split.count >= 6 && !parts[5].empty()) l.tax = TaxClassByName(parts[5]);
+      if (split.count >= 7 && !parts[6].empty()) l.category = ReadCategory(parts[6]);
+    } else if (kind == "tax" && split.count >= 4) {
+      TaxSettings tax;
+      tax.method = TaxMethodByName(parts[1]).value_or(TaxMethod::Exempt);
+      tax.excludingTax = parts[2] == "税抜経理";
+      tax.category = ReadCategory(parts[3]);
+      out.tax = tax;
+    } else if (kind == "account-tax" && split.count >= 3) {
+      if (const auto c = TaxClassByName(parts[2])) out.accountTax[Unescape(parts[1])] = *c;
+    } else if (kind == "closed" && split.count >= 2) {
+      out.closed = Unescape(parts[1]);
+    }
+  }
+}
+
+// Takes a later stretch's lines into an earlier one's, as if one scan had read both.
+void Absorb(ParsedPart& into, ParsedPart&& later) {
+  into.details.merge(later.details);  // moves the nodes; a number both hold stays in later
+  for (const auto& [number, detail] : later.details) {  // a number listed twice describes nothing
+    into.details.erase(number);
+    into.changed.push_back(number);
+  }
+  into.changed.insert(into.changed.end(), later.changed.begin(), later.changed.end());
+  into.hashes.insert(into.hashes.end(), later.hashes.begin(), later.hashes.end());
+  into.counterparties.insert(into.counterparties.end(), std::make_move_iterator(later.counterparties.begin()),
+                             std::make_move_iterator(later.counterparties.end()));
+  into.rowLines.insert(into.rowLines.end(), later.rowLines.begin(), later.rowLines.end());
+  if (later.tax) into.tax = later.tax;
+  for (auto& [code, tax] : later.accountTax) into.accountTax[code] = tax;
+  if (later.closed) into.closed = std::move(later.closed);
+  if (later.next) into.next = later.next;
+}
+
+// Up to count stretches of text, each starting at a voucher line (or text's start).
+std::vector<std::string_view> Stretches(std::string_view text, std::size_t count) {
+  std::vector<std::string_view> out;
+  std::size_t begin = 0;
+  for (std::size_t k = 1; k < count && begin < text.size(); ++k) {
+    const std::size_t aim = std::max(begin, text.size() * k / count);
+    const std::size_t at = text.find("\nvoucher\t", aim);
+    if (at == std::string_view::npos) break;
+    out.push_back(text.substr(begin, at + 1 - begin));
+    begin = at + 1;
+  }
+  out.push_back(text.substr(begin));
+  return out;
+}
+
+}  // namespace
+
 void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string_view expectedSha256,
                 bool locatorFound, bool locatorDamaged, std::size_t unstampedRows,
                 std::vector<VoucherNumber> unreadableExtras) {
@@ -693,11 +808,39 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
       historyFailure = std::current_exception();
     }
   };
+  text = text.substr(0, historyAt);
+  const std::string_view header = text.substr(0, text.find('\n'));
+  const Parts headerParts = SplitTabs(header);
+  const int version = headerParts.part[0] == kBlockSignature && headerParts.count >= 2 && headerParts.part[1] == "1" ? 1 : 2;
+  text.remove_prefix(std::min(text.size(), header.size() + 1));
+  // The vouchers in stretches, taken in turn by this thread and, once the history is read, by the
+  // second; put together in order afterwards.
+  // A detail describes its rows only while they are the rows it was written with: each stretch's
+  // are checked as it is read.
+  const std::vector<VoucherSpan> spans = SpanIndex(journal, highest);
+  const std::vector<std::string_view> stretches = Stretches(text, text.size() > (std::size_t{8} << 20) ? 16 : 1);
+  std::vector<ParsedPart> parsed(stretches.size());
+  std::atomic<std::size_t> nextStretch = 0;
+  std::exception_ptr stretchFailure;
+  const auto parseStretches = [&](std::exception_ptr& failure) {
+    try {
+      for (std::size_t k; (k = nextStretch.fetch_add(1)) < stretches.size();) {
+        ParseLines(stretches[k], parsed[k]);
+        Verify(parsed[k], journal, spans, version == 1);
+      }
+    } catch (...) {
+      failure = std::current_exception();
+      nextStretch = stretches.size();
+    }
+  };
   std::thread historyThread;
   try {
-    historyThread = std::thread(readHistory);
+    historyThread = std::thread([&] {
+      readHistory();
+      parseStretches(stretchFailure);
+    });
   } catch (const std::system_error&) {
-    readHistory();  // no thread to be had: the history first, on this one
+    readHistory();  // no thread to be had: all on this one
   }
   struct JoinHistory {
     std::thread& thread;
@@ -705,69 +848,16 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
       if (thread.joinable()) thread.join();
     }
   } joinHistory{historyThread};
-  text = text.substr(0, historyAt);
-  const std::string_view header = text.substr(0, text.find('\n'));
-  const Parts headerParts = SplitTabs(header);
-  const int version = headerParts.part[0] == kBlockSignature && headerParts.count >= 2 && headerParts.part[1] == "1" ? 1 : 2;
-  std::unordered_map<VoucherNumber, VoucherDetail> details;
-  details.reserve(text.size() / 160);  // a detailed voucher takes some two hundred bytes
-  std::vector<std::pair<VoucherNumber, std::string_view>> hashes;  // views into the block
-  std::vector<Counterparty> counterparties;
-  std::vector<std::string_view> rowLines;  // split when taken, after the scan
-  TaxSettings tax;
-  std::map<std::string, TaxClass> accountTax;
-  std::string closed;
-  VoucherNumber next = 1;
-  VoucherDetail* current = nullptr;
-  bool first = true;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (first) {
-      first = false;
-      continue;  // the header line; a later version's lines are skipped below
-    }
-    if (line.substr(0, 4) == "row\t") {
-      rowLines.push_back(line);
-      continue;
-    }
-    const Parts split = SplitTabs(line);
-    const std::string_view* parts = split.part;
-    const std::string_view kind = parts[0];
-    if (kind == "next" && split.count >= 2) {
-      next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
-    } else if (kind == "counterparty" && split.count >= 5) {
-      counterparties.push_back({Unescape(parts[1]), Unescape(parts[2]), Unescape(parts[3]), Unescape(parts[4])});
-    } else if (kind == "voucher" && split.count >= 3) {
-      const auto number = ReadNumber(parts[1]);
-      current = nullptr;
-      if (number && *number > 0 && *number <= UINT32_MAX) {
-        current = &details[static_cast<VoucherNumber>(*number)];
-        hashes.emplace_back(static_cast<VoucherNumber>(*number), parts[2]);
-      }
-    } else if ((kind == "debit" || kind == "credit") && split.count >= 5 && current != nullptr) {
-      std::vector<VoucherLine>& side = kind == "debit" ? current->debit : current->credit;
-      if (side.empty()) side.reserve(2);
-      VoucherLine& l = side.emplace_back();
-      l.account = Unescape(parts[1]);
-      l.amount = ParseMoney(parts[2]).value_or(0);  // plain decimal: nothing to unescape
-      l.description = Unescape(parts[3]);
-      l.counterparty = Unescape(parts[4]);
-      if (split.count >= 6 && !parts[5].empty()) l.tax = TaxClassByName(parts[5]);
-      if (split.count >= 7 && !parts[6].empty()) l.category = ReadCategory(parts[6]);
-    } else if (kind == "tax" && split.count >= 4) {
-      tax.method = TaxMethodByName(parts[1]).value_or(TaxMethod::Exempt);
-      tax.excludingTax = parts[2] == "税抜経理";
-      tax.category = ReadCategory(parts[3]);
-    } else if (kind == "account-tax" && split.count >= 3) {
-      if (const auto c = TaxClassByName(parts[2])) accountTax[Unescape(parts[1])] = *c;
-    } else if (kind == "closed" && split.count >= 2) {
-      closed = Unescape(parts[1]);
-    }
-  }
+  std::exception_ptr mainFailure;
+  parseStretches(mainFailure);
   if (historyThread.joinable()) historyThread.join();
   if (historyFailure) std::rethrow_exception(historyFailure);
+  if (stretchFailure) std::rethrow_exception(stretchFailure);
+  if (mainFailure) std::rethrow_exception(mainFailure);
+  for (std::size_t k = 1; k < parsed.size(); ++k) Absorb(parsed[0], std::move(parsed[k]));
+  ParsedPart& whole = parsed[0];
+  std::unordered_map<VoucherNumber, VoucherDetail>& details = whole.details;
+  const std::vector<std::string_view>& rowLines = whole.rowLines;
   // A damaged block gives nothing but its history, which is kept so no save drops it.
   if (!blockIntact) noteDamaged();
   e.history = std::move(history);
@@ -777,30 +867,17 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
     if (unstampedRows > 0) noteUnstamped();
     return;
   }
-  e.counterparties = std::move(counterparties);
-  e.nextVoucher = std::max(next, e.nextVoucher);
-  e.tax = tax;
-  e.accountTax = std::move(accountTax);
-  e.closedThrough = std::move(closed);
-  // A detail describes its rows only while they are the rows it was written with.
-  const std::unordered_map<VoucherNumber, VoucherSpan> spans = SpansOf(journal, details);
-  std::vector<VoucherNumber> changed;
-  for (const auto& [number, hash] : hashes) {
-    const auto detail = details.find(number);
-    if (detail == details.end()) continue;  // a number listed twice: dropped at its first
-    const auto span = spans.find(number);
-    if (span == spans.end() || span->second.count == 0 ||
-        RowsHash(journal, span->second.first, span->second.count, version == 1) != hash ||
-        PairVoucherLines(detail->second).empty()) {
-      changed.push_back(number);
-      details.erase(detail);
-    }
-  }
+  e.counterparties = std::move(whole.counterparties);
+  e.nextVoucher = std::max(whole.next.value_or(1), e.nextVoucher);
+  e.tax = whole.tax.value_or(TaxSettings{});
+  e.accountTax = std::move(whole.accountTax);
+  e.closedThrough = std::move(whole.closed).value_or("");
+  std::vector<VoucherNumber> changed = std::move(whole.changed);
   // A first-version detail also held what rows now carry themselves: its rows take it over,
   // and a voucher the rows can say whole keeps no detail.
   if (version == 1) {
     for (auto it = details.begin(); it != details.end();) {
-      const VoucherSpan span = spans.at(it->first);
+      const VoucherSpan span = spans[it->first];
       Voucher voucher{std::string(journal[span.first].date), it->second, journal.Stamp(span.first)};
       const std::vector<JournalEntry> rows = VoucherRows(voucher, book.accounts);
       for (std::size_t k = 0; k < rows.size() && k < span.count; ++k) {
