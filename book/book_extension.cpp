@@ -263,7 +263,7 @@ std::string NumberList(const std::vector<VoucherNumber>& numbers) {
 bool HasExtension(const Book& book) {
   const BookExtension& e = book.extension;
   if (e.nextVoucher > 1 || !e.counterparties.empty() || !e.details.empty() || !e.accountTax.empty() ||
-      !(e.tax == TaxSettings{}) || !e.closedThrough.empty() || !e.history.events.empty())
+      !(e.tax == TaxSettings{}) || !e.closedThrough.empty() || !e.history.empty())
     return true;
   for (std::size_t i = 0; i < book.journal.size(); ++i)
     if (book.journal.Voucher(i) != 0) return true;
@@ -415,11 +415,7 @@ bool NeedsRowLine(const JournalList& journal, std::size_t i) {
 }  // namespace
 
 std::string EncodeHistoryEvent(const HistoryEvent& event, std::string_view previousHash) {
-  std::string line;
-  AddLine(line, {"event", std::to_string(event.sequence), std::to_string(event.at), HistoryKindCode(event.kind),
-                 std::to_string(event.voucher), event.date, event.before, event.after, previousHash});
-  line.pop_back();  // the line's hash is of its text without the line feed
-  return line;
+  return EncodeHistoryLine(event, previousHash);
 }
 
 std::string EventHash(std::string_view line) { return Sha256Hex(line); }
@@ -428,7 +424,7 @@ std::string EncodeBlock(const Book& book) {
   const BookExtension& e = book.extension;
   const JournalList& journal = book.journal;
   std::string out;
-  out.reserve(64 + 64 * e.counterparties.size() + 320 * e.details.size() + e.history.savedText.size());
+  out.reserve(64 + 64 * e.counterparties.size() + 320 * e.details.size() + e.history.SavedText().size());
   out += kBlockHeader;
   out += '\n';
   AddLine(out, {"next", std::to_string(e.nextVoucher)});
@@ -468,17 +464,18 @@ std::string EncodeBlock(const Book& book) {
   // The history last: the events the file held go back as they were read, the new ones follow,
   // each carrying the hash of the one before it.
   const HistoryLog& h = e.history;
-  if (!h.events.empty()) {
-    std::string events = h.savedText;
-    std::string last = h.lastHash;
-    for (std::size_t i = std::min(h.saved, h.events.size()); i < h.events.size(); ++i) {
-      const std::string line = EncodeHistoryEvent(h.events[i], last);
+  if (!h.empty()) {
+    std::string last = h.LastHash();
+    std::string added;
+    for (const HistoryEvent& event : h.Added()) {
+      const std::string line = EncodeHistoryEvent(event, last);
       last = EventHash(line);
-      events += line;
-      events += '\n';
+      added += line;
+      added += '\n';
     }
-    AddLine(out, {"history", std::to_string(h.events.size()), last});
-    out += events;
+    AddLine(out, {"history", std::to_string(h.size()), last});
+    out += h.SavedText();
+    out += added;
   }
   return out;
 }
@@ -542,15 +539,7 @@ std::optional<Locator> ReadLocator(std::string_view record, bool& damaged) {
   return Locator{*offset, *length, std::string(record.substr(kLocatorHash.offset, kLocatorHash.width)), *entries};
 }
 
-void SealHistory(HistoryLog& history) {
-  for (std::size_t i = std::min(history.saved, history.events.size()); i < history.events.size(); ++i) {
-    const std::string line = EncodeHistoryEvent(history.events[i], history.lastHash);
-    history.lastHash = EventHash(line);
-    history.savedText += line;
-    history.savedText += '\n';
-  }
-  history.saved = history.events.size();
-}
+void SealHistory(HistoryLog& history) { history.Seal(EncodeHistoryEvent, EventHash); }
 
 namespace {
 
@@ -562,50 +551,48 @@ void ReadHistory(HistoryLog& history, const std::vector<std::string_view>& lines
   std::vector<std::string> problems;
   LineHasher hasher;
   std::string previous;
-  history.events.reserve(lines.size());
-  // The lines as the file holds them, taken at once when they stand together, as a block writes them.
+  // The lines as the file holds them, taken at once when they stand together, as a block writes
+  // them; an event is decoded only when asked for.
+  std::string text;
+  std::vector<std::size_t> starts;
+  starts.reserve(lines.size());
   const bool together = !lines.empty() && lines.back().data() + lines.back().size() - lines.front().data() ==
                                               static_cast<std::ptrdiff_t>(std::accumulate(
                                                   lines.begin(), lines.end(), lines.size() - 1,
                                                   [](std::size_t sum, std::string_view l) { return sum + l.size(); }));
   if (together) {
-    history.savedText.reserve(lines.back().data() + lines.back().size() - lines.front().data() + 1);
-    history.savedText.assign(lines.front().data(), lines.back().data() + lines.back().size());
-    history.savedText += '\n';
+    text.reserve(lines.back().data() + lines.back().size() - lines.front().data() + 1);
+    text.assign(lines.front().data(), lines.back().data() + lines.back().size());
+    text += '\n';
   }
+  std::uint64_t lastSequence = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    starts.push_back(together ? static_cast<std::size_t>(lines[i].data() - lines.front().data()) : text.size());
+    if (!together) text.append(lines[i]).append("\n");
     const Parts split = SplitTabs(lines[i]);
     const std::string_view* parts = split.part;
-    HistoryEvent& event = history.events.emplace_back();
     const auto sequence = ReadNumber(parts[1]);
     const auto at = ReadNumber(parts[2]);
     const auto kind = HistoryKindByCode(parts[3]);
     const auto voucher = ReadNumber(parts[4]);
     if (split.count < 9 || !sequence || !at || !kind || !voucher) {
       problems.push_back("連番 " + (sequence ? std::to_string(*sequence) : std::string("（不明）")) + " の記録が読めません");
+      lastSequence = 0;
     } else {
-      event.sequence = *sequence;
-      event.at = static_cast<std::uint32_t>(std::min<std::uint64_t>(*at, UINT32_MAX));
-      event.kind = *kind;
-      event.voucher = static_cast<std::uint32_t>(std::min<std::uint64_t>(*voucher, UINT32_MAX));
-      event.date = Unescape(parts[5]);
-      event.before = Unescape(parts[6]);
-      event.after = Unescape(parts[7]);
       const std::string shown = std::to_string(*sequence);
       if (*sequence != i + 1) problems.push_back("連番 " + shown + " が " + std::to_string(i + 1) + " 番目にあります（削除または並べ替え）");
       if (parts[8] != previous)
-        problems.push_back(i == 0 || history.events.size() < 2
-                               ? "最初の記録（連番 " + shown + "）の前の記録が削除されています"
-                               : "連番 " + std::to_string(history.events[history.events.size() - 2].sequence) +
-                                     " が変更されたか、連番 " + shown + " との間の記録が削除されています");
+        problems.push_back(i == 0 ? "最初の記録（連番 " + shown + "）の前の記録が削除されています"
+                                  : "連番 " + std::to_string(lastSequence) + " が変更されたか、連番 " + shown +
+                                        " との間の記録が削除されています");
+      lastSequence = *sequence;
     }
     previous = hasher.Hash(lines[i]);
-    if (!together) history.savedText.append(lines[i]).append("\n");
   }
-  history.saved = history.events.size();
   // The hash the block states is kept, not the one the lines give: an event changed after it was
   // written stays visible through every later save.
-  history.lastHash = lastHash.empty() && lines.empty() ? std::string() : std::string(lastHash);
+  history.AdoptSaved(std::move(text), std::move(starts),
+                     lastHash.empty() && lines.empty() ? std::string() : std::string(lastHash));
   const auto expected = ReadNumber(count);
   if (!lines.empty() || expected.value_or(0) != 0) {
     if (!expected || *expected != lines.size())

@@ -1,6 +1,10 @@
 #include "core/history.h"
 
 #include <array>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 
 namespace tallimo {
 namespace {
@@ -23,7 +27,106 @@ constexpr std::array<KindNames, 10> kKinds = {{
     {HistoryKind::Origin, "開始", "origin"},
 }};
 
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+}
+
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char c = text[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+std::optional<std::uint64_t> Number(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::string EncodeHistoryLine(const HistoryEvent& event, std::string_view previousHash) {
+  std::string line = "event";
+  for (const std::string& field : {std::to_string(event.sequence), std::to_string(event.at),
+                                   std::string(HistoryKindCode(event.kind)), std::to_string(event.voucher)}) {
+    line += '\t';
+    line += field;
+  }
+  for (std::string_view field : {std::string_view(event.date), std::string_view(event.before),
+                                 std::string_view(event.after), previousHash}) {
+    line += '\t';
+    AppendEscaped(line, field);
+  }
+  return line;
+}
+
+std::optional<HistoryEvent> DecodeHistoryLine(std::string_view line) {
+  std::string_view fields[9];
+  std::size_t count = 0;
+  for (std::size_t start = 0; count < 9;) {
+    const std::size_t tab = line.find('\t', start);
+    fields[count++] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  const auto sequence = Number(fields[1]);
+  const auto at = Number(fields[2]);
+  const auto kind = HistoryKindByCode(fields[3]);
+  const auto voucher = Number(fields[4]);
+  if (count < 9 || fields[0] != "event" || !sequence || !at || !kind || !voucher) return std::nullopt;
+  HistoryEvent event;
+  event.sequence = *sequence;
+  event.at = static_cast<std::uint32_t>(std::min<std::uint64_t>(*at, UINT32_MAX));
+  event.kind = *kind;
+  event.voucher = static_cast<std::uint32_t>(std::min<std::uint64_t>(*voucher, UINT32_MAX));
+  event.date = Unescaped(fields[5]);
+  event.before = Unescaped(fields[6]);
+  event.after = Unescaped(fields[7]);
+  return event;
+}
+
+void HistoryLog::AdoptSaved(std::string text, std::vector<std::size_t> starts, std::string lastHash) {
+  savedText_ = std::move(text);
+  starts_ = std::move(starts);
+  saved_ = starts_.size();
+  added_.clear();
+  lastHash_ = std::move(lastHash);
+}
+
+std::string_view HistoryLog::SavedLine(std::size_t index) const {
+  const std::size_t begin = starts_[index];
+  const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : savedText_.size();
+  return std::string_view(savedText_).substr(begin, end - begin - 1);  // without its line feed
+}
+
+HistoryEvent HistoryLog::At(std::size_t index) const {
+  if (index >= saved_) return added_[index - saved_];
+  return DecodeHistoryLine(SavedLine(index)).value_or(HistoryEvent{});
+}
+
+std::vector<HistoryEvent> HistoryLog::Events() const {
+  std::vector<HistoryEvent> out;
+  out.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) out.push_back(At(i));
+  return out;
+}
 
 const char* HistoryKindName(HistoryKind kind) { return kKinds[static_cast<std::size_t>(kind)].name; }
 const char* HistoryKindCode(HistoryKind kind) { return kKinds[static_cast<std::size_t>(kind)].code; }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 
@@ -37,15 +38,59 @@ struct HistoryEvent {
   friend bool operator==(const HistoryEvent&, const HistoryEvent&) = default;
 };
 
-struct HistoryLog {
-  std::vector<HistoryEvent> events;
-  // How many of events the book file already holds; those are written back as they were read.
-  std::size_t saved = 0;
-  // The saved events as the file holds them, so a save appends rather than encodes again.
-  std::string savedText;
+// The history as a book holds it. The events its file held stay as the file's lines until they
+// are asked for: a book with hundreds of thousands of events opens without decoding them.
+class HistoryLog {
+ public:
+  std::size_t size() const { return saved_ + added_.size(); }
+  bool empty() const { return size() == 0; }
+  // The event at a 0-based index; one the file held but whose line does not read is a blank event
+  // (the chain's check names it).
+  HistoryEvent At(std::size_t index) const;
+  // Every event, in order.
+  std::vector<HistoryEvent> Events() const;
+  // A change not yet saved; its sequence number is the caller's (size() + 1).
+  void Append(HistoryEvent event) { added_.push_back(std::move(event)); }
+
+  // For the book file. The saved events as the file holds them, each line ending in a line feed,
+  // so a save appends rather than encodes again; Seal moves the added events there, encoded by
+  // encode(event, previous hash) -> line, hashed by hash(line).
+  const std::string& SavedText() const { return savedText_; }
+  std::size_t Saved() const { return saved_; }
+  const std::vector<HistoryEvent>& Added() const { return added_; }
+  // Adopts the lines a file held (text: each line ending in a line feed; starts: where each
+  // begins) and the last hash its block states.
+  void AdoptSaved(std::string text, std::vector<std::size_t> starts, std::string lastHash);
+  template <class Encode, class Hash>
+  void Seal(Encode encode, Hash hash) {
+    for (const HistoryEvent& event : added_) {
+      const std::string line = encode(event, lastHash_);
+      lastHash_ = hash(line);
+      starts_.push_back(savedText_.size());
+      savedText_ += line;
+      savedText_ += '\n';
+    }
+    saved_ += added_.size();
+    added_.clear();
+  }
   // The chain's last hash as the file's block holds it (lowercase hex), empty for none.
-  std::string lastHash;
+  const std::string& LastHash() const { return lastHash_; }
+
+ private:
+  std::string_view SavedLine(std::size_t index) const;
+
+  std::string savedText_;
+  std::vector<std::size_t> starts_;  // where each saved event's line begins in savedText_
+  std::size_t saved_ = 0;
+  std::vector<HistoryEvent> added_;
+  std::string lastHash_;
 };
+
+// One event's line of the book file, without its line feed: "event", 連番, time, kind code,
+// 伝票番号, date, before, after and the previous line's hash, tab-separated, with \, tab, line
+// feed and carriage return escaped. Decode gives nullopt for a line that does not read.
+std::string EncodeHistoryLine(const HistoryEvent& event, std::string_view previousHash);
+std::optional<HistoryEvent> DecodeHistoryLine(std::string_view line);
 
 // 追加, 訂正, 削除 …: as the history window and the command line's 種別 column write them.
 const char* HistoryKindName(HistoryKind kind);

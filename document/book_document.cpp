@@ -54,9 +54,9 @@ void BookDocument::RecordHistory(const BookEdit& edit, bool reverted) {
   HistoryLog& history = book_.extension.history;
   const std::uint32_t now = NowSeconds();
   for (HistoryEvent& event : events) {
-    event.sequence = history.events.size() + 1;
+    event.sequence = history.size() + 1;
     event.at = now;
-    history.events.push_back(std::move(event));
+    history.Append(std::move(event));
   }
 }
 

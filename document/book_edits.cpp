@@ -213,8 +213,8 @@ void WholeBookEdit::Apply(BookDocument& document) {
   HistoryLog from = document.Contents().extension.history;
   book_extension::SealHistory(from);  // the chain's last link, as the book's next save writes it
   fromPath_ = document.Path();
-  fromEvents_ = from.events.size();
-  fromLastHash_ = from.lastHash;
+  fromEvents_ = from.size();
+  fromLastHash_ = from.LastHash();
   document.ChangeWhole(change_);
 }
 
@@ -278,7 +278,7 @@ void DetailsEdit::Record(const BookDocument&, bool reverted, std::vector<History
 }
 
 void WholeBookEdit::Record(const BookDocument& document, bool, std::vector<HistoryEvent>& events) const {
-  if (!document.Contents().extension.history.events.empty()) return;  // the book kept its history
+  if (!document.Contents().extension.history.empty()) return;  // the book kept its history
   HistoryEvent event;
   event.kind = HistoryKind::Origin;
   event.before = "前の帳簿\t" + fromPath_ + "\n操作履歴\t" + std::to_string(fromEvents_) + " 件\n最後の記録のハッシュ\t" + fromLastHash_;

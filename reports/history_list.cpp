@@ -61,7 +61,9 @@ std::vector<HistoryListRow> ListHistory(const Book& book, const HistoryQuery& qu
         codes.push_back(c.code);
   }
   std::vector<HistoryListRow> rows;
-  for (const HistoryEvent& event : book.extension.history.events) {
+  const HistoryLog& history = book.extension.history;
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    HistoryEvent event = history.At(i);
     if (query.voucher && event.voucher != *query.voucher) continue;
     if (query.kind && event.kind != *query.kind) continue;
     if (query.from || query.to || query.lateDays) {
@@ -75,7 +77,7 @@ std::vector<HistoryListRow> ListHistory(const Book& book, const HistoryQuery& qu
       }
     }
     if (!codes.empty() && !NamesCounterparty(event.before, codes) && !NamesCounterparty(event.after, codes)) continue;
-    HistoryListRow row{&event, HistoryTimeText(event.at), HistoryKindName(event.kind),
+    HistoryListRow row{{}, HistoryTimeText(event.at), HistoryKindName(event.kind),
                        event.voucher == 0 ? std::string() : std::to_string(event.voucher), {}};
     if (event.before.empty())
       row.summary = ContentSummary(event.after);
@@ -83,6 +85,7 @@ std::vector<HistoryListRow> ListHistory(const Book& book, const HistoryQuery& qu
       row.summary = ContentSummary(event.before);
     else
       row.summary = "前: " + ContentSummary(event.before) + " → 後: " + ContentSummary(event.after);
+    row.event = std::move(event);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -91,8 +94,8 @@ std::vector<HistoryListRow> ListHistory(const Book& book, const HistoryQuery& qu
 std::string HistoryTsv(const std::vector<HistoryListRow>& rows) {
   std::string out;
   for (const HistoryListRow& row : rows) {
-    out += std::to_string(row.event->sequence) + "\t" + row.time + "\t" + row.kind + "\t" + row.voucher + "\t" +
-           OneLine(row.event->date) + "\t" + OneLine(row.summary) + "\n";
+    out += std::to_string(row.event.sequence) + "\t" + row.time + "\t" + row.kind + "\t" + row.voucher + "\t" +
+           OneLine(row.event.date) + "\t" + OneLine(row.summary) + "\n";
   }
   return out;
 }

@@ -23,7 +23,7 @@ struct HistoryQuery {
 };
 
 struct HistoryListRow {
-  const HistoryEvent* event;
+  HistoryEvent event;
   std::string time;     // "yyyy/mm/dd hh:mm:ss", local time
   std::string kind;     // 追加, 訂正 …
   std::string voucher;  // empty for none

@@ -33,11 +33,11 @@ void AddListColumns(ReportView& view) {
 }
 
 std::size_t AddEventRow(ReportView& view, const HistoryListRow& row, std::string_view content) {
-  const std::size_t r = view.AddRow(std::to_string(row.event->sequence));
+  const std::size_t r = view.AddRow(std::to_string(row.event.sequence));
   view.SetCell(r, 1, row.time);
   view.SetCell(r, 2, row.kind);
   view.SetCell(r, 3, row.voucher);
-  view.SetCell(r, 4, row.event->date);
+  view.SetCell(r, 4, row.event.date);
   view.SetCell(r, 5, content);
   return r;
 }
@@ -58,7 +58,7 @@ ReportView HistoryPrintView(const std::vector<HistoryListRow>& rows, std::string
   AddListColumns(view);
   view.SetCaption(std::move(caption));
   for (const HistoryListRow& row : rows) {
-    const HistoryEvent& e = *row.event;
+    const HistoryEvent& e = row.event;
     std::vector<std::string> texts;
     const bool both = !e.before.empty() && !e.after.empty();
     for (const auto& [label, content] : {std::pair{"前: ", &e.before}, std::pair{"後: ", &e.after}}) {

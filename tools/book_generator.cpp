@@ -504,12 +504,11 @@ void AddVoucherFeatures(Book& book) {
 
 void AddHistory(Book& book, std::size_t events) {
   HistoryLog& history = book.extension.history;
-  history.events.reserve(history.events.size() + events);
   constexpr std::uint32_t kFrom = 1'720'000'000;
   for (std::size_t i = 0; i < events; ++i) {
     const std::size_t row = (i * 7919) % std::max<std::size_t>(book.journal.size(), 1);
     HistoryEvent event;
-    event.sequence = history.events.size() + 1;
+    event.sequence = history.size() + 1;
     event.at = kFrom + static_cast<std::uint32_t>(i * 60);
     event.kind = i % 10 == 0 ? HistoryKind::Correct : i % 25 == 0 ? HistoryKind::Delete : HistoryKind::Add;
     if (!book.journal.empty()) {
@@ -523,7 +522,7 @@ void AddHistory(Book& book, std::size_t events) {
       if (event.kind != HistoryKind::Add) event.before = content;
       if (event.kind != HistoryKind::Delete) event.after = content;
     }
-    history.events.push_back(std::move(event));
+    history.Append(std::move(event));
   }
 }
 

@@ -88,7 +88,7 @@ Book TaxBook() {
     event.date = "2026/04/0" + std::to_string(i);
     event.before = i == 2 ? "借方\t現金\t1,000\t摘要\t\t\t" : "";
     event.after = "借方\t現金\t2,000\t摘要\tC001\t\t\n貸方\t売上高\t2,000\t摘要\tC001\t課税売上10%\t";
-    book.extension.history.events.push_back(event);
+    book.extension.history.Append(event);
   }
   return book;
 }
@@ -159,7 +159,7 @@ TEST(BookExtension, RowsKeepTheirCounterpartyFullTextAndTaxClassesWithoutADetail
   EXPECT_TRUE(SameStamps(read.journal, book.journal)) << "取引先, 税区分 and 事業区分 of every row";
   EXPECT_EQ(read.extension, book.extension) << "tax settings, accounts' classes and the closing date";
   EXPECT_TRUE(read.extension.openNotes.empty()) << read.extension.openNotes.front();
-  EXPECT_EQ(read.extension.history.events, book.extension.history.events);
+  EXPECT_EQ(read.extension.history.Events(), book.extension.history.Events());
   for (std::size_t i = 0; i < read.journal.size(); ++i)
     if (read.journal.Voucher(i) == 7) {
       EXPECT_EQ(read.journal[i].description, "山田商店様 4月10日納品分 食料品（軽減税率）請求書No.2026-0410");
@@ -305,13 +305,13 @@ TEST(BookExtension, ATamperedHistoryIsNamedAndKeptAsItWas) {
     c.tamper(text);
     tampered.replace(blockStart, text.size(), text);
     const Book read = Read(tampered);
-    ASSERT_EQ(read.extension.history.events.size(), 3u) << c.name;
+    ASSERT_EQ(read.extension.history.size(), 3u) << c.name;
     std::string notes;
     for (const std::string& n : read.extension.openNotes) notes += n + "\n";
     EXPECT_NE(notes.find("操作履歴が改ざんされています"), std::string::npos) << c.name << notes;
     EXPECT_NE(notes.find(c.named), std::string::npos) << c.name << notes;
     const Book again = Read(Bytes(read));
-    EXPECT_EQ(again.extension.history.events, read.extension.history.events) << c.name << ": never repaired";
+    EXPECT_EQ(again.extension.history.Events(), read.extension.history.Events()) << c.name << ": never repaired";
     ASSERT_FALSE(again.extension.openNotes.empty()) << c.name;
     EXPECT_NE(again.extension.openNotes.back().find(c.named), std::string::npos) << c.name << ": still named after a save";
   }

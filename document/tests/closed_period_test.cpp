@@ -107,7 +107,7 @@ TEST(ClosedPeriod, ClosingIsAnEditUndoneAndRedone) {
   EXPECT_EQ(document.Contents().journal, VoucherFixtureBook().journal);  // no voucher touched
   // Each move of the date is in the history, the undone one too.
   std::vector<std::pair<HistoryKind, std::string>> moves;
-  for (const HistoryEvent& e : document.Contents().extension.history.events) moves.emplace_back(e.kind, e.date);
+  for (const HistoryEvent& e : document.Contents().extension.history.Events()) moves.emplace_back(e.kind, e.date);
   using K = HistoryKind;
   EXPECT_EQ(moves, (std::vector<std::pair<K, std::string>>{
                        {K::Close, "2026/04/30"}, {K::Reopen, "2026/03/31"}, {K::Close, "2026/04/30"}, {K::Reopen, ""}}));

@@ -54,7 +54,7 @@ struct Clock {
 
 std::vector<HistoryKind> Kinds(const Book& book) {
   std::vector<HistoryKind> kinds;
-  for (const HistoryEvent& e : book.extension.history.events) kinds.push_back(e.kind);
+  for (const HistoryEvent& e : book.extension.history.Events()) kinds.push_back(e.kind);
   return kinds;
 }
 
@@ -96,7 +96,7 @@ TEST(History, EveryChangeAndEveryUndoLeavesAnEvent) {
   using K = HistoryKind;
   EXPECT_EQ(Kinds(book), (std::vector<K>{K::Add, K::Add, K::Correct, K::Delete, K::Add, K::Import, K::Import,
                                          K::Delete, K::Delete, K::Company}));
-  const std::vector<HistoryEvent>& events = book.extension.history.events;
+  const std::vector<HistoryEvent> events = book.extension.history.Events();
   for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].sequence, i + 1);
   EXPECT_EQ(events[0].voucher, 1u);
   EXPECT_EQ(events[0].date, "2026/04/25");
@@ -122,7 +122,7 @@ TEST(History, SavedAndOpenedItHoldsTogetherAndASaveAppends) {
   EntryEdit salary = EntryEdit::AddVoucher(Salary());
   document.Apply(salary);
   const Book first = Reread(document);
-  EXPECT_EQ(first.extension.history.events, document.Contents().extension.history.events);
+  EXPECT_EQ(first.extension.history.Events(), document.Contents().extension.history.Events());
   EXPECT_TRUE(first.extension.openNotes.empty());
 
   // Opened again and changed: the file's events go back byte for byte, the new one is chained on.
@@ -130,11 +130,11 @@ TEST(History, SavedAndOpenedItHoldsTogetherAndASaveAppends) {
   EntryEdit sale = EntryEdit::AddVoucher(Sale(5500));
   document.Apply(sale);
   const Book second = Reread(document);
-  ASSERT_EQ(second.extension.history.events.size(), 2u);
+  ASSERT_EQ(second.extension.history.size(), 2u);
   EXPECT_TRUE(second.extension.openNotes.empty()) << second.extension.openNotes.front();
-  EXPECT_EQ(second.extension.history.savedText.substr(0, first.extension.history.savedText.size()),
-            first.extension.history.savedText);
-  EXPECT_NE(second.extension.history.savedText.find(first.extension.history.lastHash), std::string::npos)
+  EXPECT_EQ(second.extension.history.SavedText().substr(0, first.extension.history.SavedText().size()),
+            first.extension.history.SavedText());
+  EXPECT_NE(second.extension.history.SavedText().find(first.extension.history.LastHash()), std::string::npos)
       << "the new event carries the hash of the last one";
 }
 
@@ -148,11 +148,11 @@ TEST(History, ANewYearStartsItsOwnHistoryNamingTheBookItCameFrom) {
   book_extension::SealHistory(old);
   WholeBookEdit newYear([](Book& book) { ClearJournal(book); });
   document.ApplyForGood(newYear);
-  const std::vector<HistoryEvent>& events = document.Contents().extension.history.events;
+  const std::vector<HistoryEvent> events = document.Contents().extension.history.Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, HistoryKind::Origin);
   EXPECT_NE(events[0].before.find("/books/2025.tlmo"), std::string::npos);
-  EXPECT_NE(events[0].before.find(old.lastHash), std::string::npos);
+  EXPECT_NE(events[0].before.find(old.LastHash()), std::string::npos);
 }
 
 TEST(HistoryList, FindsDeletedVouchersLateEntriesAndCounterparties) {
@@ -193,7 +193,7 @@ TEST(HistoryList, FindsDeletedVouchersLateEntriesAndCounterparties) {
   };
   for (const Case& c : cases) {
     std::vector<std::uint64_t> got;
-    for (const HistoryListRow& row : ListHistory(book, c.query)) got.push_back(row.event->sequence);
+    for (const HistoryListRow& row : ListHistory(book, c.query)) got.push_back(row.event.sequence);
     EXPECT_EQ(got, c.sequences) << c.name;
   }
   const std::string tsv = HistoryTsv(ListHistory(book, deletions));

@@ -80,9 +80,9 @@ std::string HistoryCsv(const std::vector<HistoryListRow>& rows) {
   out += kHistoryCsvHeader;
   out += "\r\n";
   for (const HistoryListRow& row : rows) {
-    const std::string sequence = std::to_string(row.event->sequence);
-    AppendCsvRecord(out, {sequence, row.time, row.kind, row.voucher, row.event->date, row.summary,
-                          row.event->before, row.event->after});
+    const std::string sequence = std::to_string(row.event.sequence);
+    AppendCsvRecord(out, {sequence, row.time, row.kind, row.voucher, row.event.date, row.summary,
+                          row.event.before, row.event.after});
   }
   return out;
 }
@@ -272,7 +272,7 @@ void HistoryWindow::Fill() {
   count_->setText(QString::number(rows_.size()) + U("件"));
   int select = -1;
   for (std::size_t i = 0; keep && i < rows_.size(); ++i)
-    if (rows_[i].event->sequence == *keep) select = static_cast<int>(i);
+    if (rows_[i].event.sequence == *keep) select = static_cast<int>(i);
   if (select >= 0)
     list_->selectRow(select);
   else
@@ -282,7 +282,7 @@ void HistoryWindow::Fill() {
 void HistoryWindow::ShowSelected() {
   const QModelIndexList selected = list_->selectionModel()->selectedRows();
   const bool chosen = !selected.isEmpty() && static_cast<std::size_t>(selected.front().row()) < rows_.size();
-  shown_ = chosen ? rows_[static_cast<std::size_t>(selected.front().row())].event : nullptr;
+  shown_ = chosen ? &rows_[static_cast<std::size_t>(selected.front().row())].event : nullptr;
   shownSequence_ = shown_ ? std::optional(shown_->sequence) : std::nullopt;
   const bool lines = shown_ && HoldsVoucherLines(shown_->kind);
   const std::vector<Counterparty>& counterparties = state_.book.extension.counterparties;

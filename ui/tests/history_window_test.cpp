@@ -69,7 +69,7 @@ class HistoryWindowTest : public WindowOnBookTest {
     Voucher corrected{"2026/04/01", {{VLine("普通預金", 250000, "現金預け入れ")}, {VLine("現金", 250000, "現金預け入れ")}}, {}};
     history.CorrectVoucher(RowOfVoucher(book(), 1), corrected);
     history.DeleteEntry(RowOfVoucher(book(), 5));
-    ASSERT_EQ(book().extension.history.events.size(), 3u);
+    ASSERT_EQ(book().extension.history.size(), 3u);
     driver->prompter.Forget();
   }
 
@@ -300,7 +300,7 @@ TEST_F(HistoryWindowTest, CsvWritesTheListedRowsWithTheirWholeContent) {
   ASSERT_TRUE(reader.Next(header));
   EXPECT_EQ(header.fields, (std::vector<std::string>{"連番", "日時", "種別", "伝票番号", "日付", "内容", "変更前", "変更後"}));
   ASSERT_TRUE(reader.Next(record));
-  const HistoryEvent& added = book().extension.history.events[0];
+  const HistoryEvent added = book().extension.history.At(0);
   EXPECT_EQ(record.fields, (std::vector<std::string>{"1", HistoryTimeText(added.at), "追加", "6", "2026/06/01",
                                                      ContentSummary(added.after), "", added.after}));
   EXPECT_NE(added.after.find("雑収入, \"現金\""), std::string::npos) << "the comma and quotes went through whole";
