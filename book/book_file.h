@@ -82,9 +82,15 @@ struct OpenOutcome {
   std::size_t entryLikeRecordsBeyond = 0;
 };
 
+// What of a book a reader needs: all of it, or only what the plain records hold (the chart and
+// the rows' texts, without voucher numbers, 取引先, 税区分 or anything of the extension), which
+// is all the statements' figures take.
+enum class BookParts : std::uint8_t { Whole, PlainRecords };
+
 // Reads a book into out, which is replaced only on success. facts, when given, is filled on
 // success too, from the same pass, as ReadBookFileFacts would fill it.
-OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* facts = nullptr);
+OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* facts = nullptr,
+                         BookParts parts = BookParts::Whole);
 
 // Same, from bytes already in memory (the fuzz target and tests use it).
 OpenOutcome ReadBookBytes(std::string_view bytes, Book& out, BookFileFacts* facts = nullptr);

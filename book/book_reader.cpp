@@ -55,6 +55,9 @@ class BookDecoder {
  public:
   // Also gathers the facts the book check reads (see Facts), from the same pass.
   void WantFacts() { factsWanted_ = true; }
+  // Reads only what the plain records say: no stamps, no extras, no extension.
+  void OnlyPlainRecords() { plainOnly_ = true; }
+  bool PlainOnly() const { return plainOnly_; }
   bool FactsWanted() const { return factsWanted_; }
 
   // Header and accounts from the file's first records; fileSize checks the counts against
@@ -196,7 +199,9 @@ class BookDecoder {
       row.creditAmount = Text(FieldBytes(record, kEntryCreditAmount), recordNumber, out);
       row.description = Text(FieldBytes(record, kEntryDescription), recordNumber, out);
       row.orderKey = Text(FieldBytes(record, kEntryOrderKey), recordNumber, out);
-      if (const std::optional<RowStamp> stamp = book_extension::ReadRowStamp(record)) {
+      if (plainOnly_) {
+        // the row's field H is left unread
+      } else if (const std::optional<RowStamp> stamp = book_extension::ReadRowStamp(record)) {
         row.stamp = *stamp;
         bool damaged = false;
         if (const std::optional<book_extension::RowExtras> extras = book_extension::ReadRowExtras(record, damaged)) {
@@ -316,6 +321,7 @@ class BookDecoder {
   std::string_view context_;  // the raw key of the record being read (see OriginalField)
   std::string problem_;
   bool factsWanted_ = false;
+  bool plainOnly_ = false;
   BookFileFacts facts_;
   std::optional<book_extension::Locator> locator_;
   bool locatorDamaged_ = false;
@@ -397,6 +403,7 @@ bool DecodeFile(int fd, const std::string& path, BookDecoder& decoder, std::stri
   // The later half on a second thread with a decoder of its own, joined to the first in order.
   BookDecoder later;
   if (decoder.FactsWanted()) later.WantFacts();
+  if (decoder.PlainOnly()) later.OnlyPlainRecords();
   if (!later.Begin(buffer, fileSize)) {
     reason = msg::NotABook(path, later.Problem());
     return false;
@@ -479,8 +486,8 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
   out = std::move(decoder.Finish());
   out.journal.SetDescriptionsFromFile(false);  // from here on, rows come from the user
   const std::optional<book_extension::Locator>& locator = decoder.ExtensionLocator();
-  if (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size() ||
-      !decoder.UnreadableExtras().empty()) {
+  if (!decoder.PlainOnly() && (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size() ||
+                                !decoder.UnreadableExtras().empty())) {
     const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read) : std::nullopt;
     book_extension::ApplyBlock(out, block, locator ? std::string_view(locator->sha256) : std::string_view(),
                                locator.has_value(), decoder.LocatorDamaged(),
@@ -495,7 +502,7 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
 
 }  // namespace
 
-OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* facts) {
+OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* facts, BookParts parts) {
   struct stat info {};
   const int statError = path.empty() || ::stat(path.c_str(), &info) == 0 ? 0 : errno;
   if (path.empty() || statError == ENOENT || statError == ENOTDIR) {
@@ -514,6 +521,7 @@ OpenOutcome ReadBookFile(const std::string& path, Book& out, BookFileFacts* fact
   try {
     BookDecoder decoder;
     if (facts != nullptr) decoder.WantFacts();
+    if (parts == BookParts::PlainRecords) decoder.OnlyPlainRecords();
     std::string reason;
     const bool decoded = DecodeFile(fd, path, decoder, reason);
     const std::size_t beyond =

@@ -35,24 +35,28 @@ constexpr ReportEntry kCatalogue[] = {
      DialogTarget::Statements, PeriodRule::AnyPeriod, ReportScope::Book, kIncomeStatementTemplate, 1,
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {
        BuildIncomeStatement(book, r.periodKind, r.fromDate, r.toDate, view);
-     }},
+     },
+     nullptr, true},
     {ReportKind::BalanceSheet, "balance-sheet", kBalanceSheetTitle, kBalanceSheetTitle, DialogTarget::Statements,
      PeriodRule::AtDate, ReportScope::Book, kBalanceSheetTemplate, 1,
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning& warn) {
        BuildBalanceSheet(book, r.periodKind, r.fromDate, r.toDate, view, warn);
-     }},
+     },
+     nullptr, true},
     {ReportKind::AllLedgers, "all-ledgers", kLedgerTitle, kAllLedgersItem, DialogTarget::Ledgers, PeriodRule::AnyPeriod,
      ReportScope::EveryAccount, kLedgerTemplate, 2, nullptr},
     {ReportKind::TrialBalance, "trial-balance", kTrialBalanceTitle, kTrialBalanceTitle, DialogTarget::Statements,
      PeriodRule::AnyPeriod, ReportScope::Book, kTrialBalanceTemplate, 1,
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {
        BuildTrialBalance(book, r.periodKind, r.fromDate, r.toDate, view);
-     }},
+     },
+     nullptr, true},
     {ReportKind::MonthlyTrend, "monthly", kMonthlyTrendTitle, kMonthlyTrendTitle, DialogTarget::Statements,
      PeriodRule::AnyPeriod, ReportScope::Book, kMonthlyTrendTemplate, 1,
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {
        BuildMonthlyTrend(book, r.periodKind, r.fromDate, r.toDate, view);
-     }},
+     },
+     nullptr, true},
     {ReportKind::TaxSummary, "tax-summary", kTaxSummaryTitle, kTaxSummaryTitle, DialogTarget::Statements,
      PeriodRule::AnyPeriod, ReportScope::Book, kTaxSummaryTemplate, 1,
      [](const Book& book, const ReportRequest& r, ReportView& view, const ReportWarning&) {

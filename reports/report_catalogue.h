@@ -79,6 +79,9 @@ struct ReportEntry {
   int templateSheet;                // the sheet the writer fills (for every account: the sheet that is copied)
   ReportBuilder build;              // nullptr for EveryAccount: see report_runner's WalkAllLedgers
   ReportStreamer stream = nullptr;  // nullptr: built whole (reports/report_stream.h)
+  // Only the accounts' figures: the rows' dates, accounts and amounts, which the plain records
+  // hold whole, so the book's voucher data need not be read for it.
+  bool figuresOnly = false;
 };
 
 // Every kind, in the order the command line lists them and the dialog offers them.

@@ -125,9 +125,9 @@ std::optional<Failure> ParseOptions(const std::vector<std::string>& args, std::s
 // The book lives until the process ends: freeing a large journal row by row would only
 // delay the exit, so it is left to the operating system (and the sanitizer build's leak
 // checker is told so).
-std::optional<Failure> OpenBook(const std::string& path, const Book*& book) {
+std::optional<Failure> OpenBook(const std::string& path, const Book*& book, BookParts parts = BookParts::Whole) {
   Book* opened = new Book;
-  const OpenOutcome outcome = ReadBookFile(path, *opened);
+  const OpenOutcome outcome = ReadBookFile(path, *opened, nullptr, parts);
   if (outcome.ok) {
 #ifdef __SANITIZE_ADDRESS__
     __lsan_ignore_object(opened);
@@ -278,7 +278,8 @@ std::optional<Failure> RunReport(const std::vector<std::string>& args) {
 #endif
 
   const Book* opened = nullptr;
-  if (auto failure = OpenBook(path, opened)) return failure;
+  if (auto failure = OpenBook(path, opened, report->figuresOnly ? BookParts::PlainRecords : BookParts::Whole))
+    return failure;
   const Book& book = *opened;
 
   if (report->scope == ReportScope::OneAccount && FindAccountIndex(book.accounts, request.item) < 0) {
