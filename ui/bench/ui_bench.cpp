@@ -164,30 +164,27 @@ int main(int argc, char** argv) {
   const double startupMs = MillisecondsSince(startupStart);
 
   // A million entries: open and show the journal, then save through the menu (the overwrite
-  // question answered yes; the backup of the old file included).
+  // question answered yes; the backup of the old file included). Once as a plain book, once as a
+  // firm keeping vouchers would have it: 取引先 on every row, 税区分, compound vouchers, long
+  // 摘要 and 200,000 history events.
   constexpr std::size_t kMillion = 1'000'000;
-  const std::string millionPath = dir.filePath(QStringLiteral("million.tlmo")).toStdString();
-  {
-    const tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
-    if (tallimo::WriteBookFile(large, millionPath).result != tallimo::SaveResult::Saved) {
-      std::fprintf(stderr, "could not write the million-entry book\n");
-      return 1;
-    }
-  }
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());  // backups stay in here
-  double millionOpenMs = 0;
-  double millionSaveMs = 0;
-  {
-    tallimo::bench::BenchWindow bigWindow(dir.filePath(QStringLiteral("million.ini")).toStdString());
+  const auto openAndSave = [&](const tallimo::Book& large, const QString& name, double& openMs, double& saveMs) {
+    const std::string path = dir.filePath(name + QStringLiteral(".tlmo")).toStdString();
+    if (tallimo::WriteBookFile(large, path).result != tallimo::SaveResult::Saved) {
+      std::fprintf(stderr, "could not write the million-entry book\n");
+      return false;
+    }
+    tallimo::bench::BenchWindow bigWindow(dir.filePath(name + QStringLiteral(".ini")).toStdString());
     tallimo::MainWindow& bigForm = bigWindow.form;
     auto* bigList = bigForm.findChild<QTableView*>(QStringLiteral("ListView1"));
     const Clock::time_point start = Clock::now();
-    const bool bigOpened = bigForm.Files().OpenBook(millionPath);
+    const bool bigOpened = bigForm.Files().OpenBook(path);
     Settle(bigList->viewport());
-    millionOpenMs = MillisecondsSince(start);
-    if (!bigOpened || bigList->model()->rowCount() != static_cast<int>(kMillion)) {
+    openMs = MillisecondsSince(start);
+    if (!bigOpened || bigList->model()->rowCount() != static_cast<int>(large.journal.size())) {
       std::fprintf(stderr, "the million-entry book did not open\n");
-      return 1;
+      return false;
     }
     // A user looks at the journal before saving: by then the book check that runs beside the
     // window after an open has ended, and the save has both cores to itself.
@@ -196,7 +193,21 @@ int main(int argc, char** argv) {
     const Clock::time_point saveStart = Clock::now();
     save->trigger();
     Settle(&bigForm);
-    millionSaveMs = MillisecondsSince(saveStart);
+    saveMs = MillisecondsSince(saveStart);
+    return true;
+  };
+  double millionOpenMs = 0, millionSaveMs = 0, voucherOpenMs = 0, voucherSaveMs = 0;
+  std::size_t voucherRows = 0;
+  {
+    const tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
+    if (!openAndSave(large, QStringLiteral("million"), millionOpenMs, millionSaveMs)) return 1;
+  }
+  {
+    tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
+    tallimo::AddVoucherFeatures(large);
+    tallimo::AddHistory(large, 200'000);
+    voucherRows = large.journal.size();
+    if (!openAndSave(large, QStringLiteral("vouchers"), voucherOpenMs, voucherSaveMs)) return 1;
   }
 
   std::printf("ui_bench: %zu entries\n", kEntries);
@@ -214,10 +225,14 @@ int main(int argc, char** argv) {
   std::printf("  start with 50 MB of settings: %8.1f ms   (limit 1000 ms)\n", startupMs);
   std::printf("  %zu entries: open and show journal %8.1f ms, save %8.1f ms   (limits 1000 ms each)\n", kMillion,
               millionOpenMs, millionSaveMs);
+  std::printf("  %zu rows with vouchers and 200,000 history events: open and show journal %8.1f ms, save %8.1f ms"
+              "   (limits 1000 ms each)\n",
+              voucherRows, voucherOpenMs, voucherSaveMs);
   // Judged on the median: a shared machine's scheduler adds stray spikes to single runs.
   const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20 && typeMs[typeMs.size() / 2] <= 50 &&
                             filteredAddMs[filteredAddMs.size() / 2] <= 20 && startupMs <= 1000 &&
-                            millionOpenMs <= 1000 && millionSaveMs <= 1000;
+                            millionOpenMs <= 1000 && millionSaveMs <= 1000 && voucherOpenMs <= 1000 &&
+                            voucherSaveMs <= 1000;
   std::printf("  %s\n", withinLimits ? "within limits" : "OVER A LIMIT");
   return 0;
 }

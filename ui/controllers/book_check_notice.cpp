@@ -50,6 +50,29 @@ BookCheckRunner::~BookCheckRunner() {
   if (worker_.joinable()) worker_.join();
 }
 
+namespace {
+
+// What the check reads, for its thread: the chart, the rows (which share their text with the
+// book's) and the extension but for the vouchers' details and the history, which the check does
+// not read and which in a large book take hundreds of thousands of allocations to copy.
+Book CheckedPart(const Book& book) {
+  Book part;
+  part.info = book.info;
+  part.accounts = book.accounts;
+  part.journal = book.journal;
+  part.originalBytes = book.originalBytes;
+  const BookExtension& e = book.extension;
+  part.extension.nextVoucher = e.nextVoucher;
+  part.extension.counterparties = e.counterparties;
+  part.extension.openNotes = e.openNotes;
+  part.extension.tax = e.tax;
+  part.extension.accountTax = e.accountTax;
+  part.extension.closedThrough = e.closedThrough;
+  return part;
+}
+
+}  // namespace
+
 void BookCheckRunner::Check(const std::string& path, const Book& book, std::optional<BookFileFacts> facts) {
   const std::uint64_t shown = ++shown_;
   if (worker_.joinable()) worker_.join();  // the check of the book shown before ends first
@@ -57,7 +80,7 @@ void BookCheckRunner::Check(const std::string& path, const Book& book, std::opti
     WarnAboutBookProblems(prompter_, path, book, facts ? &*facts : nullptr);
     return;
   }
-  auto copy = std::make_shared<const Book>(book);
+  auto copy = std::make_shared<const Book>(CheckedPart(book));
   auto known = std::make_shared<const std::optional<BookFileFacts>>(std::move(facts));
   try {
     worker_ = std::thread([this, copy, known, path, shown] {
