@@ -10,12 +10,16 @@
 #include <iterator>
 #include <numeric>
 #include <exception>
+#include <functional>
+#include <future>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 
 #include "book/book_records.h"
 #include "core/consumption_tax.h"
+#include "core/large_memory.h"
 #include "core/money.h"
 #include "core/voucher_rows.h"
 
@@ -172,7 +176,8 @@ std::optional<std::uint64_t> ReadNumber(std::string_view text) {
 
 // A field's text into the block, with \, tab, line feed and carriage return escaped.
 void AppendEscaped(std::string& out, std::string_view text) {
-  if (text.find_first_of("\\\t\n\r") == std::string_view::npos) {
+  // One look at each byte: find_first_of would search the four for every byte of the text.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; })) {
     out += text;
     return;
   }
@@ -420,74 +425,171 @@ std::string EncodeHistoryEvent(const HistoryEvent& event, std::string_view previ
 
 std::string EventHash(std::string_view line) { return Sha256Hex(line); }
 
-std::string EncodeBlock(const Book& book) {
-  const BookExtension& e = book.extension;
+namespace {
+
+// Room for tens of megabytes of text, touched once: huge pages fault in far fewer steps.
+void ReserveLarge(std::string& text, std::size_t bytes) {
+  text.reserve(bytes);
+  if (bytes >= (std::size_t{1} << 20)) AdviseHugePages(text.data(), text.capacity());
+}
+
+// The detail lines of the vouchers numbers[first, end) whose rows are there.
+void AddDetailLines(std::string& out, const Book& book, const std::vector<VoucherNumber>& numbers, std::size_t first,
+                    std::size_t end, const std::vector<VoucherSpan>& spans) {
   const JournalList& journal = book.journal;
-  std::string out;
-  out.reserve(64 + 64 * e.counterparties.size() + 320 * e.details.size() + e.history.SavedText().size());
-  out += kBlockHeader;
-  out += '\n';
-  AddLine(out, {"next", std::to_string(e.nextVoucher)});
-  if (!(e.tax == TaxSettings{}))
-    AddLine(out, {"tax", TaxMethodName(e.tax.method), e.tax.excludingTax ? "税抜経理" : "税込経理",
-                  CategoryText(e.tax.category)});
-  for (const auto& [code, tax] : e.accountTax) AddLine(out, {"account-tax", code, InfoOf(tax).name});
-  if (!e.closedThrough.empty()) AddLine(out, {"closed", e.closedThrough});
-  for (const Counterparty& c : e.counterparties) AddLine(out, {"counterparty", c.code, c.name, c.kana, c.registration});
-  // Details in the order of their numbers, so the same book always gives the same block.
-  std::vector<VoucherNumber> numbers;
-  numbers.reserve(e.details.size());
-  for (const auto& [number, detail] : e.details) numbers.push_back(number);
-  std::sort(numbers.begin(), numbers.end());
-  const std::vector<VoucherSpan> spans = SpanIndex(journal, numbers.empty() ? 0 : numbers.back());
-  for (VoucherNumber number : numbers) {
+  for (std::size_t k = first; k < end; ++k) {
+    const VoucherNumber number = numbers[k];
     const VoucherSpan span = spans[number];
     if (span.count == 0) continue;  // no rows: nothing to describe
     AddLine(out, {"voucher", std::to_string(number), RowsHash(journal, span.first, span.count, false)});
-    const VoucherDetail& detail = e.details.at(number);
+    const VoucherDetail& detail = book.extension.details.at(number);
     for (const auto& [kind, lines] : {std::pair{"debit", &detail.debit}, std::pair{"credit", &detail.credit}})
       for (const VoucherLine& l : *lines)
         AddLine(out, {kind, l.account, MoneyToPlainText(l.amount), l.description, l.counterparty, TaxName(l.tax),
                       CategoryText(l.category)});
   }
+}
+
+}  // namespace
+
+std::size_t BlockText::size() const {
+  std::size_t total = 0;
+  for (std::string_view piece : pieces_) total += piece.size();
+  return total;
+}
+
+std::string BlockText::Joined() const {
+  std::string out;
+  out.reserve(size());
+  for (std::string_view piece : pieces_) out += piece;
+  return out;
+}
+
+std::string& BlockText::Own() {
+  owned_.push_back(std::make_unique<std::string>());
+  return *owned_.back();
+}
+
+void BlockText::AddOwned(std::string& text) { pieces_.push_back(text); }
+void BlockText::AddView(std::string_view text) { pieces_.push_back(text); }
+
+BlockText EncodeBlockText(const Book& book) {
+  const BookExtension& e = book.extension;
+  const JournalList& journal = book.journal;
+  BlockText block;
+  std::string& head = block.Own();
+  head.reserve(64 + 128 * e.counterparties.size());
+  head += kBlockHeader;
+  head += '\n';
+  AddLine(head, {"next", std::to_string(e.nextVoucher)});
+  if (!(e.tax == TaxSettings{}))
+    AddLine(head, {"tax", TaxMethodName(e.tax.method), e.tax.excludingTax ? "税抜経理" : "税込経理",
+                   CategoryText(e.tax.category)});
+  for (const auto& [code, tax] : e.accountTax) AddLine(head, {"account-tax", code, InfoOf(tax).name});
+  if (!e.closedThrough.empty()) AddLine(head, {"closed", e.closedThrough});
+  for (const Counterparty& c : e.counterparties) AddLine(head, {"counterparty", c.code, c.name, c.kana, c.registration});
+  block.AddOwned(head);
+  // Details in the order of their numbers, so the same book always gives the same block; a large
+  // book's in two halves at once.
+  std::vector<VoucherNumber> numbers;
+  numbers.reserve(e.details.size());
+  for (const auto& [number, detail] : e.details) numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end());
+  const std::vector<VoucherSpan> spans = SpanIndex(journal, numbers.empty() ? 0 : numbers.back());
+  std::string& firstHalf = block.Own();
+  std::string& secondHalf = block.Own();
+  const std::size_t half = numbers.size() >= 20'000 ? numbers.size() / 2 : numbers.size();
+  std::future<void> later;
+  if (half < numbers.size()) {
+    try {
+      later = std::async(std::launch::async, [&] {
+        ReserveLarge(secondHalf, (numbers.size() - half) * 320);
+        AddDetailLines(secondHalf, book, numbers, half, numbers.size(), spans);
+      });
+    } catch (const std::system_error&) {
+      // no thread to be had: both halves below
+    }
+  }
+  ReserveLarge(firstHalf, half * 320);
+  AddDetailLines(firstHalf, book, numbers, 0, later.valid() ? half : numbers.size(), spans);
   // What a row carries that its record cannot hold, by its voucher and its place in it.
+  std::string& rows = block.Own();
+  ReserveLarge(rows, journal.RowsWithFullDescriptions() * 160);
   std::size_t place = 0;
   for (std::size_t i = 0; i < journal.size(); ++i) {
     const VoucherNumber number = journal.Voucher(i);
     place = i > 0 && number != 0 && journal.Voucher(i - 1) == number ? place + 1 : 0;
     if (number == 0 || !NeedsRowLine(journal, i)) continue;
     const JournalRow row = journal[i];
-    AddLine(out, {"row", std::to_string(number), std::to_string(place), row.counterparty, TaxName(row.debitTax),
-                  TaxName(row.creditTax), CategoryText(row.category),
-                  journal.DescriptionFits(i) ? std::string_view() : row.description});
+    AddLine(rows, {"row", std::to_string(number), std::to_string(place), row.counterparty, TaxName(row.debitTax),
+                   TaxName(row.creditTax), CategoryText(row.category),
+                   journal.DescriptionFits(i) ? std::string_view() : row.description});
   }
-  // The history last: the events the file held go back as they were read, the new ones follow,
-  // each carrying the hash of the one before it.
+  if (later.valid()) later.get();
+  block.AddOwned(firstHalf);
+  block.AddOwned(secondHalf);
+  block.AddOwned(rows);
+  // The history last: the events the file held go back as they were read, from where the book
+  // keeps them, and the new ones follow, each carrying the hash of the one before it.
   const HistoryLog& h = e.history;
   if (!h.empty()) {
     std::string last = h.LastHash();
-    std::string added;
+    std::string& added = block.Own();
     for (const HistoryEvent& event : h.Added()) {
       const std::string line = EncodeHistoryEvent(event, last);
       last = EventHash(line);
       added += line;
       added += '\n';
     }
-    AddLine(out, {"history", std::to_string(h.size()), last});
-    out += h.SavedText();
-    out += added;
+    std::string& count = block.Own();
+    AddLine(count, {"history", std::to_string(h.size()), last});
+    block.AddOwned(count);
+    block.AddView(h.SavedText());
+    block.AddOwned(added);
   }
-  return out;
+  return block;
+}
+
+std::string EncodeBlock(const Book& book) { return EncodeBlockText(book).Joined(); }
+
+
+bool ForEachBlockRecords(const BlockText& block, const std::function<bool(std::string_view records)>& take) {
+  // A few megabytes of records at a time, filled from the pieces as one stream of text.
+  constexpr std::size_t kRecordsPerChunk = 16'384;
+  std::string chunk;
+  std::size_t inRecord = kPayloadPerRecord;  // payload bytes the chunk's last record holds
+  const auto flush = [&] {
+    if (chunk.empty()) return true;
+    const bool taken = take(chunk);
+    chunk.clear();
+    return taken;
+  };
+  for (std::string_view piece : block.Pieces()) {
+    while (!piece.empty()) {
+      if (inRecord == kPayloadPerRecord) {
+        if (chunk.size() == kRecordsPerChunk * kRecordSize && !flush()) return false;
+        if (chunk.capacity() < kRecordsPerChunk * kRecordSize) chunk.reserve(kRecordsPerChunk * kRecordSize);
+        chunk.append(kRecordSize, ' ');
+        chunk[chunk.size() - kRecordSize] = kRecordMark;
+        inRecord = 0;
+      }
+      const std::size_t take = std::min(piece.size(), kPayloadPerRecord - inRecord);
+      std::memcpy(chunk.data() + chunk.size() - kRecordSize + 1 + inRecord, piece.data(), take);
+      inRecord += take;
+      piece.remove_prefix(take);
+    }
+  }
+  return flush();
 }
 
 std::string BlockRecords(std::string_view block) {
-  const std::size_t records = (block.size() + kPayloadPerRecord - 1) / kPayloadPerRecord;
-  std::string out(records * kRecordSize, ' ');
-  for (std::size_t r = 0; r < records; ++r) {
-    out[r * kRecordSize] = kRecordMark;
-    const std::string_view part = block.substr(r * kPayloadPerRecord, kPayloadPerRecord);
-    std::memcpy(out.data() + r * kRecordSize + 1, part.data(), part.size());
-  }
+  BlockText text;
+  text.AddView(block);
+  std::string out;
+  ForEachBlockRecords(text, [&](std::string_view records) {
+    out += records;
+    return true;
+  });
   return out;
 }
 
@@ -511,6 +613,18 @@ std::size_t Locator::RecordBytes() const {
 
 Locator LocatorFor(std::string_view block, std::size_t offset, std::size_t entryCount) {
   return Locator{offset, block.size(), Sha256Hex(block), entryCount};
+}
+
+Locator LocatorFor(const BlockText& block, std::size_t offset, std::size_t entryCount) {
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  bool ok = context != nullptr && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+  for (std::string_view piece : block.Pieces()) ok = ok && EVP_DigestUpdate(context, piece.data(), piece.size()) == 1;
+  ok = ok && EVP_DigestFinal_ex(context, digest, &size) == 1;
+  EVP_MD_CTX_free(context);
+  if (!ok) return LocatorFor(block.Joined(), offset, entryCount);
+  return Locator{offset, block.size(), Hex(digest, size), entryCount};
 }
 
 std::string EncodeLocator(const Locator& locator) {

@@ -6,6 +6,8 @@
 // tax settings, the closing date and the history). docs/book-format.md describes the layout.
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +50,27 @@ bool CounterpartyFitsRecord(std::string_view code);
 // that none reads as a journal entry, and the rest of the last is blank.
 std::string EncodeBlock(const Book& book);
 std::string BlockRecords(std::string_view block);
+
+// The block's text as pieces in order: the history the file held is hashed and written from where
+// the book keeps it rather than copied, and a large book's vouchers are encoded on two threads.
+class BlockText {
+ public:
+  std::size_t size() const;
+  std::string Joined() const;
+  const std::vector<std::string_view>& Pieces() const { return pieces_; }
+  // A string the block keeps, to be filled and then added.
+  std::string& Own();
+  void AddOwned(std::string& text);
+  // Text kept elsewhere, which outlives the block.
+  void AddView(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<std::string>> owned_;
+  std::vector<std::string_view> pieces_;
+};
+BlockText EncodeBlockText(const Book& book);
+// The block's records a few megabytes at a time, handed to take in order; false when take refused.
+bool ForEachBlockRecords(const BlockText& block, const std::function<bool(std::string_view records)>& take);
 // The block text back from its records (length: the block's, from the locator).
 std::optional<std::string> BlockFromRecords(std::string records, std::size_t length);
 
@@ -61,6 +84,7 @@ struct Locator {
 // Record 2 for a block at offset.
 std::string EncodeLocator(const Locator& locator);
 Locator LocatorFor(std::string_view block, std::size_t offset, std::size_t entryCount);
+Locator LocatorFor(const BlockText& block, std::size_t offset, std::size_t entryCount);
 // nullopt when record 2 holds no locator of ours (a plain book, left-over text); damaged is set
 // when it has our signature but fails its own check.
 std::optional<Locator> ReadLocator(std::string_view record2, bool& damaged);

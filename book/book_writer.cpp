@@ -203,16 +203,19 @@ bool EncodeEntries(const Book& book, RecordWriter& writer, std::size_t first, st
 // and record 2, which says where they are. Empty for a plain book.
 struct ExtensionBytes {
   std::string locator;
-  std::string records;
+  std::optional<book_extension::BlockText> block;  // its records are made as they are written
+  // Hands the block's records to take, a few megabytes at a time; false when take refused.
+  bool WriteRecords(const std::function<bool(std::string_view)>& take) const {
+    return !block || book_extension::ForEachBlockRecords(*block, take);
+  }
 };
 
 ExtensionBytes EncodeExtension(const Book& book, std::size_t recordsBefore) {
   ExtensionBytes out;
   if (!book_extension::HasExtension(book)) return out;
-  const std::string block = book_extension::EncodeBlock(book);
-  out.records = book_extension::BlockRecords(block);
+  out.block = book_extension::EncodeBlockText(book);
   out.locator = book_extension::EncodeLocator(
-      book_extension::LocatorFor(block, recordsBefore * kRecordSize, book.journal.size()));
+      book_extension::LocatorFor(*out.block, recordsBefore * kRecordSize, book.journal.size()));
   return out;
 }
 
@@ -276,7 +279,10 @@ SaveOutcome EncodeBook(const Book& book, std::string& out) {
     ok = EncodeEntries(book, writer, 0, entryCount);
   }
   if (!ok) return Failed(writer.reason());
-  bytes += extension.records;
+  extension.WriteRecords([&](std::string_view records) {
+    bytes += records;
+    return true;
+  });
   out = std::move(bytes);
   return Saved();
 }
@@ -300,39 +306,64 @@ SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::s
   PutLocator(piece, extension);
   if (!take(piece)) return SaveOutcome{};
 
-  // Piece after piece of entries, the next made on a second thread while the last is taken.
-  // Texts kept as the file's bytes are handed out in record order, by one writer in turn.
+  // Piece after piece of entries. The first half of the next piece's rows is made on a second
+  // thread while this one takes the last piece and then makes the other half. Texts kept as the
+  // file's bytes are handed out in record order, so a book holding any is made by one writer.
   const std::size_t entryCount = book.journal.size();
-  const bool inTurn = !book.originalBytes.empty();
   std::string pieces[2];
-  RecordWriter writers[2] = {RecordWriter(pieces[0], book.originalBytes), RecordWriter(pieces[1], book.originalBytes)};
-  const auto encode = [&](std::size_t first, int slot) {
-    const std::size_t end = std::min(entryCount, first + kEntriesPerPiece);
-    RecordWriter& pieceWriter = inTurn ? writer : writers[slot];
-    BlankRecords(pieces[slot], end - first);
-    pieceWriter.Target(pieces[slot], kFirstEntryRecord + first);
-    return EncodeEntries(book, pieceWriter, first, end);
+  const auto end = [&](std::size_t first) { return std::min(entryCount, first + kEntriesPerPiece); };
+  const auto encode = [&](RecordWriter& w, std::size_t first, int slot, std::size_t from, std::size_t to) {
+    w.Target(pieces[slot], kFirstEntryRecord + first);
+    return EncodeEntries(book, w, from, to);
   };
-  std::future<bool> next;
-  bool nextOk = entryCount == 0 || encode(0, 0);
-  for (std::size_t first = 0, slot = 0; first < entryCount; first += kEntriesPerPiece, slot ^= 1) {
-    const bool thisOk = nextOk;
-    if (!thisOk) return Failed((inTurn ? writer : writers[slot]).reason());
-    const std::size_t following = first + kEntriesPerPiece;
-    if (following < entryCount) {
+  if (!book.originalBytes.empty()) {
+    for (std::size_t first = 0; first < entryCount; first += kEntriesPerPiece) {
+      BlankRecords(pieces[0], end(first) - first);
+      if (!encode(writer, first, 0, first, end(first))) return Failed(writer.reason());
+      if (!take(pieces[0])) return SaveOutcome{};
+    }
+  } else {
+    RecordWriter firstHalves[2] = {RecordWriter(pieces[0], book.originalBytes), RecordWriter(pieces[1], book.originalBytes)};
+    RecordWriter secondHalves[2] = {RecordWriter(pieces[0], book.originalBytes),
+                                    RecordWriter(pieces[1], book.originalBytes)};
+    const auto middle = [&](std::size_t first) { return first + (end(first) - first) / 2; };
+    // Starts the piece at first: blank records, and its first half on the second thread.
+    const auto start = [&](std::size_t first, int slot) {
+      BlankRecords(pieces[slot], end(first) - first);
+      std::future<bool> half;
       try {
-        if (!inTurn) next = std::async(std::launch::async, encode, following, static_cast<int>(slot ^ 1));
+        half = std::async(std::launch::async, [&, first, slot] {
+          return encode(firstHalves[slot], first, slot, first, middle(first));
+        });
       } catch (const std::system_error&) {
-        // no thread to be had: made below, after this piece is taken
+        // no thread to be had: both halves on this one
       }
+      return half;
+    };
+    // Ends it: the second half here, then the first's outcome; the failing writer, or nullptr.
+    const auto finish = [&](std::size_t first, int slot, std::future<bool>& half) -> const RecordWriter* {
+      const bool secondOk = encode(secondHalves[slot], first, slot, middle(first), end(first));
+      const bool firstOk = half.valid() ? half.get() : encode(firstHalves[slot], first, slot, first, middle(first));
+      // The first text that cannot be saved is named, as one pass would find it.
+      if (!firstOk) return &firstHalves[slot];
+      return secondOk ? nullptr : &secondHalves[slot];
+    };
+    std::future<bool> half = entryCount > 0 ? start(0, 0) : std::future<bool>();
+    if (entryCount > 0)
+      if (const RecordWriter* failed = finish(0, 0, half)) return Failed(failed->reason());
+    for (std::size_t first = 0, slot = 0; first < entryCount; first += kEntriesPerPiece, slot ^= 1) {
+      const std::size_t following = first + kEntriesPerPiece;
+      const int next = static_cast<int>(slot ^ 1);
+      if (following < entryCount) half = start(following, next);
+      if (!take(pieces[slot])) {
+        if (half.valid()) half.get();
+        return SaveOutcome{};
+      }
+      if (following < entryCount)
+        if (const RecordWriter* failed = finish(following, next, half)) return Failed(failed->reason());
     }
-    if (!take(pieces[slot])) {
-      if (next.valid()) next.get();
-      return SaveOutcome{};
-    }
-    if (following < entryCount) nextOk = next.valid() ? next.get() : encode(following, static_cast<int>(slot ^ 1));
   }
-  if (!extension.records.empty() && !take(extension.records)) return SaveOutcome{};
+  if (!extension.WriteRecords(take)) return SaveOutcome{};
   return Saved();
 }
 
