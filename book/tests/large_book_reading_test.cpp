@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -176,6 +177,7 @@ TEST(LargeBookReading, TheOpenGathersTheCheckFactsOfItsOwnPass) {
 // as the book it came from, and a text that cannot be saved is named as one pass finds it, the
 // earliest entry first.
 TEST(LargeBookWriting, TwoHalvesEncodeAsOnePassWouldAndNameTheFirstRefusal) {
+  ScratchDir dir;
   Book book;
   ASSERT_TRUE(ReadBookBytes(BookBytes([](std::size_t i) { return i; }), book).ok);
   for (std::size_t i = 0; i < kEntries; i += 997) {
@@ -211,7 +213,16 @@ TEST(LargeBookWriting, TwoHalvesEncodeAsOnePassWouldAndNameTheFirstRefusal) {
     EXPECT_EQ(outcome.result, SaveResult::Failed) << c.name;
     EXPECT_NE(outcome.reason.find(c.reasonMentions), std::string::npos) << c.name << ": " << outcome.reason;
     EXPECT_TRUE(none.empty()) << c.name;
+    // The file is written in pieces, each made by both threads: the same refusal, and no file.
+    const SaveOutcome written = WriteBookFile(changed, dir.File("refused.tlmo"));
+    EXPECT_EQ(written.result, SaveResult::Failed) << c.name;
+    EXPECT_NE(written.reason.find(c.reasonMentions), std::string::npos) << c.name << ": " << written.reason;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("refused.tlmo"))) << c.name;
   }
+  ASSERT_EQ(WriteBookFile(book, dir.File("whole.tlmo")).result, SaveResult::Saved);
+  Book fromFile;
+  ASSERT_TRUE(ReadBookFile(dir.File("whole.tlmo"), fromFile).ok);
+  EXPECT_TRUE(fromFile.journal == book.journal);
 }
 
 // An entry's account is decoded and looked up once per distinct bytes. Bytes kept beside their
