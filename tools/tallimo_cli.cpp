@@ -8,6 +8,7 @@
 // A book that does not open adds a second line: the reason.
 // Control characters in book text never reach the terminal: they are shown as U+FFFD.
 #include <stdlib.h>
+#include <sys/stat.h>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -24,6 +25,7 @@
 
 #include "book/book_file.h"
 #include "core/date.h"
+#include "core/huge_page_heap.h"
 #include "core/book.h"
 #include "core/checked_money.h"
 #include "core/consumption_tax.h"
@@ -370,7 +372,19 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 }  // namespace tallimo
 
+// Whether an argument names a file as large as a book of some hundred thousand entries: only then
+// does the heap's setting pay for starting once more (a few milliseconds).
+bool NamesLargeFile(int argc, char** argv) {
+  constexpr off_t kLarge = off_t{64} << 20;
+  for (int i = 1; i < argc; ++i) {
+    struct stat info {};
+    if (::stat(argv[i], &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= kLarge) return true;
+  }
+  return false;
+}
+
 int main(int argc, char** argv) {
+  if (NamesLargeFile(argc, argv)) tallimo::UseHugePageHeap(argv);
   // A reader that closes the pipe early ends the output with an error status, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   try {

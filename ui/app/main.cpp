@@ -17,10 +17,12 @@
 #include "ui/platform/qt_prompter.h"
 #include "ui/controllers/report_windows.h"
 #include "ui/platform/ui_fonts.h"
+#include "core/huge_page_heap.h"
 #include "ui/app/ui_resources.h"
 #include "ui/platform/window_settings.h"
 
 int main(int argc, char* argv[]) {
+  tallimo::UseHugePageHeap(argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tallimo"));
   QApplication::setDesktopFileName(QStringLiteral("tallimo"));

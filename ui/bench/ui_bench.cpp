@@ -23,6 +23,7 @@
 #include "book/book_file.h"
 #include "settings/ini_file.h"
 #include "tools/book_generator.h"
+#include "core/huge_page_heap.h"
 #include "ui/app/main_window.h"
 #include "ui/bench/window_bench.h"
 #include "ui/tests/scripted_prompter.h"
@@ -32,6 +33,7 @@ using tallimo::bench::MillisecondsSince;
 using tallimo::bench::Settle;
 
 int main(int argc, char** argv) {
+  tallimo::UseHugePageHeap(argv);  // as the program itself runs
   tallimo::bench::ChooseOffscreenPlatform();
   QApplication app(argc, argv);
   tallimo::bench::UseProgramFonts();
