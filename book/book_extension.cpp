@@ -955,6 +955,11 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
   if (historyFailure) std::rethrow_exception(historyFailure);
   if (stretchFailure) std::rethrow_exception(stretchFailure);
   if (mainFailure) std::rethrow_exception(mainFailure);
+  if (parsed.size() > 1) {
+    std::size_t details = 0;
+    for (const ParsedPart& part : parsed) details += part.details.size();
+    parsed[0].details.reserve(details);  // merged without growing step by step
+  }
   for (std::size_t k = 1; k < parsed.size(); ++k) Absorb(parsed[0], std::move(parsed[k]));
   ParsedPart& whole = parsed[0];
   std::unordered_map<VoucherNumber, VoucherDetail>& details = whole.details;
