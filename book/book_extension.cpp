@@ -749,7 +749,7 @@ struct ParsedPart {
 void Verify(ParsedPart& part, const JournalList& journal, const std::vector<VoucherSpan>& spans, bool withDescription) {
   for (const auto& [number, hash] : part.hashes) {
     const auto detail = part.details.find(number);
-    if (detail == part.details.end()) continue;  // a number listed twice: dropped at its first
+    if (detail == part.details.end()) continue;  // a number given two details: dropped
     const VoucherSpan span = number < spans.size() ? spans[number] : VoucherSpan{};
     if (span.count == 0 || RowsHash(journal, span.first, span.count, withDescription) != hash ||
         PairVoucherLines(detail->second).empty()) {
@@ -763,6 +763,7 @@ void Verify(ParsedPart& part, const JournalList& journal, const std::vector<Vouc
 void ParseLines(std::string_view text, ParsedPart& out) {
   out.details.reserve(text.size() / 160);  // a detailed voucher takes some two hundred bytes
   VoucherDetail* current = nullptr;
+  std::vector<VoucherNumber> twice;  // numbers given a second detail: they describe nothing
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
@@ -782,8 +783,13 @@ void ParseLines(std::string_view text, ParsedPart& out) {
       const auto number = ReadNumber(parts[1]);
       current = nullptr;
       if (number && *number > 0 && *number <= UINT32_MAX) {
-        current = &out.details[static_cast<VoucherNumber>(*number)];
-        out.hashes.emplace_back(static_cast<VoucherNumber>(*number), parts[2]);
+        const auto [at, added] = out.details.try_emplace(static_cast<VoucherNumber>(*number));
+        if (added) {
+          current = &at->second;
+          out.hashes.emplace_back(static_cast<VoucherNumber>(*number), parts[2]);
+        } else {
+          twice.push_back(static_cast<VoucherNumber>(*number));  // its lines are not taken
+        }
       }
     } else if ((kind == "debit" || kind == "credit") && split.count >= 5 && current != nullptr) {
       std::vector<VoucherLine>& side = kind == "debit" ? current->debit : current->credit;
@@ -806,6 +812,9 @@ void ParseLines(std::string_view text, ParsedPart& out) {
     } else if (kind == "closed" && split.count >= 2) {
       out.closed = Unescape(parts[1]);
     }
+  }
+  for (VoucherNumber number : twice) {
+    if (out.details.erase(number) > 0) out.changed.push_back(number);
   }
 }
 

@@ -248,6 +248,23 @@ TEST(BookExtension, ARowsCounterpartyAndTaxClassesLiveInItsRecord) {
   EXPECT_EQ(Bytes(readOlder), bytes) << "saved again in today's layout";
 }
 
+// A voucher given two details (no writer does that) keeps neither, and the open names it: its
+// lines are never run together.
+TEST(BookExtension, AVoucherGivenTwoDetailsKeepsNeither) {
+  const Book book = VoucherBook();
+  const std::string bytes = Bytes(book);
+  std::string block = BlockText(bytes);
+  const std::size_t begin = block.find("voucher\t2\t");
+  ASSERT_NE(begin, std::string::npos);
+  const std::size_t end = block.find("voucher\t", begin + 1);
+  block.insert(end, block.substr(begin, end - begin));
+  const Book read = Read(WithBlock(bytes, block, book.journal.size()));
+  EXPECT_EQ(read.extension.details.count(2), 0u);
+  EXPECT_EQ(read.extension.details.count(5), 1u) << "the others keep theirs";
+  ASSERT_EQ(read.extension.openNotes.size(), 1u);
+  EXPECT_NE(read.extension.openNotes[0].find("伝票 2 は"), std::string::npos) << read.extension.openNotes[0];
+}
+
 // A flipped byte among a row's extras: the row keeps its plain fields and its number, loses what
 // the extras said, and the open names its voucher.
 TEST(BookExtension, ARowsDamagedExtrasAreNamedAndNeverGuessed) {
