@@ -68,7 +68,7 @@ bool JournalSearch::TextMatches(std::string_view text) const {
 
 bool JournalSearch::Matches(const JournalRow& entry) const { return RowMatches(entry, nullptr, nullptr); }
 
-TaxClass JournalSearch::ClassOf(const Book& book, const TaxLookup* lookup, std::int16_t accountIndex,
+TaxClass JournalSearch::ClassOf(const Book& book, const WalkLookup* lookup, std::int16_t accountIndex,
                                 std::optional<TaxClass> own) {
   if (own) return *own;
   if (lookup != nullptr) return LineTaxClass(lookup->classes, accountIndex, own);
@@ -76,9 +76,10 @@ TaxClass JournalSearch::ClassOf(const Book& book, const TaxLookup* lookup, std::
   return AccountTaxClass(book, static_cast<std::size_t>(accountIndex));
 }
 
-bool JournalSearch::RowMatches(const JournalRow& entry, const Book* book, const TaxLookup* lookup) const {
+bool JournalSearch::RowMatches(const JournalRow& entry, const Book* book, const WalkLookup* lookup) const {
   // A row read without its book knows no 取引先 master and no account's 税区分.
-  if (!query_.counterparty.empty() && (book == nullptr || !CounterpartyMatches(book->extension, entry.counterparty)))
+  if (!query_.counterparty.empty() &&
+      (book == nullptr || !CounterpartyMatches(book->extension, lookup, entry.counterparty)))
     return false;
   if (!query_.account.empty() && entry.debitAccount != query_.account && entry.creditAccount != query_.account) {
     return false;
@@ -109,16 +110,22 @@ bool JournalSearch::RowMatches(const JournalRow& entry, const Book* book, const 
   return true;
 }
 
-bool JournalSearch::CounterpartyMatches(const BookExtension& extension, std::string_view code) const {
+bool JournalSearch::CounterpartyMatches(const BookExtension& extension, const WalkLookup* lookup,
+                                        std::string_view code) const {
   if (code.empty()) return false;
   if (code == query_.counterparty) return true;
+  // A walk asks the master once, not once a row.
+  if (lookup != nullptr && lookup->counterparties) return lookup->counterparties->count(std::string(code)) > 0;
   const Counterparty* found = extension.FindCounterparty(code);
-  if (found == nullptr) return false;
-  return Folded(found->name).find(foldedCounterparty_) != std::string::npos ||
-         Folded(found->kana).find(foldedCounterparty_) != std::string::npos;
+  return found != nullptr && NameMatches(*found);
 }
 
-bool JournalSearch::LinesMatch(const Book& book, const TaxLookup* lookup, const VoucherDetail& lines,
+bool JournalSearch::NameMatches(const Counterparty& counterparty) const {
+  return Folded(counterparty.name).find(foldedCounterparty_) != std::string::npos ||
+         Folded(counterparty.kana).find(foldedCounterparty_) != std::string::npos;
+}
+
+bool JournalSearch::LinesMatch(const Book& book, const WalkLookup* lookup, const VoucherDetail& lines,
                                std::string_view date) const {
   const auto any = [&](const auto& test) {
     return std::any_of(lines.debit.begin(), lines.debit.end(), test) ||
@@ -134,13 +141,13 @@ bool JournalSearch::LinesMatch(const Book& book, const TaxLookup* lookup, const 
   }
   if (!foldedText_.empty() && !any([&](const VoucherLine& l) { return TextMatches(l.description); })) return false;
   if (!query_.counterparty.empty() &&
-      !any([&](const VoucherLine& l) { return CounterpartyMatches(book.extension, l.counterparty); }))
+      !any([&](const VoucherLine& l) { return CounterpartyMatches(book.extension, lookup, l.counterparty); }))
     return false;
   if (query_.taxClass && !AnyLineOfClass(book, lookup, lines)) return false;
   return true;
 }
 
-bool JournalSearch::AnyLineOfClass(const Book& book, const TaxLookup* lookup, const VoucherDetail& lines) const {
+bool JournalSearch::AnyLineOfClass(const Book& book, const WalkLookup* lookup, const VoucherDetail& lines) const {
   const auto ofClass = [&](const VoucherLine& l) {
     if (l.tax) return *l.tax == *query_.taxClass;
     std::int16_t index = -1;
@@ -160,7 +167,7 @@ bool JournalSearch::MatchesVoucher(const Book& book, std::size_t index) const {
   return VoucherMatches(book, nullptr, index);
 }
 
-bool JournalSearch::VoucherMatches(const Book& book, const TaxLookup* lookup, std::size_t index) const {
+bool JournalSearch::VoucherMatches(const Book& book, const WalkLookup* lookup, std::size_t index) const {
   const JournalRow row = book.journal[index];
   const VoucherNumber number = book.journal.Voucher(index);
   if (number != 0 && !book.extension.details.empty()) {
@@ -170,7 +177,7 @@ bool JournalSearch::VoucherMatches(const Book& book, const TaxLookup* lookup, st
   return RowMatches(row, &book, lookup);
 }
 
-void JournalSearch::FindIn(const JournalList& journal, const Book* book, const TaxLookup* lookup, std::size_t begin,
+void JournalSearch::FindIn(const JournalList& journal, const Book* book, const WalkLookup* lookup, std::size_t begin,
                            std::size_t end, std::vector<std::size_t>& found) const {
   for (std::size_t i = begin; i < end; ++i) {
     if (book != nullptr ? VoucherMatches(*book, lookup, i) : Matches(journal[i])) found.push_back(i);
@@ -189,9 +196,17 @@ std::vector<std::size_t> JournalSearch::Find(const Book& book) const {
 std::vector<std::size_t> JournalSearch::FindAll(const JournalList& journal, const Book* book) const {
   std::vector<std::size_t> found;
   // The accounts' classes once for the walk, rather than once a line.
-  std::optional<TaxLookup> lookup;
-  if (book != nullptr && query_.taxClass) lookup.emplace(TaxLookup{AccountTaxClasses(*book), AccountNameIndex(book->accounts)});
-  const TaxLookup* classes = lookup ? &*lookup : nullptr;
+  std::optional<WalkLookup> lookup;
+  if (book != nullptr && (query_.taxClass || !query_.counterparty.empty())) {
+    lookup.emplace(WalkLookup{query_.taxClass ? AccountTaxClasses(*book) : std::vector<TaxClass>(),
+                              AccountNameIndex(book->accounts), std::nullopt});
+    if (!query_.counterparty.empty()) {
+      lookup->counterparties.emplace();
+      for (const Counterparty& c : book->extension.counterparties)
+        if (c.code == query_.counterparty || NameMatches(c)) lookup->counterparties->insert(c.code);
+    }
+  }
+  const WalkLookup* classes = lookup ? &*lookup : nullptr;
   // A large journal is searched in two halves at once, the later one by a search of its own
   // (each keeps its own folded texts). Only with the standard folding, which is plain code
   // safe on any thread.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/book.h"
@@ -69,20 +70,23 @@ class JournalSearch {
  private:
   const std::string& Folded(std::string_view description) const;
   bool TextMatches(std::string_view description) const;
-  bool CounterpartyMatches(const BookExtension& extension, std::string_view code) const;
-  // The accounts' 税区分 by index and the chart's names, made once for a walk of the journal.
-  struct TaxLookup {
+  // The accounts' 税区分 by index and the chart's names (for a query by 税区分), and the 取引先
+  // codes a query by 取引先 matches, made once for a walk of the journal.
+  struct WalkLookup {
     std::vector<TaxClass> classes;
     AccountNameIndex names;
+    std::optional<std::unordered_set<std::string>> counterparties;
   };
-  static TaxClass ClassOf(const Book& book, const TaxLookup* lookup, std::int16_t accountIndex,
+  bool CounterpartyMatches(const BookExtension& extension, const WalkLookup* lookup, std::string_view code) const;
+  bool NameMatches(const Counterparty& counterparty) const;  // its name or kana holds the query's
+  static TaxClass ClassOf(const Book& book, const WalkLookup* lookup, std::int16_t accountIndex,
                           std::optional<TaxClass> own);
-  bool RowMatches(const JournalRow& entry, const Book* book, const TaxLookup* lookup) const;
-  bool LinesMatch(const Book& book, const TaxLookup* lookup, const VoucherDetail& lines, std::string_view date) const;
-  bool AnyLineOfClass(const Book& book, const TaxLookup* lookup, const VoucherDetail& lines) const;
-  bool VoucherMatches(const Book& book, const TaxLookup* lookup, std::size_t index) const;
+  bool RowMatches(const JournalRow& entry, const Book* book, const WalkLookup* lookup) const;
+  bool LinesMatch(const Book& book, const WalkLookup* lookup, const VoucherDetail& lines, std::string_view date) const;
+  bool AnyLineOfClass(const Book& book, const WalkLookup* lookup, const VoucherDetail& lines) const;
+  bool VoucherMatches(const Book& book, const WalkLookup* lookup, std::size_t index) const;
   // Appends the indexes of the matching rows in [begin, end): by the row, or by its voucher in book.
-  void FindIn(const JournalList& journal, const Book* book, const TaxLookup* lookup, std::size_t begin,
+  void FindIn(const JournalList& journal, const Book* book, const WalkLookup* lookup, std::size_t begin,
               std::size_t end, std::vector<std::size_t>& found) const;
   std::vector<std::size_t> FindAll(const JournalList& journal, const Book* book) const;
   // Below this many rows a second thread costs more than it saves.
