@@ -119,7 +119,7 @@ std::optional<DiskStamp> ReadDiskStamp(const std::string& path) {
   std::uint64_t hash = ContentHash({});
   if (size > 0) {
     // Mapped rather than read: a large book is hashed straight from the page cache.
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (mapped == MAP_FAILED) {
       ::close(fd);
       return std::nullopt;
