@@ -19,6 +19,7 @@
 
 #include "book/book_records.h"
 #include "core/consumption_tax.h"
+#include "core/escaped_text.h"
 #include "core/large_memory.h"
 #include "core/money.h"
 #include "core/voucher_rows.h"
@@ -174,38 +175,7 @@ std::optional<std::uint64_t> ReadNumber(std::string_view text) {
   return value;
 }
 
-// A field's text into the block, with \, tab, line feed and carriage return escaped.
-void AppendEscaped(std::string& out, std::string_view text) {
-  // One look at each byte: find_first_of would search the four for every byte of the text.
-  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; })) {
-    out += text;
-    return;
-  }
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-}
-
-std::string Unescape(std::string_view text) {
-  if (text.find('\\') == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out += text[i];
-      continue;
-    }
-    const char c = text[++i];
-    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-  }
-  return out;
-}
+std::string Unescape(std::string_view text) { return Unescaped(text); }
 
 // A line's first fields, split at tabs; count says how many it has (at most kMaxParts).
 constexpr std::size_t kMaxParts = 10;

@@ -1,10 +1,12 @@
 #include "core/history.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstdint>
+
+#include "core/escaped_text.h"
 
 namespace tallimo {
 namespace {
@@ -26,32 +28,6 @@ constexpr std::array<KindNames, 10> kKinds = {{
     {HistoryKind::Reopen, "締め解除", "reopen"},
     {HistoryKind::Origin, "開始", "origin"},
 }};
-
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out += text[i];
-      continue;
-    }
-    const char c = text[++i];
-    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-  }
-  return out;
-}
 
 std::optional<std::uint64_t> Number(std::string_view text) {
   std::uint64_t value = 0;
