@@ -31,7 +31,13 @@ void UseHugePageHeap(char** argv) {
   if (user.find("glibc.malloc.hugetlb") != std::string::npos) return;  // the user chose
   const std::string tunables = user.empty() ? kHugePages : user + ":" + kHugePages;
   if (::setenv(kRestarted, user.c_str(), 1) != 0 || ::setenv(kTunables, tunables.c_str(), 1) != 0) return;
-  ::execv("/proc/self/exe", argv);
+  // The program's own file by its name, so that the process keeps its name (not "exe").
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) {
+    self[length] = '\0';
+    ::execv(self, argv);
+  }
   // Not restarted: on as before, with the environment as it was.
   ::unsetenv(kRestarted);
   if (current != nullptr)

@@ -45,12 +45,13 @@ TEST(HugePageHeap, TheProgramRestartsOnceWithTheSettingAndGoesOnWithTheUsersOwn)
     const char* name;
     const char* user;  // the user's GLIBC_TUNABLES, nullptr for none
     int starts;
-    const char* printed;  // the tunables gone on with | the restart's marker
+    const char* printed;  // the tunables gone on with | the restart's marker | the process's name
   };
+  // The name is the program's (cut to 15 bytes by the kernel), never "exe".
   const Case cases[] = {
-      {"none of the user's", nullptr, 2, "(none)|(none)\n"},
-      {"the user's kept beside it", "glibc.malloc.check=0", 2, "glibc.malloc.check=0|(none)\n"},
-      {"the user chose otherwise", "glibc.malloc.hugetlb=0", 1, "glibc.malloc.hugetlb=0|(none)\n"},
+      {"none of the user's", nullptr, 2, "(none)|(none)|huge_page_heap_\n"},
+      {"the user's kept beside it", "glibc.malloc.check=0", 2, "glibc.malloc.check=0|(none)|huge_page_heap_\n"},
+      {"the user chose otherwise", "glibc.malloc.hugetlb=0", 1, "glibc.malloc.hugetlb=0|(none)|huge_page_heap_\n"},
   };
   for (const Case& c : cases) {
     const ProbeRun run = RunProbe(c.user);

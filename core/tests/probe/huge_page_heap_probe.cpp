@@ -1,5 +1,5 @@
 // For the test of UseHugePageHeap: notes each start in the file argv[1], then prints the
-// tunables the program goes on with and the restart's marker. (What glibc was started with is not
+// tunables the program goes on with, the restart's marker and the process's name. (What glibc was started with is not
 // to be read back: its loader rewrites GLIBC_TUNABLES in the environment.)
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,11 @@ int main(int, char** argv) {
   tallimo::UseHugePageHeap(argv);
   const char* tunables = std::getenv("GLIBC_TUNABLES");
   const char* marker = std::getenv("TALLIMO_USER_TUNABLES");
-  std::printf("%s|%s\n", tunables ? tunables : "(none)", marker ? marker : "(none)");
+  char name[32] = {};
+  if (std::FILE* comm = std::fopen("/proc/self/comm", "r")) {
+    if (std::fgets(name, sizeof name, comm) == nullptr) name[0] = '\0';
+    std::fclose(comm);
+  }
+  std::printf("%s|%s|%s", tunables ? tunables : "(none)", marker ? marker : "(none)", name);
   return 0;
 }
