@@ -175,8 +175,6 @@ std::optional<std::uint64_t> ReadNumber(std::string_view text) {
   return value;
 }
 
-std::string Unescape(std::string_view text) { return Unescaped(text); }
-
 // A line's first fields, split at tabs; count says how many it has (at most kMaxParts).
 constexpr std::size_t kMaxParts = 10;
 struct Parts {
@@ -389,10 +387,6 @@ bool NeedsRowLine(const JournalList& journal, std::size_t i) {
 
 }  // namespace
 
-std::string EncodeHistoryEvent(const HistoryEvent& event, std::string_view previousHash) {
-  return EncodeHistoryLine(event, previousHash);
-}
-
 std::string EventHash(std::string_view line) { return Sha256Hex(line); }
 
 namespace {
@@ -503,14 +497,9 @@ BlockText EncodeBlockText(const Book& book) {
   // keeps them, and the new ones follow, each carrying the hash of the one before it.
   const HistoryLog& h = e.history;
   if (!h.empty()) {
-    std::string last = h.LastHash();
+    std::string last;
     std::string& added = block.Own();
-    for (const HistoryEvent& event : h.Added()) {
-      const std::string line = EncodeHistoryEvent(event, last);
-      last = EventHash(line);
-      added += line;
-      added += '\n';
-    }
+    added = h.AddedLines(EncodeHistoryLine, EventHash, last);
     std::string& count = block.Own();
     AddLine(count, {"history", std::to_string(h.size()), last});
     block.AddOwned(count);
@@ -519,8 +508,6 @@ BlockText EncodeBlockText(const Book& book) {
   }
   return block;
 }
-
-std::string EncodeBlock(const Book& book) { return EncodeBlockText(book).Joined(); }
 
 
 bool ForEachBlockRecords(const BlockText& block, const std::function<bool(std::string_view records)>& take) {
@@ -623,7 +610,7 @@ std::optional<Locator> ReadLocator(std::string_view record, bool& damaged) {
   return Locator{*offset, *length, std::string(record.substr(kLocatorHash.offset, kLocatorHash.width)), *entries};
 }
 
-void SealHistory(HistoryLog& history) { history.Seal(EncodeHistoryEvent, EventHash); }
+void SealHistory(HistoryLog& history) { history.Seal(EncodeHistoryLine, EventHash); }
 
 namespace {
 
@@ -748,7 +735,7 @@ void ParseLines(std::string_view text, ParsedPart& out) {
     if (kind == "next" && split.count >= 2) {
       out.next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
     } else if (kind == "counterparty" && split.count >= 5) {
-      out.counterparties.push_back({Unescape(parts[1]), Unescape(parts[2]), Unescape(parts[3]), Unescape(parts[4])});
+      out.counterparties.push_back({Unescaped(parts[1]), Unescaped(parts[2]), Unescaped(parts[3]), Unescaped(parts[4])});
     } else if (kind == "voucher" && split.count >= 3) {
       const auto number = ReadNumber(parts[1]);
       current = nullptr;
@@ -765,10 +752,10 @@ void ParseLines(std::string_view text, ParsedPart& out) {
       std::vector<VoucherLine>& side = kind == "debit" ? current->debit : current->credit;
       if (side.empty()) side.reserve(2);
       VoucherLine& l = side.emplace_back();
-      l.account = Unescape(parts[1]);
+      l.account = Unescaped(parts[1]);
       l.amount = ParseMoney(parts[2]).value_or(0);  // plain decimal: nothing to unescape
-      l.description = Unescape(parts[3]);
-      l.counterparty = Unescape(parts[4]);
+      l.description = Unescaped(parts[3]);
+      l.counterparty = Unescaped(parts[4]);
       if (split.count >= 6 && !parts[5].empty()) l.tax = TaxClassByName(parts[5]);
       if (split.count >= 7 && !parts[6].empty()) l.category = ReadCategory(parts[6]);
     } else if (kind == "tax" && split.count >= 4) {
@@ -778,9 +765,9 @@ void ParseLines(std::string_view text, ParsedPart& out) {
       tax.category = ReadCategory(parts[3]);
       out.tax = tax;
     } else if (kind == "account-tax" && split.count >= 3) {
-      if (const auto c = TaxClassByName(parts[2])) out.accountTax[Unescape(parts[1])] = *c;
+      if (const auto c = TaxClassByName(parts[2])) out.accountTax[Unescaped(parts[1])] = *c;
     } else if (kind == "closed" && split.count >= 2) {
-      out.closed = Unescape(parts[1]);
+      out.closed = Unescaped(parts[1]);
     }
   }
   for (VoucherNumber number : twice) {
@@ -1005,10 +992,10 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
         continue;
       }
       const std::size_t index = firstRow[*number] + *place;
-      RowExtra extra{index, Unescape(parts[3]), TaxClassByName(parts[4]), TaxClassByName(parts[5]),
+      RowExtra extra{index, Unescaped(parts[3]), TaxClassByName(parts[4]), TaxClassByName(parts[5]),
                      ReadCategory(parts[6]), {}};
       if (!parts[7].empty()) {
-        std::string description = Unescape(parts[7]);
+        std::string description = Unescaped(parts[7]);
         // The field keeps no trailing blanks: a cut that ended in one reads back without it.
         std::string cut = PlainDescription(description);
         while (!cut.empty() && cut.back() == ' ') cut.pop_back();

@@ -46,9 +46,8 @@ std::optional<RowExtras> ReadRowExtras(std::string_view record, bool& damaged);
 // enough. Codes are short ASCII nearly always; others go to a row line of the block.
 bool CounterpartyFitsRecord(std::string_view code);
 
-// The block's text for a book, and the records that carry it: each record starts with "~" so
-// that none reads as a journal entry, and the rest of the last is blank.
-std::string EncodeBlock(const Book& book);
+// The records that carry a block's text: each record starts with "~" so that none reads as a
+// journal entry, and the rest of the last is blank.
 std::string BlockRecords(std::string_view block);
 
 // The block's text as pieces in order: the history the file held is hashed and written from where
@@ -102,8 +101,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
 // Encodes the history's events not yet in savedText, so the next save appends and never
 // encodes an event twice.
 void SealHistory(HistoryLog& history);
-// One event as its line in the block, without the line feed; its hash is the SHA-256 of it.
-std::string EncodeHistoryEvent(const HistoryEvent& event, std::string_view previousHash);
+// The SHA-256 of an event's line (core/history.h's EncodeHistoryLine), the chain's link.
 std::string EventHash(std::string_view line);
 
 // The hash that ties a voucher's detail to its rows: over the rows' texts, the description left

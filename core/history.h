@@ -56,22 +56,32 @@ class HistoryLog {
   // so a save appends rather than encodes again; Seal moves the added events there, encoded by
   // encode(event, previous hash) -> line, hashed by hash(line).
   const std::string& SavedText() const { return savedText_; }
-  std::size_t Saved() const { return saved_; }
-  const std::vector<HistoryEvent>& Added() const { return added_; }
   // Adopts the lines a file held (text: each line ending in a line feed; starts: where each
   // begins) and the last hash its block states.
   void AdoptSaved(std::string text, std::vector<std::size_t> starts, std::string lastHash);
+  // The added events as the lines a save appends, each carrying the hash of the line before it;
+  // last gets the chain's last hash after them.
+  template <class Encode, class Hash>
+  std::string AddedLines(Encode encode, Hash hash, std::string& last) const {
+    last = lastHash_;
+    std::string lines;
+    for (const HistoryEvent& event : added_) {
+      const std::string line = encode(event, last);
+      last = hash(line);
+      lines += line;
+      lines += '\n';
+    }
+    return lines;
+  }
   template <class Encode, class Hash>
   void Seal(Encode encode, Hash hash) {
-    for (const HistoryEvent& event : added_) {
-      const std::string line = encode(event, lastHash_);
-      lastHash_ = hash(line);
-      starts_.push_back(savedText_.size());
-      savedText_ += line;
-      savedText_ += '\n';
-    }
+    std::string last;
+    const std::string lines = AddedLines(encode, hash, last);
+    for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) starts_.push_back(savedText_.size() + at);
+    savedText_ += lines;
     saved_ += added_.size();
     added_.clear();
+    lastHash_ = std::move(last);
   }
   // The chain's last hash as the file's block holds it (lowercase hex), empty for none.
   const std::string& LastHash() const { return lastHash_; }
