@@ -1,7 +1,7 @@
 #include "book/book_extension.h"
 
 #include <openssl/evp.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <atomic>
@@ -72,12 +72,8 @@ constexpr std::string_view kBlockHeader = "TALLIMO-EXTENSION\t3";
 constexpr char kRecordMark = '~';
 constexpr std::size_t kPayloadPerRecord = kRecordSize - 1;
 
-std::uint32_t Crc(std::string_view a, std::string_view b = {}) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, reinterpret_cast<const Bytef*>(a.data()), static_cast<uInt>(a.size()));
-  if (!b.empty()) crc = crc32(crc, reinterpret_cast<const Bytef*>(b.data()), static_cast<uInt>(b.size()));
-  return static_cast<std::uint32_t>(crc);
-}
+// The CRC-32 of zlib and gzip.
+std::uint32_t Crc(std::string_view bytes) { return libdeflate_crc32(0, bytes.data(), bytes.size()); }
 
 // The check of a stamp: a CRC-32 of the texts of fields A-G (each without its trailing blanks,
 // and followed by byte 0x1F) and of H's first 34 bytes. Blanks are most of a record; leaving
@@ -88,7 +84,7 @@ std::uint32_t StampCheck(std::string_view record, std::string_view stamped) {
                                                     book_records::kEntryDebitAmount,   book_records::kEntryCreditAccount,
                                                     book_records::kEntryCreditAmount,  book_records::kEntryDescription,
                                                     book_records::kEntryOrderKey};
-  // Gathered first: zlib's CRC costs most per call on inputs this small.
+  // Gathered first: one call for the whole.
   char bytes[kRecordSize + 16];
   std::size_t size = 0;
   for (const book_records::Field& f : kFields) {
@@ -99,7 +95,7 @@ std::uint32_t StampCheck(std::string_view record, std::string_view stamped) {
   }
   std::memcpy(bytes + size, stamped.data(), stamped.size());
   size += stamped.size();
-  return static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
+  return Crc({bytes, size});
 }
 
 std::string Hex(const unsigned char* data, std::size_t size) {
@@ -355,8 +351,7 @@ std::string RowsHash(const JournalList& journal, std::size_t first, std::size_t 
     text += kFieldEnd;
     text += kRowEnd;
   }
-  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
-  return Hex32(static_cast<std::uint32_t>(crc)) + Hex32(static_cast<std::uint32_t>(text.size()));
+  return Hex32(Crc(text)) + Hex32(static_cast<std::uint32_t>(text.size()));
 }
 
 namespace {

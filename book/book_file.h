@@ -9,6 +9,7 @@
 
 #include "core/book.h"
 #include "core/book_file_facts.h"
+#include "core/file_replace.h"
 #include "core/messages.h"
 
 namespace tallimo {
@@ -40,12 +41,9 @@ struct SaveOutcome {
 // being cut or dropped.
 SaveOutcome WriteBookFile(const Book& book, const std::string& path);
 
-// What a guarded save adds to a plain write: each piece as it is written, and a step taken once
-// the new file is complete but before it replaces the old one.
-struct WriteSteps {
-  std::function<void(std::string_view piece)> written;
-  std::function<void()> beforeReplace;
-};
+// What a guarded save adds to a plain write: each piece as it is written (on the thread that
+// writes), and a step taken once the new file is complete but before it replaces the old one.
+using WriteSteps = ReplaceSteps;
 SaveOutcome WriteBookFile(const Book& book, const std::string& path, const WriteSteps& steps);
 
 // nullopt when every text of the book can be saved; otherwise the failed outcome naming the first

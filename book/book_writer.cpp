@@ -389,15 +389,13 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path, const Write
     // Written while it is encoded. A text that cannot be saved is named before a failed write,
     // so after one the book is encoded whole to see whether it holds such a text.
     SaveOutcome encoded;
-    const int error = ReplaceFileContentsFrom(path, [&](const PieceWriter& write) {
-      encoded = EncodeBookInPieces(book, [&](std::string_view piece) {
-        if (steps.written) steps.written(piece);
-        return write(piece);
-      });
-      if (encoded.result != SaveResult::Saved) return false;
-      if (steps.beforeReplace) steps.beforeReplace();
-      return true;
-    });
+    const int error = ReplaceFileContentsFrom(
+        path,
+        [&](const PieceWriter& write) {
+          encoded = EncodeBookInPieces(book, write);
+          return encoded.result == SaveResult::Saved;
+        },
+        steps);
     if (encoded.result != SaveResult::Saved && (!encoded.reason.empty() || encoded.tooManyAccounts)) return encoded;
     if (error != 0) {
       if (std::optional<SaveOutcome> unsavable = UnsavableText(book)) return *unsavable;

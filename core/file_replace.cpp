@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -75,6 +80,105 @@ std::optional<long> TemporaryFileOwner(std::string_view name, std::string_view b
 
 bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+
+// Writes the pieces it is handed in order, the large ones on a thread of its own: copying
+// hundreds of megabytes into the page cache takes as long as making them, and the two now
+// overlap. A few buffers go round, so memory stays a few pieces whatever the file's size.
+class PieceQueue {
+ public:
+  PieceQueue(int fd, const std::function<void(std::string_view)>& written) : fd_(fd), written_(written) {}
+  ~PieceQueue() { Drain(); }
+  PieceQueue(const PieceQueue&) = delete;
+  PieceQueue& operator=(const PieceQueue&) = delete;
+
+  // False once a piece could not be written.
+  bool Put(std::string_view piece) {
+    if (!thread_.joinable() && piece.size() < kQueuedPiece) return WriteNow(piece);
+    std::unique_lock lock(mutex_);
+    if (error_ != 0) return false;
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        lock.unlock();
+        return WriteNow(piece);  // no thread to be had: written here
+      }
+    }
+    changed_.wait(lock, [&] { return !spare_.empty() || buffers_ < kBuffers || error_ != 0; });
+    if (error_ != 0) return false;
+    std::string buffer;
+    if (!spare_.empty()) {
+      buffer = std::move(spare_.back());
+      spare_.pop_back();
+    } else {
+      ++buffers_;
+    }
+    lock.unlock();
+    buffer.assign(piece);  // outside the lock: the writer goes on meanwhile
+    lock.lock();
+    queued_.push_back(std::move(buffer));
+    changed_.notify_all();
+    return error_ == 0;
+  }
+
+  // Waits until every piece handed over is written; the errno of the first that was not, or 0.
+  int Drain() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+        changed_.notify_all();
+      }
+      thread_.join();
+    }
+    return error_;
+  }
+
+  off_t End() const { return end_; }
+
+ private:
+  static constexpr std::size_t kQueuedPiece = std::size_t{1} << 20;
+  static constexpr int kBuffers = 3;
+
+  bool WriteNow(std::string_view piece) {
+    if (error_ != 0) return false;
+    if (written_) written_(piece);
+    if (!WriteAll(fd_, piece, end_)) error_ = errno != 0 ? errno : EIO;
+    return error_ == 0;
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return !queued_.empty() || closing_; });
+      if (queued_.empty()) return;
+      std::string piece = std::move(queued_.front());
+      queued_.pop_front();
+      if (error_ == 0) {
+        lock.unlock();
+        int error = 0;
+        if (written_) written_(piece);
+        if (!WriteAll(fd_, piece, end_)) error = errno != 0 ? errno : EIO;
+        lock.lock();
+        if (error != 0) error_ = error;
+      }
+      spare_.push_back(std::move(piece));
+      changed_.notify_all();
+    }
+  }
+
+  const int fd_;
+  const std::function<void(std::string_view)>& written_;
+  off_t end_ = 0;  // only the thread that writes moves it
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queued_;
+  std::vector<std::string> spare_;
+  int buffers_ = 0;
+  int error_ = 0;
+  bool closing_ = false;
+};
 }  // namespace
 
 std::string TemporaryFileName(const std::string& path, long pid, unsigned n) {
@@ -101,7 +205,7 @@ int ReplaceFileContents(const std::string& path, std::string_view data) {
 }
 
 int ReplaceFileContentsFrom(const std::string& requestedPath,
-                            const std::function<bool(const PieceWriter& write)>& produce) {
+                            const std::function<bool(const PieceWriter& write)>& produce, const ReplaceSteps& steps) {
   std::string path = requestedPath;
   struct stat linkInfo {};
   if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
@@ -124,23 +228,21 @@ int ReplaceFileContentsFrom(const std::string& requestedPath,
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
-  off_t end = 0;
   int writeError = 0;
-  const PieceWriter write = [&](std::string_view piece) {
-    if (writeError != 0) return false;
-    if (!WriteAll(fd, piece, end)) {
-      writeError = errno != 0 ? errno : EIO;
-      return false;
-    }
-    return true;
-  };
   bool produced = false;
-  try {
-    produced = produce(write);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(tempPath.c_str());
-    throw;
+  {
+    PieceQueue queue(fd, steps.written);
+    const PieceWriter write = [&queue](std::string_view piece) { return queue.Put(piece); };
+    try {
+      produced = produce(write);
+      writeError = queue.Drain();
+      if (produced && writeError == 0 && steps.beforeReplace) steps.beforeReplace();
+    } catch (...) {
+      queue.Drain();
+      ::close(fd);
+      ::unlink(tempPath.c_str());
+      throw;
+    }
   }
   if (!produced || writeError != 0) {
     ::close(fd);

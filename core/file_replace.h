@@ -14,10 +14,18 @@ int ReplaceFileContents(const std::string& path, std::string_view data);
 
 // Writes pieces of the new contents to the temporary file: false when one could not be written.
 using PieceWriter = std::function<bool(std::string_view piece)>;
+// What a write of contents made in pieces adds: each piece as it goes to the file, in order, and a
+// step taken once every piece is in the file but before it replaces the old one.
+struct ReplaceSteps {
+  std::function<void(std::string_view piece)> written;  // on the thread that writes
+  std::function<void()> beforeReplace;                 // on the caller's thread
+};
 // The same, for contents made a piece at a time by produce, which hands each to the writer it
 // is given and answers whether the contents are complete; when it answers false the old file
-// stays as it was, and the result is ECANCELED unless a write failed first.
-int ReplaceFileContentsFrom(const std::string& path, const std::function<bool(const PieceWriter& write)>& produce);
+// stays as it was, and the result is ECANCELED unless a write failed first. Large pieces are
+// written on a second thread while produce makes the next: the writer keeps a copy of each.
+int ReplaceFileContentsFrom(const std::string& path, const std::function<bool(const PieceWriter& write)>& produce,
+                            const ReplaceSteps& steps = {});
 
 // "BOOK.tlmo.saving-<pid>-<n>": beside the file, telling which file and which process it is for.
 std::string TemporaryFileName(const std::string& path, long pid, unsigned n);

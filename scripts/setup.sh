@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   qt6-charts-dev libqt6charts6 libqt6opengl6-dev
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev libssl-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic fontconfig
   xvfb xauth poppler-utils

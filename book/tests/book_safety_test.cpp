@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -508,6 +509,38 @@ TEST(StreamedSave, ATextThatCannotBeSavedIsNamedFirstAndNothingIsReplacedOrBacke
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.tlmo"}) << c.name << ": no temporary file is left";
     EXPECT_FALSE(fs::exists(data.File("d"))) << c.name << ": a save that fails keeps no backup";
   }
+}
+
+// A disk that fills part way through a save: the first piece, or a late one written beside the
+// making of the next. The file size limit fails writes as a full disk does.
+TEST(StreamedSave, AWriteThatFailsPartWayKeepsTheOldBookAndNoBackup) {
+  const Book large = MakeLargeBook(40, 40'000, 3);  // about 10 MB, pieces of a few megabytes
+  ScratchDir dir;
+  ScratchDir data;
+  const std::string path = dir.File("book.tlmo");
+  std::optional<DiskStamp> stamp;
+  ASSERT_EQ(SaveBookFile(MakeLargeBook(40, 100, 4), path, GuardedSave{}, stamp).result, SaveResult::Saved);
+  const std::string before = ReadBytes(path);
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  for (const rlim_t limit : {rlim_t{100'000}, rlim_t{6'000'000}}) {
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<DiskStamp> after = stamp;
+    const SaveOutcome outcome = SaveBookFile(large, path, GuardedSave{stamp, false, data.File("d")}, after);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(outcome.result, SaveResult::Failed) << limit;
+    EXPECT_NE(outcome.reason.find(path), std::string::npos) << limit << ": " << outcome.reason;
+    EXPECT_TRUE(ReadBytes(path) == before) << limit;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.tlmo"}) << limit << ": no temporary file is left";
+    EXPECT_FALSE(fs::exists(data.File("d"))) << limit << ": a save that fails keeps no backup";
+  }
+  ::signal(SIGXFSZ, SIG_DFL);
+  std::optional<DiskStamp> after = stamp;
+  EXPECT_EQ(SaveBookFile(large, path, GuardedSave{stamp, false, data.File("d")}, after).result, SaveResult::Saved)
+      << "the disk has room again";
 }
 
 TEST(StreamedSave, TheStampHashIsTheSameForBytesGivenInAnyPieces) {

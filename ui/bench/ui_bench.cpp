@@ -198,18 +198,28 @@ int main(int argc, char** argv) {
     saveMs = MillisecondsSince(saveStart);
     return true;
   };
-  double millionOpenMs = 0, millionSaveMs = 0, voucherOpenMs = 0, voucherSaveMs = 0;
-  std::size_t voucherRows = 0;
+  double millionOpenMs = 0, millionSaveMs = 0;
   {
     const tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
     if (!openAndSave(large, QStringLiteral("million"), millionOpenMs, millionSaveMs)) return 1;
   }
-  {
+  // The firm's book three ways: vouchers and 取引先 only, plain rows with a long history, and both.
+  struct Kept {
+    const char* what;
+    bool vouchers;
+    std::size_t historyEvents;
+    double openMs = 0, saveMs = 0;
+    std::size_t rows = 0;
+  };
+  Kept kept[] = {{"with vouchers and 取引先", true, 0},
+                 {"with 200,000 history events", false, 200'000},
+                 {"with vouchers, 取引先 and 200,000 history events", true, 200'000}};
+  for (Kept& k : kept) {
     tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
-    tallimo::AddVoucherFeatures(large);
-    tallimo::AddHistory(large, 200'000);
-    voucherRows = large.journal.size();
-    if (!openAndSave(large, QStringLiteral("vouchers"), voucherOpenMs, voucherSaveMs)) return 1;
+    if (k.vouchers) tallimo::AddVoucherFeatures(large);
+    if (k.historyEvents > 0) tallimo::AddHistory(large, k.historyEvents);
+    k.rows = large.journal.size();
+    if (!openAndSave(large, QStringLiteral("kept"), k.openMs, k.saveMs)) return 1;
   }
 
   std::printf("ui_bench: %zu entries\n", kEntries);
@@ -227,14 +237,16 @@ int main(int argc, char** argv) {
   std::printf("  start with 50 MB of settings: %8.1f ms   (limit 1000 ms)\n", startupMs);
   std::printf("  %zu entries: open and show journal %8.1f ms, save %8.1f ms   (limits 1000 ms each)\n", kMillion,
               millionOpenMs, millionSaveMs);
-  std::printf("  %zu rows with vouchers and 200,000 history events: open and show journal %8.1f ms, save %8.1f ms"
-              "   (limits 1000 ms each)\n",
-              voucherRows, voucherOpenMs, voucherSaveMs);
+  bool keptWithinLimits = true;
+  for (const Kept& k : kept) {
+    std::printf("  %zu rows %s: open and show journal %8.1f ms, save %8.1f ms   (limits 1000 ms each)\n", k.rows,
+                k.what, k.openMs, k.saveMs);
+    keptWithinLimits = keptWithinLimits && k.openMs <= 1000 && k.saveMs <= 1000;
+  }
   // Judged on the median: a shared machine's scheduler adds stray spikes to single runs.
   const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20 && typeMs[typeMs.size() / 2] <= 50 &&
                             filteredAddMs[filteredAddMs.size() / 2] <= 20 && startupMs <= 1000 &&
-                            millionOpenMs <= 1000 && millionSaveMs <= 1000 && voucherOpenMs <= 1000 &&
-                            voucherSaveMs <= 1000;
+                            millionOpenMs <= 1000 && millionSaveMs <= 1000 && keptWithinLimits;
   std::printf("  %s\n", withinLimits ? "within limits" : "OVER A LIMIT");
   return 0;
 }
