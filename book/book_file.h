@@ -41,8 +41,8 @@ struct SaveOutcome {
 // being cut or dropped.
 SaveOutcome WriteBookFile(const Book& book, const std::string& path);
 
-// What a guarded save adds to a plain write: each piece as it is written (on the thread that
-// writes), and a step taken once the new file is complete but before it replaces the old one.
+// What a guarded save adds to a plain write: a step taken once the new file is complete but
+// before it replaces the old one.
 using WriteSteps = ReplaceSteps;
 SaveOutcome WriteBookFile(const Book& book, const std::string& path, const WriteSteps& steps);
 

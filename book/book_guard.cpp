@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "book/backups.h"
 #include "core/file_replace.h"
@@ -38,9 +39,69 @@ std::int64_t StatusChangedNs(const struct stat& info) {
   return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
 }
 
-DiskStamp StampOf(const struct stat& info, std::uint64_t hash) {
-  return DiskStamp{static_cast<std::uint64_t>(info.st_size), ModifiedNs(info), hash,
-                   static_cast<std::uint64_t>(info.st_ino), StatusChangedNs(info)};
+std::shared_future<std::optional<std::uint64_t>> Ready(std::optional<std::uint64_t> hash) {
+  std::promise<std::optional<std::uint64_t>> made;
+  made.set_value(hash);
+  return made.get_future().share();
+}
+
+DiskStamp StampOf(const struct stat& info, std::shared_future<std::optional<std::uint64_t>> hash) {
+  return DiskStamp{static_cast<std::uint64_t>(info.st_size), ModifiedNs(info), static_cast<std::uint64_t>(info.st_ino),
+                   StatusChangedNs(info), std::move(hash)};
+}
+
+bool SameFileState(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && ModifiedNs(a) == ModifiedNs(b) && a.st_ino == b.st_ino &&
+         StatusChangedNs(a) == StatusChangedNs(b);
+}
+
+// The file's state and the hash of its bytes; nullopt when it cannot be read (missing, not a
+// regular file).
+std::optional<std::pair<struct stat, std::uint64_t>> HashFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  std::uint64_t hash = ContentHash({});
+  if (size > 0) {
+    // Mapped rather than read: a large book is hashed straight from the page cache.
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapped == MAP_FAILED) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    ::madvise(mapped, size, MADV_SEQUENTIAL);
+    hash = ContentHash(std::string_view(static_cast<const char*>(mapped), size));
+    ::munmap(mapped, size);
+  }
+  ::close(fd);
+  return std::pair{info, hash};
+}
+
+// From this size a stamp's hash is made on a thread of its own: a tenth of a second or more.
+constexpr off_t kHashedLater = off_t{32} << 20;
+
+// The stamp of the file at path as info found it. A large file's hash is made later, and only
+// counts when the file is still as info found it then.
+std::optional<DiskStamp> StampAsFound(const std::string& path, const struct stat& info) {
+  if (info.st_size >= kHashedLater) {
+    try {
+      return StampOf(info, std::async(std::launch::async, [path, info]() -> std::optional<std::uint64_t> {
+                             const auto hashed = HashFile(path);
+                             if (!hashed || !SameFileState(hashed->first, info)) return std::nullopt;
+                             return hashed->second;
+                           }).share());
+    } catch (const std::system_error&) {
+      // no thread to be had: hashed here
+    }
+  }
+  const auto hashed = HashFile(path);
+  if (!hashed) return std::nullopt;
+  return StampOf(hashed->first, Ready(SameFileState(hashed->first, info) ? std::optional(hashed->second) : std::nullopt));
 }
 
 // Why a read-only book cannot be saved over: the file itself, or the folder it lies in.
@@ -108,28 +169,9 @@ std::uint64_t ContentHash(std::string_view bytes) {
 }
 
 std::optional<DiskStamp> ReadDiskStamp(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  const auto size = static_cast<std::size_t>(info.st_size);
-  std::uint64_t hash = ContentHash({});
-  if (size > 0) {
-    // Mapped rather than read: a large book is hashed straight from the page cache.
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (mapped == MAP_FAILED) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    ::madvise(mapped, size, MADV_SEQUENTIAL);
-    hash = ContentHash(std::string_view(static_cast<const char*>(mapped), size));
-    ::munmap(mapped, size);
-  }
-  ::close(fd);
-  return StampOf(info, hash);
+  const auto hashed = HashFile(path);
+  if (!hashed) return std::nullopt;
+  return StampOf(hashed->first, Ready(hashed->second));
 }
 
 bool FileUnchanged(const std::string& path, const DiskStamp& expected) {
@@ -138,8 +180,10 @@ bool FileUnchanged(const std::string& path, const DiskStamp& expected) {
   if (static_cast<std::uint64_t>(info.st_size) != expected.size || ModifiedNs(info) != expected.modifiedNs)
     return false;
   if (info.st_ino == expected.inode && StatusChangedNs(info) == expected.statusChangedNs) return true;
-  const std::optional<DiskStamp> now = ReadDiskStamp(path);
-  return now && now->hash == expected.hash;
+  const std::optional<std::uint64_t> hash = expected.Hash();
+  if (!hash) return false;
+  const auto now = HashFile(path);
+  return now && now->second == *hash;
 }
 
 std::string AbsoluteBookPath(const std::string& path) {
@@ -161,10 +205,11 @@ bool IsReadOnlyFile(const std::string& path) {
 }
 
 OpenOutcome OpenBookFile(const std::string& path, Book& out, std::optional<DiskStamp>& stamp, BookFileFacts* facts) {
-  const std::optional<DiskStamp> before = ReadDiskStamp(path);
+  struct stat before {};
+  const bool found = ::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode);
   OpenOutcome outcome = ReadBookFile(path, out, facts);
   if (outcome.ok) {
-    stamp = before;
+    stamp = found ? StampAsFound(path, before) : std::nullopt;
     RemoveLeftoverTemporaryFiles(path);
   }
   return outcome;
@@ -186,9 +231,7 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
     }
     RemoveLeftoverTemporaryFiles(path);
 
-    ContentHasher hasher;
     WriteSteps steps;
-    steps.written = [&hasher](std::string_view piece) { hasher.Add(piece); };
     // The old file is still whole until the new one is renamed over it. A backup that cannot
     // be made does not stop the save: the book itself is still replaced safely.
     int backupError = 0;
@@ -202,7 +245,7 @@ SaveOutcome SaveBookFile(const Book& book, const std::string& path, const Guarde
 
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
-      stamp = StampOf(info, hasher.Finish());
+      stamp = StampAsFound(path, info);
     else
       stamp.reset();
     return saved;

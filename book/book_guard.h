@@ -3,6 +3,7 @@
 // file it replaces is kept as a backup; temporary files of killed saves are swept away.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,10 +18,17 @@ namespace tallimo {
 struct DiskStamp {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;
-  std::uint64_t hash = 0;
   std::uint64_t inode = 0;
   std::int64_t statusChangedNs = 0;
-  friend bool operator==(const DiskStamp&, const DiskStamp&) = default;
+  // The hash of the file's bytes. A large book's is made on a thread of its own after an open or
+  // a save, for it is rarely wanted; Hash() then waits for it. It is nullopt when the file was
+  // touched before it was made, so nothing can then be taken for unchanged.
+  std::shared_future<std::optional<std::uint64_t>> hash;
+  std::optional<std::uint64_t> Hash() const { return hash.valid() ? hash.get() : std::nullopt; }
+  friend bool operator==(const DiskStamp& a, const DiskStamp& b) {
+    return a.size == b.size && a.modifiedNs == b.modifiedNs && a.inode == b.inode &&
+           a.statusChangedNs == b.statusChangedNs && a.Hash() == b.Hash();
+  }
 };
 
 std::uint64_t ContentHash(std::string_view bytes);

@@ -86,7 +86,7 @@ bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 
 // overlap. A few buffers go round, so memory stays a few pieces whatever the file's size.
 class PieceQueue {
  public:
-  PieceQueue(int fd, const std::function<void(std::string_view)>& written) : fd_(fd), written_(written) {}
+  explicit PieceQueue(int fd) : fd_(fd) {}
   ~PieceQueue() { Drain(); }
   PieceQueue(const PieceQueue&) = delete;
   PieceQueue& operator=(const PieceQueue&) = delete;
@@ -134,15 +134,12 @@ class PieceQueue {
     return error_;
   }
 
-  off_t End() const { return end_; }
-
  private:
   static constexpr std::size_t kQueuedPiece = std::size_t{1} << 20;
   static constexpr int kBuffers = 3;
 
   bool WriteNow(std::string_view piece) {
     if (error_ != 0) return false;
-    if (written_) written_(piece);
     if (!WriteAll(fd_, piece, end_)) error_ = errno != 0 ? errno : EIO;
     return error_ == 0;
   }
@@ -157,7 +154,6 @@ class PieceQueue {
       if (error_ == 0) {
         lock.unlock();
         int error = 0;
-        if (written_) written_(piece);
         if (!WriteAll(fd_, piece, end_)) error = errno != 0 ? errno : EIO;
         lock.lock();
         if (error != 0) error_ = error;
@@ -168,7 +164,6 @@ class PieceQueue {
   }
 
   const int fd_;
-  const std::function<void(std::string_view)>& written_;
   off_t end_ = 0;  // only the thread that writes moves it
   std::thread thread_;
   std::mutex mutex_;
@@ -231,7 +226,7 @@ int ReplaceFileContentsFrom(const std::string& requestedPath,
   int writeError = 0;
   bool produced = false;
   {
-    PieceQueue queue(fd, steps.written);
+    PieceQueue queue(fd);
     const PieceWriter write = [&queue](std::string_view piece) { return queue.Put(piece); };
     try {
       produced = produce(write);

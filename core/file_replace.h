@@ -14,11 +14,10 @@ int ReplaceFileContents(const std::string& path, std::string_view data);
 
 // Writes pieces of the new contents to the temporary file: false when one could not be written.
 using PieceWriter = std::function<bool(std::string_view piece)>;
-// What a write of contents made in pieces adds: each piece as it goes to the file, in order, and a
-// step taken once every piece is in the file but before it replaces the old one.
+// What a write of contents made in pieces adds: a step taken once every piece is in the file but
+// before it replaces the old one.
 struct ReplaceSteps {
-  std::function<void(std::string_view piece)> written;  // on the thread that writes
-  std::function<void()> beforeReplace;                 // on the caller's thread
+  std::function<void()> beforeReplace;
 };
 // The same, for contents made a piece at a time by produce, which hands each to the writer it
 // is given and answers whether the contents are complete; when it answers false the old file

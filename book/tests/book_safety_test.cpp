@@ -194,6 +194,49 @@ TEST(ChangedOnDisk, AnUnchangedFileIsSavedAgainAndAgain) {
   EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, stamp).result, SaveResult::Saved);
 }
 
+// A large book's stamp is hashed on a thread of its own: a change made while that runs, or before,
+// is still found, and the same bytes copied over it after are still nothing to lose.
+TEST(ChangedOnDisk, ALargeBookChangedJustAfterItsOpenOrSaveIsNotReplaced) {
+  ScratchDir dir;
+  const std::string path = dir.File("book.tlmo");
+  const Book large = MakeLargeBook(300, 160'000, 5);  // about 40 MB
+  ASSERT_EQ(WriteBookFile(large, path).result, SaveResult::Saved);
+  const auto sameSizeAndTime = [&](char byte) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    std::string bytes = ReadBytes(path);
+    bytes[bytes.size() / 2] = byte;
+    WriteBytes(path, bytes);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  Book book;
+  std::optional<DiskStamp> stamp;
+  ASSERT_TRUE(OpenBookFile(path, book, stamp).ok);
+  ASSERT_GE(stamp->size, std::uint64_t{32} << 20);
+  sameSizeAndTime('Z');
+  std::optional<DiskStamp> after;
+  EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, after).problem, SaveProblem::ChangedOnDisk)
+      << "changed after the open";
+
+  ASSERT_EQ(SaveBookFile(book, path, GuardedSave{stamp, true, {}}, stamp).result, SaveResult::Saved);
+  sameSizeAndTime('Y');
+  EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, after).problem, SaveProblem::ChangedOnDisk)
+      << "changed after the save";
+
+  ASSERT_EQ(SaveBookFile(book, path, GuardedSave{stamp, true, {}}, stamp).result, SaveResult::Saved);
+  ASSERT_TRUE(stamp->Hash().has_value()) << "nothing touched the file while it was hashed";
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const std::string same = ReadBytes(path);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  WriteBytes(path, same);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, stamp).result, SaveResult::Saved)
+      << "the same bytes copied over it";
+}
+
 // ---- Read-only books ----
 
 // Saving over a 0444 book in a writable folder, as its owner. Root may write anything, so when
@@ -461,7 +504,7 @@ TEST(StreamedSave, WritesTheBytesOfTheWholeBookAndStampsThem) {
     ASSERT_EQ(SaveBookFile(*c.book, path, GuardedSave{}, stamp).result, SaveResult::Saved) << c.name;
     EXPECT_TRUE(ReadBytes(path) == whole) << c.name;
     ASSERT_TRUE(stamp.has_value()) << c.name;
-    EXPECT_EQ(stamp->hash, ContentHash(whole)) << c.name;
+    EXPECT_EQ(stamp->Hash(), ContentHash(whole)) << c.name;
     EXPECT_TRUE(FileUnchanged(path, *stamp)) << c.name;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.tlmo"}) << c.name;
   }
