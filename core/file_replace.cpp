@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -31,7 +33,7 @@ bool WriteAll(int fd, std::string_view data, off_t& end) {
   std::size_t done = 0;
   while (done < data.size()) {
     const std::size_t piece = std::min(kWritePiece, data.size() - done);
-    const ssize_t written = ::write(fd, data.data() + done, piece);
+    const ssize_t written = ::pwrite(fd, data.data() + done, piece, end);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -81,12 +83,16 @@ std::optional<long> TemporaryFileOwner(std::string_view name, std::string_view b
 bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 
-// Writes the pieces it is handed in order, the large ones on a thread of its own: copying
-// hundreds of megabytes into the page cache takes as long as making them, and the two now
-// overlap. A few buffers go round, so memory stays a few pieces whatever the file's size.
+// Writes the pieces it is handed in order, the large ones on a thread of its own and, where the
+// file system allows, past the page cache (O_DIRECT): filling the cache with hundreds of megabytes
+// took as long as making them, and the closing fsync then waited for all of it. Now the disk
+// writes while the next pieces are made. A few buffers go round, so memory stays a few pieces
+// whatever the file's size.
 class PieceQueue {
  public:
-  explicit PieceQueue(int fd) : fd_(fd) {}
+  // direct, when not -1, is the same file opened with O_DIRECT: the large pieces go straight to
+  // the disk from there, skipping the page cache.
+  PieceQueue(int fd, int direct) : fd_(fd), direct_(direct) {}
   ~PieceQueue() { Drain(); }
   PieceQueue(const PieceQueue&) = delete;
   PieceQueue& operator=(const PieceQueue&) = delete;
@@ -130,6 +136,9 @@ class PieceQueue {
         changed_.notify_all();
       }
       thread_.join();
+      if (error_ == 0 && staged_ > 0 && !WriteAll(fd_, std::string_view(stage_.get(), staged_), end_))
+        error_ = errno != 0 ? errno : EIO;
+      staged_ = 0;
     }
     return error_;
   }
@@ -137,11 +146,62 @@ class PieceQueue {
  private:
   static constexpr std::size_t kQueuedPiece = std::size_t{1} << 20;
   static constexpr int kBuffers = 3;
+  static constexpr std::size_t kBlock = 4096;  // what O_DIRECT asks of offsets, lengths and memory
+  static constexpr std::size_t kStage = std::size_t{8} << 20;
 
   bool WriteNow(std::string_view piece) {
     if (error_ != 0) return false;
     if (!WriteAll(fd_, piece, end_)) error_ = errno != 0 ? errno : EIO;
     return error_ == 0;
+  }
+
+  // On the writing thread: piece after what is staged; whole blocks go to the disk directly,
+  // the rest waits for the next piece (or Drain). False with errno set when a write failed.
+  bool WriteLarge(std::string_view piece) {
+    if (direct_ >= 0 && !stage_) {
+      if (void* memory = std::aligned_alloc(kBlock, kStage)) {
+        stage_.reset(static_cast<char*>(memory));
+        // Through the page cache up to a block's edge, from where direct writes may start.
+        const std::size_t lead = std::min(piece.size(), (kBlock - static_cast<std::size_t>(end_) % kBlock) % kBlock);
+        if (!WriteAll(fd_, piece.substr(0, lead), end_)) return false;
+        piece.remove_prefix(lead);
+      } else {
+        direct_ = -1;
+      }
+    }
+    while (direct_ >= 0 && !piece.empty()) {
+      const std::size_t taken = std::min(piece.size(), kStage - staged_);
+      std::memcpy(stage_.get() + staged_, piece.data(), taken);
+      staged_ += taken;
+      piece.remove_prefix(taken);
+      if (!WriteWholeBlocks()) return false;
+    }
+    return piece.empty() || WriteAll(fd_, piece, end_);
+  }
+
+  // The staged whole blocks, straight to the disk; what is left of a block stays staged.
+  bool WriteWholeBlocks() {
+    const std::size_t whole = staged_ / kBlock * kBlock;
+    if (whole == 0) return true;
+    ssize_t written;
+    do {
+      written = ::pwrite(direct_, stage_.get(), whole, end_);
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(whole)) {
+      end_ += written;
+      std::memmove(stage_.get(), stage_.get() + whole, staged_ - whole);
+      staged_ -= whole;
+      return true;
+    }
+    if (written < 0 && errno != EINVAL) return false;
+    // No direct writes on this file system after all, or a short one (the disk filling up): the
+    // rest through the page cache, which then says what the trouble is.
+    const std::size_t done = written > 0 ? static_cast<std::size_t>(written) : 0;
+    end_ += static_cast<off_t>(done);
+    direct_ = -1;
+    const bool ok = WriteAll(fd_, std::string_view(stage_.get() + done, staged_ - done), end_);
+    staged_ = 0;
+    return ok;
   }
 
   void Run() {
@@ -154,7 +214,7 @@ class PieceQueue {
       if (error_ == 0) {
         lock.unlock();
         int error = 0;
-        if (!WriteAll(fd_, piece, end_)) error = errno != 0 ? errno : EIO;
+        if (!WriteLarge(piece)) error = errno != 0 ? errno : EIO;
         lock.lock();
         if (error != 0) error_ = error;
       }
@@ -163,8 +223,14 @@ class PieceQueue {
     }
   }
 
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
   const int fd_;
+  int direct_;
   off_t end_ = 0;  // only the thread that writes moves it
+  std::unique_ptr<char, Free> stage_;
+  std::size_t staged_ = 0;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -174,6 +240,7 @@ class PieceQueue {
   int error_ = 0;
   bool closing_ = false;
 };
+
 }  // namespace
 
 std::string TemporaryFileName(const std::string& path, long pid, unsigned n) {
@@ -226,14 +293,17 @@ int ReplaceFileContentsFrom(const std::string& requestedPath,
   int writeError = 0;
   bool produced = false;
   {
-    PieceQueue queue(fd);
+    const int direct = ::open(tempPath.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
+    PieceQueue queue(fd, direct);
     const PieceWriter write = [&queue](std::string_view piece) { return queue.Put(piece); };
     try {
       produced = produce(write);
       writeError = queue.Drain();
+      if (direct >= 0) ::close(direct);
       if (produced && writeError == 0 && steps.beforeReplace) steps.beforeReplace();
     } catch (...) {
       queue.Drain();
+      if (direct >= 0) ::close(direct);
       ::close(fd);
       ::unlink(tempPath.c_str());
       throw;

@@ -22,7 +22,8 @@ struct ReplaceSteps {
 // The same, for contents made a piece at a time by produce, which hands each to the writer it
 // is given and answers whether the contents are complete; when it answers false the old file
 // stays as it was, and the result is ECANCELED unless a write failed first. Large pieces are
-// written on a second thread while produce makes the next: the writer keeps a copy of each.
+// written on a second thread while produce makes the next (past the page cache where the file
+// system allows): the writer keeps a copy of each.
 int ReplaceFileContentsFrom(const std::string& path, const std::function<bool(const PieceWriter& write)>& produce,
                             const ReplaceSteps& steps = {});
 

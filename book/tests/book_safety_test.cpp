@@ -554,6 +554,35 @@ TEST(StreamedSave, ATextThatCannotBeSavedIsNamedFirstAndNothingIsReplacedOrBacke
   }
 }
 
+// Pieces of every size, small ones written at once and large ones on the writing thread (past the
+// page cache where the file system allows), arrive whole and in order; /dev/shm takes no direct
+// writes, so there the page cache serves them all.
+TEST(StreamedSave, PiecesOfAnySizeArriveWholeAndInOrder) {
+  const std::size_t sizes[] = {100, 5000, (2u << 20) + 3, 4096u * 1000, 9u << 20, 1, (3u << 20) + 17, 777, 4u << 20};
+  std::string expected;
+  std::vector<std::string> pieces;
+  for (std::size_t k = 0; k < std::size(sizes); ++k) {
+    std::string piece(sizes[k], ' ');
+    for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>('a' + (i * 7 + k) % 26);
+    expected += piece;
+    pieces.push_back(std::move(piece));
+  }
+  ScratchDir dir;
+  std::vector<std::string> folders{dir.File("")};
+  if (fs::is_directory("/dev/shm")) folders.push_back("/dev/shm");
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/tallimo-pieces-" + std::to_string(::getpid());
+    const int error = ReplaceFileContentsFrom(path, [&](const PieceWriter& write) {
+      for (const std::string& piece : pieces)
+        if (!write(piece)) return false;
+      return true;
+    });
+    EXPECT_EQ(error, 0) << folder;
+    EXPECT_TRUE(ReadBytes(path) == expected) << folder;
+    fs::remove(path);
+  }
+}
+
 // A disk that fills part way through a save: the first piece, or a late one written beside the
 // making of the next. The file size limit fails writes as a full disk does.
 TEST(StreamedSave, AWriteThatFailsPartWayKeepsTheOldBookAndNoBackup) {

@@ -32,6 +32,19 @@ using tallimo::bench::Clock;
 using tallimo::bench::MillisecondsSince;
 using tallimo::bench::Settle;
 
+namespace {
+
+void WarmPageCache(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return;
+  std::vector<char> buffer(std::size_t{16} << 20);
+  while (std::fread(buffer.data(), 1, buffer.size(), file) == buffer.size()) {
+  }
+  std::fclose(file);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   tallimo::UseHugePageHeap(argv);  // as the program itself runs
   tallimo::bench::ChooseOffscreenPlatform();
@@ -48,6 +61,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  WarmPageCache(bookPath);
 
   tallimo::bench::BenchWindow window(dir.filePath(QStringLiteral("iniFile.ini")).toStdString());
   tallimo::AppState& state = window.state;
@@ -177,6 +191,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "could not write the million-entry book\n");
       return false;
     }
+    // In the page cache, as a book saved or opened a moment ago is: a save writes past the cache,
+    // and its stamp's hash reads the file back in afterwards. Cold, the open waits for the disk.
+    WarmPageCache(path);
     tallimo::bench::BenchWindow bigWindow(dir.filePath(name + QStringLiteral(".ini")).toStdString());
     tallimo::MainWindow& bigForm = bigWindow.form;
     auto* bigList = bigForm.findChild<QTableView*>(QStringLiteral("ListView1"));
