@@ -200,6 +200,12 @@ void AddLine(std::string& out, std::initializer_list<std::string_view> parts) {
 
 // The rows of every voucher number up to highest, by number. A number without rows, or whose
 // rows stand apart (no voucher's rows any more), has a count of 0.
+VoucherNumber HighestVoucher(const JournalList& journal) {
+  VoucherNumber highest = 0;
+  for (std::size_t i = 0; i < journal.size(); ++i) highest = std::max(highest, journal.Voucher(i));
+  return highest;
+}
+
 std::vector<VoucherSpan> SpanIndex(const JournalList& journal, VoucherNumber highest) {
   static constexpr std::size_t kApart = SIZE_MAX;
   std::vector<VoucherSpan> spans(static_cast<std::size_t>(highest) + 1);
@@ -392,17 +398,18 @@ void ReserveLarge(std::string& text, std::size_t bytes) {
   if (bytes >= (std::size_t{1} << 20)) AdviseHugePages(text.data(), text.capacity());
 }
 
-// The detail lines of the vouchers numbers[first, end) whose rows are there.
-void AddDetailLines(std::string& out, const Book& book, const std::vector<VoucherNumber>& numbers, std::size_t first,
-                    std::size_t end, const std::vector<VoucherSpan>& spans) {
-  const JournalList& journal = book.journal;
+// A voucher's number and its detail, for the details taken in number order.
+using NumberedDetail = std::pair<VoucherNumber, const VoucherDetail*>;
+
+// The detail lines of details[first, end) whose rows are there.
+void AddDetailLines(std::string& out, const JournalList& journal, const std::vector<NumberedDetail>& details,
+                    std::size_t first, std::size_t end, const std::vector<VoucherSpan>& spans) {
   for (std::size_t k = first; k < end; ++k) {
-    const VoucherNumber number = numbers[k];
-    const VoucherSpan span = spans[number];
+    const auto& [number, detail] = details[k];
+    const VoucherSpan span = number < spans.size() ? spans[number] : VoucherSpan{};
     if (span.count == 0) continue;  // no rows: nothing to describe
     AddLine(out, {"voucher", std::to_string(number), RowsHash(journal, span.first, span.count, false)});
-    const VoucherDetail& detail = book.extension.details.at(number);
-    for (const auto& [kind, lines] : {std::pair{"debit", &detail.debit}, std::pair{"credit", &detail.credit}})
+    for (const auto& [kind, lines] : {std::pair{"debit", &detail->debit}, std::pair{"credit", &detail->credit}})
       for (const VoucherLine& l : *lines)
         AddLine(out, {kind, l.account, MoneyToPlainText(l.amount), l.description, l.counterparty, TaxName(l.tax),
                       CategoryText(l.category)});
@@ -448,29 +455,37 @@ BlockText EncodeBlockText(const Book& book) {
   if (!e.closedThrough.empty()) AddLine(head, {"closed", e.closedThrough});
   for (const Counterparty& c : e.counterparties) AddLine(head, {"counterparty", c.code, c.name, c.kana, c.registration});
   block.AddOwned(head);
-  // Details in the order of their numbers, so the same book always gives the same block; a large
-  // book's in two halves at once.
-  std::vector<VoucherNumber> numbers;
-  numbers.reserve(e.details.size());
-  for (const auto& [number, detail] : e.details) numbers.push_back(number);
-  std::sort(numbers.begin(), numbers.end());
-  const std::vector<VoucherSpan> spans = SpanIndex(journal, numbers.empty() ? 0 : numbers.back());
+  // Details in the order of their numbers, so the same book always gives the same block. Where
+  // their rows are is found on a second thread meanwhile, and a large book's details are then
+  // written in two halves at once.
+  const auto findSpans = [&journal] { return SpanIndex(journal, HighestVoucher(journal)); };
+  std::future<std::vector<VoucherSpan>> spansFound;
+  try {
+    spansFound = std::async(std::launch::async, findSpans);
+  } catch (const std::system_error&) {
+    // no thread to be had: found below
+  }
+  std::vector<NumberedDetail> details;
+  details.reserve(e.details.size());
+  for (const auto& [number, detail] : e.details) details.emplace_back(number, &detail);
+  std::sort(details.begin(), details.end(), [](const NumberedDetail& a, const NumberedDetail& b) { return a.first < b.first; });
+  const std::vector<VoucherSpan> spans = spansFound.valid() ? spansFound.get() : findSpans();
   std::string& firstHalf = block.Own();
   std::string& secondHalf = block.Own();
-  const std::size_t half = numbers.size() >= 20'000 ? numbers.size() / 2 : numbers.size();
+  const std::size_t half = details.size() >= 20'000 ? details.size() / 2 : details.size();
   std::future<void> later;
-  if (half < numbers.size()) {
+  if (half < details.size()) {
     try {
       later = std::async(std::launch::async, [&] {
-        ReserveLarge(secondHalf, (numbers.size() - half) * 320);
-        AddDetailLines(secondHalf, book, numbers, half, numbers.size(), spans);
+        ReserveLarge(secondHalf, (details.size() - half) * 320);
+        AddDetailLines(secondHalf, journal, details, half, details.size(), spans);
       });
     } catch (const std::system_error&) {
       // no thread to be had: both halves below
     }
   }
   ReserveLarge(firstHalf, half * 320);
-  AddDetailLines(firstHalf, book, numbers, 0, later.valid() ? half : numbers.size(), spans);
+  AddDetailLines(firstHalf, journal, details, 0, later.valid() ? half : details.size(), spans);
   // What a row carries that its record cannot hold, by its voucher and its place in it.
   std::string& rows = block.Own();
   ReserveLarge(rows, journal.RowsWithFullDescriptions() * 160);
@@ -819,8 +834,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
     notes.push_back(
         "拡張データ（伝票の明細・摘要の全文・取引先・税区分）が壊れているため読み込めませんでした。仕訳と残高は通常どおり読み込みました。");
   };
-  VoucherNumber highest = 0;
-  for (std::size_t i = 0; i < journal.size(); ++i) highest = std::max(highest, journal.Voucher(i));
+  const VoucherNumber highest = HighestVoucher(journal);
   e.nextVoucher = std::max<VoucherNumber>(e.nextVoucher, highest + 1);
   const auto noteChanged = [&](std::vector<VoucherNumber> changed) {
     std::sort(changed.begin(), changed.end());
@@ -838,9 +852,12 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
   std::string_view text = *block;
   // The history and its events come last. Its chain is checked, and the block's hash computed,
   // on a second thread while this one reads the vouchers: for a large book each takes as long.
+  // memmem: string_view::find stops at every line's start, a million times in a large block.
   std::size_t historyAt = text.size();
-  for (std::string_view start : {std::string_view("\nhistory\t"), std::string_view("\nevent\t")})
-    historyAt = std::min(historyAt, std::min(text.size(), text.find(start)));
+  for (std::string_view start : {std::string_view("\nhistory\t"), std::string_view("\nevent\t")}) {
+    if (const void* at = ::memmem(text.data(), historyAt, start.data(), start.size()))
+      historyAt = static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+  }
   bool blockIntact = false;
   HistoryLog history;
   std::vector<std::string> historyNotes;
