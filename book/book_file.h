@@ -9,7 +9,6 @@
 
 #include "core/book.h"
 #include "core/book_file_facts.h"
-#include "core/file_replace.h"
 #include "core/messages.h"
 
 namespace tallimo {
@@ -43,7 +42,9 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path);
 
 // What a guarded save adds to a plain write: a step taken once the new file is complete but
 // before it replaces the old one.
-using WriteSteps = ReplaceSteps;
+struct WriteSteps {
+  std::function<void()> beforeReplace;
+};
 SaveOutcome WriteBookFile(const Book& book, const std::string& path, const WriteSteps& steps);
 
 // nullopt when every text of the book can be saved; otherwise the failed outcome naming the first
@@ -59,7 +60,16 @@ SaveOutcome WriteBookBytes(const Book& book, std::string& bytes);
 // made on a second thread while take has the last, and no piece is more than a few megabytes,
 // so a large book is written while it is encoded and never sits whole in memory. When take
 // answers false the outcome is a failure without a reason.
-SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::string_view piece)>& take);
+//
+// With head given, the records after the entries (a block of what the plain format has no room
+// for) are made on a thread of their own while the entries are, and record 2, which says where
+// they are, is left blank in the pieces: once they are all taken, *head holds its offset and bytes.
+struct HeadRecord {
+  std::size_t offset = 0;
+  std::string bytes;  // empty: the pieces are the file as they are
+};
+SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::string_view piece)>& take,
+                               HeadRecord* head = nullptr);
 
 // The reason shown for a failed write of path: "「path」に保存できませんでした（ディスクがいっぱいです）。".
 std::string SaveErrorReason(const std::string& path, int error);

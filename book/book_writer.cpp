@@ -296,14 +296,29 @@ std::string SaveErrorReason(const std::string& path, int error) {
   return "「" + path + "」に保存できませんでした（" + ErrorText(error) + "）。";
 }
 
-SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::string_view piece)>& take) {
+SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::string_view piece)>& take,
+                               HeadRecord* head) {
   if (book.accounts.size() > kMaxAccounts) return TooManyAccounts();
   std::string piece;
   BlankRecords(piece, HeadRecordCount(book));
   RecordWriter writer(piece, book.originalBytes);
   if (!EncodeHeadAndAccounts(book, writer)) return Failed(writer.reason());
-  const ExtensionBytes extension = EncodeExtension(book, HeadRecordCount(book) + book.journal.size());
-  PutLocator(piece, extension);
+  const std::size_t recordsBefore = HeadRecordCount(book) + book.journal.size();
+  // The block is made beside the entries when the head may follow: for a large book with
+  // vouchers it takes a third of the save, and the disk then has the entries to write meanwhile.
+  std::future<ExtensionBytes> extensionMade;
+  std::optional<ExtensionBytes> extension;
+  if (head != nullptr && book_extension::HasExtension(book)) {
+    try {
+      extensionMade = std::async(std::launch::async, [&book, recordsBefore] { return EncodeExtension(book, recordsBefore); });
+    } catch (const std::system_error&) {
+      // no thread to be had: made here, before the head
+    }
+  }
+  if (!extensionMade.valid()) {
+    extension = EncodeExtension(book, recordsBefore);
+    PutLocator(piece, *extension);
+  }
   if (!take(piece)) return SaveOutcome{};
 
   // Piece after piece of entries. The first half of the next piece's rows is made on a second
@@ -363,7 +378,12 @@ SaveOutcome EncodeBookInPieces(const Book& book, const std::function<bool(std::s
         if (const RecordWriter* failed = finish(following, next, half)) return Failed(failed->reason());
     }
   }
-  if (!extension.WriteRecords(take)) return SaveOutcome{};
+  if (extensionMade.valid()) {
+    extension = extensionMade.get();
+    if (head != nullptr && !extension->locator.empty())
+      *head = HeadRecord{(book_extension::kLocatorRecord - 1) * kRecordSize, extension->locator};
+  }
+  if (!extension->WriteRecords(take)) return SaveOutcome{};
   return Saved();
 }
 
@@ -389,13 +409,14 @@ SaveOutcome WriteBookFile(const Book& book, const std::string& path, const Write
     // Written while it is encoded. A text that cannot be saved is named before a failed write,
     // so after one the book is encoded whole to see whether it holds such a text.
     SaveOutcome encoded;
+    HeadRecord head;  // record 2, put in once the block after the entries is written
     const int error = ReplaceFileContentsFrom(
         path,
         [&](const PieceWriter& write) {
-          encoded = EncodeBookInPieces(book, write);
+          encoded = EncodeBookInPieces(book, write, &head);
           return encoded.result == SaveResult::Saved;
         },
-        steps);
+        ReplaceSteps{[&head] { return std::pair{head.offset, head.bytes}; }, steps.beforeReplace});
     if (encoded.result != SaveResult::Saved && (!encoded.reason.empty() || encoded.tooManyAccounts)) return encoded;
     if (error != 0) {
       if (std::optional<SaveOutcome> unsavable = UnsavableText(book)) return *unsavable;

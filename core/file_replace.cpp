@@ -300,6 +300,11 @@ int ReplaceFileContentsFrom(const std::string& requestedPath,
       produced = produce(write);
       writeError = queue.Drain();
       if (direct >= 0) ::close(direct);
+      if (produced && writeError == 0 && steps.lastly) {
+        const auto [at, bytes] = steps.lastly();
+        off_t end = static_cast<off_t>(at);
+        if (!bytes.empty() && !WriteAll(fd, bytes, end)) writeError = errno != 0 ? errno : EIO;
+      }
       if (produced && writeError == 0 && steps.beforeReplace) steps.beforeReplace();
     } catch (...) {
       queue.Drain();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tallimo {
 
@@ -14,9 +15,12 @@ int ReplaceFileContents(const std::string& path, std::string_view data);
 
 // Writes pieces of the new contents to the temporary file: false when one could not be written.
 using PieceWriter = std::function<bool(std::string_view piece)>;
-// What a write of contents made in pieces adds: a step taken once every piece is in the file but
-// before it replaces the old one.
+// What a write of contents made in pieces adds: bytes known only at the end, and a step taken once
+// the file is whole but before it replaces the old one.
 struct ReplaceSteps {
+  // Bytes put over the file's own at an offset once every piece is in it, before beforeReplace:
+  // for a head that names what follows it. Empty bytes: nothing.
+  std::function<std::pair<std::size_t, std::string>()> lastly;
   std::function<void()> beforeReplace;
 };
 // The same, for contents made a piece at a time by produce, which hands each to the writer it

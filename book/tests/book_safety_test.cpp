@@ -477,12 +477,15 @@ TEST(StreamedSave, WritesTheBytesOfTheWholeBookAndStampsThem) {
   }
   Book empty;
   empty.accounts.push_back(AccountRecord{"現金", "資産", "流動資産", "", "111", 0, 0});
+  Book withVouchers = large;  // a block after the entries, named by record 2
+  AddVoucherFeatures(withVouchers);
+  AddHistory(withVouchers, 300);
   struct Case {
     const char* name;
     const Book* book;
   };
-  for (const Case& c :
-       {Case{"large", &large}, Case{"odd_bytes_in_a_late_piece", &withOddBytes}, Case{"no_entries", &empty}}) {
+  for (const Case& c : {Case{"large", &large}, Case{"odd_bytes_in_a_late_piece", &withOddBytes},
+                        Case{"no_entries", &empty}, Case{"vouchers", &withVouchers}}) {
     std::string whole;
     ASSERT_EQ(WriteBookBytes(*c.book, whole).result, SaveResult::Saved) << c.name;
     std::string pieces;
@@ -497,6 +500,25 @@ TEST(StreamedSave, WritesTheBytesOfTheWholeBookAndStampsThem) {
               SaveResult::Saved)
         << c.name;
     EXPECT_TRUE(pieces == whole) << c.name;
+    // The head last: the same bytes once record 2 is put in, and a blank record 2 before.
+    std::string headLast;
+    HeadRecord head;
+    ASSERT_EQ(EncodeBookInPieces(
+                  *c.book,
+                  [&](std::string_view piece) {
+                    headLast += piece;
+                    return true;
+                  },
+                  &head)
+                  .result,
+              SaveResult::Saved)
+        << c.name;
+    EXPECT_EQ(head.bytes.empty(), c.book != &withVouchers) << c.name;
+    if (!head.bytes.empty()) {
+      EXPECT_EQ(headLast.substr(head.offset, head.bytes.size()), std::string(head.bytes.size(), ' ')) << c.name;
+      headLast.replace(head.offset, head.bytes.size(), head.bytes);
+    }
+    EXPECT_TRUE(headLast == whole) << c.name;
 
     ScratchDir dir;
     const std::string path = dir.File("book.tlmo");
