@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "book/backups.h"
@@ -114,6 +115,21 @@ TEST(BookLock, AKilledHolderFreesTheBook) {
 
 // ---- A file changed on disk since it was read ----
 
+// Writes the file's bytes over it again, one byte changed when given (its place from the end), and
+// puts its modification time back: what a copy that keeps times does. As a new file (another
+// inode) when asked.
+void RewriteWithTimePutBack(const std::string& path, std::optional<std::pair<std::size_t, char>> change,
+                            bool newFile = false) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::string bytes = ReadBytes(path);
+  if (change) bytes[bytes.size() - change->first] = change->second;
+  if (newFile) ASSERT_EQ(::unlink(path.c_str()), 0);
+  WriteBytes(path, bytes);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 struct DiskChangeCase {
   const char* name;
   std::function<void(const std::string& path)> change;
@@ -161,13 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Book, ChangedOnDisk,
                                            DiskChangeCase{
                                                "SameSizeAndTimePutBack",
                                                [](const std::string& path) {
-                                                 struct stat before {};
-                                                 ASSERT_EQ(::stat(path.c_str(), &before), 0);
-                                                 std::string bytes = ReadBytes(path);
-                                                 bytes[bytes.size() - 100] = 'Z';
-                                                 WriteBytes(path, bytes);
-                                                 const struct timespec times[2] = {before.st_atim, before.st_mtim};
-                                                 ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+                                                 RewriteWithTimePutBack(path, std::pair{std::size_t{100}, 'Z'});
                                                }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -184,13 +194,7 @@ TEST(ChangedOnDisk, AnUnchangedFileIsSavedAgainAndAgain) {
     ASSERT_EQ(saved.result, SaveResult::Saved) << saved.reason;
   }
   // The same bytes copied over it, its time put back: touched, but nothing to lose.
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  const std::string same = ReadBytes(path);
-  ASSERT_EQ(::unlink(path.c_str()), 0);
-  WriteBytes(path, same);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  RewriteWithTimePutBack(path, std::nullopt, true);
   EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, stamp).result, SaveResult::Saved);
 }
 
@@ -201,38 +205,24 @@ TEST(ChangedOnDisk, ALargeBookChangedJustAfterItsOpenOrSaveIsNotReplaced) {
   const std::string path = dir.File("book.tlmo");
   const Book large = MakeLargeBook(300, 160'000, 5);  // about 40 MB
   ASSERT_EQ(WriteBookFile(large, path).result, SaveResult::Saved);
-  const auto sameSizeAndTime = [&](char byte) {
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    std::string bytes = ReadBytes(path);
-    bytes[bytes.size() / 2] = byte;
-    WriteBytes(path, bytes);
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-  };
+  const std::size_t middle = std::size_t{20} << 20;
   Book book;
   std::optional<DiskStamp> stamp;
   ASSERT_TRUE(OpenBookFile(path, book, stamp).ok);
   ASSERT_GE(stamp->size, std::uint64_t{32} << 20);
-  sameSizeAndTime('Z');
+  RewriteWithTimePutBack(path, std::pair{middle, 'Z'});
   std::optional<DiskStamp> after;
   EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, after).problem, SaveProblem::ChangedOnDisk)
       << "changed after the open";
 
   ASSERT_EQ(SaveBookFile(book, path, GuardedSave{stamp, true, {}}, stamp).result, SaveResult::Saved);
-  sameSizeAndTime('Y');
+  RewriteWithTimePutBack(path, std::pair{middle, 'Y'});
   EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, after).problem, SaveProblem::ChangedOnDisk)
       << "changed after the save";
 
   ASSERT_EQ(SaveBookFile(book, path, GuardedSave{stamp, true, {}}, stamp).result, SaveResult::Saved);
   ASSERT_TRUE(stamp->Hash().has_value()) << "nothing touched the file while it was hashed";
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  const std::string same = ReadBytes(path);
-  ASSERT_EQ(::unlink(path.c_str()), 0);
-  WriteBytes(path, same);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  RewriteWithTimePutBack(path, std::nullopt, true);
   EXPECT_EQ(SaveBookFile(book, path, GuardedSave{stamp, false, {}}, stamp).result, SaveResult::Saved)
       << "the same bytes copied over it";
 }

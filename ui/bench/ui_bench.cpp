@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
   const double startupMs = MillisecondsSince(startupStart);
 
   // A million entries: open and show the journal, then save through the menu (the overwrite
-  // question answered yes; the backup of the old file included). Once as a plain book, once as a
-  // firm keeping vouchers would have it: 取引先 on every row, 税区分, compound vouchers, long
-  // 摘要 and 200,000 history events.
+  // question answered yes; the backup of the old file included). Once as a plain book, then as a
+  // firm keeping vouchers would have it (取引先 on every row, 税区分, compound vouchers, long 摘要),
+  // with a history of 200,000 events, and with both.
   constexpr std::size_t kMillion = 1'000'000;
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());  // backups stay in here
   const auto openAndSave = [&](const tallimo::Book& large, const QString& name, double& openMs, double& saveMs) {
@@ -220,7 +220,6 @@ int main(int argc, char** argv) {
     const tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
     if (!openAndSave(large, QStringLiteral("million"), millionOpenMs, millionSaveMs)) return 1;
   }
-  // The firm's book three ways: vouchers and 取引先 only, plain rows with a long history, and both.
   struct Kept {
     const char* what;
     bool vouchers;
