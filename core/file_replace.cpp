@@ -193,9 +193,8 @@ class PieceQueue {
       staged_ -= whole;
       return true;
     }
-    if (written < 0 && errno != EINVAL) return false;
-    // No direct writes on this file system after all, or a short one (the disk filling up): the
-    // rest through the page cache, which then says what the trouble is.
+    // Refused (a file system that takes no direct writes after all, or a disk filling up) or
+    // short: the rest through the page cache, which writes it or says what the trouble is.
     const std::size_t done = written > 0 ? static_cast<std::size_t>(written) : 0;
     end_ += static_cast<off_t>(done);
     direct_ = -1;
