@@ -198,14 +198,14 @@ void AddLine(std::string& out, std::initializer_list<std::string_view> parts) {
   out += '\n';
 }
 
-// The rows of every voucher number up to highest, by number. A number without rows, or whose
-// rows stand apart (no voucher's rows any more), has a count of 0.
 VoucherNumber HighestVoucher(const JournalList& journal) {
   VoucherNumber highest = 0;
   for (std::size_t i = 0; i < journal.size(); ++i) highest = std::max(highest, journal.Voucher(i));
   return highest;
 }
 
+// The rows of every voucher number up to highest, by number. A number without rows, or whose
+// rows stand apart (no voucher's rows any more), has a count of 0.
 std::vector<VoucherSpan> SpanIndex(const JournalList& journal, VoucherNumber highest) {
   static constexpr std::size_t kApart = SIZE_MAX;
   std::vector<VoucherSpan> spans(static_cast<std::size_t>(highest) + 1);

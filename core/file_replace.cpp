@@ -8,17 +8,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <memory>
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <vector>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <vector>
 #include <utility>
 
 namespace tallimo {
@@ -28,7 +28,7 @@ namespace {
 // the disk works while the rest is copied and the closing fsync waits for less.
 constexpr std::size_t kWritePiece = std::size_t{16} << 20;
 
-// At the file's end, which moves on past what was written.
+// At end, which moves on past what was written.
 bool WriteAll(int fd, std::string_view data, off_t& end) {
   std::size_t done = 0;
   while (done < data.size()) {
@@ -82,7 +82,6 @@ std::optional<long> TemporaryFileOwner(std::string_view name, std::string_view b
 
 bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
-
 // Writes the pieces it is handed in order, the large ones on a thread of its own and, where the
 // file system allows, past the page cache (O_DIRECT): filling the cache with hundreds of megabytes
 // took as long as making them, and the closing fsync then waited for all of it. Now the disk
@@ -90,10 +89,14 @@ bool ProcessRuns(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 
 // whatever the file's size.
 class PieceQueue {
  public:
-  // direct, when not -1, is the same file opened with O_DIRECT: the large pieces go straight to
-  // the disk from there, skipping the page cache.
-  PieceQueue(int fd, int direct) : fd_(fd), direct_(direct) {}
-  ~PieceQueue() { Drain(); }
+  // fd is the file at path, opened for writing. The queue opens it a second time with O_DIRECT
+  // for the large pieces, where the file system allows that.
+  PieceQueue(int fd, const std::string& path)
+      : fd_(fd), directFd_(::open(path.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC)), direct_(directFd_) {}
+  ~PieceQueue() {
+    Drain();
+    if (directFd_ >= 0) ::close(directFd_);
+  }
   PieceQueue(const PieceQueue&) = delete;
   PieceQueue& operator=(const PieceQueue&) = delete;
 
@@ -226,7 +229,8 @@ class PieceQueue {
     void operator()(char* p) const { std::free(p); }
   };
   const int fd_;
-  int direct_;
+  const int directFd_;
+  int direct_;  // directFd_ until direct writes fail, then -1
   off_t end_ = 0;  // only the thread that writes moves it
   std::unique_ptr<char, Free> stage_;
   std::size_t staged_ = 0;
@@ -292,13 +296,11 @@ int ReplaceFileContentsFrom(const std::string& requestedPath,
   int writeError = 0;
   bool produced = false;
   {
-    const int direct = ::open(tempPath.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
-    PieceQueue queue(fd, direct);
+    PieceQueue queue(fd, tempPath);
     const PieceWriter write = [&queue](std::string_view piece) { return queue.Put(piece); };
     try {
       produced = produce(write);
       writeError = queue.Drain();
-      if (direct >= 0) ::close(direct);
       if (produced && writeError == 0 && steps.lastly) {
         const auto [at, bytes] = steps.lastly();
         off_t end = static_cast<off_t>(at);
@@ -306,8 +308,7 @@ int ReplaceFileContentsFrom(const std::string& requestedPath,
       }
       if (produced && writeError == 0 && steps.beforeReplace) steps.beforeReplace();
     } catch (...) {
-      queue.Drain();
-      if (direct >= 0) ::close(direct);
+      queue.Drain();  // before fd closes
       ::close(fd);
       ::unlink(tempPath.c_str());
       throw;

@@ -215,27 +215,23 @@ int main(int argc, char** argv) {
     saveMs = MillisecondsSince(saveStart);
     return true;
   };
-  double millionOpenMs = 0, millionSaveMs = 0;
-  {
-    const tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
-    if (!openAndSave(large, QStringLiteral("million"), millionOpenMs, millionSaveMs)) return 1;
-  }
-  struct Kept {
+  struct Large {
     const char* what;
     bool vouchers;
     std::size_t historyEvents;
     double openMs = 0, saveMs = 0;
     std::size_t rows = 0;
   };
-  Kept kept[] = {{"with vouchers and 取引先", true, 0},
-                 {"with 200,000 history events", false, 200'000},
-                 {"with vouchers, 取引先 and 200,000 history events", true, 200'000}};
-  for (Kept& k : kept) {
-    tallimo::Book large = tallimo::MakeLargeBook(990, kMillion, 42);
-    if (k.vouchers) tallimo::AddVoucherFeatures(large);
-    if (k.historyEvents > 0) tallimo::AddHistory(large, k.historyEvents);
-    k.rows = large.journal.size();
-    if (!openAndSave(large, QStringLiteral("kept"), k.openMs, k.saveMs)) return 1;
+  Large books[] = {{"plain", false, 0},
+                   {"with vouchers and 取引先", true, 0},
+                   {"with 200,000 history events", false, 200'000},
+                   {"with vouchers, 取引先 and 200,000 history events", true, 200'000}};
+  for (Large& l : books) {
+    tallimo::Book book = tallimo::MakeLargeBook(990, kMillion, 42);
+    if (l.vouchers) tallimo::AddVoucherFeatures(book);
+    if (l.historyEvents > 0) tallimo::AddHistory(book, l.historyEvents);
+    l.rows = book.journal.size();
+    if (!openAndSave(book, QStringLiteral("million"), l.openMs, l.saveMs)) return 1;
   }
 
   std::printf("ui_bench: %zu entries\n", kEntries);
@@ -251,18 +247,16 @@ int main(int argc, char** argv) {
   std::printf("  page down and repaint: %8.2f ms median, %.2f ms worst of %zu\n", pageMs[pageMs.size() / 2],
               pageMs.back(), pageMs.size());
   std::printf("  start with 50 MB of settings: %8.1f ms   (limit 1000 ms)\n", startupMs);
-  std::printf("  %zu entries: open and show journal %8.1f ms, save %8.1f ms   (limits 1000 ms each)\n", kMillion,
-              millionOpenMs, millionSaveMs);
-  bool keptWithinLimits = true;
-  for (const Kept& k : kept) {
-    std::printf("  %zu rows %s: open and show journal %8.1f ms, save %8.1f ms   (limits 1000 ms each)\n", k.rows,
-                k.what, k.openMs, k.saveMs);
-    keptWithinLimits = keptWithinLimits && k.openMs <= 1000 && k.saveMs <= 1000;
+  bool largeWithinLimits = true;
+  for (const Large& l : books) {
+    std::printf("  %zu rows %s: open and show journal %8.1f ms, save %8.1f ms   (limits 1000 ms each)\n", l.rows,
+                l.what, l.openMs, l.saveMs);
+    largeWithinLimits = largeWithinLimits && l.openMs <= 1000 && l.saveMs <= 1000;
   }
   // Judged on the median: a shared machine's scheduler adds stray spikes to single runs.
   const bool withinLimits = openMs <= 500 && addMs[addMs.size() / 2] <= 20 && typeMs[typeMs.size() / 2] <= 50 &&
                             filteredAddMs[filteredAddMs.size() / 2] <= 20 && startupMs <= 1000 &&
-                            millionOpenMs <= 1000 && millionSaveMs <= 1000 && keptWithinLimits;
+                            largeWithinLimits;
   std::printf("  %s\n", withinLimits ? "within limits" : "OVER A LIMIT");
   return 0;
 }
