@@ -398,18 +398,22 @@ void ReserveLarge(std::string& text, std::size_t bytes) {
   if (bytes >= (std::size_t{1} << 20)) AdviseHugePages(text.data(), text.capacity());
 }
 
-// A voucher's number and its detail, for the details taken in number order.
-using NumberedDetail = std::pair<VoucherNumber, const VoucherDetail*>;
-
-// The detail lines of details[first, end) whose rows are there.
-void AddDetailLines(std::string& out, const JournalList& journal, const std::vector<NumberedDetail>& details,
+// The detail lines of details[first, end) whose rows are there. A detail still as the file held
+// it goes back as it was read.
+void AddDetailLines(std::string& out, const JournalList& journal, const std::vector<VoucherDetails::Stored>& details,
                     std::size_t first, std::size_t end, const std::vector<VoucherSpan>& spans) {
   for (std::size_t k = first; k < end; ++k) {
-    const auto& [number, detail] = details[k];
+    const VoucherDetails::Stored& stored = details[k];
+    const VoucherNumber number = stored.number;
     const VoucherSpan span = number < spans.size() ? spans[number] : VoucherSpan{};
     if (span.count == 0) continue;  // no rows: nothing to describe
     AddLine(out, {"voucher", std::to_string(number), RowsHash(journal, span.first, span.count, false)});
-    for (const auto& [kind, lines] : {std::pair{"debit", &detail->debit}, std::pair{"credit", &detail->credit}})
+    if (stored.given == nullptr) {
+      out += stored.kept;
+      if (!stored.kept.empty() && stored.kept.back() != '\n') out += '\n';
+      continue;
+    }
+    for (const auto& [kind, lines] : {std::pair{"debit", &stored.given->debit}, std::pair{"credit", &stored.given->credit}})
       for (const VoucherLine& l : *lines)
         AddLine(out, {kind, l.account, MoneyToPlainText(l.amount), l.description, l.counterparty, TaxName(l.tax),
                       CategoryText(l.category)});
@@ -465,10 +469,7 @@ BlockText EncodeBlockText(const Book& book) {
   } catch (const std::system_error&) {
     // no thread to be had: found below
   }
-  std::vector<NumberedDetail> details;
-  details.reserve(e.details.size());
-  for (const auto& [number, detail] : e.details) details.emplace_back(number, &detail);
-  std::sort(details.begin(), details.end(), [](const NumberedDetail& a, const NumberedDetail& b) { return a.first < b.first; });
+  const std::vector<VoucherDetails::Stored> details = e.details.InOrder();
   const std::vector<VoucherSpan> spans = spansFound.valid() ? spansFound.get() : findSpans();
   std::string& firstHalf = block.Own();
   std::string& secondHalf = block.Own();
@@ -701,8 +702,8 @@ namespace {
 
 // What a stretch of the block's lines (before the history) says.
 struct ParsedPart {
-  std::unordered_map<VoucherNumber, VoucherDetail> details;
-  std::vector<std::pair<VoucherNumber, std::string_view>> hashes;  // views into the block
+  std::vector<VoucherDetails::Kept> kept;  // the details whose rows are there, as written
+  std::vector<VoucherNumber> numbers;      // every number a voucher line names
   std::vector<Counterparty> counterparties;
   std::vector<std::string_view> rowLines;  // split when taken, after the scan
   std::optional<TaxSettings> tax;
@@ -712,29 +713,65 @@ struct ParsedPart {
   std::vector<VoucherNumber> changed;  // details dropped because their rows changed
 };
 
-// Drops the details whose rows are no longer the rows they were written with.
-void Verify(ParsedPart& part, const JournalList& journal, const std::vector<VoucherSpan>& spans, bool withDescription) {
-  for (const auto& [number, hash] : part.hashes) {
-    const auto detail = part.details.find(number);
-    if (detail == part.details.end()) continue;  // a number given two details: dropped
-    const VoucherSpan span = number < spans.size() ? spans[number] : VoucherSpan{};
-    if (span.count == 0 || RowsHash(journal, span.first, span.count, withDescription) != hash ||
-        PairVoucherLines(detail->second).empty()) {
-      part.changed.push_back(number);
-      part.details.erase(detail);
-    }
-  }
-}
-
-// Whole lines; a voucher's lines are never split between two stretches. Reads journal only.
-void ParseLines(std::string_view text, ParsedPart& out) {
-  out.details.reserve(text.size() / 160);  // a detailed voucher takes some two hundred bytes
-  VoucherDetail* current = nullptr;
-  std::vector<VoucherNumber> twice;  // numbers given a second detail: they describe nothing
+// A voucher's detail lines as the block keeps them, read.
+VoucherDetail DecodeDetailLines(std::string_view text) {
+  VoucherDetail detail;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const Parts split = SplitTabs(line);
+    const std::string_view* parts = split.part;
+    if ((parts[0] != "debit" && parts[0] != "credit") || split.count < 5) continue;
+    std::vector<VoucherLine>& side = parts[0] == "debit" ? detail.debit : detail.credit;
+    VoucherLine& l = side.emplace_back();
+    l.account = Unescaped(parts[1]);
+    l.amount = ParseMoney(parts[2]).value_or(0);  // plain decimal: nothing to unescape
+    l.description = Unescaped(parts[3]);
+    l.counterparty = Unescaped(parts[4]);
+    if (split.count >= 6 && !parts[5].empty()) l.tax = TaxClassByName(parts[5]);
+    if (split.count >= 7 && !parts[6].empty()) l.category = ReadCategory(parts[6]);
+  }
+  return detail;
+}
+
+// A voucher line's number and hash, and where its detail lines are, while they are read.
+struct OpenVoucher {
+  VoucherNumber number = 0;
+  std::string_view hash;
+  const char* begin = nullptr;  // the first detail line
+  const char* end = nullptr;    // past the last one
+  VoucherDetail amounts;        // the lines' amounts only: whether they pair up
+};
+
+// Whole lines; a voucher's lines are never split between two stretches. Reads journal only.
+// Details are only checked here, against the rows they were written with, and kept as the
+// block's text (block is the whole of it); they are read when asked for.
+void ParseLines(std::string_view text, std::string_view block, const JournalList& journal,
+                const std::vector<VoucherSpan>& spans, bool withDescription, ParsedPart& out) {
+  out.kept.reserve(text.size() / 160);  // a detailed voucher takes some two hundred bytes
+  std::optional<OpenVoucher> current;
+  OpenVoucher scratch;  // its vectors' room serves every voucher
+  const auto close = [&] {
+    if (!current) return;
+    const VoucherSpan span = current->number < spans.size() ? spans[current->number] : VoucherSpan{};
+    if (span.count == 0 || RowsHash(journal, span.first, span.count, withDescription) != current->hash ||
+        PairVoucherLines(current->amounts).empty()) {
+      out.changed.push_back(current->number);
+    } else {
+      const char* begin = current->begin != nullptr ? current->begin : current->end;
+      out.kept.push_back({current->number, static_cast<std::uint32_t>(current->end - begin),
+                          static_cast<std::size_t>(begin - block.data())});
+    }
+    scratch = std::move(*current);
+    current.reset();
+  };
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const bool detailLine = line.substr(0, 6) == "debit\t" || line.substr(0, 7) == "credit\t";
+    if (!detailLine) close();
     if (line.substr(0, 4) == "row\t") {
       out.rowLines.push_back(line);
       continue;
@@ -742,32 +779,29 @@ void ParseLines(std::string_view text, ParsedPart& out) {
     const Parts split = SplitTabs(line);
     const std::string_view* parts = split.part;
     const std::string_view kind = parts[0];
-    if (kind == "next" && split.count >= 2) {
+    if (detailLine) {
+      if (!current) continue;  // no voucher to belong to
+      if (current->begin == nullptr) current->begin = line.data();
+      current->end = text.data();  // the line and its end
+      if (split.count < 5) continue;
+      std::vector<VoucherLine>& side = kind == "debit" ? current->amounts.debit : current->amounts.credit;
+      side.emplace_back().amount = ParseMoney(parts[2]).value_or(0);  // plain decimal: nothing to unescape
+    } else if (kind == "next" && split.count >= 2) {
       out.next = static_cast<VoucherNumber>(std::min<std::uint64_t>(ReadNumber(parts[1]).value_or(1), UINT32_MAX));
     } else if (kind == "counterparty" && split.count >= 5) {
       out.counterparties.push_back({Unescaped(parts[1]), Unescaped(parts[2]), Unescaped(parts[3]), Unescaped(parts[4])});
     } else if (kind == "voucher" && split.count >= 3) {
       const auto number = ReadNumber(parts[1]);
-      current = nullptr;
       if (number && *number > 0 && *number <= UINT32_MAX) {
-        const auto [at, added] = out.details.try_emplace(static_cast<VoucherNumber>(*number));
-        if (added) {
-          current = &at->second;
-          out.hashes.emplace_back(static_cast<VoucherNumber>(*number), parts[2]);
-        } else {
-          twice.push_back(static_cast<VoucherNumber>(*number));  // its lines are not taken
-        }
+        out.numbers.push_back(static_cast<VoucherNumber>(*number));
+        scratch.amounts.debit.clear();
+        scratch.amounts.credit.clear();
+        current = std::move(scratch);
+        current->number = static_cast<VoucherNumber>(*number);
+        current->hash = parts[2];
+        current->begin = nullptr;
+        current->end = text.data();
       }
-    } else if ((kind == "debit" || kind == "credit") && split.count >= 5 && current != nullptr) {
-      std::vector<VoucherLine>& side = kind == "debit" ? current->debit : current->credit;
-      if (side.empty()) side.reserve(2);
-      VoucherLine& l = side.emplace_back();
-      l.account = Unescaped(parts[1]);
-      l.amount = ParseMoney(parts[2]).value_or(0);  // plain decimal: nothing to unescape
-      l.description = Unescaped(parts[3]);
-      l.counterparty = Unescaped(parts[4]);
-      if (split.count >= 6 && !parts[5].empty()) l.tax = TaxClassByName(parts[5]);
-      if (split.count >= 7 && !parts[6].empty()) l.category = ReadCategory(parts[6]);
     } else if (kind == "tax" && split.count >= 4) {
       TaxSettings tax;
       tax.method = TaxMethodByName(parts[1]).value_or(TaxMethod::Exempt);
@@ -780,20 +814,14 @@ void ParseLines(std::string_view text, ParsedPart& out) {
       out.closed = Unescaped(parts[1]);
     }
   }
-  for (VoucherNumber number : twice) {
-    if (out.details.erase(number) > 0) out.changed.push_back(number);
-  }
+  close();
 }
 
 // Takes a later stretch's lines into an earlier one's, as if one scan had read both.
 void Absorb(ParsedPart& into, ParsedPart&& later) {
-  into.details.merge(later.details);  // moves the nodes; a number both hold stays in later
-  for (const auto& [number, detail] : later.details) {  // a number listed twice describes nothing
-    into.details.erase(number);
-    into.changed.push_back(number);
-  }
+  into.kept.insert(into.kept.end(), later.kept.begin(), later.kept.end());
+  into.numbers.insert(into.numbers.end(), later.numbers.begin(), later.numbers.end());
   into.changed.insert(into.changed.end(), later.changed.begin(), later.changed.end());
-  into.hashes.insert(into.hashes.end(), later.hashes.begin(), later.hashes.end());
   into.counterparties.insert(into.counterparties.end(), std::make_move_iterator(later.counterparties.begin()),
                              std::make_move_iterator(later.counterparties.end()));
   into.rowLines.insert(into.rowLines.end(), later.rowLines.begin(), later.rowLines.end());
@@ -820,7 +848,7 @@ std::vector<std::string_view> Stretches(std::string_view text, std::size_t count
 
 }  // namespace
 
-void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string_view expectedSha256,
+void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view expectedSha256,
                 bool locatorFound, bool locatorDamaged, std::size_t unstampedRows,
                 std::vector<VoucherNumber> unreadableExtras) {
   BookExtension& e = book.extension;
@@ -904,8 +932,7 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
   const auto parseStretches = [&](std::exception_ptr& failure) {
     try {
       for (std::size_t k; (k = nextStretch.fetch_add(1)) < stretches.size();) {
-        ParseLines(stretches[k], parsed[k]);
-        Verify(parsed[k], journal, spans, version == 1);
+        ParseLines(stretches[k], *block, journal, spans, version == 1, parsed[k]);
       }
     } catch (...) {
       failure = std::current_exception();
@@ -934,13 +961,12 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
   if (stretchFailure) std::rethrow_exception(stretchFailure);
   if (mainFailure) std::rethrow_exception(mainFailure);
   if (parsed.size() > 1) {
-    std::size_t details = 0;
-    for (const ParsedPart& part : parsed) details += part.details.size();
-    parsed[0].details.reserve(details);  // merged without growing step by step
+    std::size_t kept = 0;
+    for (const ParsedPart& part : parsed) kept += part.kept.size();
+    parsed[0].kept.reserve(kept);  // merged without growing step by step
   }
   for (std::size_t k = 1; k < parsed.size(); ++k) Absorb(parsed[0], std::move(parsed[k]));
   ParsedPart& whole = parsed[0];
-  std::unordered_map<VoucherNumber, VoucherDetail>& details = whole.details;
   const std::vector<std::string_view>& rowLines = whole.rowLines;
   // A damaged block gives nothing but its history, which is kept so no save drops it.
   if (!blockIntact) noteDamaged();
@@ -957,23 +983,38 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
   e.accountTax = std::move(whole.accountTax);
   e.closedThrough = std::move(whole.closed).value_or("");
   std::vector<VoucherNumber> changed = std::move(whole.changed);
+  // A number given two details describes nothing.
+  std::vector<VoucherNumber>& numbers = whole.numbers;
+  std::vector<VoucherDetails::Kept>& kept = whole.kept;
+  const auto byNumber = [](const VoucherDetails::Kept& a, const VoucherDetails::Kept& b) { return a.number < b.number; };
+  if (!std::is_sorted(kept.begin(), kept.end(), byNumber)) std::sort(kept.begin(), kept.end(), byNumber);
+  if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
+  if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end()) {
+    std::vector<VoucherNumber> twice;
+    for (auto at = numbers.begin(); (at = std::adjacent_find(at, numbers.end())) != numbers.end(); ++at)
+      twice.push_back(*at);
+    std::erase_if(kept, [&](const VoucherDetails::Kept& k) { return std::binary_search(twice.begin(), twice.end(), k.number); });
+    changed.insert(changed.end(), twice.begin(), twice.end());
+  }
   // A first-version detail also held what rows now carry themselves: its rows take it over,
   // and a voucher the rows can say whole keeps no detail.
+  std::vector<std::pair<VoucherNumber, VoucherDetail>> given;
   if (version == 1) {
-    for (auto it = details.begin(); it != details.end();) {
-      const VoucherSpan span = spans[it->first];
-      Voucher voucher{std::string(journal[span.first].date), it->second, journal.Stamp(span.first)};
+    for (const VoucherDetails::Kept& k : kept) {
+      VoucherDetail detail = DecodeDetailLines(std::string_view(*block).substr(k.offset, k.length));
+      const VoucherSpan span = spans[k.number];
+      Voucher voucher{std::string(journal[span.first].date), detail, journal.Stamp(span.first)};
       const std::vector<JournalEntry> rows = VoucherRows(voucher, book.accounts);
-      for (std::size_t k = 0; k < rows.size() && k < span.count; ++k) {
-        JournalEntry row = journal[span.first + k].ToEntry();
-        row.description = rows[k].description;
-        row.counterparty = rows[k].counterparty;
-        journal.Replace(span.first + k, row);
+      for (std::size_t r = 0; r < rows.size() && r < span.count; ++r) {
+        JournalEntry row = journal[span.first + r].ToEntry();
+        row.description = rows[r].description;
+        row.counterparty = rows[r].counterparty;
+        journal.Replace(span.first + r, row);
       }
-      it = NeedsDetail(it->second) ? std::next(it) : details.erase(it);
+      if (NeedsDetail(detail)) given.emplace_back(k.number, std::move(detail));
     }
+    kept.clear();
   }
-  e.details = std::move(details);
   // Each row line finds its row by voucher number and place; its full 摘要 only while the row's
   // plain field still holds what it was cut to.
   if (!rowLines.empty()) {
@@ -1057,6 +1098,12 @@ void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string
     }
     changed.insert(changed.end(), lost.begin(), lost.end());
   }
+  // The details stay the block's text until asked for.
+  if (kept.empty())
+    e.details.Clear();
+  else
+    e.details.Adopt(std::make_shared<const std::string>(std::move(*block)), std::move(kept), DecodeDetailLines);
+  for (auto& [number, detail] : given) e.details.Set(number, std::move(detail));
   changed.insert(changed.end(), unreadableExtras.begin(), unreadableExtras.end());
   noteChanged(std::move(changed));
   if (unstampedRows > 0) noteUnstamped();

@@ -94,7 +94,8 @@ std::optional<Locator> ReadLocator(std::string_view record2, bool& damaged);
 // When the block's text does not have the SHA-256 the locator names (expectedSha256), only its
 // history is taken, so that no later save drops it, and the chain's check names what changed.
 // unreadableExtras: the vouchers of rows whose field H held extras that failed their check.
-void ApplyBlock(Book& book, const std::optional<std::string>& block, std::string_view expectedSha256,
+// The book keeps the block's text for the details, read as they are asked for.
+void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view expectedSha256,
                 bool locatorFound, bool locatorDamaged, std::size_t unstampedRows,
                 std::vector<VoucherNumber> unreadableExtras = {});
 

@@ -488,8 +488,8 @@ OpenOutcome Opened(Book& out, BookDecoder& decoder, BookFileFacts* facts, std::s
   const std::optional<book_extension::Locator>& locator = decoder.ExtensionLocator();
   if (!decoder.PlainOnly() && (locator || decoder.LocatorDamaged() || decoder.UnstampedRows() < out.journal.size() ||
                                 !decoder.UnreadableExtras().empty())) {
-    const std::optional<std::string> block = locator ? ExtensionBlock(*locator, read) : std::nullopt;
-    book_extension::ApplyBlock(out, block, locator ? std::string_view(locator->sha256) : std::string_view(),
+    std::optional<std::string> block = locator ? ExtensionBlock(*locator, read) : std::nullopt;
+    book_extension::ApplyBlock(out, std::move(block), locator ? std::string_view(locator->sha256) : std::string_view(),
                                locator.has_value(), decoder.LocatorDamaged(),
                                decoder.UnstampedRows(), decoder.UnreadableExtras());
   }

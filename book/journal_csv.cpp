@@ -298,16 +298,17 @@ class CsvRowWriter {
   // True when row i begins a voucher the writer shows (every plain row does).
   bool Begins(std::size_t i) const {
     const VoucherNumber number = journal_.Voucher(i);
-    return number == 0 || i == 0 || journal_.Voucher(i - 1) != number || Detail(number) == nullptr;
+    return number == 0 || i == 0 || journal_.Voucher(i - 1) != number || extension_ == nullptr ||
+           !extension_->details.Contains(number);
   }
 
   // Appends the records of the voucher whose first row is i (or of row i alone).
   void Append(std::string& out, std::size_t i, VoucherNumber number) {
     const JournalRow entry = journal_[i];
     const std::string numberText = std::to_string(number);
-    const VoucherDetail* lines = Detail(journal_.Voucher(i));
+    const std::optional<VoucherDetail> lines = Detail(journal_.Voucher(i));
     const std::string date = GuardFormula(entry.date);
-    if (lines == nullptr) {
+    if (!lines) {
       // Amounts that read leave as numbers, which spreadsheets should take as numbers; every
       // other text is guarded against being read as a formula.
       const std::string debit = GuardedAmount(entry.debitAmount);
@@ -358,10 +359,9 @@ class CsvRowWriter {
   }
 
  private:
-  const VoucherDetail* Detail(VoucherNumber number) const {
-    if (extension_ == nullptr || number == 0) return nullptr;
-    const auto found = extension_->details.find(number);
-    return found == extension_->details.end() ? nullptr : &found->second;
+  std::optional<VoucherDetail> Detail(VoucherNumber number) const {
+    if (extension_ == nullptr || number == 0) return std::nullopt;
+    return extension_->details.Find(number);
   }
 
   // A line's 税区分 by name: its own, else its account's (hint: the stored account number, checked

@@ -27,8 +27,8 @@ CsvExport ExportSelectedCsv(const Book& book, const std::vector<std::size_t>& ro
     if (entry.stamp.voucher == 0) entry.stamp.voucher = nextFree++;
     walked = i + 1;
     const VoucherNumber number = entry.stamp.voucher;
-    if (const auto detail = book.extension.details.find(number); detail != book.extension.details.end())
-      chosen.extension.details.emplace(number, detail->second);
+    if (std::optional<VoucherDetail> detail = book.extension.details.Find(number))
+      chosen.extension.details.Set(number, std::move(*detail));
     chosen.journal.Append(entry);
   }
   chosen.extension.nextVoucher = std::max(chosen.extension.nextVoucher, nextFree);

@@ -328,7 +328,7 @@ bool SameStamps(const JournalList& a, const JournalList& b) {
 
 void ClearJournal(Book& book) {
   book.journal.clear();
-  book.extension.details.clear();
+  book.extension.details.Clear();
   book.extension.nextVoucher = 1;
   book.extension.openNotes.clear();
   book.extension.closedThrough.clear();

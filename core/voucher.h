@@ -15,28 +15,9 @@
 #include "core/history.h"
 #include "core/money.h"
 #include "core/tax_class.h"
+#include "core/voucher_details.h"
 
 namespace tallimo {
-
-// A voucher's number (伝票番号). Numbers are never reused, even after a deletion.
-using VoucherNumber = std::uint32_t;
-
-struct VoucherLine {
-  std::string account;
-  Money amount = 0;
-  std::string description;   // in full, up to kMaxDescriptionCharacters
-  std::string counterparty;  // a 取引先 code; empty for none
-  std::optional<TaxClass> tax;  // 税区分; none: the account's default
-  std::uint8_t category = 0;    // 事業区分 of a sales line, 0: the book's default
-  friend bool operator==(const VoucherLine&, const VoucherLine&) = default;
-};
-
-// What a voucher holds beyond the pairs it is kept as.
-struct VoucherDetail {
-  std::vector<VoucherLine> debit;
-  std::vector<VoucherLine> credit;
-  friend bool operator==(const VoucherDetail&, const VoucherDetail&) = default;
-};
 
 // A 取引先: 登録番号 is the invoice registration number ("T" and 13 digits), or empty.
 struct Counterparty {
@@ -57,7 +38,7 @@ struct BookExtension {
   VoucherNumber nextVoucher = 1;
   std::vector<Counterparty> counterparties;
   // The detail of every voucher whose pairs do not say it all, by number.
-  std::unordered_map<VoucherNumber, VoucherDetail> details;
+  VoucherDetails details;
   // What the open found wrong with the extension, for the window and the book check (Japanese).
   std::vector<std::string> openNotes;
   TaxSettings tax;

@@ -37,9 +37,8 @@ Voucher VoucherAt(const Book& book, VoucherSpan span) {
   voucher.date = std::string(first.date);
   voucher.stamp = book.journal.Stamp(span.first);
   if (voucher.stamp.voucher != 0) {
-    const auto found = book.extension.details.find(voucher.stamp.voucher);
-    if (found != book.extension.details.end()) {
-      voucher.lines = found->second;
+    if (std::optional<VoucherDetail> found = book.extension.details.Find(voucher.stamp.voucher)) {
+      voucher.lines = std::move(*found);
       return voucher;
     }
   }

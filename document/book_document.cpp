@@ -135,9 +135,9 @@ void BookDocument::NumberVouchers() {
 void BookDocument::SetDetail(VoucherNumber number, const std::optional<VoucherDetail>& detail) {
   if (number == 0) return;
   if (detail)
-    book_.extension.details[number] = *detail;
+    book_.extension.details.Set(number, *detail);
   else
-    book_.extension.details.erase(number);
+    book_.extension.details.Erase(number);
 }
 
 void BookDocument::ChangeCounterparties(const std::vector<Counterparty>& counterparties) {

@@ -77,8 +77,7 @@ void EntryEdit::Prepare(const Book& book) {
     for (std::size_t i = span.first; i < span.first + span.count; ++i) removed_.push_back(book.journal[i].ToEntry());
     stamp = book.journal.Stamp(span.first);
     if (stamp.voucher != 0) {
-      const auto found = book.extension.details.find(stamp.voucher);
-      if (found != book.extension.details.end()) removedDetail_ = found->second;
+      removedDetail_ = book.extension.details.Find(stamp.voucher);
     }
   }
   number_ = stamp.voucher;
@@ -139,7 +138,7 @@ void ImportEdit::Apply(BookDocument& document) {
   if (!prepared_ && !vouchers_.empty()) Prepare(document.Contents());
   document.ChangeWhole([&](Book& book) {
     indexes_ = AddImportedEntries(book, entries_);
-    for (const auto& [number, detail] : details_) book.extension.details[number] = detail;
+    for (const auto& [number, detail] : details_) book.extension.details.Set(number, detail);
   });
   if (lastNumber_ != 0) document.UseVoucherNumber(lastNumber_);
   if (!added_.empty()) {
@@ -153,7 +152,7 @@ void ImportEdit::Apply(BookDocument& document) {
 void ImportEdit::Revert(BookDocument& document) {
   document.ChangeWhole([&](Book& book) {
     RemoveImportedEntries(book, indexes_);
-    for (const auto& entry : details_) book.extension.details.erase(entry.first);
+    for (const auto& entry : details_) book.extension.details.Erase(entry.first);
   });
   if (!added_.empty()) document.ChangeCounterparties(before_);
 }

@@ -87,8 +87,7 @@ class JournalWriter {
       return;
     }
     const VoucherNumber number = journal.Voucher(index);
-    const auto detail = number == 0 ? book_.extension.details.end() : book_.extension.details.find(number);
-    if (detail == book_.extension.details.end()) {
+    if (number == 0 || !book_.extension.details.Contains(number)) {
       const std::size_t row = AddPlainRow(entry, view);
       view.SetCell(row, kVoucherNumberColumn, NumberText(number));
       if (!entry.counterparty.empty())
@@ -97,7 +96,7 @@ class JournalWriter {
       return;
     }
     if (index > 0 && journal.Voucher(index - 1) == number) return;  // shown at its first row
-    AddLines(entry.date, number, detail->second, view);
+    AddLines(entry.date, number, *book_.extension.details.Find(number), view);
   }
 
  private:
@@ -200,7 +199,7 @@ void BuildJournalReport(const Book& book, std::span<const std::size_t> rows, Dat
     if (e >= journal.size()) continue;
     // A voucher shown from its lines is shown once, from its first row, whichever rows were found.
     std::size_t at = e;
-    if (writer.Vouchers() && book.extension.details.count(journal.Voucher(e)) > 0) at = VoucherRowsAt(journal, e).first;
+    if (writer.Vouchers() && book.extension.details.Contains(journal.Voucher(e))) at = VoucherRowsAt(journal, e).first;
     if (shown == at) continue;
     shown = at;
     writer.Add(at, view);

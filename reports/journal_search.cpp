@@ -164,23 +164,29 @@ bool JournalSearch::AnyLineOfClass(const Book& book, const WalkLookup* lookup, c
 }
 
 bool JournalSearch::MatchesVoucher(const Book& book, std::size_t index) const {
-  return VoucherMatches(book, nullptr, index);
+  return VoucherMatches(book, nullptr, index, nullptr);
 }
 
-bool JournalSearch::VoucherMatches(const Book& book, const WalkLookup* lookup, std::size_t index) const {
+bool JournalSearch::VoucherMatches(const Book& book, const WalkLookup* lookup, std::size_t index,
+                                   LastVoucher* last) const {
   const JournalRow row = book.journal[index];
   const VoucherNumber number = book.journal.Voucher(index);
   if (number != 0 && !book.extension.details.empty()) {
-    const auto detail = book.extension.details.find(number);
-    if (detail != book.extension.details.end()) return LinesMatch(book, lookup, detail->second, row.date);
+    if (last != nullptr && last->number == number) return last->matched;
+    if (const std::optional<VoucherDetail> detail = book.extension.details.Find(number)) {
+      const bool matched = LinesMatch(book, lookup, *detail, row.date);
+      if (last != nullptr) *last = {number, matched};
+      return matched;
+    }
   }
   return RowMatches(row, &book, lookup);
 }
 
 void JournalSearch::FindIn(const JournalList& journal, const Book* book, const WalkLookup* lookup, std::size_t begin,
                            std::size_t end, std::vector<std::size_t>& found) const {
+  LastVoucher last;
   for (std::size_t i = begin; i < end; ++i) {
-    if (book != nullptr ? VoucherMatches(*book, lookup, i) : Matches(journal[i])) found.push_back(i);
+    if (book != nullptr ? VoucherMatches(*book, lookup, i, &last) : Matches(journal[i])) found.push_back(i);
   }
 }
 

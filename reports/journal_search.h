@@ -84,7 +84,12 @@ class JournalSearch {
   bool RowMatches(const JournalRow& entry, const Book* book, const WalkLookup* lookup) const;
   bool LinesMatch(const Book& book, const WalkLookup* lookup, const VoucherDetail& lines, std::string_view date) const;
   bool AnyLineOfClass(const Book& book, const WalkLookup* lookup, const VoucherDetail& lines) const;
-  bool VoucherMatches(const Book& book, const WalkLookup* lookup, std::size_t index) const;
+  // The last voucher with lines a walk matched, for the rest of its rows, which lie together.
+  struct LastVoucher {
+    VoucherNumber number = 0;
+    bool matched = false;
+  };
+  bool VoucherMatches(const Book& book, const WalkLookup* lookup, std::size_t index, LastVoucher* last) const;
   // Appends the indexes of the matching rows in [begin, end): by the row, or by its voucher in book.
   void FindIn(const JournalList& journal, const Book* book, const WalkLookup* lookup, std::size_t begin,
               std::size_t end, std::vector<std::size_t>& found) const;

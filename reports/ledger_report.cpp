@@ -167,8 +167,6 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
   Date previous;
   std::vector<LedgerLine> lines;
   VoucherNumber lastVoucher = 0;
-  const auto noDetail = vouchers != nullptr ? vouchers->details.end()
-                                            : std::unordered_map<VoucherNumber, VoucherDetail>::const_iterator();
   for (std::size_t p = 0; p < postings.size(); ++p) {
     const LedgerPosting& posting = postings[p];
     if (flush != nullptr && view.RowCount() >= flush->blockRows) {
@@ -212,12 +210,12 @@ bool WriteAccountLedger(const JournalList& journal, const AccountRecord& account
 
     lines.clear();
     const VoucherNumber number = vouchers != nullptr ? journal.Voucher(posting.row) : 0;
-    const auto detail = number == 0 ? noDetail : vouchers->details.find(number);
-    if (detail != noDetail) {
-      // A voucher's postings lie together: its lines go out at the first, the rest add nothing.
-      if (number == lastVoucher) continue;
+    // A voucher's postings lie together: its lines go out at the first, the rest add nothing.
+    if (number != 0 && number == lastVoucher) continue;
+    const std::optional<VoucherDetail> detail = number == 0 ? std::nullopt : vouchers->details.Find(number);
+    if (detail) {
       lastVoucher = number;
-      VoucherLedgerLines(detail->second, account.name, lines);
+      VoucherLedgerLines(*detail, account.name, lines);
     } else {
       lastVoucher = 0;
       if (debited)

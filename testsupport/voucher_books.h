@@ -40,7 +40,7 @@ inline void PutVoucher(Book& book, Voucher voucher) {
   voucher.stamp.voucher = book.extension.nextVoucher++;
   voucher.stamp.enteredAt = voucher.stamp.changedAt = 1700000000;
   for (const JournalEntry& row : VoucherRows(voucher, book.accounts)) book.journal.Insert(row);
-  if (NeedsDetail(voucher.lines)) book.extension.details[voucher.stamp.voucher] = voucher.lines;
+  if (NeedsDetail(voucher.lines)) book.extension.details.Set(voucher.stamp.voucher, voucher.lines);
 }
 
 inline const char* kLongSaleDescription = "株式会社サンプル商事向け　業務用コーヒー豆（エチオピア産）四月納品分";

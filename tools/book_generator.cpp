@@ -495,7 +495,7 @@ void AddVoucherFeatures(Book& book) {
       }
       journal.Append(row);
     }
-    if (pair) e.details.emplace(number, std::move(detail));
+    if (pair) e.details.Set(number, std::move(detail));
     i += rows - 1;
   }
   book.journal = std::move(journal);

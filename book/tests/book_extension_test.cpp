@@ -33,7 +33,7 @@ Book Chart() {
 
 void Put(Book& book, const Voucher& voucher) {
   for (const JournalEntry& row : VoucherRows(voucher, book.accounts)) book.journal.Insert(row);
-  if (NeedsDetail(voucher.lines)) book.extension.details[voucher.stamp.voucher] = voucher.lines;
+  if (NeedsDetail(voucher.lines)) book.extension.details.Set(voucher.stamp.voucher, voucher.lines);
   book.extension.nextVoucher = std::max(book.extension.nextVoucher, voucher.stamp.voucher + 1);
 }
 
@@ -151,6 +151,42 @@ TEST(BookExtension, VouchersCounterpartiesAndFullTextsSurviveSaveAndOpen) {
   EXPECT_EQ(Bytes(read), Bytes(book)) << "a second save writes the same bytes";
 }
 
+// Details read from a file go back as they were read, also the last one, which the history's
+// lines follow at once when no row needs a line of its own; one corrected or deleted since goes
+// back as it now is.
+TEST(BookExtension, DetailsReadBackAreSavedAsReadAndCorrectionsTakeTheirPlace) {
+  Book book = Chart();
+  Put(book, {"2026/04/25",
+             {{{"給料手当", Yen(300000), "4月分給与", ""}},
+              {{"預り金", Yen(30000), "源泉所得税", ""}, {"普通預金", Yen(270000), "差引支給", ""}}},
+             {2, 200, 250}});
+  Put(book, {"2026/04/30",
+             {{{"普通預金", Yen(109340), "入金", "C1"}, {"支払手数料", Yen(660), "手数料", "C1"}},
+              {{"売掛金", Yen(110000), "売掛金", "C1"}}},
+             {5, 300, 300}});
+  book.extension.counterparties = {{"C1", "山田商店", "", ""}};
+  HistoryEvent event;
+  event.sequence = 1;
+  event.at = 1'780'000'000u;
+  event.voucher = 5;
+  event.date = "2026/04/30";
+  book.extension.history.Append(event);
+  const std::string bytes = Bytes(book);
+  ASSERT_EQ(bytes.find("\nrow\t"), std::string::npos) << "no row lines between the details and the history";
+  Book read = Read(bytes);
+  EXPECT_EQ(read.extension, book.extension);
+  EXPECT_EQ(Bytes(read), bytes);
+
+  VoucherDetail corrected = *read.extension.details.Find(5);
+  corrected.debit[1].description = "振込手数料（先方負担分）";
+  read.extension.details.Set(5, corrected);
+  const Book again = Read(Bytes(read));
+  EXPECT_EQ(again.extension.details.Find(5), corrected);
+  EXPECT_EQ(again.extension.details.Find(2), book.extension.details.Find(2));
+  read.extension.details.Erase(2);
+  EXPECT_EQ(Read(Bytes(read)).extension.details.Numbers(), std::vector<VoucherNumber>{5});
+}
+
 TEST(BookExtension, RowsKeepTheirCounterpartyFullTextAndTaxClassesWithoutADetail) {
   const Book book = TaxBook();
   ASSERT_EQ(book.extension.details.size(), 2u) << "only the two compound vouchers keep a detail";
@@ -259,8 +295,8 @@ TEST(BookExtension, AVoucherGivenTwoDetailsKeepsNeither) {
   const std::size_t end = block.find("voucher\t", begin + 1);
   block.insert(end, block.substr(begin, end - begin));
   const Book read = Read(WithBlock(bytes, block, book.journal.size()));
-  EXPECT_EQ(read.extension.details.count(2), 0u);
-  EXPECT_EQ(read.extension.details.count(5), 1u) << "the others keep theirs";
+  EXPECT_FALSE(read.extension.details.Contains(2));
+  EXPECT_TRUE(read.extension.details.Contains(5)) << "the others keep theirs";
   ASSERT_EQ(read.extension.openNotes.size(), 1u);
   EXPECT_NE(read.extension.openNotes[0].find("伝票 2 は"), std::string::npos) << read.extension.openNotes[0];
 }
@@ -415,8 +451,8 @@ TEST(BookExtension, ChangesByAPlainWriterAreNoticedAndNeverMixedUp) {
   older.replace(EntryRecordOffset(changedRow) + 41, 20, "109,000             ");
   older.replace(EntryRecordOffset(changedRow) + 152, 100, std::string(100, ' '));
   const Book after = Read(older);
-  EXPECT_EQ(after.extension.details.count(2), 1u) << "the salary was left alone";
-  EXPECT_EQ(after.extension.details.count(5), 0u) << "the receipt's detail no longer fits its rows";
+  EXPECT_TRUE(after.extension.details.Contains(2)) << "the salary was left alone";
+  EXPECT_FALSE(after.extension.details.Contains(5)) << "the receipt's detail no longer fits its rows";
   EXPECT_EQ(after.journal.Voucher(changedRow), 0u);
   ASSERT_EQ(after.extension.openNotes.size(), 2u);
   EXPECT_NE(after.extension.openNotes[0].find("伝票 5 は他のプログラムで変更"), std::string::npos);

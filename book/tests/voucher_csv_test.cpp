@@ -56,7 +56,10 @@ TEST(VoucherCsvExport, WritesEachVoucherLineByLineUnderItsNumber) {
 
 TEST(VoucherCsvExport, AFullDescriptionTheCodePageLacksIsRefusedInCp932Only) {
   Book book = VoucherFixtureBook();
-  book.extension.details.begin()->second.debit[0].description = "寿司🍣";
+  const VoucherNumber first = book.extension.details.Numbers().front();
+  VoucherDetail detail = *book.extension.details.Find(first);
+  detail.debit[0].description = "寿司🍣";
+  book.extension.details.Set(first, detail);
   EXPECT_FALSE(ExportJournalCsv(book, CsvEncoding::Cp932).ok);
   EXPECT_TRUE(ExportJournalCsv(book, CsvEncoding::Utf8).ok);
 }

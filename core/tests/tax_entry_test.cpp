@@ -137,7 +137,7 @@ void Put(Book& book, const char* date, const VoucherDetail& lines) {
   Voucher voucher{date, lines, {}};
   voucher.stamp.voucher = book.extension.nextVoucher++;
   for (const JournalEntry& row : VoucherRows(voucher, book.accounts)) book.journal.Insert(row);
-  if (NeedsDetail(voucher.lines)) book.extension.details[voucher.stamp.voucher] = voucher.lines;
+  if (NeedsDetail(voucher.lines)) book.extension.details.Set(voucher.stamp.voucher, voucher.lines);
 }
 
 TEST(TaxEntrySettlement, TheTaxAccountsAreClearedIntoTheTaxDueAndTheRemainder) {

@@ -135,13 +135,13 @@ TEST(VoucherRows, KeepTheVoucherTogetherAndReadBackAsItsLines) {
   }
   EXPECT_EQ(rows[1].creditAmount, "270,000");
   for (const JournalEntry& row : rows) book.journal.Insert(row);
-  book.extension.details[7] = salary.lines;
+  book.extension.details.Set(7, salary.lines);
   const VoucherSpan span = VoucherRowsAt(book.journal, 1);
   EXPECT_EQ(span.first, 0u);
   EXPECT_EQ(span.count, 2u);
   EXPECT_EQ(VoucherAt(book, span), salary);
   // Without its detail the voucher reads as its pairs, which still balance.
-  book.extension.details.clear();
+  book.extension.details.Clear();
   const Voucher pairs = VoucherAt(book, span);
   EXPECT_EQ(pairs.lines.debit.size(), 2u);
   EXPECT_EQ(pairs.lines.debit[0].amount + pairs.lines.debit[1].amount, Yen(300000));

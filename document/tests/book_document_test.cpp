@@ -241,7 +241,7 @@ TEST(VoucherEdits, ActOnTheWholeVoucherAndRevertExactly) {
   EXPECT_EQ(book.journal.Stamp(0), (RowStamp{1, 1000, 1000}));
   EXPECT_EQ(book.journal.Stamp(1), (RowStamp{2, 2000, 2000}));
   EXPECT_EQ(book.journal.Stamp(2), (RowStamp{2, 2000, 2000}));
-  EXPECT_EQ(book.extension.details.at(2), Salary("", 30000).lines);
+  EXPECT_EQ(book.extension.details.Find(2), Salary("", 30000).lines);
   const Book afterVoucher = document.Contents();
 
   now = 3'000;
@@ -249,7 +249,7 @@ TEST(VoucherEdits, ActOnTheWholeVoucherAndRevertExactly) {
   ASSERT_EQ(book.journal.size(), 3u);
   EXPECT_EQ(book.journal.Stamp(0), (RowStamp{2, 2000, 3000})) << "keeps its number and entry time";
   EXPECT_EQ(book.journal[1].creditAmount, "280,000");
-  EXPECT_EQ(book.extension.details.at(2), Salary("", 20000).lines);
+  EXPECT_EQ(book.extension.details.Find(2), Salary("", 20000).lines);
 
   stack.Push(std::make_unique<EntryEdit>(EntryEdit::Delete(1)));
   ASSERT_EQ(book.journal.size(), 1u);

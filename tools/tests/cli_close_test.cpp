@@ -64,8 +64,8 @@ Book FileBook(Book book) {
     const VoucherNumber number = book.journal.Voucher(i);
     const JournalRow row = book.journal[i];
     if (number != 0 && (!row.counterparty.empty() || !FitsPlainDescription(row.description)) &&
-        book.extension.details.count(number) == 0)
-      book.extension.details[number] = VoucherAt(book, VoucherRowsAt(book.journal, i)).lines;
+        !book.extension.details.Contains(number))
+      book.extension.details.Set(number, VoucherAt(book, VoucherRowsAt(book.journal, i)).lines);
     book.journal.Change(i, [](JournalEntry& entry) {
       entry.description = PlainDescription(entry.description);
       entry.counterparty.clear();

@@ -52,10 +52,11 @@ std::optional<std::string> CheckCounterparty(const std::vector<Counterparty>& ro
 
 std::optional<std::string> CounterpartyUses(const Book& book, const std::string& code) {
   std::set<VoucherNumber> numbers;
-  for (const auto& [number, detail] : book.extension.details) {
+  for (const VoucherDetails::Stored& stored : book.extension.details.InOrder()) {
+    const VoucherDetail detail = book.extension.details.Read(stored);
     for (const std::vector<VoucherLine>* side : {&detail.debit, &detail.credit}) {
       if (std::any_of(side->begin(), side->end(), [&](const VoucherLine& l) { return l.counterparty == code; }))
-        numbers.insert(number);
+        numbers.insert(stored.number);
     }
   }
   for (std::size_t i = 0; i < book.journal.size(); ++i)

@@ -27,16 +27,15 @@ constexpr int kDescriptionColumn = 5;
 std::string JournalModel::FullDescription(const Book& book, std::size_t row) {
   const VoucherNumber number = book.journal.Voucher(row);
   if (number != 0 && !book.extension.details.empty()) {
-    const auto found = book.extension.details.find(number);
-    if (found != book.extension.details.end()) {
+    if (const std::optional<VoucherDetail> found = book.extension.details.Find(number)) {
       // The rows are the voucher's pairs in order; a pair says what its debit line says, or its
       // credit line when that says nothing, as the plain field does.
       const VoucherSpan span = VoucherRowsAt(book.journal, row);
-      const std::vector<VoucherPair> pairs = PairVoucherLines(found->second);
+      const std::vector<VoucherPair> pairs = PairVoucherLines(*found);
       const std::size_t k = row - span.first;
       if (k < pairs.size()) {
-        const std::string& debit = found->second.debit[pairs[k].debitLine].description;
-        return debit.empty() ? found->second.credit[pairs[k].creditLine].description : debit;
+        const std::string& debit = found->debit[pairs[k].debitLine].description;
+        return debit.empty() ? found->credit[pairs[k].creditLine].description : debit;
       }
     }
   }

@@ -143,7 +143,7 @@ TEST_F(JournalCsvWindowTest, ImportTakesVouchersAndAddsTheirCounterpartiesAsOneS
   ASSERT_EQ(extension.counterparties.size(), 1u);
   EXPECT_EQ(extension.counterparties[0].name, "北商店");
   ASSERT_EQ(extension.details.size(), 1u);
-  EXPECT_EQ(extension.details.begin()->second.credit[1].counterparty, extension.counterparties[0].code);
+  EXPECT_EQ(extension.details.Find(extension.details.Numbers().front())->credit[1].counterparty, extension.counterparties[0].code);
   driver->Trigger(QStringLiteral("undo"));
   EXPECT_EQ(driver->Rows(), 4);
   EXPECT_TRUE(driver->state.book.extension.counterparties.empty());

@@ -2,6 +2,7 @@
 // part) and shown unfiltered, since QCompleter knows only one way of matching per list.
 #include "ui/widgets/entry_completion.h"
 
+#include <deque>
 #include <functional>
 #include <unordered_set>
 
@@ -150,13 +151,19 @@ QStringList BookDescriptions(const Book& book) {
     if (text.empty() || !seen.insert(text).second) return;
     descriptions << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   };
-  const auto& details = book.extension.details;
+  const VoucherDetails& details = book.extension.details;
+  std::deque<VoucherDetail> read;  // the texts seen point into these
   for (std::size_t i = book.journal.size(); i-- > 0;) {
     // A voucher's detail holds its descriptions in full, where the plain field may be cut.
     if (!details.empty()) {
-      if (const auto found = details.find(book.journal.Voucher(i)); found != details.end()) {
-        for (const VoucherLine& line : found->second.debit) offer(line.description);
-        for (const VoucherLine& line : found->second.credit) offer(line.description);
+      const VoucherNumber number = book.journal.Voucher(i);
+      if (number != 0 && i + 1 < book.journal.size() && book.journal.Voucher(i + 1) == number &&
+          details.Contains(number))
+        continue;  // its lines were offered at the row after
+      if (std::optional<VoucherDetail> found = details.Find(number)) {
+        const VoucherDetail& lines = read.emplace_back(std::move(*found));
+        for (const VoucherLine& line : lines.debit) offer(line.description);
+        for (const VoucherLine& line : lines.credit) offer(line.description);
         continue;
       }
     }
