@@ -1,6 +1,7 @@
 #include "core/book.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -123,8 +124,27 @@ JournalEntry JournalRow::ToEntry() const {
           category};
 }
 
-// A copy's rows point into the same texts: a million-entry journal is copied as its forty
-// megabytes of rows, not its texts too.
+std::shared_ptr<JournalList::RowVector> JournalList::NoRows() {
+  // Always held here too, so never changed in place: a list's first change takes rows of its own.
+  static const std::shared_ptr<RowVector> none = std::make_shared<RowVector>();
+  return none;
+}
+
+JournalList::RowVector& JournalList::OwnRows() {
+  if (rows_.use_count() > 1) {
+    auto own = std::make_shared<RowVector>();
+    own->reserve(rows_->capacity());
+    own->assign(rows_->begin(), rows_->end());
+    rows_ = std::move(own);
+  } else {
+    // The copy that shared the rows, on another thread, let them go: its reads come before our writes.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  }
+  return *rows_;
+}
+
+// A copy shares the rows and points into the same texts: a million-entry journal is copied in
+// no time, and its rows are copied only when one of the two changes while the other lives.
 JournalList::JournalList(const JournalList& other)
     : rows_(other.rows_), text_(other.text_.Share()), liveTextBytes_(other.liveTextBytes_), wideRows_(other.wideRows_) {}
 
@@ -136,14 +156,32 @@ JournalList& JournalList::operator=(const JournalList& other) {
   return *this;
 }
 
+JournalList::JournalList(JournalList&& other) noexcept
+    : rows_(std::exchange(other.rows_, NoRows())),
+      text_(std::move(other.text_)),
+      liveTextBytes_(std::exchange(other.liveTextBytes_, 0)),
+      wideRows_(std::exchange(other.wideRows_, 0)),
+      descriptionsFromFile_(other.descriptionsFromFile_) {}
+
+JournalList& JournalList::operator=(JournalList&& other) noexcept {
+  if (this != &other) {
+    rows_ = std::exchange(other.rows_, NoRows());
+    text_ = std::move(other.text_);
+    liveTextBytes_ = std::exchange(other.liveTextBytes_, 0);
+    wideRows_ = std::exchange(other.wideRows_, 0);
+    descriptionsFromFile_ = other.descriptionsFromFile_;
+  }
+  return *this;
+}
+
 void JournalList::reserve(std::size_t n) {
-  rows_.reserve(n);
+  OwnRows().reserve(n);
   // A row's texts take some eighty bytes in most books.
   text_.Expect(n * 80);
 }
 
 void JournalList::clear() {
-  rows_.clear();
+  rows_ = NoRows();
   text_ = TextArena();
   liveTextBytes_ = 0;
   wideRows_ = 0;
@@ -192,18 +230,20 @@ void JournalList::CompactIfWasteful() {
   constexpr std::size_t kSlack = std::size_t{4} << 20;
   if (text_.BytesHeld() <= 2 * liveTextBytes_ + kSlack) return;
   JournalList compact;
-  compact.rows_.reserve(rows_.capacity());
+  RowVector& rows = compact.OwnRows();
+  rows.reserve(rows_->capacity());
   compact.descriptionsFromFile_ = descriptionsFromFile_;
-  for (const Row& row : rows_) compact.rows_.push_back(compact.Store(ViewOf(row), row.descriptionFits));
+  for (const Row& row : *rows_) rows.push_back(compact.Store(ViewOf(row), row.descriptionFits));
   *this = std::move(compact);
 }
 
 std::size_t JournalList::InsertionIndex(std::string_view orderKey) const {
   std::size_t low = 0;
-  std::size_t high = rows_.size();
+  const RowVector& rows = *rows_;
+  std::size_t high = rows.size();
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    if (orderKey < Text(rows_[middle], kOrderKeyField))
+    if (orderKey < Text(rows[middle], kOrderKeyField))
       high = middle;
     else
       low = middle + 1;
@@ -214,95 +254,105 @@ std::size_t JournalList::InsertionIndex(std::string_view orderKey) const {
 std::size_t JournalList::Insert(const JournalRow& row) {
   const std::size_t index = InsertionIndex(row.orderKey);
   const Row stored = Store(row);
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), stored);
+  RowVector& rows = OwnRows();
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(index), stored);
   return index;
 }
 
 std::size_t JournalList::Append(const JournalRow& row) {
-  if (!rows_.empty() && row.orderKey < Text(rows_.back(), kOrderKeyField)) return Insert(row);
-  rows_.push_back(Store(row));
-  return rows_.size() - 1;
+  if (!rows_->empty() && row.orderKey < Text(rows_->back(), kOrderKeyField)) return Insert(row);
+  RowVector& rows = OwnRows();
+  rows.push_back(Store(row));
+  return rows.size() - 1;
 }
 
 bool JournalList::AppendUnsorted(const JournalRow& row) {
-  const bool inOrder = rows_.empty() || !(row.orderKey < Text(rows_.back(), kOrderKeyField));
-  rows_.push_back(Store(row));
+  RowVector& rows = OwnRows();
+  const bool inOrder = rows.empty() || !(row.orderKey < Text(rows.back(), kOrderKeyField));
+  rows.push_back(Store(row));
   return inOrder;
 }
 
 void JournalList::AppendAll(JournalList&& other) {
-  rows_.insert(rows_.end(), other.rows_.begin(), other.rows_.end());
+  RowVector& rows = OwnRows();
+  rows.insert(rows.end(), other.rows_->begin(), other.rows_->end());
   text_.Adopt(std::move(other.text_));
   liveTextBytes_ += other.liveTextBytes_;
   wideRows_ += other.wideRows_;
   other.wideRows_ = 0;
-  other.rows_.clear();
-  other.rows_.shrink_to_fit();
+  other.rows_ = NoRows();
   other.liveTextBytes_ = 0;
 }
 
 void JournalList::SortByKey(std::vector<std::size_t>* formerPlaces) {
   if (formerPlaces == nullptr) {
-    std::stable_sort(rows_.begin(), rows_.end(),
+    RowVector& rows = OwnRows();
+    std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return Text(a, kOrderKeyField) < Text(b, kOrderKeyField); });
     return;
   }
   std::vector<std::size_t>& places = *formerPlaces;
-  places.resize(rows_.size());
+  const RowVector& rows = *rows_;
+  places.resize(rows.size());
   for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
-  std::stable_sort(places.begin(), places.end(), [this](std::size_t a, std::size_t b) {
-    return Text(rows_[a], kOrderKeyField) < Text(rows_[b], kOrderKeyField);
+  std::stable_sort(places.begin(), places.end(), [&rows](std::size_t a, std::size_t b) {
+    return Text(rows[a], kOrderKeyField) < Text(rows[b], kOrderKeyField);
   });
-  decltype(rows_) sorted;
-  sorted.reserve(rows_.size());
-  for (std::size_t i : places) sorted.push_back(rows_[i]);
+  auto sorted = std::make_shared<RowVector>();
+  sorted->reserve(rows.capacity());
+  for (std::size_t i : places) sorted->push_back(rows[i]);
   rows_ = std::move(sorted);
 }
 
 bool JournalList::RemoveAt(std::size_t position) {
-  if (position < 1 || position > rows_.size()) return false;
-  const Row& row = rows_[position - 1];
+  if (position < 1 || position > rows_->size()) return false;
+  RowVector& rows = OwnRows();
+  const Row& row = rows[position - 1];
   liveTextBytes_ -= row.ends[kTextFields - 1];
   if (!row.descriptionFits) --wideRows_;
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position - 1));
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(position - 1));
   CompactIfWasteful();
   return true;
 }
 
 std::size_t JournalList::InsertAt(std::size_t index, const JournalEntry& entry) {
-  index = std::min(index, rows_.size());
+  index = std::min(index, rows_->size());
   const Row stored = Store(entry.View());
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), stored);
+  RowVector& rows = OwnRows();
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(index), stored);
   return index;
 }
 
 void JournalList::Replace(std::size_t index, const JournalEntry& entry) {
-  liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
-  if (!rows_[index].descriptionFits) --wideRows_;
-  rows_[index] = Store(entry.View());
+  Row& row = OwnRows()[index];
+  liveTextBytes_ -= row.ends[kTextFields - 1];
+  if (!row.descriptionFits) --wideRows_;
+  row = Store(entry.View());
   CompactIfWasteful();
 }
 
 void JournalList::Replace(std::size_t index, const JournalEntry& entry, bool descriptionFits) {
-  liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
-  if (!rows_[index].descriptionFits) --wideRows_;
-  rows_[index] = Store(entry.View(), descriptionFits);
+  Row& row = OwnRows()[index];
+  liveTextBytes_ -= row.ends[kTextFields - 1];
+  if (!row.descriptionFits) --wideRows_;
+  row = Store(entry.View(), descriptionFits);
   CompactIfWasteful();
 }
 
 void JournalList::SetAccounts(std::size_t index, std::string_view debitAccount, std::string_view creditAccount,
                               std::int16_t debitNo, std::int16_t creditNo) {
-  JournalRow view = ViewOf(rows_[index]);
+  Row& row = OwnRows()[index];
+  JournalRow view = ViewOf(row);
   if (view.debitAccount != debitAccount || view.creditAccount != creditAccount) {
     // The new texts go to the arena's end; the views of the old row stay readable until then.
     view.debitAccount = debitAccount;
     view.creditAccount = creditAccount;
-    liveTextBytes_ -= rows_[index].ends[kTextFields - 1];
-    if (!rows_[index].descriptionFits) --wideRows_;
-    rows_[index] = Store(view, rows_[index].descriptionFits);
+    liveTextBytes_ -= row.ends[kTextFields - 1];
+    if (!row.descriptionFits) --wideRows_;
+    row = Store(view, row.descriptionFits);
   }
-  rows_[index].debitNo = debitNo;
-  rows_[index].creditNo = creditNo;
+  row.debitNo = debitNo;
+  row.creditNo = creditNo;
   CompactIfWasteful();
 }
 
@@ -317,8 +367,8 @@ bool SameStamps(const JournalList& a, const JournalList& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
   {
-    const JournalList::Row& x = a.rows_[i];
-    const JournalList::Row& y = b.rows_[i];
+    const JournalList::Row& x = (*a.rows_)[i];
+    const JournalList::Row& y = (*b.rows_)[i];
     if (!(x.stamp == y.stamp) || x.debitTax != y.debitTax || x.creditTax != y.creditTax || x.category != y.category ||
         JournalList::Text(x, JournalList::kCounterpartyField) != JournalList::Text(y, JournalList::kCounterpartyField))
       return false;

@@ -154,22 +154,22 @@ class JournalList {
   JournalList() = default;
   JournalList(const JournalList& other);
   JournalList& operator=(const JournalList& other);
-  JournalList(JournalList&&) noexcept = default;
-  JournalList& operator=(JournalList&&) noexcept = default;
+  JournalList(JournalList&& other) noexcept;
+  JournalList& operator=(JournalList&& other) noexcept;
 
-  std::size_t size() const { return rows_.size(); }
-  bool empty() const { return rows_.empty(); }
+  std::size_t size() const { return rows_->size(); }
+  bool empty() const { return rows_->empty(); }
   void clear();
   void reserve(std::size_t n);
 
   // 0-based access for loops; At() is the 1-based position of the journal list.
   // Const, so that assigning to a field of the copy does not compile as if it changed the row.
-  const JournalRow operator[](std::size_t index) const { return ViewOf(rows_[index]); }
-  const JournalRow At(std::size_t position) const { return ViewOf(rows_[position - 1]); }
-  std::string_view OrderKey(std::size_t index) const { return Text(rows_[index], kOrderKeyField); }
+  const JournalRow operator[](std::size_t index) const { return ViewOf((*rows_)[index]); }
+  const JournalRow At(std::size_t position) const { return ViewOf((*rows_)[position - 1]); }
+  std::string_view OrderKey(std::size_t index) const { return Text((*rows_)[index], kOrderKeyField); }
   // Ask the processor for a row, and later for its text, ahead of use: for walks that jump about.
-  void PrefetchRow(std::size_t index) const { __builtin_prefetch(&rows_[index]); }
-  void PrefetchText(std::size_t index) const { __builtin_prefetch(rows_[index].text); }
+  void PrefetchRow(std::size_t index) const { __builtin_prefetch(&(*rows_)[index]); }
+  void PrefetchText(std::size_t index) const { __builtin_prefetch((*rows_)[index].text); }
 
   // Where Insert would place a row with this key: after every row whose key is <= it.
   // Views ask before the row arrives, so they can announce it.
@@ -209,15 +209,16 @@ class JournalList {
   void SetAccounts(std::size_t index, std::string_view debitAccount, std::string_view creditAccount,
                    std::int16_t debitNo, std::int16_t creditNo);
   void SetAccountNumbers(std::size_t index, std::int16_t debitNo, std::int16_t creditNo) {
-    rows_[index].debitNo = debitNo;
-    rows_[index].creditNo = creditNo;
+    Row& row = OwnRows()[index];
+    row.debitNo = debitNo;
+    row.creditNo = creditNo;
   }
-  const RowStamp& Stamp(std::size_t index) const { return rows_[index].stamp; }
-  VoucherNumber Voucher(std::size_t index) const { return rows_[index].stamp.voucher; }
-  void SetStamp(std::size_t index, const RowStamp& stamp) { rows_[index].stamp = stamp; }
+  const RowStamp& Stamp(std::size_t index) const { return (*rows_)[index].stamp; }
+  VoucherNumber Voucher(std::size_t index) const { return (*rows_)[index].stamp.voucher; }
+  void SetStamp(std::size_t index, const RowStamp& stamp) { OwnRows()[index].stamp = stamp; }
   // Whether the file's 30-byte field holds the row's description as it is; when not, the file's
   // extension keeps it in full.
-  bool DescriptionFits(std::size_t index) const { return rows_[index].descriptionFits; }
+  bool DescriptionFits(std::size_t index) const { return (*rows_)[index].descriptionFits; }
   // How many rows have a description the file's field cannot hold.
   std::size_t RowsWithFullDescriptions() const { return wideRows_; }
   // For a reader whose descriptions come from the file's own fields: they fit as they are, and a
@@ -225,9 +226,10 @@ class JournalList {
   void SetDescriptionsFromFile(bool fromFile) { descriptionsFromFile_ = fromFile; }
   void SetTaxes(std::size_t index, std::optional<TaxClass> debitTax, std::optional<TaxClass> creditTax,
                 std::uint8_t category) {
-    rows_[index].debitTax = debitTax;
-    rows_[index].creditTax = creditTax;
-    rows_[index].category = category;
+    Row& row = OwnRows()[index];
+    row.debitTax = debitTax;
+    row.creditTax = creditTax;
+    row.category = category;
   }
 
   // Compares the rows' columns; SameStamps compares what rows carry beyond them (stamps, 取引先,
@@ -260,7 +262,12 @@ class JournalList {
   // Rewrites every row into a new arena when removed and replaced text outweighs the rest.
   void CompactIfWasteful();
 
-  std::vector<Row, LargeAllocator<Row>> rows_;
+  using RowVector = std::vector<Row, LargeAllocator<Row>>;
+  // Rows shared with the copies made of the list (a book check's, beside the window) until one
+  // of them changes: a million rows are then copied only by a change made while a copy lives.
+  static std::shared_ptr<RowVector> NoRows();
+  RowVector& OwnRows();
+  std::shared_ptr<RowVector> rows_ = NoRows();
   TextArena text_;
   std::size_t liveTextBytes_ = 0;
   std::size_t wideRows_ = 0;

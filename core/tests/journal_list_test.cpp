@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -145,6 +146,39 @@ TEST(JournalList, ACopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(original.size(), 100U);
   original = JournalList();
   EXPECT_EQ(copy[0].description, "changed");
+}
+
+// A copy shares its original's rows until one of them changes, however small the change: each
+// of these, made to either side, leaves the other as it was.
+TEST(JournalList, ACopySharesItsRowsUntilEitherChangesEvenOneField) {
+  const std::pair<const char*, std::function<void(JournalList&)>> changes[] = {
+      {"stamp", [](JournalList& j) { j.SetStamp(1, RowStamp{9, 90, 91}); }},
+      {"taxes", [](JournalList& j) { j.SetTaxes(1, TaxClass::Purchase10, std::nullopt, 2); }},
+      {"account numbers", [](JournalList& j) { j.SetAccountNumbers(1, 7, 8); }},
+      {"appended out of order", [](JournalList& j) { j.AppendUnsorted(JournalEntry{"2024/01/01"}.View()); }},
+      {"sorted", [](JournalList& j) {
+         j.AppendUnsorted(JournalEntry{"2024/01/01"}.View());
+         j.SortByKey();
+       }},
+      {"emptied", [](JournalList& j) { j.clear(); }},
+  };
+  std::mt19937 random(17);
+  JournalList original;
+  for (int i = 0; i < 20; ++i) original.Insert(MakeEntry(random, 30));
+  for (const auto& [name, change] : changes) {
+    for (const bool changeTheCopy : {false, true}) {
+      JournalList before = original;
+      before.SetStamp(0, before.Stamp(0));  // rows of its own, to compare with
+      JournalList copy = original;
+      JournalList& changed = changeTheCopy ? copy : original;
+      const JournalList& kept = changeTheCopy ? original : copy;
+      change(changed);
+      EXPECT_TRUE(kept == before) << name;
+      EXPECT_TRUE(SameStamps(kept, before)) << name;
+      EXPECT_FALSE(changed == before && SameStamps(changed, before)) << name;
+      original = before;
+    }
+  }
 }
 
 // A list moved from is empty and may be filled again: what it then stores must not land in the

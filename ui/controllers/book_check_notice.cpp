@@ -52,9 +52,9 @@ BookCheckRunner::~BookCheckRunner() {
 
 namespace {
 
-// What the check reads, for its thread: the chart, the rows (which share their text with the
-// book's) and the extension but for the vouchers' details and the history, which the check does
-// not read and which in a large book take hundreds of thousands of allocations to copy.
+// What the check reads, for its thread: the chart, the rows (shared with the book's until either
+// changes) and the extension but for the vouchers' details and the history, which the check does
+// not read.
 Book CheckedPart(const Book& book) {
   Book part;
   part.info = book.info;
