@@ -514,7 +514,7 @@ BlockText EncodeBlockText(const Book& book) {
     std::string& count = block.Own();
     AddLine(count, {"history", std::to_string(h.size()), last});
     block.AddOwned(count);
-    block.AddView(h.SavedText());
+    for (std::string_view piece : h.SavedText()) block.AddView(piece);
     block.AddOwned(added);
   }
   return block;
@@ -627,26 +627,26 @@ namespace {
 
 // The history's lines as the file holds them: kept as they are, and checked link by link. A
 // break is named by the sequence numbers around it; nothing is repaired.
-void ReadHistory(HistoryLog& history, const std::vector<std::string_view>& lines, std::string_view count,
-                 std::string_view lastHash, std::vector<std::string>& notes) {
+// lines lie in block's text.
+void ReadHistory(HistoryLog& history, const std::shared_ptr<const std::string>& block,
+                 const std::vector<std::string_view>& lines, std::string_view count, std::string_view lastHash,
+                 std::vector<std::string>& notes) {
   history = {};
   std::vector<std::string> problems;
   LineHasher hasher;
   std::string previous;
-  // The lines as the file holds them, taken at once when they stand together, as a block writes
-  // them; an event is decoded only when asked for.
+  // The lines as the file holds them, left in the block's text when they stand together each
+  // with its line feed, as a block writes them; an event is decoded only when asked for.
   std::string text;
   std::vector<std::size_t> starts;
   starts.reserve(lines.size());
-  const bool together = !lines.empty() && lines.back().data() + lines.back().size() - lines.front().data() ==
-                                              static_cast<std::ptrdiff_t>(std::accumulate(
-                                                  lines.begin(), lines.end(), lines.size() - 1,
-                                                  [](std::size_t sum, std::string_view l) { return sum + l.size(); }));
-  if (together) {
-    text.reserve(lines.back().data() + lines.back().size() - lines.front().data() + 1);
-    text.assign(lines.front().data(), lines.back().data() + lines.back().size());
-    text += '\n';
-  }
+  const char* blockEnd = block->data() + block->size();
+  const char* linesEnd = lines.empty() ? nullptr : lines.back().data() + lines.back().size();
+  const bool together = !lines.empty() && linesEnd < blockEnd && *linesEnd == '\n' &&
+                        linesEnd - lines.front().data() ==
+                            static_cast<std::ptrdiff_t>(std::accumulate(
+                                lines.begin(), lines.end(), lines.size() - 1,
+                                [](std::size_t sum, std::string_view l) { return sum + l.size(); }));
   std::uint64_t lastSequence = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     starts.push_back(together ? static_cast<std::size_t>(lines[i].data() - lines.front().data()) : text.size());
@@ -673,8 +673,15 @@ void ReadHistory(HistoryLog& history, const std::vector<std::string_view>& lines
   }
   // The hash the block states is kept, not the one the lines give: an event changed after it was
   // written stays visible through every later save.
-  history.AdoptSaved(std::move(text), std::move(starts),
-                     lastHash.empty() && lines.empty() ? std::string() : std::string(lastHash));
+  std::string chainEnd = lastHash.empty() && lines.empty() ? std::string() : std::string(lastHash);
+  if (together) {
+    history.AdoptSaved(block, std::string_view(lines.front().data(), linesEnd + 1 - lines.front().data()),
+                       std::move(starts), std::move(chainEnd));
+  } else {
+    auto owned = std::make_shared<const std::string>(std::move(text));
+    const std::string_view all = *owned;
+    history.AdoptSaved(std::move(owned), all, std::move(starts), std::move(chainEnd));
+  }
   const auto expected = ReadNumber(count);
   if (!lines.empty() || expected.value_or(0) != 0) {
     if (!expected || *expected != lines.size())
@@ -877,9 +884,11 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
     if (locatorFound && unstampedRows > 0 && unstampedRows < journal.size()) noteUnstamped();
     return;
   }
-  std::string_view text = *block;
-  // The history and its events come last. Its chain is checked, and the block's hash computed,
-  // on a second thread while this one reads the vouchers: for a large book each takes as long.
+  // Kept by the book for the details and the history it holds, which stay the block's text.
+  const std::shared_ptr<const std::string> shared = std::make_shared<const std::string>(std::move(*block));
+  std::string_view text = *shared;
+  // The history and its events come last. Its chain is checked on a second thread while this one
+  // computes the block's hash; both then read the vouchers.
   // memmem: string_view::find stops at every line's start, a million times in a large block.
   std::size_t historyAt = text.size();
   for (std::string_view start : {std::string_view("\nhistory\t"), std::string_view("\nevent\t")}) {
@@ -892,10 +901,9 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
   std::exception_ptr historyFailure;
   const auto readHistory = [&] {
     try {
-      blockIntact = !locatorDamaged && Sha256Hex(*block) == expectedSha256;
       std::vector<std::string_view> events;
       std::string_view historyCount, historyHash;
-      std::string_view rest = std::string_view(*block).substr(historyAt);
+      std::string_view rest = std::string_view(*shared).substr(historyAt);
       while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
@@ -910,7 +918,7 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
           }
         }
       }
-      ReadHistory(history, events, historyCount, historyHash, historyNotes);
+      ReadHistory(history, shared, events, historyCount, historyHash, historyNotes);
     } catch (...) {
       historyFailure = std::current_exception();
     }
@@ -932,7 +940,7 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
   const auto parseStretches = [&](std::exception_ptr& failure) {
     try {
       for (std::size_t k; (k = nextStretch.fetch_add(1)) < stretches.size();) {
-        ParseLines(stretches[k], *block, journal, spans, version == 1, parsed[k]);
+        ParseLines(stretches[k], *shared, journal, spans, version == 1, parsed[k]);
       }
     } catch (...) {
       failure = std::current_exception();
@@ -955,7 +963,13 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
     }
   } joinHistory{historyThread};
   std::exception_ptr mainFailure;
-  parseStretches(mainFailure);
+  // The block's hash here while the second thread reads the history, which takes about as long.
+  try {
+    blockIntact = !locatorDamaged && Sha256Hex(*shared) == expectedSha256;
+  } catch (...) {
+    mainFailure = std::current_exception();
+  }
+  if (!mainFailure) parseStretches(mainFailure);
   if (historyThread.joinable()) historyThread.join();
   if (historyFailure) std::rethrow_exception(historyFailure);
   if (stretchFailure) std::rethrow_exception(stretchFailure);
@@ -1001,7 +1015,7 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
   std::vector<std::pair<VoucherNumber, VoucherDetail>> given;
   if (version == 1) {
     for (const VoucherDetails::Kept& k : kept) {
-      VoucherDetail detail = DecodeDetailLines(std::string_view(*block).substr(k.offset, k.length));
+      VoucherDetail detail = DecodeDetailLines(std::string_view(*shared).substr(k.offset, k.length));
       const VoucherSpan span = spans[k.number];
       Voucher voucher{std::string(journal[span.first].date), detail, journal.Stamp(span.first)};
       const std::vector<JournalEntry> rows = VoucherRows(voucher, book.accounts);
@@ -1102,7 +1116,7 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
   if (kept.empty())
     e.details.Clear();
   else
-    e.details.Adopt(std::make_shared<const std::string>(std::move(*block)), std::move(kept), DecodeDetailLines);
+    e.details.Adopt(shared, std::move(kept), DecodeDetailLines);
   for (auto& [number, detail] : given) e.details.Set(number, std::move(detail));
   changed.insert(changed.end(), unreadableExtras.begin(), unreadableExtras.end());
   noteChanged(std::move(changed));

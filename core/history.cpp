@@ -78,8 +78,11 @@ std::optional<HistoryEvent> DecodeHistoryLine(std::string_view line) {
   return event;
 }
 
-void HistoryLog::AdoptSaved(std::string text, std::vector<std::size_t> starts, std::string lastHash) {
-  savedText_ = std::move(text);
+void HistoryLog::AdoptSaved(std::shared_ptr<const std::string> owner, std::string_view lines,
+                            std::vector<std::size_t> starts, std::string lastHash) {
+  fileText_ = std::move(owner);
+  fileLines_ = lines;
+  sealed_.clear();
   starts_ = std::move(starts);
   saved_ = starts_.size();
   added_.clear();
@@ -88,8 +91,10 @@ void HistoryLog::AdoptSaved(std::string text, std::vector<std::size_t> starts, s
 
 std::string_view HistoryLog::SavedLine(std::size_t index) const {
   const std::size_t begin = starts_[index];
-  const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : savedText_.size();
-  return std::string_view(savedText_).substr(begin, end - begin - 1);  // without its line feed
+  const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : fileLines_.size() + sealed_.size();
+  // Without its line feed. A line lies wholly in one piece: the lines read end in one.
+  if (begin < fileLines_.size()) return fileLines_.substr(begin, end - begin - 1);
+  return std::string_view(sealed_).substr(begin - fileLines_.size(), end - begin - 1);
 }
 
 HistoryEvent HistoryLog::At(std::size_t index) const {

@@ -3,8 +3,10 @@
 // one before it, so a changed, removed or reordered event shows; the book layer keeps and checks
 // that chain.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,10 +57,12 @@ class HistoryLog {
   // For the book file. The saved events as the file holds them, each line ending in a line feed,
   // so a save appends rather than encodes again; Seal moves the added events there, encoded by
   // encode(event, previous hash) -> line, hashed by hash(line).
-  const std::string& SavedText() const { return savedText_; }
-  // Adopts the lines a file held (text: each line ending in a line feed; starts: where each
-  // begins) and the last hash its block states.
-  void AdoptSaved(std::string text, std::vector<std::size_t> starts, std::string lastHash);
+  // In two pieces: the lines read, kept in the text the book was read from, and those sealed since.
+  std::array<std::string_view, 2> SavedText() const { return {fileLines_, sealed_}; }
+  // Adopts the lines a file held (lines, within owner's text: each line ending in a line feed;
+  // starts: where each begins) and the last hash its block states.
+  void AdoptSaved(std::shared_ptr<const std::string> owner, std::string_view lines, std::vector<std::size_t> starts,
+                  std::string lastHash);
   // The added events as the lines a save appends, each carrying the hash of the line before it;
   // last gets the chain's last hash after them.
   template <class Encode, class Hash>
@@ -77,8 +81,9 @@ class HistoryLog {
   void Seal(Encode encode, Hash hash) {
     std::string last;
     const std::string lines = AddedLines(encode, hash, last);
-    for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) starts_.push_back(savedText_.size() + at);
-    savedText_ += lines;
+    const std::size_t before = fileLines_.size() + sealed_.size();
+    for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) starts_.push_back(before + at);
+    sealed_ += lines;
     saved_ += added_.size();
     added_.clear();
     lastHash_ = std::move(last);
@@ -89,8 +94,10 @@ class HistoryLog {
  private:
   std::string_view SavedLine(std::size_t index) const;
 
-  std::string savedText_;
-  std::vector<std::size_t> starts_;  // where each saved event's line begins in savedText_
+  std::shared_ptr<const std::string> fileText_;
+  std::string_view fileLines_;  // in fileText_
+  std::string sealed_;
+  std::vector<std::size_t> starts_;  // where each saved event's line begins, fileLines_ then sealed_
   std::size_t saved_ = 0;
   std::vector<HistoryEvent> added_;
   std::string lastHash_;

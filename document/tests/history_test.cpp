@@ -58,6 +58,13 @@ std::vector<HistoryKind> Kinds(const Book& book) {
   return kinds;
 }
 
+// The saved events' lines as a save writes them.
+std::string SavedLines(const HistoryLog& history) {
+  std::string lines;
+  for (std::string_view piece : history.SavedText()) lines += piece;
+  return lines;
+}
+
 Book Reread(BookDocument& document) {
   Book copy = document.Contents();
   book_extension::SealHistory(copy.extension.history);
@@ -132,9 +139,10 @@ TEST(History, SavedAndOpenedItHoldsTogetherAndASaveAppends) {
   const Book second = Reread(document);
   ASSERT_EQ(second.extension.history.size(), 2u);
   EXPECT_TRUE(second.extension.openNotes.empty()) << second.extension.openNotes.front();
-  EXPECT_EQ(second.extension.history.SavedText().substr(0, first.extension.history.SavedText().size()),
-            first.extension.history.SavedText());
-  EXPECT_NE(second.extension.history.SavedText().find(first.extension.history.LastHash()), std::string::npos)
+  const std::string firstLines = SavedLines(first.extension.history);
+  const std::string secondLines = SavedLines(second.extension.history);
+  EXPECT_EQ(secondLines.substr(0, firstLines.size()), firstLines);
+  EXPECT_NE(secondLines.find(first.extension.history.LastHash()), std::string::npos)
       << "the new event carries the hash of the last one";
 }
 
