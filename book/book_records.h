@@ -151,9 +151,11 @@ inline void CountExtensionRecords(std::string_view firstRecords, BookFileFacts& 
 }
 
 // A record that reads as a journal entry: a date and a debit amount where an entry keeps them.
+// The amount first: the extension block's records, which follow the entries in their hundreds
+// of thousands, rarely hold one, and a date that is not stored as one is read as typed input.
 inline bool ReadsAsEntry(std::string_view record) {
-  return ParseStoredDate(FieldBytes(record, kEntryDate)).has_value() &&
-         ParseMoney(FieldBytes(record, kEntryDebitAmount)).has_value();
+  return ParseMoney(FieldBytes(record, kEntryDebitAmount)).has_value() &&
+         ParseStoredDate(FieldBytes(record, kEntryDate)).has_value();
 }
 
 // The records from the first after the counted entries to the end of a file of fileSize bytes:
