@@ -139,6 +139,9 @@ class PieceQueue {
         changed_.notify_all();
       }
       thread_.join();
+      for (std::thread& flush : flushes_) flush.join();
+      flushes_.clear();
+      if (error_ == 0 && flushError_ != 0) error_ = flushError_;
       if (error_ == 0 && staged_ > 0 && !WriteAll(fd_, std::string_view(stage_.get(), staged_), end_))
         error_ = errno != 0 ? errno : EIO;
       staged_ = 0;
@@ -192,6 +195,7 @@ class PieceQueue {
     } while (written < 0 && errno == EINTR);
     if (written == static_cast<ssize_t>(whole)) {
       end_ += written;
+      if (end_ >= nextFlush_) FlushSoFar();
       std::memmove(stage_.get(), stage_.get() + whole, staged_ - whole);
       staged_ -= whole;
       return true;
@@ -204,6 +208,21 @@ class PieceQueue {
     const bool ok = WriteAll(fd_, std::string_view(stage_.get() + done, staged_ - done), end_);
     staged_ = 0;
     return ok;
+  }
+
+  // Asks the disk, on a thread of its own, to make what is written so far durable, while the rest
+  // is written: the closing fsync then waits for the last stretch only, where it waited some
+  // 200 ms for a large book's whole. A flush that fails fails the save, as the fsync would.
+  void FlushSoFar() {
+    nextFlush_ = end_ + kFlushEvery;
+    const int flushFd = direct_;
+    try {
+      flushes_.emplace_back([this, flushFd] {
+        if (::fdatasync(flushFd) != 0 && errno != EINVAL && errno != EROFS) flushError_ = errno;
+      });
+    } catch (const std::exception&) {
+      // no thread (or room for one) to be had: the closing fsync does it all
+    }
   }
 
   void Run() {
@@ -235,6 +254,10 @@ class PieceQueue {
   std::unique_ptr<char, Free> stage_;
   std::size_t staged_ = 0;
   std::thread thread_;
+  static constexpr off_t kFlushEvery = off_t{96} << 20;
+  off_t nextFlush_ = kFlushEvery;
+  std::vector<std::thread> flushes_;  // joined by Drain
+  std::atomic<int> flushError_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> queued_;
