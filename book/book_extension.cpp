@@ -626,8 +626,8 @@ void SealHistory(HistoryLog& history) { history.Seal(EncodeHistoryLine, EventHas
 namespace {
 
 // The history's lines as the file holds them: kept as they are, and checked link by link. A
-// break is named by the sequence numbers around it; nothing is repaired.
-// lines lie in block's text.
+// break is named by the sequence numbers around it; nothing is repaired. lines are views into
+// block's text.
 void ReadHistory(HistoryLog& history, const std::shared_ptr<const std::string>& block,
                  const std::vector<std::string_view>& lines, std::string_view count, std::string_view lastHash,
                  std::vector<std::string>& notes) {
@@ -1113,10 +1113,7 @@ void ApplyBlock(Book& book, std::optional<std::string> block, std::string_view e
     changed.insert(changed.end(), lost.begin(), lost.end());
   }
   // The details stay the block's text until asked for.
-  if (kept.empty())
-    e.details.Clear();
-  else
-    e.details.Adopt(shared, std::move(kept), DecodeDetailLines);
+  e.details.Adopt(shared, std::move(kept), DecodeDetailLines);
   for (auto& [number, detail] : given) e.details.Set(number, std::move(detail));
   changed.insert(changed.end(), unreadableExtras.begin(), unreadableExtras.end());
   noteChanged(std::move(changed));

@@ -11,16 +11,9 @@ constexpr std::uint32_t kGone = UINT32_MAX;
 
 }  // namespace
 
-VoucherDetails::VoucherDetails() = default;
-VoucherDetails::VoucherDetails(const VoucherDetails&) = default;
-VoucherDetails::VoucherDetails(VoucherDetails&&) noexcept = default;
-VoucherDetails& VoucherDetails::operator=(const VoucherDetails&) = default;
-VoucherDetails& VoucherDetails::operator=(VoucherDetails&&) noexcept = default;
-VoucherDetails::~VoucherDetails() = default;
-
 void VoucherDetails::Adopt(std::shared_ptr<const std::string> text, std::vector<Kept> kept, Reader read) {
   given_.clear();
-  text_ = std::move(text);
+  text_ = kept.empty() ? nullptr : std::move(text);
   kept_ = std::move(kept);
   keptAlive_ = kept_.size();
   read_ = read;

@@ -46,15 +46,8 @@ class VoucherDetails {
     std::size_t offset;
   };
 
-  VoucherDetails();
-  VoucherDetails(const VoucherDetails&);
-  VoucherDetails(VoucherDetails&&) noexcept;
-  VoucherDetails& operator=(const VoucherDetails&);
-  VoucherDetails& operator=(VoucherDetails&&) noexcept;
-  ~VoucherDetails();
-
   // Takes the details of kept (each number once, in ascending order) as text's bytes, read when
-  // asked for; replaces whatever was held.
+  // asked for; replaces whatever was held. The text is let go when kept is empty.
   void Adopt(std::shared_ptr<const std::string> text, std::vector<Kept> kept, Reader read);
 
   std::optional<VoucherDetail> Find(VoucherNumber number) const;
